@@ -1,7 +1,9 @@
 // Every route of the route table looks the same whether it was opened in a face or reached it: opened at
 // 400 and widened past 1024 it must match the same route opened wide, the other way round too, and a theme
 // switched while it is open must match the route opened in that theme. The wide face is always light, so
-// the wide dark render must match the wide light one. A new screen joins by being in the route table.
+// the wide dark render must match the wide light one. A new screen joins by being in the route table; the
+// reports that open asking for their filters join a second time with filters chosen that find demo data,
+// so their filled face is tried as well.
 //
 // Run as "tst_face_invariant [-group K/N] [QtTest options]": group K of N takes every N-th route from the
 // K-th on, so CTest runs the table in a few parallel pieces. On a difference the test writes both renders
@@ -16,6 +18,8 @@
 #include "core/storage/storage_providers.h"
 #include "core/theme/theme_mode.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
+#include "features/relatorios/data/relatorios_providers.h"
+#include "features/relatorios/presentation/rel_content_states.h"
 #include "support/page_reading.h"
 #include "support/signed_in.h"
 #include "support/standin_fixture.h"
@@ -36,6 +40,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QThreadPool>
@@ -146,6 +151,43 @@ QJsonArray itemsOf(const QJsonValue& page) {
     return {};
 }
 
+// The reports that open asking for a scope or boats, as a user who chose them before finds them, over a
+// period the demo fills: last year for the trips (a whole year of them, whatever today's date), the last 30
+// days for the cash moves (the demo books them around today). The row's tag is the route with "(filled)".
+struct FilledReport {
+    const char* route;
+    RelRelatorio relatorio;
+    void (*choose)(RelFiltros&, const QStringList& boats);
+};
+const FilledReport kFilledReports[] = {
+    {"/rel-periodo", RelRelatorio::Periodo,
+     [](RelFiltros& f, const QStringList& boats) {
+         f.escopo = boats.first();
+         f.tipo = QStringLiteral("ano");
+         f.ano = QDate::currentDate().year() - 1;
+     }},
+    {"/rel-caixas", RelRelatorio::Caixas,
+     [](RelFiltros& f, const QStringList&) {
+         f.escopo = QStringLiteral("todos");
+         f.tipo = QStringLiteral("data");
+         f.dataInicio = QDate::currentDate().addDays(-30);
+         f.dataFim = QDate::currentDate();
+     }},
+    {"/rel-barco", RelRelatorio::Barco,
+     [](RelFiltros& f, const QStringList& boats) {
+         f.barcos = boats;
+         f.tipo = QStringLiteral("ano");
+         f.ano = QDate::currentDate().year() - 1;
+     }},
+};
+
+const FilledReport* filledReport(const QString& tag) {
+    for (const FilledReport& r : kFilledReports)
+        if (tag == QLatin1String(r.route) + QStringLiteral(" (filled)"))
+            return &r;
+    return nullptr;
+}
+
 // A closed trip of the signed-in organisation with expenses, sales and a conference, for the routes that
 // take one: a trip with nothing on it leaves most of its screens empty, and their faces untried.
 QString fullTripId(const StandinFixture& standin, const QString& token) {
@@ -175,6 +217,11 @@ class TstFaceInvariant : public QObject {
     std::unique_ptr<ProviderContainer> container_;
     std::unique_ptr<QuillmarApp> window_;
     QString tripId_;
+    // The organisation's boats, in the service's order.
+    QStringList boatIds_;
+    // The filters of the row's report, chosen in every application the row opens; none for a plain route.
+    const FilledReport* filled_ = nullptr;
+    RelFiltros plainFilters_;
     QString outDir_;
     // The widget tree of each settled picture, by the picture's key.
     QHash<qint64, QString> trees_;
@@ -283,7 +330,40 @@ class TstFaceInvariant : public QObject {
             preferencesProvider.overrideWithValue(std::static_pointer_cast<Preferences>(prefs)));
         overrides.push_back(splashMinimumDurationProvider.overrideWithValue(std::chrono::milliseconds(10)));
         overrides.push_back(splashVersionWaitLimitProvider.overrideWithValue(std::chrono::milliseconds(50)));
-        return std::make_unique<ProviderContainer>(std::move(overrides));
+        auto container = std::make_unique<ProviderContainer>(std::move(overrides));
+        if (filled_)
+            relAlterarFiltros(*container, filled_->relatorio,
+                              [this](RelFiltros& f) { filled_->choose(f, boatIds_); });
+        return container;
+    }
+
+    // The row's report's filters chosen in the window's application until the row ends.
+    void startRow() {
+        filled_ = filledReport(QString::fromUtf8(QTest::currentDataTag()));
+        if (!filled_)
+            return;
+        plainFilters_ = container_->read(relFiltrosProvider(filled_->relatorio));
+        relAlterarFiltros(*container_, filled_->relatorio,
+                          [this](RelFiltros& f) { filled_->choose(f, boatIds_); });
+    }
+
+    // A filled row's report shows its figures, not a hint nor a failure: else its filled face went untried.
+    QString unfilled() const {
+        if (!filled_)
+            return {};
+        for (const RelContentStates* states : window_->findChildren<RelContentStates*>())
+            if (states->isVisible() && states->shown() == RelContentStates::Shown::Data)
+                return {};
+        return QStringLiteral("the report shows no data with the filters chosen");
+    }
+
+    // The filters as the plain route finds them, with the window on another page.
+    void endRow() {
+        if (!filled_)
+            return;
+        testsupport::await(router().go(QStringLiteral("/conta")));
+        container_->set(relFiltrosProvider(filled_->relatorio), plainFilters_);
+        filled_ = nullptr;
     }
 
     // The route as the first page of a new window after signing in: nothing of the frame around it, nor
@@ -425,6 +505,10 @@ private Q_SLOTS:
         tripId_ = fullTripId(*standin_, o[QStringLiteral("access_token")].toString());
         QVERIFY2(!tripId_.isEmpty(),
                  "the demo organisation has no closed trip with expenses, sales and a conference");
+        for (const auto& b : itemsOf(getJson(*standin_, o[QStringLiteral("access_token")].toString(),
+                                             QStringLiteral("/v1/barcos"))))
+            boatIds_ << b.toObject().value(QStringLiteral("id")).toString();
+        QVERIFY2(boatIds_.size() >= 2, "the demo organisation has fewer than two boats to compare");
 
         storage_ = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
         storage_->saveAuth(testsupport::authFrom(o));
@@ -453,10 +537,15 @@ private Q_SLOTS:
             location.replace(QStringLiteral(":id"), tripId_);
             QTest::newRow(qPrintable(route.pattern)) << location;
         }
+        for (const FilledReport& r : kFilledReports)
+            if (index++ % groups == group - 1)
+                QTest::addRow("%s (filled)", r.route) << QString::fromLatin1(r.route);
     }
 
     void routeKeepsItsFace() {
         QFETCH(QString, location);
+        startRow();
+        auto end = qScopeGuard([this] { endRow(); });
         QString why;
         struct Step {
             QString pair;
@@ -489,6 +578,7 @@ private Q_SLOTS:
         if (router().currentLocation() != location)
             QSKIP(qPrintable(location + QStringLiteral(" leads to ") + router().currentLocation() +
                              QStringLiteral(" for the account owner")));
+        QVERIFY2(unfilled().isEmpty(), qPrintable(location + QStringLiteral(": ") + unfilled()));
         walk(kWideLight, {&kNarrowLight, &kNarrowDark, &kWideDark});
         QVERIFY2(why.isEmpty(), qPrintable(location + QStringLiteral(": ") + why));
         walk(kNarrowLight, {&kNarrowDark, &kWideDark});
@@ -528,6 +618,8 @@ private Q_SLOTS:
     // where no room is left for it), and the boxes down its column share their left and right edges.
     void routeReadsWell() {
         QFETCH(QString, location);
+        startRow();
+        auto end = qScopeGuard([this] { endRow(); });
         QStringList faults;
         for (const Face* face : {&kWideLight, &kWideDark, &kNarrowLight, &kNarrowDark}) {
             QString why;
@@ -536,6 +628,7 @@ private Q_SLOTS:
             if (router().currentLocation() != location)
                 QSKIP(qPrintable(location + QStringLiteral(" leads to ") + router().currentLocation() +
                                  QStringLiteral(" for the account owner")));
+            QVERIFY2(unfilled().isEmpty(), qPrintable(location + QStringLiteral(": ") + unfilled()));
             const QString in = QString::fromLatin1(face->name) + QStringLiteral(": ");
             QMap<QString, testsupport::BoxEdges> edges;
             forEachScreenful([&](const QImage& grab) {

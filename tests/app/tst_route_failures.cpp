@@ -56,8 +56,7 @@ const QSet<QString>& readsNothing() {
                                       QStringLiteral("/vendas-lancar"),
                                       QStringLiteral("/vendas-consolidacao"),
                                       QStringLiteral("/viagem-financeiro"),
-                                      QStringLiteral("/dre"),
-                                      QStringLiteral("/rel-periodo")};
+                                      QStringLiteral("/dre")};
     return routes;
 }
 

@@ -524,7 +524,7 @@ private Q_SLOTS:
         linha.peixeId = s_->idDe("peixes", "Atum");
         linha.quantidade = 10;
         linha.quantidadeKg = 100;
-        linha.precoKg = 28.5;
+        linha.precoKg = Dinheiro(28.5);
         venda.itens = {linha};
         await(viagens->createVenda(trip.id, venda, IdempotencyKey::generate()));
         QCOMPARE(await(viagens->fecharVendas(trip.id, FechamentoVendas{}, IdempotencyKey::generate()))

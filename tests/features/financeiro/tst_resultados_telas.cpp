@@ -105,8 +105,8 @@ private Q_SLOTS:
         QCOMPARE(receitas[0].saldoTexto, QString("R$ 0,00"));
         QCOMPARE(receitas[1].saldoTexto, QString("R$ 300,00"));
         // The totals are the statement's, not the lines' sums.
-        QCOMPARE(v.totalDespesas, 999.0);
-        QCOMPARE(v.totalReceitas, 0.0);
+        QCOMPARE(v.totalDespesas.valor(), 999.0);
+        QCOMPARE(v.totalReceitas.valor(), 0.0);
     }
 
     void dreLiquido_data() {
@@ -122,8 +122,8 @@ private Q_SLOTS:
         QFETCH(double, despesas);
         QFETCH(QString, texto);
         dre::Valores v;
-        v.totalReceitas = receitas;
-        v.totalDespesas = despesas;
+        v.totalReceitas = Dinheiro(receitas);
+        v.totalDespesas = Dinheiro(despesas);
         QCOMPARE(dre::saldoTexto(dre::liquido(v)), texto);
     }
 

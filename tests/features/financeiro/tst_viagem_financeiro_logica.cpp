@@ -303,10 +303,10 @@ private Q_SLOTS:
 
     // The result by its sign (0 counts as success), the expenses always as a cost.
     void statementColours() {
-        QCOMPARE(tomDre(0, false, true), TomValor::Positivo);
-        QCOMPARE(tomDre(-0.01, false, true), TomValor::Negativo);
-        QCOMPARE(tomDre(500, true, false), TomValor::Negativo);
-        QCOMPARE(tomDre(-500, false, false), TomValor::Normal);
+        QCOMPARE(tomDre(Dinheiro(0), false, true), TomValor::Positivo);
+        QCOMPARE(tomDre(Dinheiro(-0.01), false, true), TomValor::Negativo);
+        QCOMPARE(tomDre(Dinheiro(500), true, false), TomValor::Negativo);
+        QCOMPARE(tomDre(Dinheiro(-500), false, false), TomValor::Normal);
     }
 };
 

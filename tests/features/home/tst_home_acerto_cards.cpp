@@ -295,8 +295,8 @@ private Q_SLOTS:
             QCOMPARE(centavos(d.figuras.valorTripulacao.valor()), centavos(numeroDe(f, "valorTripulacao")));
             QCOMPARE(centavos(d.figuras.totalVales.valor()), centavos(numeroDe(f, "totalVales")));
             QCOMPARE(centavos(d.figuras.saldoTripulacao.valor()), centavos(numeroDe(f, "saldoTripulacao")));
-            QCOMPARE(centavos(d.saldoDono), centavos(saldoDono));
-            QCOMPARE(centavos(trip->painel()->saldoTripulacaoFinal), centavos(saldoTrip));
+            QCOMPARE(centavos(d.saldoDono.valor()), centavos(saldoDono));
+            QCOMPARE(centavos(trip->painel()->saldoTripulacaoFinal.valor()), centavos(saldoTrip));
             QCOMPARE(int(d.figuras.viagensFechadas.size()), int(f.value("viagensFechadas").toArray().size()));
             // What the cards show.
             QCOMPARE(valorDaLinha(dono->conteudo(), "linhaResultado"), fmtBrlPrefixed(numeroDe(f, "lucro")));
@@ -656,7 +656,8 @@ private Q_SLOTS:
         QFETCH(QString, motivo);
         Harness h;
         const int ano = h.container->read(acertoRelogioProvider)().toLocalTime().date().year();
-        double saldo = testsupport::await(h.container->future(saldoCaixaManutencaoCicloProvider(h.barco))).valor();
+        double saldo =
+            testsupport::await(h.container->future(saldoCaixaManutencaoCicloProvider(h.barco))).valor();
         AcertoConfig config = testsupport::await(h.container->future(acertoConfigProvider))
                                   .value(QStringLiteral("Mar Azul"), AcertoConfig{});
         QVERIFY(saldo > 0);

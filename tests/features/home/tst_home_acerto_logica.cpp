@@ -185,9 +185,9 @@ private Q_SLOTS:
         QCOMPARE(d->figuras.valorTripulacao, 600.0);
         QCOMPARE(d->figuras.totalVales, 200.0);
         QCOMPARE(d->figuras.saldoTripulacao, 400.0);
-        QCOMPARE(d->saldoTripulacaoFinal, 400.0 + d->acerto.saldoTripulacaoAnterior.valor());
+        QCOMPARE(d->saldoTripulacaoFinal.valor(), 400.0 + d->acerto.saldoTripulacaoAnterior.valor());
         QCOMPARE(d->figuras.valorDonoLiquido, 900.0 * 0.85);
-        QCOMPARE(d->saldoDono, 900.0 * 0.85 + d->acerto.saldoDonoAnterior.valor());
+        QCOMPARE(d->saldoDono.valor(), 900.0 * 0.85 + d->acerto.saldoDonoAnterior.valor());
         QCOMPARE(acertoPainelStatus(*d), EstadoPainelAcerto::EmAndamento);
         QCOMPARE(acertoStatusBadgeTexto(acertoPainelStatus(*d)), QStringLiteral("EM ANDAMENTO"));
         const AcertoPdfData doc = acertoPdfDataPainel(*d, AcertoPdfTipo::dono, l.agora());
@@ -321,8 +321,8 @@ private Q_SLOTS:
         c.lucroMensal = Dinheiro(1);
         AcertoRegraCalculada r;
         const BonusCardVista v = bonusCardVista(a, c, r);
-        QCOMPARE(v.bonus, 0.0);
-        QCOMPARE(v.lucroMensal, 12500.5);
+        QCOMPARE(v.bonus.valor(), 0.0);
+        QCOMPARE(v.lucroMensal.valor(), 12500.5);
         QCOMPARE(v.faixaLabel, QStringLiteral("Gravada"));
         QCOMPARE(v.persistidoId, std::optional<QString>(QStringLiteral("p1")));
         QCOMPARE(v.k, 3);

@@ -180,6 +180,9 @@ private Q_SLOTS:
         QTest::newRow("passa") << 600.0 << "450,00" << 0.0 << 50.0 << false << true;
         QTest::newRow("meio centavo acima") << 1000.005 << "" << 0.0 << 0.0 << true << true;
         QTest::newRow("meio centavo abaixo") << 999.995 << "" << 0.0 << 0.0 << true << true;
+        // Seven thousandths print as a cent: the total reads R$ 1.000,01 or R$ 999,99, so it does not close.
+        QTest::newRow("sete milésimos acima") << 1000.007 << "" << 0.0 << 0.01 << false << true;
+        QTest::newRow("sete milésimos abaixo") << 999.993 << "" << 0.01 << 0.0 << false << true;
         QTest::newRow("só complemento") << 0.0 << "1.000,00" << 0.0 << 0.0 << true << false;
         QTest::newRow("nada") << 0.0 << "" << 1000.0 << 0.0 << false << false;
     }

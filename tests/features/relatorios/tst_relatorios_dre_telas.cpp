@@ -135,18 +135,18 @@ private Q_SLOTS:
 
         // The figures are the trip's own statement as "/viagens/{id}/dre" answers it.
         const ViagemDre dre = await(h.container->read(viagemRepositoryProvider)->getDre(v.id));
-        QCOMPARE(dreDe(*s)->resultadoTexto(), fmtBrlSigned(dre.resultado.value_or(0)));
-        QCOMPARE(dreDe(*s)->liquidaTexto(), fmtBrlSigned(dre.resultado.value_or(0)));
-        QCOMPARE(dreDe(*s)->receitaTexto(), fmtBrlPrefixed(dre.totalReceitas.value_or(0)));
-        QCOMPARE(dreDe(*s)->despesaTexto(), fmtBrlPrefixed(dre.totalDespesas.value_or(0)));
+        QCOMPARE(dreDe(*s)->resultadoTexto(), fmtBrlSigned(dre.resultado.value_or(Dinheiro())));
+        QCOMPARE(dreDe(*s)->liquidaTexto(), fmtBrlSigned(dre.resultado.value_or(Dinheiro())));
+        QCOMPARE(dreDe(*s)->receitaTexto(), fmtBrlPrefixed(dre.totalReceitas.value_or(Dinheiro())));
+        QCOMPARE(dreDe(*s)->despesaTexto(), fmtBrlPrefixed(dre.totalDespesas.value_or(Dinheiro())));
         double somaDespesas = 0;
         for (const char* chave : {"despesas_variaveis", "despesas_fixas"})
             for (const QJsonValue& l : dre.json.value(chave).toArray())
                 somaDespesas += l.toObject().value("valor").toDouble();
-        QCOMPARE(cents(somaDespesas), cents(dre.totalDespesas.value_or(0)));
+        QCOMPARE(cents(somaDespesas), cents(dre.totalDespesas.value_or(Dinheiro())));
         QVERIFY(!dreDe(*s)->secoes().isEmpty());
         QCOMPARE(dreDe(*s)->secoes().back().first, QString("Receitas"));
-        QCOMPARE(dreDe(*s)->secoes().back().second, fmtBrlPrefixed(dre.totalReceitas.value_or(0)));
+        QCOMPARE(dreDe(*s)->secoes().back().second, fmtBrlPrefixed(dre.totalReceitas.value_or(Dinheiro())));
 
         // The export names the trip in its path and sends nothing else.
         const QString texto = exportar(h, s->exportBar(), QStringLiteral("dre_viagem.pdf"));

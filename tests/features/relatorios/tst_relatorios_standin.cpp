@@ -132,7 +132,7 @@ private Q_SLOTS:
     void firstVisitAsksForTheFilters() {
         RelatoriosHarness h;
         auto s = h.open(relPeriodoDescricao());
-        QCOMPARE(s->content()->shown(), RelContentStates::Shown::Hint);
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Hint);
         QCOMPARE(s->content()->hint()->title(), QString("Configure os filtros"));
         QCOMPARE(s->content()->hint()->subtitle(),
                  QString("Escolha o período e o escopo acima para ver o relatório."));
@@ -210,7 +210,7 @@ private Q_SLOTS:
                 continue;
             anos.insert(dataReferencia(v).left(4).toInt());
             dres.insert(v.id, await(std::move(pedidos.at(v.id))));
-            const double r = dres[v.id].resultado.value_or(0);
+            const double r = dres[v.id].resultado.value_or(Dinheiro()).valor();
             negativo = negativo || r < 0;
             zero = zero || r == 0;
             importada = importada || v.importada;
@@ -244,9 +244,9 @@ private Q_SLOTS:
                     if (fechada(v) && (escopo == "todos" || v.barcoId == escopo) &&
                         dataReferencia(v).left(4).toInt() == ano) {
                         esperadas.insert(v.id);
-                        receitas += dres[v.id].totalReceitas.value_or(0);
-                        despesas += dres[v.id].totalDespesas.value_or(0);
-                        resultado += dres[v.id].resultado.value_or(0);
+                        receitas += dres[v.id].totalReceitas.value_or(Dinheiro()).valor();
+                        despesas += dres[v.id].totalDespesas.value_or(Dinheiro()).valor();
+                        resultado += dres[v.id].resultado.value_or(Dinheiro()).valor();
                     }
                 QSet<QString> ids;
                 for (const RelatorioDreViagemResumo& r : lista) {
@@ -411,6 +411,46 @@ private Q_SLOTS:
         h.fixture.clearFaults();
         QTest::mouseClick(s->content()->error()->retryButton(), Qt::LeftButton);
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+    }
+
+    // The scope is chosen among the boats: when they cannot be read the report says so with its retry, for
+    // the whole organisation as for one boat, and the boat chosen before is still the scope once they come
+    // back.
+    void boatsThatFailToLoadAreSaidAndRetried_data() {
+        QTest::addColumn<bool>("umBarco");
+        QTest::newRow("consolidated") << false;
+        QTest::newRow("one boat") << true;
+    }
+    void boatsThatFailToLoadAreSaidAndRetried() {
+        QFETCH(bool, umBarco);
+        RelatoriosHarness h;
+        const QList<Barco> barcos = await(h.container->future(barcosProvider));
+        QVERIFY(!barcos.isEmpty());
+        const QString escopo = umBarco ? barcos.front().id : QStringLiteral("todos");
+        h.filtrar(RelRelatorio::Periodo, [&](RelFiltros& f) {
+            f.escopo = escopo;
+            f.ano = QDate::currentDate().year() - 1;
+        });
+        // As after a change of organisation: no boats kept from before to show.
+        h.fixture.failWith("GET", "/barcos", 503, QJsonObject{{"message", "Serviço em manutenção"}});
+        h.container->raise(LifetimeEvent::OrganizationChange);
+        auto s = h.open(relPeriodoDescricao());
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Error);
+        QCOMPARE(s->content()->error()->title(), QString("Erro ao carregar barcos"));
+        QCOMPARE(s->content()->error()->text(), h.container->read(barcosProvider).error());
+        QVERIFY(!s->content()->error()->text().isEmpty());
+        QVERIFY(s->content()->error()->retryButton()->isVisibleTo(s.get()));
+        testsupport::settle();
+        QCOMPARE(h.filtros(RelRelatorio::Periodo).escopo, std::optional<QString>(escopo));
+        QCOMPARE(h.fixture.requestCount("GET", "/relatorios/dre-viagens"), 0);
+
+        h.fixture.clearFaults();
+        QTest::mouseClick(s->content()->error()->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
+        QCOMPARE(h.filtros(RelRelatorio::Periodo).escopo, std::optional<QString>(escopo));
+        QCOMPARE(s->filtros()->escopo()->currentData().toString(), escopo);
+        QCOMPARE(s->filtros()->escopo()->count(), int(barcos.size()) + 1);
+        QVERIFY(!figura(*s, "resultadoPeriodo").isEmpty());
     }
 
     void aStaleScopeIsCleared() {

@@ -5,8 +5,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QUrl>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -19,10 +19,11 @@ std::exception_ptr runOp(HttpViagemRepository& r, const QString& op) {
     const IdempotencyKey k("k-" + op);
     const Conferencia conferencia{
         QString(), "2025-03-12", {{"Atum", 10, 9.0, "quebra", false}, {"Galha", 0, {}, "", true}}};
-    const VendaEnvio venda{"2025-03-12",
-                           std::nullopt,
-                           {{false, "p1", "", 3.0, 12.5, 10.0}, {true, "", "Galha", std::nullopt, 4.0, 2.0}},
-                           std::nullopt};
+    const VendaEnvio venda{
+        "2025-03-12",
+        std::nullopt,
+        {{false, "p1", "", 3.0, 12.5, Dinheiro(10.0)}, {true, "", "Galha", std::nullopt, 4.0, Dinheiro(2.0)}},
+        std::nullopt};
     const Largada largada{std::nullopt, QString("2025-03-10"), QString("Largada 1"), {{"Atum", 12.0}}};
     if (op == "list")
         return waitForError(r.list(QString("b1"), 2, 200, QString("fechada")));

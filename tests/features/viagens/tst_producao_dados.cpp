@@ -165,7 +165,7 @@ private Q_SLOTS:
             R"({"peixe":"Cioba","preco_kg":9},"x"]})");
         QCOMPARE(m.size(), 2);
         QCOMPARE(m.value("pargo").pesoMedioKg, 1.5);
-        QCOMPARE(m.value("pargo").precoKg, 18.5);
+        QCOMPARE(m.value("pargo").precoKg.valor(), 18.5);
         QCOMPARE(m.value("cioba").pesoMedioKg, 0.0);
         QVERIFY(parsePrevisoes(std::nullopt).isEmpty());
         QVERIFY(previsoes(R"({"itens":{}})").isEmpty());
@@ -191,7 +191,7 @@ private Q_SLOTS:
                                          R"({"peixe":"Cioba","peso_medio_kg":"1,2"},)"
                                          R"({"peixe":"Ariacó","preco_kg":30}]})");
         QCOMPARE(pesoPrevisto(peixe, qtd, m), kg);
-        QCOMPARE(valorPrevisto(peixe, qtd, m), rs);
+        QCOMPARE(valorPrevisto(peixe, qtd, m).valor(), rs);
         QCOMPARE(pesoPrevisto(peixe, std::nullopt, m), 0.0);
     }
 
@@ -206,17 +206,17 @@ private Q_SLOTS:
             entrada(2, {PeixeEntry("Pargo", 5), PeixeEntry("Serra", 0), PeixeEntry("pargo", 1)});
         QCOMPARE(a.totalUn(), 16.0);
         QCOMPARE(totalKg(a, m), 12.0);
-        QCOMPARE(totalRs(a, m), 240.0);
+        QCOMPARE(totalRs(a, m).valor(), 240.0);
 
         const Consolidado c = buildConsolidado({a, b}, m);
         QCOMPARE(c.ordem, (QStringList{"Serra", "Pargo", "pargo"}));
         QCOMPARE(c.total("Pargo").qtd, 15.0);
         QCOMPARE(c.total("Pargo").kg, 18.0);
-        QCOMPARE(c.total("Pargo").rs, 360.0);
+        QCOMPARE(c.total("Pargo").rs.valor(), 360.0);
         QCOMPARE(c.total("Serra").qtd, 4.0);
         QCOMPARE(c.total("Serra").kg, 0.0);
         QCOMPARE(c.geral().qtd, 20.0);
-        QCOMPARE(c.geral().rs, 384.0);
+        QCOMPARE(c.geral().rs.valor(), 384.0);
     }
 
     void speciesOffered() {

@@ -141,8 +141,8 @@ private Q_SLOTS:
         QFETCH(bool, financeiro);
         QFETCH(QString, linha);
         QFETCH(QString, resumo);
-        QCOMPARE(linhaFiguras(un, kg, rs, financeiro), linha);
-        QCOMPARE(resumoLargada(un, kg, rs, financeiro), resumo);
+        QCOMPARE(linhaFiguras(un, kg, Dinheiro(rs), financeiro), linha);
+        QCOMPARE(resumoLargada(un, kg, Dinheiro(rs), financeiro), resumo);
     }
 
     void differenceTexts() {

@@ -3,11 +3,11 @@
 #include "features/viagens/data/models/viagem_vendas.h"
 #include "features/viagens/data/viagem_datas.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QDate>
 #include <QTest>
 
 namespace {
@@ -78,19 +78,20 @@ private Q_SLOTS:
         const Venda& v = vendas.items[0];
         QCOMPARE(v.id, QString("9"));
         QVERIFY(!v.compradorId);
-        QCOMPARE(v.total, 150.5);
+        QCOMPARE(v.total.valor(), 150.5);
         QCOMPARE(v.divergencias.size(), 1);
         QCOMPARE(v.itens[0].quantidade, std::optional<double>(3));
         QCOMPARE(v.itens[0].quantidadeKg, 0.0); // a decimal comma is not read
         QVERIFY(!v.itens[1].quantidade);        // absent: the reader takes the weight
-        QCOMPARE(v.itens[1].precoKg, 0.0);
+        QCOMPARE(v.itens[1].precoKg.valor(), 0.0);
 
         const ViagemDre dre = ViagemDre::fromJson(
             {{"total_receitas", "1.234,56"}, {"total_despesas", 200.25}, {"resultado", "x"}});
-        QCOMPARE(dre.totalReceitas, std::optional<double>(1234.56));
-        QCOMPARE(dre.totalDespesas, std::optional<double>(200.25));
+        QCOMPARE(dre.totalReceitas, std::optional<Dinheiro>(Dinheiro(1234.56)));
+        QCOMPARE(dre.totalDespesas, std::optional<Dinheiro>(Dinheiro(200.25)));
         QVERIFY(!dre.resultado);
-        QCOMPARE(ViagemDre::fromJson({{"resultado", "12.5"}}).resultado, std::optional<double>(12.5));
+        QCOMPARE(ViagemDre::fromJson({{"resultado", "12.5"}}).resultado,
+                 std::optional<Dinheiro>(Dinheiro(12.5)));
         QCOMPARE(FechamentoVendas{}.toJson(), QJsonObject());
     }
 
@@ -104,7 +105,7 @@ private Q_SLOTS:
                 .object());
         QCOMPARE(previsao.itens.size(), 2);
         QCOMPARE(previsao.itens[0].pesoMedioKg, 2.5);
-        QCOMPARE(previsao.itens[0].precoKg, 31.9);
+        QCOMPARE(previsao.itens[0].precoKg.valor(), 31.9);
         QCOMPARE(previsao.itens[1].pesoMedioKg, 0.0);
         QVERIFY(ProducaoPrevisao::fromJson({{"itens", "x"}}).itens.isEmpty());
 

@@ -5,9 +5,9 @@
 #include "core/http/http_messages.h"
 #include "core/permissions/acesso_atual.h"
 #include "core/state/provider_container.h"
+#include "features/acertos/data/acerto_repository.h"
 #include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/cadastros/data/ajustes_repository.h"
-#include "features/acertos/data/acerto_repository.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/viagens/data/viagem_providers.h"
 
@@ -127,11 +127,11 @@ std::optional<QJsonObject> AcertoLeitorHolders::dre(const QString& viagemId) con
         return std::nullopt;
     QJsonObject o;
     if (dre->totalReceitas)
-        o.insert(QStringLiteral("total_receitas"), *dre->totalReceitas);
+        o.insert(QStringLiteral("total_receitas"), dre->totalReceitas->valor());
     if (dre->totalDespesas)
-        o.insert(QStringLiteral("total_despesas"), *dre->totalDespesas);
+        o.insert(QStringLiteral("total_despesas"), dre->totalDespesas->valor());
     if (dre->resultado)
-        o.insert(QStringLiteral("resultado"), *dre->resultado);
+        o.insert(QStringLiteral("resultado"), dre->resultado->valor());
     return o;
 }
 

@@ -25,17 +25,17 @@
 
 namespace dre {
 
-QString valorTexto(double valor) {
-    return valor > 0 ? fmtBrlPrefixed(valor) : QStringLiteral("—");
+QString valorTexto(Dinheiro valor) {
+    return valor > Dinheiro() ? fmtBrlPrefixed(valor) : QStringLiteral("—");
 }
 
-QString saldoTexto(double saldo) {
+QString saldoTexto(Dinheiro saldo) {
     return fmtBrlSigned(saldo);
 }
 
 QList<Linha> linhas(const QList<Secao>& secoes) {
     QList<Linha> out;
-    double saldo = 0;
+    Dinheiro saldo;
     for (int s = 0; s < secoes.size(); ++s) {
         for (const Item& item : secoes[s].itens) {
             // Revenue adds and expenses subtract, whatever the sign the service gave the line.
@@ -46,7 +46,7 @@ QList<Linha> linhas(const QList<Secao>& secoes) {
     return out;
 }
 
-double liquido(const Valores& v) {
+Dinheiro liquido(const Valores& v) {
     return v.totalReceitas - v.totalDespesas;
 }
 
@@ -88,7 +88,7 @@ QFrame* regua(const QColor& cor, int espessura) {
 
 // A bordered table of sections with one running balance, then the statement's own total.
 QWidget* tabela(const AppColorsOf& c, const QString& nome, const QList<dre::Secao>& secoes,
-                const QString& totalRotulo, double total, const QColor& totalCor) {
+                const QString& totalRotulo, Dinheiro total, const QColor& totalCor) {
     auto* card = new QFrame;
     card->setObjectName(nome);
     card->setStyleSheet(
@@ -150,8 +150,8 @@ QWidget* tabela(const AppColorsOf& c, const QString& nome, const QList<dre::Seca
                                  linha.tipo == dre::Tipo::Receita ? c.success() : c.danger(), "valor");
             valor->setFixedWidth(larguraValor);
             h->addWidget(valor);
-            auto* s2 =
-                rotulo(linha.saldoTexto, appFont(13), linha.saldo >= 0 ? c.success() : c.danger(), "saldo");
+            auto* s2 = rotulo(linha.saldoTexto, appFont(13),
+                              linha.saldo >= Dinheiro() ? c.success() : c.danger(), "saldo");
             s2->setFixedWidth(larguraSaldo);
             s2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             h->addWidget(s2);
@@ -194,9 +194,9 @@ QWidget* resumo(const dre::Valores& v) {
     auto* h = new QHBoxLayout(net);
     h->setContentsMargins(0, 4, 0, 0);
     h->addWidget(rotulo(QStringLiteral("RECEITA LÍQUIDA"), appFont(13, QFont::Bold), Qt::white), 1);
-    const double liquido = dre::liquido(v);
+    const Dinheiro liquido = dre::liquido(v);
     h->addWidget(rotulo(fmtBrlSigned(liquido), appFont(22, QFont::Bold),
-                        liquido >= 0 ? kLiquidoPositivo : kLiquidoNegativo, "liquido"));
+                        liquido >= Dinheiro() ? kLiquidoPositivo : kLiquidoNegativo, "liquido"));
     l->addWidget(net);
     return card;
 }

@@ -34,16 +34,16 @@ struct Linha {
     int secao = 0;
     Item item;
     Tipo tipo = Tipo::Despesa;
-    double saldo = 0;   // after this line
+    Dinheiro saldo;     // after this line
     QString valorTexto; // "—" for a value of 0 or below
     QString saldoTexto; // the sign tested before rounding
 };
 QList<Linha> linhas(const QList<Secao>& secoes);
 
-QString valorTexto(double valor);
-QString saldoTexto(double saldo);
+QString valorTexto(Dinheiro valor);
+QString saldoTexto(Dinheiro saldo);
 // Revenue minus expenses, from the statement's totals.
-double liquido(const Valores& v);
+Dinheiro liquido(const Valores& v);
 
 // The subtitle: no trip, the trip still unknown, or its number.
 QString subtitulo(const std::optional<QString>& viagemId, std::optional<qint64> numero);

@@ -259,9 +259,9 @@ int colunasAtalhos(int largura) {
     return 2;
 }
 
-TomValor tomDre(double valor, bool negativo, bool enfase) {
+TomValor tomDre(Dinheiro valor, bool negativo, bool enfase) {
     if (enfase)
-        return valor >= 0 ? TomValor::Positivo : TomValor::Negativo;
+        return valor >= Dinheiro() ? TomValor::Positivo : TomValor::Negativo;
     return negativo ? TomValor::Negativo : TomValor::Normal;
 }
 

@@ -109,6 +109,6 @@ int colunasAtalhos(int largura);
 
 enum class TomValor { Normal, Negativo, Positivo };
 // The colour role of a statement row: the result by its sign, the expenses always negative.
-TomValor tomDre(double valor, bool negativo, bool enfase);
+TomValor tomDre(Dinheiro valor, bool negativo, bool enfase);
 
 } // namespace viagem_financeiro

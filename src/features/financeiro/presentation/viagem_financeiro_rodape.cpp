@@ -159,7 +159,7 @@ QWidget* ViagemFinanceiroScreen::buildDre() {
         m_dreSection = new AppAsyncSection<ViagemDre>(
             m_container, viagemDreProvider(*m_id), dre,
             [this](const ViagemDre& d) {
-                auto pintar = [](QLabel* label, double v, bool negativo, bool enfase) {
+                auto pintar = [](QLabel* label, Dinheiro v, bool negativo, bool enfase) {
                     label->setText(fmtBrlPrefixed(v));
                     switch (tomDre(v, negativo, enfase)) {
                     case TomValor::Positivo:
@@ -173,9 +173,9 @@ QWidget* ViagemFinanceiroScreen::buildDre() {
                         break;
                     }
                 };
-                pintar(m_dreReceitas, d.totalReceitas.value_or(0), false, false);
-                pintar(m_dreDespesas, d.totalDespesas.value_or(0), true, false);
-                pintar(m_dreResultado, d.resultado.value_or(0), false, true);
+                pintar(m_dreReceitas, d.totalReceitas.value_or(Dinheiro()), false, false);
+                pintar(m_dreDespesas, d.totalDespesas.value_or(Dinheiro()), true, false);
+                pintar(m_dreResultado, d.resultado.value_or(Dinheiro()), false, true);
             },
             o);
         m_dreSection->setObjectName(QStringLiteral("dreSection"));

@@ -118,8 +118,8 @@ std::optional<AcertoPainelData> buildAcertoPainelData(const AcertoLeitor& leitor
     d.acerto = *acerto;
     // The role only matters to the close decision, which the dashboard does not offer.
     d.figuras = figurasAcerto(leitor, *acerto, barco.id, barco.nome, AcertoUsuario{});
-    d.saldoDono = (d.figuras.valorDonoLiquido - d.figuras.totalRetiradas + acerto->saldoDonoAnterior).valor();
-    d.saldoTripulacaoFinal = (acerto->saldoTripulacaoAnterior + d.figuras.saldoTripulacao).valor();
+    d.saldoDono = d.figuras.valorDonoLiquido - d.figuras.totalRetiradas + acerto->saldoDonoAnterior;
+    d.saldoTripulacaoFinal = acerto->saldoTripulacaoAnterior + d.figuras.saldoTripulacao;
     d.aberto = acerto->status == EstadoAcerto::Aberto;
     return d;
 }
@@ -267,12 +267,12 @@ BonusCardVista bonusCardVista(const Acerto& a, const BonusMestreCalculo& calculo
     if (v.fechado)
         v.persistidoId = a.acertoPersistidoId;
     const QJsonObject snap = v.fechado ? a.bonusMestreSnapshot : QJsonObject();
-    v.bonus = (v.fechado ? a.bonusMestreValor : calculo.valorBonus).valor();
-    v.lucroMensal = calculo.lucroMensal.valor();
+    v.bonus = v.fechado ? a.bonusMestreValor : calculo.valorBonus;
+    v.lucroMensal = calculo.lucroMensal;
     v.faixaLabel = calculo.faixaAtingida ? calculo.faixaAtingida->label() : QString();
     if (v.fechado && !snap.isEmpty()) {
         if (const std::optional<double> lm = jsonnum::lerJson(snap.value(QLatin1String("lucro_mensal"))))
-            v.lucroMensal = *lm;
+            v.lucroMensal = Dinheiro(*lm);
         const QJsonValue fl = snap.value(QLatin1String("faixa_label"));
         if (!fl.isUndefined() && !fl.isNull())
             v.faixaLabel = fl.toVariant().toString();

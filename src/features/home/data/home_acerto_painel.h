@@ -43,8 +43,8 @@ struct AcertoPainelData {
     Barco barco;
     Acerto acerto;
     AcertoFiguras figuras;
-    double saldoDono = 0;            // net owner share − withdrawals + carried owner balance
-    double saldoTripulacaoFinal = 0; // this settlement's crew balance + carried crew balance
+    Dinheiro saldoDono;            // net owner share − withdrawals + carried owner balance
+    Dinheiro saldoTripulacaoFinal; // this settlement's crew balance + carried crew balance
     bool aberto = false;
 };
 
@@ -103,8 +103,8 @@ QString mensagemSemResumoDono(bool temBarco, const QList<AcertoDonoItem>& itens)
 struct BonusCardVista {
     bool fechado = false;
     std::optional<QString> persistidoId; // a closed settlement's stored id: its document is the stored one
-    double bonus = 0;
-    double lucroMensal = 0;
+    Dinheiro bonus;
+    Dinheiro lucroMensal;
     QString faixaLabel;
     int k = 0; // worked trips
     int n = 3; // trips per settlement as configured now

@@ -8,14 +8,6 @@
 
 namespace pacote {
 
-namespace {
-
-// A bundle within nine thousandths of the balance settles it, either way: the dialog's rule, kept as a
-// difference of the unrounded sums rather than a comparison of cents (a half cent over still settles).
-constexpr Dinheiro kTolerancia(0.009);
-
-} // namespace
-
 CarteiraFiguras carteiraFiguras(const QList<CaixaCheque>& itens) {
     CarteiraFiguras f;
     for (const CaixaCheque& c : itens)
@@ -89,9 +81,12 @@ Resumo resumir(const QList<ContaPagar>& oferecidas, const QList<CaixaCheque>& ca
     r.complemento = Dinheiro(parseValor(escolha.complemento));
     r.total = r.totalCheques + r.totalCreditos + r.complemento;
     r.saldo = r.conta ? saldoDaConta(*r.conta) : Dinheiro();
+    // A difference that prints as no cent settles the payable; one that prints as a cent or more is what is
+    // missing or over, so "Falta para completar" and "Passou do valor" never read R$ 0,00.
     const Dinheiro diferenca = r.total - r.saldo;
-    r.falta = diferenca < -kTolerancia ? -diferenca : Dinheiro();
-    r.excesso = diferenca > kTolerancia ? diferenca : Dinheiro();
+    const int sinal = diferenca.compararAoCentavo(Dinheiro());
+    r.falta = sinal < 0 ? -diferenca : Dinheiro();
+    r.excesso = sinal > 0 ? diferenca : Dinheiro();
     r.fechada = r.total > Dinheiro() && r.falta == Dinheiro() && r.excesso == Dinheiro();
     const bool algumItem = !escolha.cheques.isEmpty() || !r.creditosEscolhidos.isEmpty();
     r.podeGerar = algumItem && r.total > Dinheiro();

@@ -444,7 +444,8 @@ void RelFiltrosCard::render() {
     if (efetivo != f.tipo)
         QTimer::singleShot(0, this,
                            [this] { alterar([](RelFiltros& g) { g.tipo = QStringLiteral("ano"); }); });
-    if (m_escopo && f.escopo && !escopoValido)
+    // Only a boat list that was read can show a boat gone; one still out or failed keeps the choice.
+    if (m_escopo && f.escopo && !escopoValido && barcos.hasValue())
         QTimer::singleShot(0, this, [this] { alterar([](RelFiltros& g) { g.escopo.reset(); }); });
 }
 

@@ -71,8 +71,13 @@ private:
 void preencher(RelPreenchimento& p) {
     const RelFiltros& f = p.f;
     const QString tipo = relTipoEfetivo(f.tipo);
-    // A boat that left the organisation (or boats not known yet) is no scope: nothing is asked for it.
-    if (!relEscopoValido(f.escopo, p.s.consumer().watch(barcosProvider))) {
+    // The scope is chosen among the boats: boats that could not be read are a failure to say, never a
+    // scope still to choose.
+    const auto& barcos = p.s.watch(barcosProvider, QStringLiteral("Erro ao carregar barcos"));
+    if (!p.s.ready())
+        return;
+    // A boat that left the organisation is no scope: nothing is asked for it.
+    if (!relEscopoValido(f.escopo, barcos)) {
         p.dica(AppGlyph::Calendar, QStringLiteral("Configure os filtros"),
                QStringLiteral("Escolha o período e o escopo acima para ver o relatório."));
         return;

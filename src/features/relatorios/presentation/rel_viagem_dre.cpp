@@ -121,17 +121,17 @@ void RelViagemDre::montar(const ViagemDre& dre) {
     const AppColorsOf c = AppColorsCtx::col(this);
     const QColor positivo = QColor::fromRgba(relnavy::kPositive);
     const QColor negativo = QColor::fromRgba(relnavy::kNegativeSoft);
-    const double receitas = dre.totalReceitas.value_or(0);
-    const double despesas = dre.totalDespesas.value_or(0);
-    const double resultado = dre.resultado.value_or(0);
+    const Dinheiro receitas = dre.totalReceitas.value_or(Dinheiro());
+    const Dinheiro despesas = dre.totalDespesas.value_or(Dinheiro());
+    const Dinheiro resultado = dre.resultado.value_or(Dinheiro());
     m_resumo->set(QStringLiteral("resultadoViagem"), relDinheiroSinal(resultado),
-                  resultado >= 0 ? positivo : negativo);
+                  resultado >= Dinheiro() ? positivo : negativo);
     m_resumo->set(QStringLiteral("receita"), relDinheiro(receitas), positivo);
     m_resumo->set(QStringLiteral("despesa"), relDinheiro(despesas), negativo);
     m_resultadoCard->set(QStringLiteral("resReceitas"), relDinheiro(receitas), positivo);
     m_resultadoCard->set(QStringLiteral("resDespesas"), relDinheiro(despesas), negativo);
     m_resultadoCard->set(QStringLiteral("receitaLiquida"), relDinheiroSinal(resultado),
-                         resultado >= 0 ? positivo : negativo);
+                         resultado >= Dinheiro() ? positivo : negativo);
 
     deleteLayoutItems(m_secoes);
     m_secoesMostradas.clear();
@@ -146,7 +146,7 @@ void RelViagemDre::montar(const ViagemDre& dre) {
             continue;
         const QString titulo = QString::fromUtf8(tituloC);
         const QColor cor = receita ? c.success() : c.danger();
-        double soma = 0;
+        Dinheiro soma;
         for (const dre::Item& l : linhas)
             soma += l.valor;
         m_secoes->addSpacing(acima);

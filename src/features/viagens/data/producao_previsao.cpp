@@ -55,15 +55,15 @@ double pesoPrevisto(const QString& peixe, std::optional<double> qtd, const Previ
     return qtd.value_or(0) * it->pesoMedioKg;
 }
 
-double precoPrevisto(const QString& peixe, const PrevisaoMapa& previsoes) {
+Dinheiro precoPrevisto(const QString& peixe, const PrevisaoMapa& previsoes) {
     const auto it = previsoes.constFind(previsaoKey(peixe));
-    return it == previsoes.constEnd() ? 0 : it->precoKg;
+    return it == previsoes.constEnd() ? Dinheiro() : it->precoKg;
 }
 
-double valorPrevisto(const QString& peixe, std::optional<double> qtd, const PrevisaoMapa& previsoes) {
+Dinheiro valorPrevisto(const QString& peixe, std::optional<double> qtd, const PrevisaoMapa& previsoes) {
     const double kg = pesoPrevisto(peixe, qtd, previsoes);
-    const double preco = precoPrevisto(peixe, previsoes);
-    return kg > 0 && preco > 0 ? kg * preco : 0;
+    const Dinheiro preco = precoPrevisto(peixe, previsoes);
+    return kg > 0 && preco > Dinheiro() ? kg * preco : Dinheiro();
 }
 
 double totalKg(const LargadaEntry& largada, const PrevisaoMapa& previsoes) {
@@ -73,8 +73,8 @@ double totalKg(const LargadaEntry& largada, const PrevisaoMapa& previsoes) {
     return total;
 }
 
-double totalRs(const LargadaEntry& largada, const PrevisaoMapa& previsoes) {
-    double total = 0;
+Dinheiro totalRs(const LargadaEntry& largada, const PrevisaoMapa& previsoes) {
+    Dinheiro total;
     for (const PeixeEntry& p : largada.peixes)
         total += valorPrevisto(p.peixe, p.qtd(), previsoes);
     return total;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
 #include "features/cadastros/data/cadastro_items.h"
 #include "features/viagens/data/models/largada.h"
 
@@ -14,7 +15,7 @@
 
 struct PrevisaoProducao {
     double pesoMedioKg = 0; // one unit, in kilograms
-    double precoKg = 0;     // reais per kilogram
+    Dinheiro precoKg;       // reais per kilogram
 };
 
 // Species key (trimmed, lower-cased) to its forecast.
@@ -24,7 +25,7 @@ using PrevisaoMapa = QHash<QString, PrevisaoProducao>;
 struct TotalEspecie {
     double kg = 0;
     double qtd = 0;
-    double rs = 0;
+    Dinheiro rs;
 };
 
 // Species name exactly as picked to its totals, in the order each name first occurs.
@@ -47,12 +48,12 @@ bool isGalha(const QString& nome);
 PrevisaoMapa parsePrevisoes(const std::optional<ProducaoPrevisao>& resposta);
 
 double pesoPrevisto(const QString& peixe, std::optional<double> qtd, const PrevisaoMapa& previsoes);
-double precoPrevisto(const QString& peixe, const PrevisaoMapa& previsoes);
-double valorPrevisto(const QString& peixe, std::optional<double> qtd, const PrevisaoMapa& previsoes);
+Dinheiro precoPrevisto(const QString& peixe, const PrevisaoMapa& previsoes);
+Dinheiro valorPrevisto(const QString& peixe, std::optional<double> qtd, const PrevisaoMapa& previsoes);
 
 // A haul's forecast over every line, saved or not.
 double totalKg(const LargadaEntry& largada, const PrevisaoMapa& previsoes);
-double totalRs(const LargadaEntry& largada, const PrevisaoMapa& previsoes);
+Dinheiro totalRs(const LargadaEntry& largada, const PrevisaoMapa& previsoes);
 
 // Every haul's lines, unsaved changes included; lines without a species or with no or zero units are left
 // out, and a species without a forecast adds units only.

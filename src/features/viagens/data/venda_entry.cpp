@@ -159,7 +159,7 @@ std::variant<VendaEnvio, QString> payloadVenda(const VendaEntry& venda, const QL
     for (const VendaItemEntry& item : venda.itens) {
         VendaItemEnvio linha;
         linha.quantidadeKg = item.kg();
-        linha.precoKg = item.preco();
+        linha.precoKg = Dinheiro(item.preco());
         if (item.ehGalha()) {
             linha.subproduto = true;
             linha.produtoNome = QStringLiteral("Galha");
@@ -188,7 +188,7 @@ std::variant<VendaEnvio, QString> payloadVenda(const VendaEntry& venda, const QL
 VendaEntry vendaFromApi(const Venda& v) {
     QList<VendaItemEntry> itens;
     for (const VendaItem& i : v.itens) {
-        VendaItemEntry linha(i.quantidade.value_or(0), i.quantidadeKg, i.precoKg);
+        VendaItemEntry linha(i.quantidade.value_or(0), i.quantidadeKg, i.precoKg.valor());
         QString nome = i.tipoItem == QLatin1String("subproduto") ? i.produtoNome : i.peixeNome;
         if (isGalha(nome))
             nome = QStringLiteral("Galha");

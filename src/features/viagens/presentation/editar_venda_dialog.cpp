@@ -82,7 +82,7 @@ std::variant<VendaEnvio, QString> corpoEdicaoVenda(const std::optional<QString>&
             return QStringLiteral("Informe o preço/kg") + item;
         VendaItemEnvio e;
         e.quantidadeKg = kg;
-        e.precoKg = preco;
+        e.precoKg = Dinheiro(preco);
         if (galha) {
             e.subproduto = true;
             e.produtoNome = QStringLiteral("Galha");
@@ -142,7 +142,7 @@ EditarVendaDialog::EditarVendaDialog(QWidget* context, const VendaFechada& venda
         adicionarLinha({isGalha(nome) ? QStringLiteral("Galha") : nome,
                         qtd > 0 ? fmtInputConsolidacao(qtd) : QString(),
                         i.quantidadeKg > 0 ? fmtInputConsolidacao(i.quantidadeKg) : QString(),
-                        i.precoKg > 0 ? fmtInputConsolidacao(i.precoKg) : QString()});
+                        i.precoKg > Dinheiro() ? fmtInputConsolidacao(i.precoKg.valor()) : QString()});
     }
     if (m_linhas.isEmpty())
         adicionarLinha();

@@ -14,7 +14,7 @@ struct VendaFechada {
     QString data;          // dd/mm/yyyy
     double qtd = 0;        // a line without a count counts its weight
     double kg = 0;
-    double total = 0; // the service's own
+    Dinheiro total; // the service's own
     QString status;
     bool temDivergencia = false;
     QString justificativa;

@@ -209,13 +209,14 @@ void VendasConsolidacaoScreen::render(AppAsyncSources& s) {
 
 void VendasConsolidacaoScreen::preencher() {
     const AppColorsOf c = AppColorsCtx::col(this);
-    double qtd = 0, kg = 0, total = 0;
+    double qtd = 0, kg = 0;
+    Dinheiro total;
     for (const VendaFechada& v : m_vendas) {
         qtd += v.qtd;
         kg += v.kg;
         total += v.total;
     }
-    m_totalVendido->setText(fmtBrlCompacto(Dinheiro(total), FormaCompacta::MilharesInteiros));
+    m_totalVendido->setText(fmtBrlCompacto(total, FormaCompacta::MilharesInteiros));
     setTextColor(m_totalVendido, c.successText());
     m_totalLinha->setText(fmtQtdVenda(qtd) + QStringLiteral(" · ") + fmtKgConsolidacao(kg));
     setTextColor(m_totalLinha, c.textSecondary());

@@ -48,12 +48,8 @@ void pintarBadge(QLabel* l, const AppColorsOf& c, EstadoPainelAcerto status) {
             .arg(fundo.name(QColor::HexArgb), cor.name(QColor::HexArgb)));
 }
 
-QColor corSinal(const AppColorsOf& c, double v) {
-    return v >= 0 ? c.success() : c.danger();
-}
-
 QColor corSinal(const AppColorsOf& c, Dinheiro v) {
-    return corSinal(c, v.valor());
+    return v >= Dinheiro() ? c.success() : c.danger();
 }
 
 } // namespace

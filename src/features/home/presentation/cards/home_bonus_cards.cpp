@@ -200,12 +200,12 @@ void HomeCartaoBonusBase::semDados() {
     }
 }
 
-void HomeCartaoBonusBase::preencherValor(const QString& legenda, double valor) {
+void HomeCartaoBonusBase::preencherValor(const QString& legenda, Dinheiro valor) {
     const AppColorsOf c = cores();
     m_legendaValor->setText(legenda);
     pintar(m_legendaValor, c.textMuted());
-    m_valor->setText(valor > 0 ? fmtBrlPrefixed(valor) : QStringLiteral("—"));
-    pintar(m_valor, valor > 0 ? c.success() : c.textMuted());
+    m_valor->setText(valor > Dinheiro() ? fmtBrlPrefixed(valor) : QStringLiteral("—"));
+    pintar(m_valor, valor > Dinheiro() ? c.success() : c.textMuted());
     pintar(m_titulo, c.primaryStrong());
 }
 
@@ -279,9 +279,9 @@ void HomeBonusMestreCard::preencher(AppAsyncSources& s) {
     pintar(m_progresso, c.textSecondary());
     m_lucroMensal->setText(QStringLiteral("Lucro mensal médio: ") + fmtBrlPrefixed(b.lucroMensal));
     pintar(m_lucroMensal, c.textSecondary());
-    m_faixa->setVisible(b.bonus > 0);
-    m_semBonus->setVisible(b.bonus <= 0);
-    if (b.bonus > 0) {
+    m_faixa->setVisible(b.bonus > Dinheiro());
+    m_semBonus->setVisible(b.bonus <= Dinheiro());
+    if (b.bonus > Dinheiro()) {
         m_check->setPixmap(tintedPixmap(appIcon(AppGlyph::Check), 13, c.successText(), devicePixelRatioF()));
         m_faixaTexto->setText(b.faixaLabel.isEmpty() ? QStringLiteral("Faixa atingida")
                                                      : QStringLiteral("Faixa ") + b.faixaLabel);
@@ -326,7 +326,7 @@ void HomeBonusMestreCard::preencher(AppAsyncSources& s) {
             };
         }
     }
-    mostrarLinha(b.bonus > 0 ? homeFundoBonus(c) : c.surfaceMuted(), onPdf, onExport);
+    mostrarLinha(b.bonus > Dinheiro() ? homeFundoBonus(c) : c.surfaceMuted(), onPdf, onExport);
 }
 
 HomeQuatorzeCard::HomeQuatorzeCard(const HomeCardContexto& contexto, QWidget* parent)
@@ -381,7 +381,7 @@ void HomeQuatorzeCard::preencher(AppAsyncSources& s) {
                     QStringLiteral(" · ") + QString::number(d.percentual, 'f', 1) +
                     QStringLiteral("% da meta anual"));
     pintar(m_meta, d.dentroDaMeta ? c.success() : c.danger());
-    preencherValor(QStringLiteral("14º a pagar"), d.totalAPagar.valor());
+    preencherValor(QStringLiteral("14º a pagar"), d.totalAPagar);
     AsyncAction onPdf;
     AsyncAction onExport;
     if (!carregando) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
 #include "features/home/presentation/cards/home_cartao_secao.h"
 
 class AppTapSurface;
@@ -28,7 +29,7 @@ protected:
     // Loading or failed: the document row stays, without actions.
     void semDados();
     // The right column of the row: its caption and the amount, or "—" with nothing to pay.
-    void preencherValor(const QString& legenda, double valor);
+    void preencherValor(const QString& legenda, Dinheiro valor);
     QLabel* tituloLinha();
 
     AppTapSurface* m_linha = nullptr;

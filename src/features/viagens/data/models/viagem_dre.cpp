@@ -40,7 +40,7 @@ QList<Item> itensDe(const QJsonValue& value) {
         const QJsonValue competencia = o.value(QLatin1String("competencia_mes"));
         if (competencia.isString())
             item.competenciaMes = competencia.toString();
-        item.valor = numero(o.value(QLatin1String("valor")));
+        item.valor = Dinheiro(numero(o.value(QLatin1String("valor"))));
         out.append(item);
     }
     return out;
@@ -51,8 +51,8 @@ Valores valoresDe(const QJsonObject& map) {
     v.despesasVariaveis = itensDe(map.value(QLatin1String("despesas_variaveis")));
     v.despesasFixas = itensDe(map.value(QLatin1String("despesas_fixas")));
     v.receitas = itensDe(map.value(QLatin1String("receitas")));
-    v.totalDespesas = numero(map.value(QLatin1String("total_despesas")));
-    v.totalReceitas = numero(map.value(QLatin1String("total_receitas")));
+    v.totalDespesas = Dinheiro(numero(map.value(QLatin1String("total_despesas"))));
+    v.totalReceitas = Dinheiro(numero(map.value(QLatin1String("total_receitas"))));
     return v;
 }
 

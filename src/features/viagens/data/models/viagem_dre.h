@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -14,7 +16,7 @@ struct Item {
     std::optional<QString> descricao;
     // The month an expense belongs to ("yyyy-MM"), when the service sent one as text.
     std::optional<QString> competenciaMes;
-    double valor = 0;
+    Dinheiro valor;
     bool operator==(const Item&) const = default;
 };
 
@@ -22,8 +24,8 @@ struct Valores {
     QList<Item> despesasFixas;
     QList<Item> despesasVariaveis;
     QList<Item> receitas;
-    double totalDespesas = 0;
-    double totalReceitas = 0;
+    Dinheiro totalDespesas;
+    Dinheiro totalReceitas;
     bool operator==(const Valores&) const = default;
 };
 

@@ -92,7 +92,7 @@ ProducaoPrevisao ProducaoPrevisao::fromJson(const QJsonObject& json) {
         const QJsonObject item = element.toObject();
         out.itens.append({optionalText(item, "peixe").value_or(QString()),
                           number(item.value(QLatin1String("peso_medio_kg")), true).value_or(0),
-                          number(item.value(QLatin1String("preco_kg")), true).value_or(0)});
+                          Dinheiro(number(item.value(QLatin1String("preco_kg")), true).value_or(0))});
     }
     return out;
 }

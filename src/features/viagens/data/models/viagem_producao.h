@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/numeros/dinheiro.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -33,7 +35,7 @@ struct Largada {
 struct PrevisaoPeixe {
     QString peixe;
     double pesoMedioKg = 0;
-    double precoKg = 0;
+    Dinheiro precoKg;
 };
 
 // The trip's production forecast: "itens" (absent or not a list: none), map elements only; each number read

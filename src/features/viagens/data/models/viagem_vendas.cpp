@@ -48,8 +48,10 @@ QList<QJsonObject> maps(const QJsonValue& list) {
 }
 
 // A figure of the statement: a number, or a text with a decimal comma ("1.234,56") or point ("1234.56").
-std::optional<double> figure(const QJsonValue& v) {
-    return jsonnum::lerJson(v, jsonnum::Marcas::PtBr);
+std::optional<Dinheiro> figure(const QJsonValue& v) {
+    if (const std::optional<double> lido = jsonnum::lerJson(v, jsonnum::Marcas::PtBr))
+        return Dinheiro(*lido);
+    return std::nullopt;
 }
 
 } // namespace
@@ -60,7 +62,7 @@ Venda Venda::fromJson(const QJsonObject& json) {
     out.compradorId = optionalText(json, "comprador_id");
     out.compradorNome = text(json, "comprador_nome");
     out.data = text(json, "data");
-    out.total = number(json.value(QLatin1String("total")));
+    out.total = Dinheiro(number(json.value(QLatin1String("total"))));
     out.status = text(json, "status");
     out.divergencias = maps(json.value(QLatin1String("divergencias")));
     out.justificativaDivergencia = optionalText(json, "justificativa_divergencia");
@@ -73,7 +75,7 @@ Venda Venda::fromJson(const QJsonObject& json) {
         if (const QJsonValue q = item.value(QLatin1String("quantidade")); !absent(q))
             line.quantidade = number(q);
         line.quantidadeKg = number(item.value(QLatin1String("quantidade_kg")));
-        line.precoKg = number(item.value(QLatin1String("preco_kg")));
+        line.precoKg = Dinheiro(number(item.value(QLatin1String("preco_kg"))));
         out.itens.append(line);
     }
     return out;
@@ -100,7 +102,7 @@ QJsonObject VendaEnvio::toJson() const {
         if (item.quantidade)
             line.insert(QStringLiteral("quantidade"), *item.quantidade);
         line.insert(QStringLiteral("quantidade_kg"), item.quantidadeKg);
-        line.insert(QStringLiteral("preco_kg"), item.precoKg);
+        line.insert(QStringLiteral("preco_kg"), item.precoKg.valor());
         lines.append(line);
     }
     QJsonObject body{{QStringLiteral("data"), data},

@@ -19,7 +19,7 @@ struct VendaItem {
     QString produtoNome;              // text form; empty when absent
     std::optional<double> quantidade; // none when absent (a reader then takes the weight)
     double quantidadeKg = 0;
-    double precoKg = 0;
+    Dinheiro precoKg;
 };
 
 // One saved sale of a trip, as the sales answer and a created sale carry it.
@@ -28,7 +28,7 @@ struct Venda {
     std::optional<QString> compradorId;
     QString compradorNome;           // text form; empty when absent
     QString data;                    // ISO date as sent; empty when absent
-    double total = 0;                // the service's own total, never recomputed here
+    Dinheiro total;                  // the service's own total, never recomputed here
     QString status;                  // text form; empty when absent
     QList<QJsonObject> divergencias; // map entries only
     QList<VendaItem> itens;          // map entries only
@@ -50,7 +50,7 @@ struct VendaItemEnvio {
     QString produtoNome;              // by-product lines ("Galha")
     std::optional<double> quantidade; // left out when none (the sale entry sends none for the by-product)
     double quantidadeKg = 0;
-    double precoKg = 0;
+    Dinheiro precoKg;
 };
 
 // The body of a sale create or update: "data", "comprador_id" (null when none), "itens", and
@@ -73,9 +73,9 @@ struct FechamentoVendas {
 // A trip's income statement: the three figures the screens read; none when absent or unreadable (numbers,
 // or texts with a decimal comma or point).
 struct ViagemDre {
-    std::optional<double> totalReceitas;
-    std::optional<double> totalDespesas;
-    std::optional<double> resultado;
+    std::optional<Dinheiro> totalReceitas;
+    std::optional<Dinheiro> totalDespesas;
+    std::optional<Dinheiro> resultado;
     // The statement's lines and totals as the statement screen shows them.
     dre::Valores valores;
     // The whole statement as the service sent it, for the settlement rules that read it their own way.

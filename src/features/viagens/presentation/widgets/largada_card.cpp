@@ -158,7 +158,7 @@ void LargadaCard::mostrar(const LargadaEntry& l, const QStringList& peixes, cons
 
     const double un = l.totalUn();
     const double kg = totalKg(l, previsoes);
-    const double rs = totalRs(l, previsoes);
+    const Dinheiro rs = totalRs(l, previsoes);
     m_resumo->setText(resumoLargada(un, kg, rs, verFinanceiro));
     m_resumo->setVisible(!l.expanded && un > 0);
     m_excluir->setVisible(!m_bloqueada);

@@ -100,15 +100,15 @@ void PeixeLinha::mostrar(const PeixeEntry& linha, const QStringList& peixes, con
 
     m_chips->setVisible(!linha.peixe.isEmpty());
     const double kg = pesoPrevisto(linha.peixe, linha.qtd(), previsoes);
-    const double preco = precoPrevisto(linha.peixe, previsoes);
-    const double valor = valorPrevisto(linha.peixe, linha.qtd(), previsoes);
+    const Dinheiro preco = precoPrevisto(linha.peixe, previsoes);
+    const Dinheiro valor = valorPrevisto(linha.peixe, linha.qtd(), previsoes);
     m_peso->setText(textoPeso(kg));
     m_preco->setVisible(verFinanceiro);
     m_valor->setVisible(verFinanceiro);
     m_preco->setText(textoPrecoKg(preco));
     m_valor->setText(textoValor(valor));
-    if (m_valorDestacado != (valor > 0)) {
-        m_valorDestacado = valor > 0;
+    if (m_valorDestacado != (valor > Dinheiro())) {
+        m_valorDestacado = valor > Dinheiro();
         restyle();
     }
 }

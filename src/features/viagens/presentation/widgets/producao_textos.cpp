@@ -11,25 +11,26 @@ QString textoPeso(double kg) {
     return kg > 0 ? fmtPeso(kg) : QStringLiteral("— kg");
 }
 
-QString textoPrecoKg(double preco) {
-    return preco > 0 ? QStringLiteral("R$\u00A0") + fmtDec(preco) + QStringLiteral("/kg")
-                     : QStringLiteral("— R$/kg");
+QString textoPrecoKg(Dinheiro preco) {
+    // A price per kilogram keeps every decimal the service stored; only its text is cut to two.
+    return preco > Dinheiro() ? QStringLiteral("R$\u00A0") + fmtDec(preco.valor()) + QStringLiteral("/kg")
+                              : QStringLiteral("— R$/kg");
 }
 
-QString textoValor(double valor) {
-    return valor > 0 ? fmtBrlPrefixed(valor) : QStringLiteral("— R$");
+QString textoValor(Dinheiro valor) {
+    return valor > Dinheiro() ? fmtBrlPrefixed(valor) : QStringLiteral("— R$");
 }
 
-QString linhaFiguras(double un, double kg, double rs, bool verFinanceiro) {
+QString linhaFiguras(double un, double kg, Dinheiro rs, bool verFinanceiro) {
     QString s = fmtUnidades(un) + kSeparadorFiguras + textoPeso(kg);
     if (verFinanceiro)
         s += kSeparadorFiguras + textoValor(rs);
     return s;
 }
 
-QString resumoLargada(double un, double kg, double rs, bool verFinanceiro) {
+QString resumoLargada(double un, double kg, Dinheiro rs, bool verFinanceiro) {
     QString s = fmtUnidades(un) + kSeparadorFiguras + textoPeso(kg);
-    if (verFinanceiro && rs > 0)
+    if (verFinanceiro && rs > Dinheiro())
         s += kSeparadorFiguras + fmtBrlPrefixed(rs);
     return s;
 }
