@@ -455,7 +455,8 @@ private Q_SLOTS:
         // 10000.10 - 2000.05 without the third trip: owner 60% is 4800.03, less the receiver's 480.00.
         QTRY_COMPARE_WITH_TIMEOUT(valorDe(tela.get(), QStringLiteral("saldoDono")),
                                   QStringLiteral("R$ 4.320,03"), 7000);
-        QVERIFY(h.fixture.requestCount(QStringLiteral("GET"), caminho) >= 1);
+        // The figure needs no statement of the third trip: its read may leave only after the figure shows.
+        QTRY_VERIFY(h.fixture.requestCount(QStringLiteral("GET"), caminho) >= 1);
         if (falha)
             QTRY_VERIFY_WITH_TIMEOUT(h.container->read(viagemDreProvider(ultima)).hasError(), 15000);
         QVERIFY(Harness::botaoFechar(*tela));
