@@ -67,6 +67,7 @@ AcertoDetalhe detalhe(QList<AcertoViagem> viagens, bool podeFechar, int faltam) 
     d.figuras.pctDono = 50;
     d.figuras.pctTripulacao = 50;
     d.agora = QDateTime(QDate(2024, 4, 1), QTime(9, 0));
+    d.figurasProntas = true; // every input answered
     return d;
 }
 

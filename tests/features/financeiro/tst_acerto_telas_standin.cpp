@@ -45,6 +45,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTime>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -186,11 +187,12 @@ struct Harness {
     QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
     // Every read the screen started has been answered and none is about to start. A screen shows a failed
     // read while its other reads are still out: counts cleared before they land would count them too.
-    void semLeiturasPendentes() {
+    // With `retidas`: every read but those held back.
+    void semLeiturasPendentes(int retidas = 0) {
         const std::shared_ptr<HttpClient> http = container->read(httpClientProvider);
-        QVERIFY(testsupport::waitFor([&http] {
+        QVERIFY(testsupport::waitFor([&http, retidas] {
             testsupport::settle();
-            return http->requestsInFlight() == 0;
+            return http->requestsInFlight() == retidas;
         }));
     }
     int registros() {
@@ -433,8 +435,9 @@ private Q_SLOTS:
         QTest::newRow("statement failed, then read again") << true;
     }
 
-    // The last trip's statement has not answered (or failed): the figures shown lack its result, and the
-    // close cannot be started from them; once it is read, the close goes out once, with the final figures.
+    // The last trip's statement has not answered: the screen waits for it. It failed: the figures shown
+    // lack its result beside the failure, and the close cannot be started from them. Once it is read, the
+    // close goes out once, with the final figures.
     void fecharSoComTodasAsEntradas() {
         QFETCH(bool, falha);
         Harness h;
@@ -452,18 +455,24 @@ private Q_SLOTS:
                 ++perguntas;
                 d->reject();
             });
-        // 10000.10 - 2000.05 without the third trip: owner 60% is 4800.03, less the receiver's 480.00.
-        QTRY_COMPARE_WITH_TIMEOUT(valorDe(tela.get(), QStringLiteral("saldoDono")),
-                                  QStringLiteral("R$ 4.320,03"), 7000);
-        // The figure needs no statement of the third trip: its read may leave only after the figure shows.
-        QTRY_VERIFY(h.fixture.requestCount(QStringLiteral("GET"), caminho) >= 1);
-        if (falha)
+        if (falha) {
+            // 10000.10 - 2000.05 without the third trip: owner 60% is 4800.03, less the receiver's 480.00,
+            // shown beside the failure that keeps them from being final.
+            QTRY_COMPARE_WITH_TIMEOUT(valorDe(tela.get(), QStringLiteral("saldoDono")),
+                                      QStringLiteral("R$ 4.320,03"), 7000);
             QTRY_VERIFY_WITH_TIMEOUT(h.container->read(viagemDreProvider(ultima)).hasError(), 15000);
-        QVERIFY(Harness::botaoFechar(*tela));
-        QVERIFY(!Harness::botaoFechar(*tela)->isEnabled());
-        // Still loading is no failure: nothing is said then.
-        if (!falha)
-            QVERIFY(!mostrado<QWidget>(tela.get(), "falhaFiguras"));
+            QVERIFY(Harness::botaoFechar(*tela));
+            QVERIFY(!Harness::botaoFechar(*tela)->isEnabled());
+        } else {
+            // Every other input answers meanwhile; still loading is no failure, and no figure of two trips,
+            // no close and no document of one is shown.
+            QTRY_COMPARE_WITH_TIMEOUT(h.fixture.requestCount(QStringLiteral("GET"), caminho), 1, 7000);
+            h.semLeiturasPendentes(1);
+            QCOMPARE(tela->secao()->state(), AppAsyncSectionBase::State::Loading);
+            for (const char* nome : {"resultado", "divisao", "fecharAcerto", "pdf", "falhaFiguras"})
+                QVERIFY2(!mostrado(tela.get(), nome), nome);
+        }
+        QVERIFY(h.fixture.requestCount(QStringLiteral("GET"), caminho) >= 1);
         testsupport::await(tela->fecharAcerto());
         QCOMPARE(perguntas, 0);
         QVERIFY(!tela->fechando());
@@ -859,6 +868,55 @@ private Q_SLOTS:
         QTRY_VERIFY(h.documentos.files->appFiles().contains(QStringLiteral("bonus_14_Mar_Azul_II.pdf")));
         QVERIFY(h.mensagem().isEmpty());
     }
+    // A figure made of the trips' statements waits for all of them: while one statement is held back the
+    // screen shows its loading state, neither a partial sum nor its document buttons, and the first figure
+    // it shows is the whole one.
+    void figurasEsperamTodasAsViagens_data() {
+        QTest::addColumn<QString>("tela");
+        QTest::addColumn<QString>("linha");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("bonus") << "bonus"
+                               << "lucro" << QStringLiteral("R$ 11.333,38");
+        QTest::newRow("decimo") << "decimo"
+                                << "acumulado" << QStringLiteral("R$ 6.800,03");
+    }
+    void figurasEsperamTodasAsViagens() {
+        QFETCH(QString, tela);
+        QFETCH(QString, linha);
+        QFETCH(QString, esperado);
+        Harness h;
+        const QString segura = QStringLiteral("/viagens/%1/dre").arg(h.viagemIds.first());
+        h.fixture.delay(QStringLiteral("GET"), segura, 600000);
+        std::unique_ptr<AcertoTelaBase> w;
+        if (tela == "bonus")
+            w = h.open<AcertoBonusScreen>();
+        else
+            w = h.open<DecimoQuartoScreen>();
+        // Every figure the screen shows from its first fill on, looked at on every pass of the event loop.
+        QStringList vistos;
+        QTimer amostra;
+        QObject::connect(&amostra, &QTimer::timeout, [&] {
+            const QString v = valorDe(w.get(), linha);
+            // The document button beside another figure would print it.
+            const QString visto =
+                mostrado(w.get(), "pdf") && v != esperado ? QStringLiteral("PDF com ") + v : v;
+            if (!visto.isEmpty() && (vistos.isEmpty() || vistos.last() != visto))
+                vistos << visto;
+        });
+        amostra.start(0);
+        QTRY_COMPARE_WITH_TIMEOUT(h.fixture.requestCount(QStringLiteral("GET"), segura), 1, 15000);
+        // Every other read answers while that statement is held.
+        h.semLeiturasPendentes(1);
+        QCOMPARE(w->secao()->state(), AppAsyncSectionBase::State::Loading);
+        for (const char* nome : {"resumo", "pdf", "compartilhar"})
+            QVERIFY2(!mostrado(w.get(), nome), nome);
+        QCOMPARE(vistos, QStringList{});
+        h.fixture.release();
+        QTRY_VERIFY_WITH_TIMEOUT(mostrado(w.get(), "pdf"), 15000);
+        QCOMPARE(valorDe(w.get(), linha), esperado);
+        QCOMPARE(vistos, QStringList{esperado});
+    }
+
     // Every figure of the 14th salary is made of the crew's salaries: while the crew cannot be read the
     // screen shows the failure with its retry, never a total of an empty crew; then the same cards fill.
     void decimoEsperaATripulacao() {

@@ -413,44 +413,79 @@ private Q_SLOTS:
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
     }
 
-    // The scope is chosen among the boats: when they cannot be read the report says so with its retry, for
-    // the whole organisation as for one boat, and the boat chosen before is still the scope once they come
-    // back.
+    // The scope is chosen among the boats: when they cannot be read each report that offers a scope says so
+    // with its retry (asking nothing of its own meanwhile), for the whole organisation as for one boat, and
+    // the scope chosen before is still the scope once they come back.
     void boatsThatFailToLoadAreSaidAndRetried_data() {
+        QTest::addColumn<int>("relatorio");
         QTest::addColumn<bool>("umBarco");
-        QTest::newRow("consolidated") << false;
-        QTest::newRow("one boat") << true;
+        QTest::addColumn<QString>("leitura");
+        QTest::addColumn<QString>("figuraMostrada");
+        // Empty: the boats' own user text.
+        QTest::addColumn<QString>("texto");
+        struct Relatorio {
+            const char* nome;
+            RelRelatorio relatorio;
+            const char* leitura;
+            const char* figura;
+            const char* texto;
+        };
+        const Relatorio relatorios[] = {
+            {"Período", RelRelatorio::Periodo, "/relatorios/dre-viagens", "resultadoPeriodo", ""},
+            {"Vales e Retiradas", RelRelatorio::ValesRetiradas, "/relatorios/vales-retiradas", "total", ""},
+            {"Por Cliente", RelRelatorio::Cliente, "/relatorios/vendas-por-comprador", "total", ""},
+            // This report words every failure of its own.
+            {"Por Fornecedor", RelRelatorio::Fornecedor, "/relatorios/gastos-por-fornecedor", "total",
+             "Verifique sua conexão e tente novamente."},
+            {"Produção", RelRelatorio::Producao, "/relatorios/producao-por-peixe", "peso", ""}};
+        for (const Relatorio& r : relatorios)
+            for (const bool umBarco : {false, true})
+                QTest::addRow("%s, %s", r.nome, umBarco ? "one boat" : "consolidated")
+                    << int(r.relatorio) << umBarco << QString::fromUtf8(r.leitura)
+                    << QString::fromUtf8(r.figura) << QString::fromUtf8(r.texto);
     }
     void boatsThatFailToLoadAreSaidAndRetried() {
+        QFETCH(int, relatorio);
         QFETCH(bool, umBarco);
+        QFETCH(QString, leitura);
+        QFETCH(QString, figuraMostrada);
+        QFETCH(QString, texto);
+        const RelRelatorio r = RelRelatorio(relatorio);
         RelatoriosHarness h;
         const QList<Barco> barcos = await(h.container->future(barcosProvider));
-        QVERIFY(!barcos.isEmpty());
-        const QString escopo = umBarco ? barcos.front().id : QStringLiteral("todos");
-        h.filtrar(RelRelatorio::Periodo, [&](RelFiltros& f) {
+        // The demo's boat with records of every kind: each report has figures for it.
+        const auto cheio = std::find_if(barcos.begin(), barcos.end(), [](const Barco& b) {
+            return b.nome == QLatin1String("Estrela do Sul");
+        });
+        QVERIFY(cheio != barcos.end());
+        const QString escopo = umBarco ? cheio->id : QStringLiteral("todos");
+        h.filtrar(r, [&](RelFiltros& f) {
             f.escopo = escopo;
-            f.ano = QDate::currentDate().year() - 1;
+            f.tipo = QStringLiteral("personalizado");
+            f.inicio = QDate(2000, 1, 1);
+            f.fim = QDate(2099, 12, 1);
         });
         // As after a change of organisation: no boats kept from before to show.
         h.fixture.failWith("GET", "/barcos", 503, QJsonObject{{"message", "Serviço em manutenção"}});
         h.container->raise(LifetimeEvent::OrganizationChange);
-        auto s = h.open(relPeriodoDescricao());
+        auto s = h.open(relDescricaoDe(r));
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Error);
         QCOMPARE(s->content()->error()->title(), QString("Erro ao carregar barcos"));
-        QCOMPARE(s->content()->error()->text(), h.container->read(barcosProvider).error());
+        QCOMPARE(s->content()->error()->text(),
+                 texto.isEmpty() ? h.container->read(barcosProvider).error() : texto);
         QVERIFY(!s->content()->error()->text().isEmpty());
         QVERIFY(s->content()->error()->retryButton()->isVisibleTo(s.get()));
         testsupport::settle();
-        QCOMPARE(h.filtros(RelRelatorio::Periodo).escopo, std::optional<QString>(escopo));
-        QCOMPARE(h.fixture.requestCount("GET", "/relatorios/dre-viagens"), 0);
+        QCOMPARE(h.filtros(r).escopo, std::optional<QString>(escopo));
+        QCOMPARE(h.fixture.requestCount("GET", leitura), 0);
 
         h.fixture.clearFaults();
         QTest::mouseClick(s->content()->error()->retryButton(), Qt::LeftButton);
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
-        QCOMPARE(h.filtros(RelRelatorio::Periodo).escopo, std::optional<QString>(escopo));
+        QCOMPARE(h.filtros(r).escopo, std::optional<QString>(escopo));
         QCOMPARE(s->filtros()->escopo()->currentData().toString(), escopo);
         QCOMPARE(s->filtros()->escopo()->count(), int(barcos.size()) + 1);
-        QVERIFY(!figura(*s, "resultadoPeriodo").isEmpty());
+        QVERIFY(!figura(*s, figuraMostrada).isEmpty());
     }
 
     void aStaleScopeIsCleared() {

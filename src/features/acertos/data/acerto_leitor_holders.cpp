@@ -45,7 +45,10 @@ std::optional<T> AcertoLeitorHolders::ler(const AsyncValue<T>& v, const QString&
     if (v.isLoading() || v.hasError())
         m_incompleto = true;
     anotarFalha(v, chave, std::move(reler));
-    return valorDe(v);
+    std::optional<T> valor = valorDe(v);
+    if (!valor)
+        m_semResposta = true;
+    return valor;
 }
 
 QList<AcertoEntradaFalha> AcertoLeitorHolders::falhas(const QStringList& viagemIds) const {
@@ -55,6 +58,15 @@ QList<AcertoEntradaFalha> AcertoLeitorHolders::falhas(const QStringList& viagemI
         if (!chave.startsWith(dre) || viagemIds.contains(chave.mid(dre.size())))
             out.append(m_falhas.value(chave));
     return out;
+}
+
+bool AcertoLeitorHolders::respondido(const QStringList& viagemIds) const {
+    if (m_semResposta)
+        return false;
+    for (const QString& id : viagemIds)
+        if (m_dreSemResposta.contains(id))
+            return false;
+    return true;
 }
 
 bool AcertoLeitorHolders::completo(const QStringList& viagemIds) const {
@@ -118,13 +130,16 @@ std::optional<QList<BarcoAlocacao>> AcertoLeitorHolders::alocacoes(const QString
 std::optional<QJsonObject> AcertoLeitorHolders::dre(const QString& viagemId) const {
     // The trips' statement holder keeps the figures already read; absent ones stay absent (0 here).
     const auto& estado = m_ref.watch(viagemDreProvider(viagemId));
+    m_dreLidas.insert(viagemId);
     if (estado.isLoading() || estado.hasError())
         m_dreIncompleto.insert(viagemId);
     anotarFalha(estado, QStringLiteral("dre:") + viagemId,
                 [viagemId](ProviderContainer& c) { c.invalidate(viagemDreProvider(viagemId)); });
     const auto dre = valorDe(estado);
-    if (!dre)
+    if (!dre) {
+        m_dreSemResposta.insert(viagemId);
         return std::nullopt;
+    }
     QJsonObject o;
     if (dre->totalReceitas)
         o.insert(QStringLiteral("total_receitas"), dre->totalReceitas->valor());
@@ -141,6 +156,8 @@ AcertoUsuario AcertoLeitorHolders::usuario() const {
     const auto& permissoes = m_ref.watch(minhasPermissoesProvider);
     if (papel.isLoading() || permissoes.isLoading())
         m_incompleto = true;
+    if ((papel.isLoading() && !papel.hasValue()) || (permissoes.isLoading() && !permissoes.hasValue()))
+        m_semResposta = true;
     // The last map stays while it reloads; a failure is an answer: the role's default permission decides.
     const AcessoUsuario acesso = acessoDe(papel, permissoes, MapaEmRecarga::Manter);
     if (!acesso.papel.isEmpty())

@@ -46,6 +46,14 @@ public:
     // user's role and permission map only have to have answered: without them the role's default decides.
     bool completo(const QStringList& viagemIds) const;
 
+    // Whether the figures computed from the reads made so far may be shown: every holder read has an answer
+    // that did not fail. Unlike completo(), a holder read again counts with the answer it keeps meanwhile,
+    // which the figures are computed from; one read for the first time, or whose last read failed, reads as
+    // empty, and the figures would be partial. Of the trips' statements only those of `viagemIds` count.
+    bool respondido(const QStringList& viagemIds) const;
+    // The trips whose statement was read so far.
+    QStringList viagensComDre() const { return m_dreLidas.values(); }
+
     // The inputs read so far whose last read failed and that are not being read again, one per holder, in
     // the order first read; of the trips' statements only those of `viagemIds`.
     QList<AcertoEntradaFalha> falhas(const QStringList& viagemIds) const;
@@ -60,7 +68,10 @@ private:
 
     Ref m_ref;
     mutable bool m_incompleto = false;
-    mutable QSet<QString> m_dreIncompleto;              // trips whose statement is loading or failed
+    mutable bool m_semResposta = false;     // a holder read without a usable value
+    mutable QSet<QString> m_dreIncompleto;  // trips whose statement is loading or failed
+    mutable QSet<QString> m_dreSemResposta; // trips whose statement has no usable value
+    mutable QSet<QString> m_dreLidas;
     mutable QList<QString> m_ordemFalhas;               // a statement's key is "dre:" and the trip's id
     mutable QMap<QString, AcertoEntradaFalha> m_falhas; // by holder
 };

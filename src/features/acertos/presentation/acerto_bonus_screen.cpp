@@ -32,18 +32,34 @@ struct BonusTela {
     std::optional<BonusMestreSnapshot> snapshot;
 };
 
-const ProviderFamily<std::optional<BonusTela>, QString> bonusTelaProvider{
-    "bonusTelaProvider", [](Ref ref, QString chave) -> std::optional<BonusTela> {
+// The settlement and its bonus, with whether every input they were computed from has answered: an input
+// still loading or failed reads as empty (a trip's statement as a profit of 0), so the figures are only
+// shown once they are all in.
+struct BonusLeitura {
+    std::optional<BonusTela> tela;
+    bool prontas = false;
+    QList<AcertoEntradaFalha> falhas;
+};
+
+const ProviderFamily<BonusLeitura, QString> bonusTelaProvider{
+    "bonusTelaProvider", [](Ref ref, QString chave) {
         const QStringList p = chave.split(QChar(0x1f));
         AcertoLeitorHolders leitor(ref);
+        BonusLeitura l;
         const std::optional<Acerto> a =
             acertoSelecionadoCalculado(leitor, p.value(0), p.value(1), p.value(2));
-        if (!a)
-            return std::nullopt;
-        std::optional<BonusMestreSnapshot> snapshot;
-        if (a->status == EstadoAcerto::Fechado && !a->bonusMestreSnapshot.isEmpty())
-            snapshot = lerBonusMestreSnapshot(a->bonusMestreSnapshot);
-        return BonusTela{*a, bonusMestreCalculado(leitor, *a, p.value(2)), leitor.agora(), snapshot};
+        QStringList viagemIds;
+        if (a) {
+            std::optional<BonusMestreSnapshot> snapshot;
+            if (a->status == EstadoAcerto::Fechado && !a->bonusMestreSnapshot.isEmpty())
+                snapshot = lerBonusMestreSnapshot(a->bonusMestreSnapshot);
+            l.tela = BonusTela{*a, bonusMestreCalculado(leitor, *a, p.value(2)), leitor.agora(), snapshot};
+            for (const AcertoViagem& v : a->viagens)
+                viagemIds.append(v.id);
+        }
+        l.prontas = leitor.respondido(viagemIds);
+        l.falhas = leitor.falhas(viagemIds);
+        return l;
     }};
 
 // The configured bands' rows, the reached one marked.
@@ -199,13 +215,17 @@ void AcertoBonusScreen::preencher() {
     m_semBarco->setVisible(fontes().ready() && !barco);
     pintarMensagem(m_semBarco, c);
     std::optional<BonusTela> t;
+    bool pronto = false;
     if (barco && fontesProntas(nullptr, barco->id)) {
         const QString id = m_container.read(bonusAcertoIdProvider);
-        t = consumer().watch(bonusTelaProvider(chaveAcertoSelecionado(id, barco->id, barco->nome)));
-        m_semAcerto->setVisible(!t);
-    } else {
-        m_semAcerto->hide();
+        const BonusLeitura& l =
+            consumer().watch(bonusTelaProvider(chaveAcertoSelecionado(id, barco->id, barco->nome)));
+        // Neither a partial bonus nor "no settlement" is shown while an input of the calculation is out.
+        pronto = figurasProntas(l.prontas, l.falhas);
+        if (pronto)
+            t = l.tela;
     }
+    m_semAcerto->setVisible(pronto && !t);
     pintarMensagem(m_semAcerto, c);
     for (QWidget* w : {m_resumo, m_base, m_faixas, m_botoes})
         w->setVisible(t.has_value());

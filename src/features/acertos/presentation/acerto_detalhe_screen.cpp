@@ -244,13 +244,17 @@ void AcertoDetalheScreen::preencher() {
     m_semBarco->setVisible(fontes().ready() && !barco);
     pintarMensagem(m_semBarco, c);
     std::optional<AcertoDetalhe> d;
+    bool pronto = false;
     if (barco && fontesProntas(nullptr, barco->id)) {
         const QString id = m_container.read(acertoSelecionadoIdProvider);
         d = consumer().watch(acertoDetalheProvider(chaveAcertoSelecionado(id, barco->id, barco->nome)));
-        m_semAcerto->setVisible(!d);
-    } else {
-        m_semAcerto->hide();
+        // The figures and their documents wait for every input; a failed one is named in its own box
+        // beside them, with its retry.
+        pronto = !d || figurasProntas(d->figurasProntas || !d->falhas.isEmpty(), {});
+        if (!pronto)
+            d.reset();
     }
+    m_semAcerto->setVisible(pronto && !d);
     pintarMensagem(m_semAcerto, c);
     if (!d) {
         for (QWidget* w : {m_resultado, m_semViagens, m_viagens, m_divisao, m_vales, m_saldoTripulacao,

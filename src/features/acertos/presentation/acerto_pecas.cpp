@@ -445,4 +445,16 @@ bool AcertoTelaBase::fontesProntas(QVBoxLayout*, const QString& barcoId) {
     return fontes().ready();
 }
 
+bool AcertoTelaBase::figurasProntas(bool prontas, const QList<AcertoEntradaFalha>& falhas) {
+    std::vector<AppAsyncSources::Failure> lista;
+    QPointer<ProviderContainer> container(&m_container);
+    for (const AcertoEntradaFalha& f : falhas)
+        lista.push_back({f.texto, [container, reler = f.reler] {
+                             if (container && reler)
+                                 reler(*container);
+                         }});
+    fontes().account(prontas, lista);
+    return fontes().ready();
+}
+
 #include "moc_acerto_pecas.cpp"

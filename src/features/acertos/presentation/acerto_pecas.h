@@ -160,6 +160,9 @@ protected:
     // False (the section then shows the spinner or the failure) while what the engine reads for the boat is
     // not there yet.
     bool fontesProntas(QVBoxLayout* corpo, const QString& barcoId);
+    // Counts in the section a reading computed from several holders (`prontas` once each has answered, its
+    // inputs' failures with their retries); true when the section, with it, shows data.
+    bool figurasProntas(bool prontas, const QList<AcertoEntradaFalha>& falhas);
 
     ProviderContainer& m_container;
     Router& m_router;

@@ -122,6 +122,11 @@ void AcertoReceptorScreen::preencher() {
         mostrar({m_semAcerto});
         return;
     }
+    // No receiver's share of a partial profit: the section shows its loading or the failed input.
+    if (!figurasProntas(d->figurasProntas, d->falhas)) {
+        mostrar({});
+        return;
+    }
     const QString usuario = m_container.read(receptorSelecionadoProvider);
     const AcertoFiguras& f = d->figuras;
     std::optional<AcertoReceptorCalculado> receptor;

@@ -46,6 +46,7 @@ const ProviderFamily<std::optional<AcertoDetalhe>, QString> acertoDetalheProvide
         for (const AcertoViagem& v : d.acerto.viagens)
             viagemIds.append(v.id);
         d.figurasFinais = leitor.completo(viagemIds);
+        d.figurasProntas = leitor.respondido(viagemIds);
         if (!d.figurasFinais)
             d.falhas = leitor.falhas(viagemIds);
         return d;

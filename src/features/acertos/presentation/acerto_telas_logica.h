@@ -30,6 +30,9 @@ struct AcertoDetalhe {
     // Every holder the figures read has answered without failing (the statements of this settlement's
     // trips among them): the figures are final and may be sent to close the settlement.
     bool figurasFinais = false;
+    // Every holder the figures read has an answer that did not fail (one read again keeps its last): the
+    // figures may be shown. Until then an input reads as empty and a figure would be partial.
+    bool figurasProntas = false;
     // The inputs that failed and keep the figures from being final, each with how to read it again.
     QList<AcertoEntradaFalha> falhas;
 };

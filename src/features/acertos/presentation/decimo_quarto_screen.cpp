@@ -18,7 +18,7 @@
 
 using namespace acerto_pecas;
 
-const ProviderFamily<DecimoQuartoCalculo, QString> decimoQuartoProvider{
+const ProviderFamily<DecimoQuartoLeitura, QString> decimoQuartoProvider{
     "decimoQuartoProvider", [](Ref ref, QString chave) {
         const QStringList p = chave.split(QChar(0x1f));
         // The screen waits for the crew through its section; after a failed reload the crew read before
@@ -26,7 +26,13 @@ const ProviderFamily<DecimoQuartoCalculo, QString> decimoQuartoProvider{
         const auto& pescadores = ref.watch(pescadoresPorBarcoProvider(p.value(0)));
         const QList<PescadorItem> lista = pescadores.valueOr(QList<PescadorItem>{});
         AcertoLeitorHolders leitor(ref);
-        return decimoQuartoCalculado(leitor, lista, p.value(0), p.value(1));
+        DecimoQuartoLeitura l;
+        l.calculo = decimoQuartoCalculado(leitor, lista, p.value(0), p.value(1));
+        // Every statement read goes into the owner's accumulated profit.
+        const QStringList viagemIds = leitor.viagensComDre();
+        l.prontas = leitor.respondido(viagemIds);
+        l.falhas = leitor.falhas(viagemIds);
+        return l;
     }};
 
 AcertoPdfData decimoQuartoPdfData(const QString& barcoNome, const DecimoQuartoCalculo& d) {
@@ -145,6 +151,15 @@ void DecimoQuartoScreen::preencher() {
     pronto = pronto && fontes().ready();
     m_semBarco->setVisible(fontes().ready() && !barco);
     pintarMensagem(m_semBarco, c);
+    std::optional<DecimoQuartoCalculo> calculo;
+    if (pronto) {
+        const DecimoQuartoLeitura& l =
+            consumer().watch(decimoQuartoProvider(chaveAcertoBarco(barco->id, barco->nome)));
+        // No total of part of the year's trips: the figures show once each of their inputs has answered.
+        pronto = figurasProntas(l.prontas, l.falhas);
+        if (pronto)
+            calculo = l.calculo;
+    }
     for (QWidget* w : {m_resumo, m_meta, m_pescadores, m_botoes})
         w->setVisible(pronto);
     m_voltar->setVisible(pronto && estreita());
@@ -152,8 +167,7 @@ void DecimoQuartoScreen::preencher() {
         m_notaAbaixo->hide();
         return;
     }
-    const DecimoQuartoCalculo d =
-        consumer().watch(decimoQuartoProvider(chaveAcertoBarco(barco->id, barco->nome)));
+    const DecimoQuartoCalculo& d = *calculo;
     setTitulos(QStringLiteral("14º Salário"), QStringLiteral("%1 · ").arg(d.ano) + d.nomeBarco);
 
     const QString status =

@@ -4,8 +4,14 @@
 #include "features/acertos/data/decimo_quarto.h"
 #include "features/acertos/presentation/acerto_pecas.h"
 
-// The chosen boat's 14th salary of the year, recomputed whenever a holder it reads changes.
-extern const ProviderFamily<DecimoQuartoCalculo, QString> decimoQuartoProvider; // key: chaveAcertoBarco
+// The chosen boat's 14th salary of the year, recomputed whenever a holder it reads changes, with whether
+// every input it was computed from has answered (one still loading or failed reads as empty).
+struct DecimoQuartoLeitura {
+    DecimoQuartoCalculo calculo;
+    bool prontas = false;
+    QList<AcertoEntradaFalha> falhas;
+};
+extern const ProviderFamily<DecimoQuartoLeitura, QString> decimoQuartoProvider; // key: chaveAcertoBarco
 
 // The 14th salary's document snapshot, keys in the documents' order.
 QJsonObject decimoQuartoSnapshot(const DecimoQuartoCalculo& d);

@@ -102,7 +102,9 @@ const ProviderFamily<HomeDecimoLeitura, QString> homeDecimoLeituraProvider{
         l.calculo = decimoQuartoCalculado(leitor, pescadores, barco.id, barco.nome);
         (void)leitor.acertosDono(barco.id);
         l.hoje = leitor.agora().toLocalTime().date();
-        l.completo = leitor.completo({}) && pescadoresOk;
-        l.falhas = leitor.falhas({}) + l.falhas;
+        // Every statement read goes into the owner's accumulated profit.
+        const QStringList ids = leitor.viagensComDre();
+        l.completo = leitor.completo(ids) && pescadoresOk;
+        l.falhas = leitor.falhas(ids) + l.falhas;
         return l;
     }};

@@ -1,3 +1,4 @@
+#include "features/barcos/data/barcos_providers.h"
 #include "features/relatorios/data/rel_cliente_providers.h"
 #include "features/relatorios/data/rel_formatos.h"
 #include "features/relatorios/presentation/rel_export_bar.h"
@@ -71,6 +72,11 @@ RelRankingLinha linha(const ClienteItem& item, int posicao, bool modoAberto, Din
 }
 
 void preencher(RelPreenchimento& p) {
+    // The scope is chosen among the boats: boats that could not be read are a failure to say, never a
+    // scope list that silently lacks them.
+    p.s.watch(barcosProvider, QStringLiteral("Erro ao carregar barcos"));
+    if (!p.s.ready())
+        return;
     const ClienteKey key = chave(p.f);
     const bool modoAberto = key.situacao == QLatin1String("aberto");
     const auto& v = p.s.watch(relClienteDataProvider(key), QStringLiteral("Erro ao carregar dados"));

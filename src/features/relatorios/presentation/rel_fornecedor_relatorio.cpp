@@ -1,3 +1,4 @@
+#include "features/barcos/data/barcos_providers.h"
 #include "features/relatorios/data/rel_formatos.h"
 #include "features/relatorios/data/rel_fornecedor_providers.h"
 #include "features/relatorios/presentation/rel_export_bar.h"
@@ -55,6 +56,11 @@ RelRankingLinha linha(const GastosFornecedorItem& item, int posicao, const QStri
 }
 
 void preencher(RelPreenchimento& p) {
+    // The scope is chosen among the boats: boats that could not be read are a failure to say, never a
+    // scope list that silently lacks them.
+    p.s.watch(barcosProvider, QStringLiteral("Erro ao carregar barcos"));
+    if (!p.s.ready())
+        return;
     const QString situacao = situacaoMostrada(p.f.situacao);
     const GastosFornecedorKey key =
         gastosFornecedorKey(p.f.tipo, p.f.ano, p.f.inicio, p.f.fim, p.f.escopo, situacao);

@@ -1,3 +1,4 @@
+#include "features/barcos/data/barcos_providers.h"
 #include "features/relatorios/data/rel_formatos.h"
 #include "features/relatorios/data/rel_producao_providers.h"
 #include "features/relatorios/presentation/rel_export_bar.h"
@@ -8,6 +9,11 @@
 namespace {
 
 void preencher(RelPreenchimento& p) {
+    // The scope is chosen among the boats: boats that could not be read are a failure to say, never a
+    // scope list that silently lacks them.
+    p.s.watch(barcosProvider, QStringLiteral("Erro ao carregar barcos"));
+    if (!p.s.ready())
+        return;
     ProducaoKey key;
     key.tipo = p.f.tipo;
     key.ano = p.f.ano;

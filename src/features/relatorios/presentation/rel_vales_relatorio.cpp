@@ -1,4 +1,5 @@
 #include "core/state/consumer.h"
+#include "features/barcos/data/barcos_providers.h"
 #include "features/relatorios/data/rel_formatos.h"
 #include "features/relatorios/data/rel_vales_providers.h"
 #include "features/relatorios/presentation/rel_export_bar.h"
@@ -60,6 +61,11 @@ RelFiltroExtra filtroAcerto() {
 }
 
 void preencher(RelPreenchimento& p) {
+    // The scope is chosen among the boats: boats that could not be read are a failure to say, never a
+    // scope list that silently lacks them.
+    p.s.watch(barcosProvider, QStringLiteral("Erro ao carregar barcos"));
+    if (!p.s.ready())
+        return;
     const RelFiltros& f = p.f;
     const auto [dataInicio, dataFim] = valesDatasFiltro(f.tipo, f.ano, f.inicio, f.fim);
     const ValesRetiradasKey key{semTodos(f.acerto), semTodos(f.escopo), dataFim, dataInicio, f.origem};
