@@ -69,11 +69,15 @@ public:
 
     // Which of the three a holder's state shows under the options.
     static State stateFor(bool loading, bool hasValue, bool hasError, const Options& options);
+    // Which of the three a section under the options shows of the holder: for a part fed by a holder without
+    // a section of its own (a figure, a drop-down, a screen's state line).
+    template <class T> static State stateOf(const AsyncValue<T>& v, const Options& options = {}) {
+        return stateFor(v.isLoading(), v.hasValue(), v.hasError(), options);
+    }
     // The value a section under the options shows of the holder, or none (it shows loading or the failure):
     // for a part fed by a holder without a section of its own (a drop-down's items).
     template <class T> static const T* shownValue(const AsyncValue<T>& v, const Options& options = {}) {
-        return stateFor(v.isLoading(), v.hasValue(), v.hasError(), options) == State::Data ? &v.value()
-                                                                                           : nullptr;
+        return stateOf(v, options) == State::Data ? &v.value() : nullptr;
     }
 
     State state() const { return m_state; }
@@ -230,12 +234,14 @@ public:
     }
 
     // A holder whose failure shows, while its loading and its value leave the state as it is (a list the
-    // content names only when it could not be read).
-    template <class P> decltype(auto) watchFailure(const P& provider, const QString& failureTitle = {}) {
+    // content names only when it could not be read). Title and fallback as for watch().
+    template <class P>
+    decltype(auto) watchFailure(const P& provider, const QString& failureTitle = {},
+                                const QString& failureFallback = {}) {
         const auto& v = m_consumer.watch(provider);
         if (AppAsyncSectionBase::stateFor(v.isLoading(), v.hasValue(), v.hasError(), m_options) ==
             AppAsyncSectionBase::State::Error)
-            watch(provider, failureTitle);
+            watch(provider, failureTitle, failureFallback);
         return v;
     }
 

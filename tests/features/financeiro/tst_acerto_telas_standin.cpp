@@ -463,6 +463,9 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(h.container->read(viagemDreProvider(ultima)).hasError(), 15000);
             QVERIFY(Harness::botaoFechar(*tela));
             QVERIFY(!Harness::botaoFechar(*tela)->isEnabled());
+            // A document of the partial figures would go out as if it were the settlement's.
+            for (const char* nome : {"pdf", "compartilhar"})
+                QVERIFY2(!mostrado(tela.get(), nome), nome);
         } else {
             // Every other input answers meanwhile; still loading is no failure, and no figure of two trips,
             // no close and no document of one is shown.

@@ -7,6 +7,7 @@
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
+#include "design/tokens/theme_context.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/cadastros/data/ajustes_repository.h"
 #include "features/financeiro/data/financeiro_providers.h"
@@ -435,6 +436,79 @@ private Q_SLOTS:
         QTest::mouseClick(card->erro()->retryButton(), Qt::LeftButton);
         QTRY_VERIFY(!card->itens().isEmpty());
         QVERIFY(!card->erro()->isVisible());
+    }
+
+    // The open wallet is built once: a failed read of the wallet (its error in the figure's place) or of the
+    // boat's payables (its error over the rows), its retry, a reload (the spinner under the last total) and
+    // a switch of theme fill the very rows, buttons and states the card showed, and it stays open.
+    void cardKeepsItsWidgetsThroughAFailure_data() {
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<QString>("caminho");
+        QTest::newRow("narrow, wallet failing") << 800 << "/caixa-cheques";
+        QTest::newRow("wide, wallet failing") << 1280 << "/caixa-cheques";
+        QTest::newRow("narrow, payables failing") << 800 << "/contas-pagar";
+    }
+    void cardKeepsItsWidgetsThroughAFailure() {
+        QFETCH(int, largura);
+        QFETCH(QString, caminho);
+        const bool daCarteira = caminho == QLatin1String("/caixa-cheques");
+        Harness h(QStringLiteral("dono"), largura);
+        QPointer<HomeCaixaChequeCard> card = h.carteira();
+        h.tela->scaffold()->scrollArea()->ensureWidgetVisible(card->botaoExpandir());
+        testsupport::settle();
+        QTest::mouseClick(card->botaoExpandir(), Qt::LeftButton);
+        QTRY_VERIFY(!card->linhas().isEmpty() && card->linhas().front()->isVisible());
+        const QPointer<QWidget> primeira = card->linhas().front();
+        const QString total = card->totalTexto();
+        auto* figura = card->findChild<QLabel*>(QStringLiteral("carteiraTotal"));
+        const auto partes = [&card] {
+            QList<QPointer<QWidget>> p{
+                card->secao(), card->secao()->content(), card->botaoPacote(), card->botaoExpandir(),
+                card->vazio(), card->carregando(),       card->erro()};
+            for (QWidget* l : card->linhas())
+                p.append(l);
+            for (QPushButton* b : card->botoesCompensar())
+                p.append(b);
+            return p;
+        };
+        const QList<QPointer<QWidget>> antes = partes();
+        QVERIFY(antes.size() > 8);
+
+        h.fixture.failWith(QStringLiteral("GET"), caminho, 400, {{"message", "Indisponível"}});
+        if (daCarteira)
+            h.container->invalidate(caixaChequesProvider(card->barcoId()));
+        else
+            h.container->invalidate(contasPagarProvider(card->barcoId()));
+        QTRY_VERIFY_WITH_TIMEOUT(card->erro()->isVisible(), 10000);
+        QCOMPARE(card->erro()->text(), QStringLiteral("Indisponível"));
+        QCOMPARE(figura->isVisible(), !daCarteira);
+        QCOMPARE(primeira->isVisible(), !daCarteira);
+        QVERIFY(card->botaoPacote()->isVisible() != daCarteira);
+        testsupport::settle();
+        h.fixture.clearFaults();
+        QTest::mouseClick(card->erro()->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!card->erro()->isVisible() && primeira->isVisible(), 10000);
+        QCOMPARE(partes(), antes);
+
+        // A reload shows the spinner under the last total, then the same rows.
+        h.fixture.delay(QStringLiteral("GET"), QStringLiteral("/caixa-cheques"), 30000);
+        h.container->invalidate(caixaChequesProvider(card->barcoId()));
+        QTRY_VERIFY(card->carregando()->isVisible());
+        QVERIFY(figura->isVisible() && !primeira->isVisible());
+        QCOMPARE(card->totalTexto(), total);
+        // Lets the held read answer, and any read after it.
+        h.fixture.clearFaults();
+        QTRY_VERIFY_WITH_TIMEOUT(!card->carregando()->isVisible() && primeira->isVisible(), 10000);
+        QCOMPARE(partes(), antes);
+
+        ThemeContext::instance().setDark(true);
+        testsupport::settle();
+        ThemeContext::instance().setDark(false);
+        testsupport::settle();
+        QVERIFY(card);
+        QCOMPARE(partes(), antes);
+        QVERIFY(card->expandido() && primeira->isVisible());
+        QCOMPARE(card->totalTexto(), total);
     }
 
     // A partner sees the wallet's rows but neither clears nor bundles; asking for a bundle anyway is refused.

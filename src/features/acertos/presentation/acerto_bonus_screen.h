@@ -3,6 +3,7 @@
 #include "features/acertos/data/acerto_bonus.h"
 #include "features/acertos/data/acerto_pdf_data.h"
 #include "features/acertos/presentation/acerto_pecas.h"
+#include "features/acertos/presentation/acerto_tela_base.h"
 
 // The master's bonus document of a settlement: the figures stored with a closed one; for an open one a
 // preview with the bonus computed now.

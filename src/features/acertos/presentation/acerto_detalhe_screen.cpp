@@ -9,6 +9,8 @@
 #include "features/acertos/data/acerto_repository.h"
 #include "features/acertos/data/acerto_viagens.h"
 #include "features/acertos/documents/acerto_documentos.h"
+#include "features/acertos/presentation/acerto_linha_clicavel.h"
+#include "features/acertos/presentation/acerto_pecas.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
@@ -304,7 +306,8 @@ void AcertoDetalheScreen::mostrar(const AcertoDetalhe& d, const Barco& barco) {
     preencherDocumentos(d, barco, tripulacao);
     for (AppAsyncActionButton* b : {m_pdf, m_compartilhar})
         pintarContorno(b, c);
-    m_documentos->show();
+    // With an input failed the figures lack its part: a document of them would pass for the settlement's.
+    m_documentos->setVisible(!(a.status == EstadoAcerto::Aberto && !d.figurasFinais && !d.falhas.isEmpty()));
 }
 
 void AcertoDetalheScreen::preencherViagens(const Acerto& a, int fechadas) {

@@ -3,6 +3,7 @@
 #include "core/router/router.h"
 #include "core/state/consumer.h"
 #include "features/acertos/presentation/acerto_lista.h"
+#include "features/acertos/presentation/acerto_pecas.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "shared/utils/formatters.h"

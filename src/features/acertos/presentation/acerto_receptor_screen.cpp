@@ -3,6 +3,7 @@
 #include "core/router/router.h"
 #include "core/state/consumer.h"
 #include "features/acertos/data/acerto_navegacao.h"
+#include "features/acertos/presentation/acerto_pecas.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_divider.h"

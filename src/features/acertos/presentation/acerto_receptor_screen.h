@@ -1,6 +1,7 @@
 #pragma once
 
-#include "features/acertos/presentation/acerto_pecas.h"
+#include "design/tokens/app_colors.h"
+#include "features/acertos/presentation/acerto_tela_base.h"
 
 // "/acerto-receptor": one owner-side receiver's account in the settlement the detail screen showed.
 class AcertoReceptorScreen : public AcertoTelaBase {

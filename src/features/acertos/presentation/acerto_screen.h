@@ -1,7 +1,8 @@
 #pragma once
 
+#include "features/acertos/presentation/acerto_linha_clicavel.h"
 #include "features/acertos/presentation/acerto_lista.h"
-#include "features/acertos/presentation/acerto_pecas.h"
+#include "features/acertos/presentation/acerto_tela_base.h"
 
 #include <QLabel>
 

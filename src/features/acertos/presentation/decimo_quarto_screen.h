@@ -3,6 +3,7 @@
 #include "features/acertos/data/acerto_pdf_data.h"
 #include "features/acertos/data/decimo_quarto.h"
 #include "features/acertos/presentation/acerto_pecas.h"
+#include "features/acertos/presentation/acerto_tela_base.h"
 
 // The chosen boat's 14th salary of the year, recomputed whenever a holder it reads changes, with whether
 // every input it was computed from has answered (one still loading or failed reads as empty).

@@ -365,9 +365,7 @@ void FinanceiroScreen::onInputs() {
     AppAsyncSectionBase::Options listas;
     // A failed reload keeps the payables read before; only a list never read says it failed.
     listas.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
-    const bool pagarFalhou =
-        AppAsyncSectionBase::stateFor(pagar.isLoading(), pagar.hasValue(), pagar.hasError(), listas) ==
-        AppAsyncSectionBase::State::Error;
+    const bool pagarFalhou = AppAsyncSectionBase::stateOf(pagar, listas) == AppAsyncSectionBase::State::Error;
     m_erroPagar->setVisible(pagarFalhou);
     if (pagarFalhou)
         m_erroPagar->setText(QStringLiteral("Erro ao carregar contas a pagar: ") +
@@ -403,7 +401,7 @@ Dinheiro FinanceiroScreen::mostrarSaldo(const std::optional<QString>& barcoId) {
         AppAsyncSectionBase::Options figura;
         // The balance reads "Carregando" again while it reloads.
         figura.whileReloading = AppAsyncSectionBase::WhileReloading::ShowLoading;
-        switch (AppAsyncSectionBase::stateFor(s.isLoading(), s.hasValue(), s.hasError(), figura)) {
+        switch (AppAsyncSectionBase::stateOf(s, figura)) {
         case AppAsyncSectionBase::State::Error:
             m_saldo->setValue(QStringLiteral("Erro ao carregar"), &AppColorsOf::danger);
             break;

@@ -238,8 +238,7 @@ void VendasLancarScreen::onInputs() {
         if (v.hasValue())
             viagem = v.value();
         const auto& c = m_consumer->watch(viagemConferenciaProvider(*m_id));
-        conferenciaCarregando = AppAsyncSectionBase::stateFor(c.isLoading(), c.hasValue(), c.hasError(),
-                                                              {}) == AppAsyncSectionBase::State::Loading;
+        conferenciaCarregando = AppAsyncSectionBase::stateOf(c) == AppAsyncSectionBase::State::Loading;
         if (c.hasValue())
             conferencia = c.value();
         const auto& vendas = m_consumer->watch(viagemVendasProvider(*m_id));

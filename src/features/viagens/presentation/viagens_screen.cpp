@@ -222,8 +222,7 @@ void ViagensScreen::onInputs() {
     AppAsyncSectionBase::Options lidos;
     // A failed reload keeps the boats read before.
     lidos.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
-    const AppAsyncSectionBase::State lido =
-        AppAsyncSectionBase::stateFor(barcos.isLoading(), barcos.hasValue(), barcos.hasError(), lidos);
+    const AppAsyncSectionBase::State lido = AppAsyncSectionBase::stateOf(barcos, lidos);
     const Estado estado = lido == AppAsyncSectionBase::State::Data      ? Estado::Pronto
                           : lido == AppAsyncSectionBase::State::Loading ? Estado::Carregando
                                                                         : Estado::Falhou;

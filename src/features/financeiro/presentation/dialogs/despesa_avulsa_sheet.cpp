@@ -329,8 +329,7 @@ void DespesaAvulsaSheet::montarBeneficiario() {
         }
     } else if (m_origem == u"caixa_manutencao") {
         const auto& v = m_consumer->watch(fornecedoresApiProvider);
-        const AppAsyncSectionBase::State lido =
-            AppAsyncSectionBase::stateFor(v.isLoading(), v.hasValue(), v.hasError(), {});
+        const AppAsyncSectionBase::State lido = AppAsyncSectionBase::stateOf(v);
         if (lido == AppAsyncSectionBase::State::Data) {
             for (const FornecedorApiItem& f : v.value())
                 opcoes.append({f.id, f.nome});
@@ -346,8 +345,7 @@ void DespesaAvulsaSheet::montarBeneficiario() {
         }
     } else {
         const auto& v = m_consumer->watch(pescadoresPorBarcoProvider(m_barco.id));
-        const AppAsyncSectionBase::State lido =
-            AppAsyncSectionBase::stateFor(v.isLoading(), v.hasValue(), v.hasError(), {});
+        const AppAsyncSectionBase::State lido = AppAsyncSectionBase::stateOf(v);
         if (lido == AppAsyncSectionBase::State::Data) {
             for (const PescadorItem& p : v.value())
                 opcoes.append({p.id.value_or(p.nome), p.nome});

@@ -88,13 +88,9 @@ QString intentoPacote(const pacote::Resultado& r) {
 
 } // namespace
 
-// Long on purpose: builds the card's two columns and their rows in the order they show.
 HomeCaixaChequeCard::HomeCaixaChequeCard(const HomeCardContexto& contexto, bool largo, QWidget* parent)
-    : QWidget(parent), m_contexto(contexto), m_largo(largo) {
+    : HomeCartaoSecao(contexto, parent), m_largo(largo) {
     setObjectName(largo ? QStringLiteral("desktopCaixaChequeCard") : QStringLiteral("caixaChequeCard"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-
     m_figura = new QWidget;
     auto* fl = new QHBoxLayout(m_figura);
     fl->setContentsMargins(0, 0, 0, largo ? 0 : 6);
@@ -112,56 +108,14 @@ HomeCaixaChequeCard::HomeCaixaChequeCard(const HomeCardContexto& contexto, bool 
     if (largo)
         fl->addStretch();
 
-    QPointer<ProviderContainer> pc(contexto.container);
-    const std::optional<QString> barco = contexto.barcoId;
-    m_erro = new AppErrorState([pc, barco] {
-        if (!pc)
-            return;
-        pc->invalidate(caixaChequesProvider(barco));
-        if (barco)
-            pc->invalidate(contasPagarProvider(barco));
-    });
-    m_erro->setObjectName(QStringLiteral("carteiraErro"));
-    m_erro->hide();
-
     m_corpo = new QWidget;
     auto* cl = new QVBoxLayout(m_corpo);
     cl->setContentsMargins(0, 0, 0, 0);
-    cl->setSpacing(largo ? 8 : 0);
-    m_carregando = new QWidget;
-    m_carregando->setObjectName(QStringLiteral("carteiraCarregando"));
-    auto* kl = new QVBoxLayout(m_carregando);
-    kl->setContentsMargins(0, 10, 0, 10);
-    kl->addWidget(new AppSpinner(largo ? 18 : AppSpinner::kDiameter), 0, Qt::AlignHCenter);
-    if (!largo) {
-        QLabel* t = homeTexto(QStringLiteral("Carregando cheques em carteira..."),
-                              &AppColorsOf::textSecondary, appFont(12.5));
-        t->setAlignment(Qt::AlignCenter);
-        kl->addWidget(t);
-    }
-    cl->addWidget(m_carregando);
-    m_lista = new QWidget;
-    auto* ll = new QVBoxLayout(m_lista);
-    ll->setContentsMargins(0, 0, 0, 0);
-    ll->setSpacing(largo ? 8 : 0);
-    cl->addWidget(m_lista);
-    m_vazio = homeTexto(QStringLiteral("Nenhum cheque em carteira."), &AppColorsOf::textSecondary,
-                        appFont(13), QStringLiteral("carteiraVazia"));
-    if (!largo) {
-        m_vazio->setAlignment(Qt::AlignCenter);
-        m_vazio->setContentsMargins(0, 12, 0, 12);
-    }
-    cl->addWidget(m_vazio);
-
+    cl->setSpacing(0);
+    QWidget* conteudo = montarConteudo();
     if (largo) {
         m_chevron = new QLabel;
         m_chevron->setObjectName(QStringLiteral("carteiraChevron"));
-        auto* botao =
-            new AppTintButton(homeBotaoPainel(QStringLiteral("Selecionar conta a pagar"), AppGlyph::Check));
-        connect(botao, &AppTintButton::clicked, this, &HomeCaixaChequeCard::abrirPacoteCheque);
-        botao->setObjectName(QStringLiteral("selecionarContaPagar"));
-        m_botaoPacote = botao;
-        cl->addWidget(botao);
         QPointer<HomeCaixaChequeCard> eu(this);
         auto* painel = new AppPanelCard(
             AppGlyph::Banknote, QStringLiteral("Caixa Cheque"),
@@ -173,17 +127,9 @@ HomeCaixaChequeCard::HomeCaixaChequeCard(const HomeCardContexto& contexto, bool 
         m_botaoExpandir = painel->header();
         m_botaoExpandir->setObjectName(QStringLiteral("verCaixaCheque"));
         painel->contentLayout()->addWidget(m_figura);
-        painel->contentLayout()->addWidget(m_erro);
         painel->contentLayout()->addWidget(m_corpo);
-        layout->addWidget(painel);
-        new TokenContextWatcher(m_chevron, [this] { mostrar(); });
+        layout()->addWidget(painel);
     } else {
-        auto* pacoteBtn =
-            new AppCardFooterButton(QStringLiteral("Selecionar conta a pagar"), AppGlyph::Check);
-        connect(pacoteBtn, &AppCardFooterButton::clicked, this, &HomeCaixaChequeCard::abrirPacoteCheque);
-        pacoteBtn->button()->setObjectName(QStringLiteral("selecionarContaPagar"));
-        m_botaoPacote = pacoteBtn;
-        cl->addWidget(pacoteBtn);
         auto* expandir = new AppCardFooterButton(QStringLiteral("Ver Caixa Cheque"), AppGlyph::ChevronDown);
         connect(expandir, &AppCardFooterButton::clicked, this, &HomeCaixaChequeCard::alternar);
         expandir->button()->setObjectName(QStringLiteral("verCaixaCheque"));
@@ -194,14 +140,72 @@ HomeCaixaChequeCard::HomeCaixaChequeCard(const HomeCardContexto& contexto, bool 
         il->setSpacing(0);
         il->addWidget(homeTituloCartao(AppGlyph::Banknote, QStringLiteral("Caixa Cheque")));
         il->addWidget(m_figura);
-        il->addWidget(m_erro);
         il->addWidget(m_corpo);
         il->addWidget(expandir);
-        layout->addWidget(homeCartao(interno));
+        layout()->addWidget(homeCartao(interno));
     }
 
-    m_consumer = new Consumer(*contexto.container, this, [this] { onInputs(); });
-    m_consumer->rebuildNow();
+    AppAsyncSectionBase::Options opcoes;
+    // A reload shows its loading too, while the figure keeps the last total.
+    opcoes.whileReloading = AppAsyncSectionBase::WhileReloading::ShowLoading;
+    // A failed read of the payables alone leaves the wallet's rows shown under its error.
+    opcoes.contentUnderError = true;
+    opcoes.loadingView = [this] { return montarCarregando(); };
+    cl->addWidget(criarSecao(
+        conteudo, [this](AppAsyncSources& s) { preencher(s); }, std::move(opcoes)));
+}
+
+QWidget* HomeCaixaChequeCard::montarConteudo() {
+    auto* conteudo = new QWidget;
+    auto* cl = new QVBoxLayout(conteudo);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->setSpacing(m_largo ? 8 : 0);
+    m_lista = new QWidget;
+    auto* ll = new QVBoxLayout(m_lista);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ll->setSpacing(m_largo ? 8 : 0);
+    cl->addWidget(m_lista);
+    m_vazio =
+        homeVazio(QStringLiteral("Nenhum cheque em carteira."), QStringLiteral("carteiraVazia"), !m_largo);
+    cl->addWidget(m_vazio);
+    if (m_largo) {
+        auto* botao =
+            new AppTintButton(homeBotaoPainel(QStringLiteral("Selecionar conta a pagar"), AppGlyph::Check));
+        connect(botao, &AppTintButton::clicked, this, &HomeCaixaChequeCard::abrirPacoteCheque);
+        botao->setObjectName(QStringLiteral("selecionarContaPagar"));
+        m_botaoPacote = botao;
+    } else {
+        auto* botao = new AppCardFooterButton(QStringLiteral("Selecionar conta a pagar"), AppGlyph::Check);
+        connect(botao, &AppCardFooterButton::clicked, this, &HomeCaixaChequeCard::abrirPacoteCheque);
+        botao->button()->setObjectName(QStringLiteral("selecionarContaPagar"));
+        m_botaoPacote = botao;
+    }
+    cl->addWidget(m_botaoPacote);
+    return conteudo;
+}
+
+// The open card's loading look: a spinner, narrow with its caption.
+QWidget* HomeCaixaChequeCard::montarCarregando() const {
+    auto* carregando = new QWidget;
+    carregando->setObjectName(QStringLiteral("carteiraCarregando"));
+    auto* kl = new QVBoxLayout(carregando);
+    kl->setContentsMargins(0, 10, 0, 10);
+    kl->addWidget(new AppSpinner(m_largo ? 18 : AppSpinner::kDiameter), 0, Qt::AlignHCenter);
+    if (!m_largo) {
+        QLabel* t = homeTexto(QStringLiteral("Carregando cheques em carteira..."),
+                              &AppColorsOf::textSecondary, appFont(12.5));
+        t->setAlignment(Qt::AlignCenter);
+        kl->addWidget(t);
+    }
+    return carregando;
+}
+
+QWidget* HomeCaixaChequeCard::carregando() const {
+    return secao()->loadingIndicator();
+}
+
+AppErrorState* HomeCaixaChequeCard::erro() const {
+    return secao()->errorState();
 }
 
 QWidget* HomeCaixaChequeCard::botaoPacote() const {
@@ -217,7 +221,7 @@ QWidget* HomeCaixaChequeCard::botaoExpandir() const {
 }
 
 bool HomeCaixaChequeCard::expandido() const {
-    return m_contexto.estado && m_contexto.estado->caixaChequeExpandido;
+    return contexto().estado && contexto().estado->caixaChequeExpandido;
 }
 
 QString HomeCaixaChequeCard::totalTexto() const {
@@ -236,58 +240,45 @@ QList<QPushButton*> HomeCaixaChequeCard::botoesCompensar() const {
     return out;
 }
 
-void HomeCaixaChequeCard::onInputs() {
-    const std::optional<QString> barco = m_contexto.barcoId;
-    const auto& carteira = m_consumer->watch(caixaChequesProvider(barco));
-    m_carregandoCarteira = carteira.isLoading();
-    if (carteira.hasValue())
+void HomeCaixaChequeCard::alternar() {
+    if (!contexto().estado)
+        return;
+    contexto().estado->caixaChequeExpandido = !contexto().estado->caixaChequeExpandido;
+    secao()->refresh();
+}
+
+void HomeCaixaChequeCard::preencher(AppAsyncSources& s) {
+    using State = AppAsyncSectionBase::State;
+    const std::optional<QString> barco = contexto().barcoId;
+    const auto& carteira =
+        s.watch(caixaChequesProvider(barco), {}, QStringLiteral("Erro ao listar Caixa Cheque"));
+    // The wallet's own state: the figure shows while it loads, and a failure takes its place.
+    const State estado = s.state();
+    if (estado == State::Data)
         m_itens = carteira.value();
-    m_erroCarteira.reset();
-    if (carteira.hasError() && !carteira.isLoading()) {
-        m_erroCarteira = userTextOf(carteira.exception(), QStringLiteral("Erro ao listar Caixa Cheque"));
+    else if (estado == State::Error)
         logErroHolderHome(QStringLiteral("caixaChequesProvider"), barco, carteira.error());
-    }
     // The bundle offers the boat's payables: read with the wallet, so they are there when the user asks.
-    m_erroContas.reset();
-    if (barco) {
-        const auto& contas = m_consumer->watch(contasPagarProvider(barco));
-        if (contas.hasError() && !contas.isLoading())
-            m_erroContas = userTextOf(contas.exception(), QStringLiteral("Erro ao listar contas a pagar"));
-    }
+    if (barco)
+        s.watchFailure(contasPagarProvider(barco), {}, QStringLiteral("Erro ao listar contas a pagar"));
     // The dashboard's own checks never let the account owner through by the flag alone.
-    const AcessoUsuario acesso = acessoAtual(*m_consumer);
+    const AcessoUsuario acesso = acessoAtual(s.consumer());
     m_podeMontar = acesso.pode(AppPermissions::painelCaixaChequeMontarPacote, false);
     m_podeCompensar = acesso.pode(AppPermissions::painelCaixaChequeCompensarCheque, false);
-    mostrar();
-}
 
-void HomeCaixaChequeCard::alternar() {
-    if (!m_contexto.estado)
-        return;
-    m_contexto.estado->caixaChequeExpandido = !m_contexto.estado->caixaChequeExpandido;
-    mostrar();
-}
-
-void HomeCaixaChequeCard::mostrar() {
     const bool aberto = expandido();
-    const bool falhou = m_erroCarteira.has_value();
     const pacote::CarteiraFiguras f = pacote::carteiraFiguras(m_itens);
     m_total->setText(fmtBrlPrefixed(f.total));
-    m_quantidade->setText(m_largo && m_carregandoCarteira
+    m_quantidade->setText(m_largo && estado == State::Loading
                               ? QStringLiteral("Carregando cheques...")
                               : QStringLiteral("%1 em carteira").arg(f.quantidade));
-    // A failed read has no figure to show: its error takes the figure's place, with a retry.
-    m_figura->setVisible(!falhou);
-    if (falhou || m_erroContas) {
-        m_erro->setText(falhou ? *m_erroCarteira : *m_erroContas);
-        m_erro->show();
-    } else {
-        m_erro->hide();
-    }
+    m_figura->setVisible(estado != State::Error);
+    // Closed, the card shows the section only for a failure.
+    m_corpo->setVisible(aberto || s.state() == State::Error);
 
     // Rows are made the first time the open wallet needs them and take the next list's items; a closed card
     // has made none.
-    const bool mostraLinhas = aberto && !falhou && !m_carregandoCarteira;
+    const bool mostraLinhas = aberto && estado == State::Data;
     const qsizetype n = mostraLinhas ? m_itens.size() : 0;
     while (m_linhasFeitas.size() < n)
         m_linhasFeitas.append(linhaNova());
@@ -299,15 +290,17 @@ void HomeCaixaChequeCard::mostrar() {
         }
         m_linhasFeitas[i].linha->setVisible(i < n);
     }
-    m_corpo->setVisible(aberto && !falhou);
-    m_carregando->setVisible(aberto && m_carregandoCarteira && !falhou);
     m_lista->setVisible(mostraLinhas && !m_itens.isEmpty());
     m_vazio->setVisible(mostraLinhas && m_itens.isEmpty());
     m_botaoPacote->setVisible(mostraLinhas && !m_itens.isEmpty() && m_podeMontar);
+    mostrarAlternar();
+}
 
-    if (auto* f2 = qobject_cast<AppCardFooterButton*>(m_botaoExpandir)) {
-        f2->setLabel(aberto ? QStringLiteral("Recolher") : QStringLiteral("Ver Caixa Cheque"),
-                     aberto ? AppGlyph::ChevronUp : AppGlyph::ChevronDown);
+void HomeCaixaChequeCard::mostrarAlternar() {
+    const bool aberto = expandido();
+    if (auto* f = qobject_cast<AppCardFooterButton*>(m_botaoExpandir)) {
+        f->setLabel(aberto ? QStringLiteral("Recolher") : QStringLiteral("Ver Caixa Cheque"),
+                    aberto ? AppGlyph::ChevronUp : AppGlyph::ChevronDown);
     }
     if (m_chevron) {
         const QColor cor = AppColorsCtx::col(m_chevron).textSecondary();
@@ -378,7 +371,7 @@ void HomeCaixaChequeCard::encher(const LinhaItem& r, const CaixaCheque& item) {
 }
 
 QWidget* HomeCaixaChequeCard::dono() const {
-    return m_contexto.tela ? m_contexto.tela : const_cast<HomeCaixaChequeCard*>(this);
+    return contexto().tela ? contexto().tela : const_cast<HomeCaixaChequeCard*>(this);
 }
 
 AppMutation* HomeCaixaChequeCard::mutacao(const QString& nome) {
@@ -412,14 +405,14 @@ QCoro::Task<> HomeCaixaChequeCard::fluxoPacote(QPointer<HomeCaixaChequeCard> sel
         AppSnackbar::show(tela, kSemPermissao, SnackbarOptions{});
         co_return;
     }
-    if (!self->m_contexto.barcoId) {
+    if (!self->contexto().barcoId) {
         AppSnackbar::show(tela, QStringLiteral("Selecione um barco antes de montar o pacote."),
                           SnackbarOptions{});
         co_return;
     }
-    const QString barco = *self->m_contexto.barcoId;
+    const QString barco = *self->contexto().barcoId;
     const QList<CaixaCheque> carteira = self->m_itens;
-    QPointer<ProviderContainer> pc(self->m_contexto.container);
+    QPointer<ProviderContainer> pc(self->contexto().container);
     QList<ContaPagar> contas;
     try {
         // The payables are read with the wallet; a first read still under way is waited for.
@@ -459,8 +452,8 @@ QCoro::Task<> HomeCaixaChequeCard::fluxoPacote(QPointer<HomeCaixaChequeCard> sel
 
 void HomeCaixaChequeCard::enviarPacote(QPointer<HomePacoteChequeDialog> dialogo) {
     const pacote::Resultado r = dialogo->resultado();
-    ProviderContainer* pc = m_contexto.container;
-    const std::optional<QString> barco = m_contexto.barcoId;
+    ProviderContainer* pc = contexto().container;
+    const std::optional<QString> barco = contexto().barcoId;
     AppWrite<void> w;
     // The same bundle sent again after a failure or a lost answer repeats its key, so the service books it
     // once; a bundle with other contents is another intent.
@@ -500,8 +493,8 @@ QCoro::Task<> HomeCaixaChequeCard::fluxoCompensar(QPointer<HomeCaixaChequeCard> 
         dialogo->deleteLater();
     if (!self || !tela || resposta != DialogResult::Confirmed)
         co_return;
-    ProviderContainer* pc = self->m_contexto.container;
-    const std::optional<QString> barco = self->m_contexto.barcoId;
+    ProviderContainer* pc = self->contexto().container;
+    const std::optional<QString> barco = self->contexto().barcoId;
     const QString id = item.id;
     AppWrite<void> w;
     w.intent = QStringLiteral("compensar|") + id;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/financeiro/data/financeiro_models.h"
-#include "features/home/presentation/cards/home_card_contexto.h"
+#include "features/home/presentation/cards/home_cartao_secao.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -11,7 +11,6 @@ class AppErrorState;
 class AppFitLabel;
 class AppTokenLabel;
 class AppMutation;
-class Consumer;
 class HomePacoteChequeDialog;
 class QLabel;
 class QPushButton;
@@ -21,15 +20,16 @@ class QVBoxLayout;
 // dashboard's shared flag, one row per cheque or supplier credit. From it a cheque is cleared into the main
 // cash box ("Compensar", after a confirmation) and cheques, credits and cash are gathered into a bundle
 // that pays one payable ("Selecionar conta a pagar"). A failed read of the wallet or of the boat's payables
-// shows its error in the card, never an empty wallet.
-class HomeCaixaChequeCard : public QWidget {
+// shows its error in the card, never an empty wallet. Built once on the kit's section: the wallet's loading
+// shows in the open card under the figure, which keeps the last total meanwhile.
+class HomeCaixaChequeCard : public HomeCartaoSecao {
     Q_OBJECT
 public:
     HomeCaixaChequeCard(const HomeCardContexto& contexto, bool largo, QWidget* parent = nullptr);
 
     // What the card shows now.
     // The boat whose wallet this card shows; a new dashboard boat builds a new card.
-    const std::optional<QString>& barcoId() const { return m_contexto.barcoId; }
+    const std::optional<QString>& barcoId() const { return contexto().barcoId; }
     const QList<CaixaCheque>& itens() const { return m_itens; }
     QString totalTexto() const;
     QString quantidadeTexto() const;
@@ -41,8 +41,8 @@ public:
     QWidget* botaoPacote() const;
     QWidget* botaoExpandir() const;
     QLabel* vazio() const { return m_vazio; }
-    QWidget* carregando() const { return m_carregando; }
-    AppErrorState* erro() const { return m_erro; }
+    QWidget* carregando() const;
+    AppErrorState* erro() const;
     bool podeMontarPacote() const { return m_podeMontar; }
     bool podeCompensar() const { return m_podeCompensar; }
 
@@ -56,8 +56,10 @@ Q_SIGNALS:
     void dialogoAberto(QWidget* dialogo);
 
 private:
-    void onInputs();
-    void mostrar();
+    QWidget* montarConteudo();
+    QWidget* montarCarregando() const;
+    void preencher(AppAsyncSources& s);
+    void mostrarAlternar();
     void alternar();
     // A wallet row's parts, kept to be filled again.
     struct LinhaItem {
@@ -75,24 +77,18 @@ private:
     static QCoro::Task<> fluxoPacote(QPointer<HomeCaixaChequeCard> self);
     static QCoro::Task<> fluxoCompensar(QPointer<HomeCaixaChequeCard> self, CaixaCheque item);
 
-    HomeCardContexto m_contexto;
     bool m_largo;
-    Consumer* m_consumer = nullptr;
     QList<CaixaCheque> m_itens;
-    bool m_carregandoCarteira = true;
-    std::optional<QString> m_erroCarteira;
-    std::optional<QString> m_erroContas;
     bool m_podeMontar = false;
     bool m_podeCompensar = false;
 
     QLabel* m_total = nullptr;
     QLabel* m_quantidade = nullptr;
     QWidget* m_figura = nullptr;
+    // Holds the section: shown while the card is open or a read failed.
     QWidget* m_corpo = nullptr;
     QWidget* m_lista = nullptr;
-    QWidget* m_carregando = nullptr;
     QLabel* m_vazio = nullptr;
-    AppErrorState* m_erro = nullptr;
     QWidget* m_botaoPacote = nullptr;
     QWidget* m_botaoExpandir = nullptr;
     QLabel* m_chevron = nullptr;

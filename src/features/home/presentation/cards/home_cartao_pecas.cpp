@@ -6,7 +6,9 @@
 #include "design/tokens/theme_context.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "shared/widgets/app_card.h"
+#include "shared/widgets/app_card_footer_button.h"
 #include "shared/widgets/app_icon_heading.h"
+#include "shared/widgets/app_panel_card.h"
 #include "shared/widgets/app_tap_surface.h"
 
 #include <QHBoxLayout>
@@ -43,6 +45,39 @@ QWidget* homeCartao(QWidget* conteudo, bool alerta) {
     const QMargins dentro(16, 14, 16, 14);
     layout->addWidget(alerta ? AppCard::alert(conteudo, dentro) : AppCard::flat(conteudo, dentro));
     return w;
+}
+
+AppTokenLabel* homeVazio(const QString& texto, const QString& nome, bool centrado) {
+    AppTokenLabel* vazio = homeTexto(texto, &AppColorsOf::textSecondary, appFont(13), nome);
+    if (centrado) {
+        vazio->setAlignment(Qt::AlignCenter);
+        vazio->setContentsMargins(0, 12, 0, 12);
+    }
+    return vazio;
+}
+
+HomeMolduraLista homeMolduraLista(bool largo, AppGlyph icone, const QString& titulo, QWidget* secao,
+                                  const QString& rotuloBotao, std::optional<AppGlyph> iconeBotao,
+                                  const QObject* dono, std::function<void()> aoTocar) {
+    if (largo) {
+        auto* botao =
+            new AppTintButton(homeBotaoPainel(rotuloBotao, iconeBotao.value_or(AppGlyph::ChevronRight)));
+        QObject::connect(botao, &AppTintButton::clicked, dono, std::move(aoTocar));
+        auto* painel = new AppPanelCard(icone, titulo);
+        painel->contentLayout()->addWidget(secao);
+        painel->contentLayout()->addWidget(botao);
+        return {painel, botao};
+    }
+    auto* rodape = new AppCardFooterButton(rotuloBotao, iconeBotao);
+    QObject::connect(rodape, &AppCardFooterButton::clicked, dono, std::move(aoTocar));
+    auto* interno = new QWidget;
+    auto* il = new QVBoxLayout(interno);
+    il->setContentsMargins(0, 0, 0, 0);
+    il->setSpacing(0);
+    il->addWidget(homeTituloCartao(icone, titulo));
+    il->addWidget(secao);
+    il->addWidget(rodape);
+    return {homeCartao(interno), rodape};
 }
 
 AppIconHeading* homeTituloCartao(AppGlyph icone, const QString& titulo) {

@@ -13,6 +13,7 @@
 class AppIconHeading;
 class QHBoxLayout;
 class ProviderContainer;
+class QObject;
 class QWidget;
 class Router;
 
@@ -31,6 +32,18 @@ AppTokenLabel* homeTexto(const QString& t, qreal tamanho, QFont::Weight peso, Ap
 QWidget* homeCartao(QWidget* conteudo, bool alerta = false);
 // The first line of a card: a small icon and the title in capitals, with a gap below.
 AppIconHeading* homeTituloCartao(AppGlyph icone, const QString& titulo);
+// A list card's frame around its section: wide, the side panel with the icon and the title over the section
+// and a tinted button (`iconeBotao` required) under it; narrow, the flat card with its title over the section
+// and the footer button. The button runs `aoTocar` while `dono` lives.
+struct HomeMolduraLista {
+    // What the card's layout holds.
+    QWidget* moldura;
+    // The AppTintButton (wide) or the AppCardFooterButton (narrow).
+    QWidget* botao;
+};
+HomeMolduraLista homeMolduraLista(bool largo, AppGlyph icone, const QString& titulo, QWidget* secao,
+                                  const QString& rotuloBotao, std::optional<AppGlyph> iconeBotao,
+                                  const QObject* dono, std::function<void()> aoTocar);
 // A heading between cards: the icon and the title in capitals, more room above than below.
 AppIconHeading* homeTituloSecao(AppGlyph icone, const QString& titulo);
 
@@ -47,6 +60,9 @@ struct HomeLinhaDupla {
 };
 HomeLinhaDupla homeLinhaDupla(const QString& nomeTitulo, const QString& nomeDetalhe);
 
+// A list card's text when it has no rows (13, textSecondary); `centrado` (the narrow cards) centres it with
+// 12 above and below.
+AppTokenLabel* homeVazio(const QString& texto, const QString& nome, bool centrado);
 // The centred message of a card without figures (11.5, textSecondary, 14 above and below).
 AppTokenLabel* homeMensagem(const QString& t, const QString& nome = QStringLiteral("mensagem"));
 // "Carregando..." while a card's inputs have not answered yet.

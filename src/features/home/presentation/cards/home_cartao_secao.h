@@ -16,11 +16,11 @@
 
 class HomePdfExportRow;
 
-// A settlement card of the dashboard on the kit's multi-holder section: the card builds its widgets once
-// and its fill puts the holders' values into them on every change; the section shows "Carregando..." while
-// an input has not answered and the failure with "Tentar novamente" (reading again only what failed) when
-// one failed. A change of theme or width fills the same widgets again in the new colours. The dashboard's
-// document flag only takes the actions off the card's document row.
+// A card of the dashboard on the kit's multi-holder section: the card builds its widgets once and its fill
+// puts the holders' values into them on every change; the section shows the card's loading look (by default
+// "Carregando...") while an input has not answered and the failure with "Tentar novamente" (reading again
+// only what failed) when one failed. A change of theme or width fills the same widgets again in the new
+// colours. The dashboard's document flag only takes the actions off the card's document row.
 class HomeCartaoSecao : public QWidget {
     Q_OBJECT
 public:

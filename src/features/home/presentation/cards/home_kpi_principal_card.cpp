@@ -77,10 +77,10 @@ HomeKpiPrincipalCard::HomeKpiPrincipalCard(const HomeCardContexto& contexto, QWi
         m_secao = secao;
         tracoAoCarregar(secao, [this] { mostrar(std::nullopt); });
         connect(secao, &AppAsyncSectionBase::rendered, this,
-                [this, secao, barcoId](AppAsyncSectionBase::State) {
-                    const auto& v = secao->value();
-                    if (v.hasError())
-                        logErroHolderHome(QStringLiteral("saldoCaixaPrincipalProvider"), barcoId, v.error());
+                [this, secao, barcoId](AppAsyncSectionBase::State estado) {
+                    if (estado == AppAsyncSectionBase::State::Error)
+                        logErroHolderHome(QStringLiteral("saldoCaixaPrincipalProvider"), barcoId,
+                                          secao->value().error());
                     // The section's error text sits on the card's blue.
                     setTextColor(secao->errorLabel(), QColor(255, 255, 255, 0xE0));
                 });

@@ -9,9 +9,7 @@
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_card_footer_button.h"
-#include "shared/widgets/app_icon_heading.h"
 #include "shared/widgets/app_link_row.h"
-#include "shared/widgets/app_panel_card.h"
 #include "shared/widgets/app_panel_row.h"
 #include "shared/widgets/app_tint_button.h"
 
@@ -38,13 +36,9 @@ HomeVencimentosCard::HomeVencimentosCard(const HomeCardContexto& contexto, bool 
     ll->setContentsMargins(0, 0, 0, 0);
     ll->setSpacing(largo ? 8 : 0);
     cl->addWidget(m_lista);
-    m_vazio = homeTexto(largo ? QStringLiteral("Nenhum vencimento próximo.")
+    m_vazio = homeVazio(largo ? QStringLiteral("Nenhum vencimento próximo.")
                               : QStringLiteral("Nenhum vencimento nos próximos 7 dias."),
-                        &AppColorsOf::textSecondary, appFont(13), QStringLiteral("vencimentosVazio"));
-    if (!largo) {
-        m_vazio->setAlignment(Qt::AlignCenter);
-        m_vazio->setContentsMargins(0, 12, 0, 12);
-    }
+                        QStringLiteral("vencimentosVazio"), !largo);
     cl->addWidget(m_vazio);
 
     // One holder for both layouts: the payables of every boat, filtered here to the dashboard's boat.
@@ -67,34 +61,18 @@ HomeVencimentosCard::HomeVencimentosCard(const HomeCardContexto& contexto, bool 
     });
     m_dia->rebuildNow();
     const std::optional<QString> barcoId = contexto.barcoId;
-    connect(secao, &AppAsyncSectionBase::rendered, this, [secao, barcoId](AppAsyncSectionBase::State) {
-        if (secao->value().hasError())
+    connect(secao, &AppAsyncSectionBase::rendered, this, [secao, barcoId](AppAsyncSectionBase::State estado) {
+        if (estado == AppAsyncSectionBase::State::Error)
             logErroHolderHome(QStringLiteral("contasPagarProvider"), barcoId, secao->value().error());
     });
 
-    if (largo) {
-        auto* botao = new AppTintButton(homeBotaoPainel(QStringLiteral("Expandir"), AppGlyph::ChevronDown));
-        connect(botao, &AppTintButton::clicked, this, &HomeVencimentosCard::alternar);
-        botao->setObjectName(QStringLiteral("vencimentosExpandir"));
-        m_botao = botao;
-        auto* painel = new AppPanelCard(AppGlyph::Calendar, QStringLiteral("Vencimentos (7 dias)"));
-        painel->contentLayout()->addWidget(secao);
-        painel->contentLayout()->addWidget(botao);
-        layout->addWidget(painel);
-    } else {
-        auto* footer = new AppCardFooterButton(QStringLiteral("Expandir"), AppGlyph::ChevronDown);
-        connect(footer, &AppCardFooterButton::clicked, this, &HomeVencimentosCard::alternar);
-        footer->button()->setObjectName(QStringLiteral("vencimentosExpandir"));
-        m_botao = footer;
-        auto* interno = new QWidget;
-        auto* il = new QVBoxLayout(interno);
-        il->setContentsMargins(0, 0, 0, 0);
-        il->setSpacing(0);
-        il->addWidget(homeTituloCartao(AppGlyph::Calendar, QStringLiteral("Próximos vencimentos (7 dias)")));
-        il->addWidget(secao);
-        il->addWidget(footer);
-        layout->addWidget(homeCartao(interno));
-    }
+    const HomeMolduraLista moldura = homeMolduraLista(
+        largo, AppGlyph::Calendar,
+        largo ? QStringLiteral("Vencimentos (7 dias)") : QStringLiteral("Próximos vencimentos (7 dias)"),
+        secao, QStringLiteral("Expandir"), AppGlyph::ChevronDown, this, [this] { alternar(); });
+    m_botao = moldura.botao;
+    botaoExpandir()->setObjectName(QStringLiteral("vencimentosExpandir"));
+    layout->addWidget(moldura.moldura);
     mostrar();
 }
 

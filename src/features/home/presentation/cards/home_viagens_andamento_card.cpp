@@ -8,12 +8,8 @@
 #include "features/home/presentation/widgets/home_desktop_value_line.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/widgets/app_async_section.h"
-#include "shared/widgets/app_card_footer_button.h"
-#include "shared/widgets/app_icon_heading.h"
 #include "shared/widgets/app_link_row.h"
-#include "shared/widgets/app_panel_card.h"
 #include "shared/widgets/app_panel_row.h"
-#include "shared/widgets/app_tint_button.h"
 #include "shared/widgets/app_windowed_rows.h"
 #include "shared/widgets/widget_style.h"
 
@@ -74,10 +70,8 @@ HomeViagensAndamentoCard::HomeViagensAndamentoCard(const HomeCardContexto& conte
     }
     cl->addWidget(m_lista);
     if (!largo) {
-        m_vazio = homeTexto(QStringLiteral("Nenhuma viagem em andamento."), &AppColorsOf::textSecondary,
-                            appFont(13), QStringLiteral("viagensVazio"));
-        m_vazio->setAlignment(Qt::AlignCenter);
-        m_vazio->setContentsMargins(0, 12, 0, 12);
+        m_vazio =
+            homeVazio(QStringLiteral("Nenhuma viagem em andamento."), QStringLiteral("viagensVazio"), true);
         cl->addWidget(m_vazio);
     }
 
@@ -102,35 +96,19 @@ HomeViagensAndamentoCard::HomeViagensAndamentoCard(const HomeCardContexto& conte
         std::move(opcoes));
     m_secao = secao;
     const std::optional<QString> barcoId = contexto.barcoId;
-    connect(secao, &AppAsyncSectionBase::rendered, this, [secao, barcoId](AppAsyncSectionBase::State) {
-        if (secao->value().hasError())
+    connect(secao, &AppAsyncSectionBase::rendered, this, [secao, barcoId](AppAsyncSectionBase::State estado) {
+        if (estado == AppAsyncSectionBase::State::Error)
             logErroHolderHome(QStringLiteral("viagensProvider"), barcoId, secao->value().error());
     });
 
     Router* router = contexto.router;
-    const auto verTodas = [router] { homeNavegar(router, QStringLiteral("/viagens"), false); };
-    if (largo) {
-        auto* botao =
-            new AppTintButton(homeBotaoPainel(QStringLiteral("Ver viagens"), AppGlyph::ChevronRight));
-        connect(botao, &AppTintButton::clicked, this, verTodas);
-        m_botao = botao;
-        auto* painel = new AppPanelCard(AppGlyph::Sailboat, QStringLiteral("Viagens em andamento"));
-        painel->contentLayout()->addWidget(secao);
-        painel->contentLayout()->addWidget(botao);
-        layout->addWidget(painel);
-    } else {
-        auto* footer = new AppCardFooterButton(QStringLiteral("Ver todas as viagens →"));
-        connect(footer, &AppCardFooterButton::clicked, this, verTodas);
-        m_botao = footer;
-        auto* interno = new QWidget;
-        auto* il = new QVBoxLayout(interno);
-        il->setContentsMargins(0, 0, 0, 0);
-        il->setSpacing(0);
-        il->addWidget(homeTituloCartao(AppGlyph::Sailboat, QStringLiteral("Viagens em andamento")));
-        il->addWidget(secao);
-        il->addWidget(footer);
-        layout->addWidget(homeCartao(interno));
-    }
+    const HomeMolduraLista moldura =
+        homeMolduraLista(largo, AppGlyph::Sailboat, QStringLiteral("Viagens em andamento"), secao,
+                         largo ? QStringLiteral("Ver viagens") : QStringLiteral("Ver todas as viagens →"),
+                         largo ? std::optional<AppGlyph>(AppGlyph::ChevronRight) : std::nullopt, this,
+                         [router] { homeNavegar(router, QStringLiteral("/viagens"), false); });
+    m_botao = moldura.botao;
+    layout->addWidget(moldura.moldura);
     // A summary already there was filled by the section; without one the card starts empty.
     if (!secao->value().hasValue())
         preencher({});

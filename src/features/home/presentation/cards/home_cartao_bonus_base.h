@@ -31,6 +31,9 @@ protected:
     // The right column of the row: its caption and the amount, or "—" with nothing to pay.
     void preencherValor(const QString& legenda, Dinheiro valor);
     QLabel* tituloLinha();
+    // A label of rotulo() named `nome` (none: unnamed).
+    static QLabel* rotuloNomeado(qreal tamanho, QFont::Weight peso, const QString& nome,
+                                 bool umaLinha = false);
 
     AppTapSurface* m_linha = nullptr;
     QVBoxLayout* m_esquerda = nullptr;
@@ -47,37 +50,4 @@ private:
     QLabel* m_nota = nullptr;
     QList<QWidget*> m_rodape;
     HomePdfExportRow* m_pdfRow = nullptr;
-};
-
-// "Bônus do Mestre": the master's bonus of the boat's current settlement with a worked trip (a closed one
-// shows what was stored), its screen, the settlements list in bonus mode and its document.
-class HomeBonusMestreCard : public HomeCartaoBonusBase {
-    Q_OBJECT
-public:
-    explicit HomeBonusMestreCard(const HomeCardContexto& contexto, QWidget* parent = nullptr);
-
-private:
-    void preencher(AppAsyncSources& s) override;
-
-    QString m_acertoId;
-    QLabel* m_progresso = nullptr;
-    QLabel* m_lucroMensal = nullptr;
-    QWidget* m_faixa = nullptr;
-    QLabel* m_check = nullptr;
-    QLabel* m_faixaTexto = nullptr;
-    QLabel* m_semBonus = nullptr;
-};
-
-// "14º Salário": the boat's yearly 14th against the owner's goal, its screen and its yearly document.
-class HomeQuatorzeCard : public HomeCartaoBonusBase {
-    Q_OBJECT
-public:
-    explicit HomeQuatorzeCard(const HomeCardContexto& contexto, QWidget* parent = nullptr);
-
-private:
-    void preencher(AppAsyncSources& s) override;
-
-    QLabel* m_viagens = nullptr;
-    QLabel* m_lucro = nullptr;
-    QLabel* m_meta = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "features/home/presentation/cards/home_bonus_cards.h"
+#include "features/home/presentation/cards/home_bonus_mestre_card.h"
 
 #include "core/router/router.h"
 #include "core/state/consumer.h"
@@ -30,13 +30,6 @@ using namespace home_cartao;
 
 namespace {
 
-QLabel* rotuloNomeado(qreal tamanho, QFont::Weight peso, const QString& nome, bool umaLinha = false) {
-    QLabel* l = rotulo(tamanho, peso, false, umaLinha);
-    if (!nome.isEmpty())
-        l->setObjectName(nome);
-    return l;
-}
-
 void abrirBonus(ProviderContainer& container, Router* router, const QString& acertoId) {
     container.set(acertoSelecionadoIdProvider, QString());
     container.set(bonusAcertoIdProvider, acertoId);
@@ -55,13 +48,6 @@ void abrirHistoricoBonus(ProviderContainer& container, Router* router) {
         router->go(QStringLiteral("/acerto"));
 }
 
-void abrirDecimo(ProviderContainer& container, Router* router) {
-    container.set(acertoSelecionadoIdProvider, QString());
-    container.set(bonusAcertoIdProvider, QString());
-    if (router)
-        router->go(QStringLiteral("/decimo-quarto"));
-}
-
 // Runs the stored bonus document: its record is looked up in the boat's stored settlements as held now.
 QCoro::Task<void> documentoBonusGravado(QPointer<HomeDocumentos> guarda, QPointer<ProviderContainer> pc,
                                         AcertoDocumentoBuilder builder, DocumentServices io, QString barcoId,
@@ -78,136 +64,6 @@ QCoro::Task<void> documentoBonusGravado(QPointer<HomeDocumentos> guarda, QPointe
 }
 
 } // namespace
-
-HomeCartaoBonusBase::HomeCartaoBonusBase(const HomeCardContexto& contexto, QWidget* parent)
-    : HomeCartaoSecao(contexto, parent) {
-    // The row: its fill, 10 of inner space, one control with the hover tint and the ring.
-    m_linha = new AppTapSurface({.radius = 10});
-    auto* h = new QHBoxLayout(m_linha);
-    h->setContentsMargins(10, 10, 10, 10);
-    h->setSpacing(8);
-    m_esquerda = new QVBoxLayout;
-    m_esquerda->setSpacing(2);
-    m_titulo = tituloLinha();
-    m_esquerda->addWidget(m_titulo);
-    h->addLayout(m_esquerda, 1);
-    auto* col = new QVBoxLayout;
-    col->setSpacing(2);
-    m_legendaValor = rotuloNomeado(11.5, QFont::Normal, QString(), true);
-    m_legendaValor->setAlignment(Qt::AlignRight);
-    col->addWidget(m_legendaValor);
-    m_valor = rotuloNomeado(16, QFont::ExtraBold, QStringLiteral("valorAPagar"), true);
-    m_valor->setAlignment(Qt::AlignRight);
-    col->addWidget(m_valor);
-    col->addStretch();
-    h->addLayout(col);
-}
-
-QLabel* HomeCartaoBonusBase::tituloLinha() {
-    QLabel* l = rotuloNomeado(14, QFont::DemiBold, QStringLiteral("linhaTitulo"), true);
-    QFont f = l->font();
-    f.setLetterSpacing(QFont::AbsoluteSpacing, -0.14);
-    l->setFont(f);
-    return l;
-}
-
-// Long on purpose: builds the card's parts in the order they show, a few lines of set-up each.
-void HomeCartaoBonusBase::montar(AppGlyph icone, const QString& titulo, const QString& nota,
-                                 QList<QWidget*> rodape) {
-    auto* conteudo = new QWidget;
-    auto* v = new QVBoxLayout(conteudo);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    v->addWidget(homeTituloCartao(icone, titulo));
-
-    auto* estado = new QWidget;
-    auto* ev = new QVBoxLayout(estado);
-    ev->setContentsMargins(0, 0, 0, 0);
-    ev->setSpacing(0);
-    m_mensagem = homeMensagem(QString());
-    ev->addWidget(m_mensagem);
-    ev->addWidget(m_linha);
-    v->addWidget(criarSecao(
-        estado, [this](AppAsyncSources& s) { preencher(s); }, [this] { semDados(); }));
-
-    m_divisor = new QWidget;
-    m_divisor->setFixedHeight(20);
-    auto* dv = new QVBoxLayout(m_divisor);
-    dv->setContentsMargins(0, 0, 0, 0);
-    m_regra = new QWidget;
-    m_regra->setFixedHeight(1);
-    m_regra->setAutoFillBackground(true);
-    dv->addWidget(m_regra, 0, Qt::AlignVCenter);
-    v->addWidget(m_divisor);
-    m_nota = rotuloNomeado(11.5, QFont::Normal, QStringLiteral("nota"));
-    m_nota->setText(nota);
-    m_nota->setAlignment(Qt::AlignCenter);
-    v->addWidget(m_nota);
-    v->addWidget(espaco(8));
-    m_rodape = std::move(rodape);
-    for (QWidget* w : std::as_const(m_rodape))
-        v->addWidget(w);
-    m_pdfRow = linhaDocumentos();
-    v->addWidget(m_pdfRow);
-    layout()->addWidget(homeCartao(conteudo));
-    // The section's first fill ran before the rule and the note were there.
-    secao()->refresh();
-}
-
-void HomeCartaoBonusBase::preencherFixos() {
-    if (!m_regra)
-        return;
-    const AppColorsOf c = cores();
-    QPalette p = m_regra->palette();
-    p.setColor(QPalette::Window, c.divider());
-    m_regra->setPalette(p);
-    pintar(m_nota, c.textSecondary());
-}
-
-void HomeCartaoBonusBase::mostrarMensagem(const QString& texto, bool documentos) {
-    preencherFixos();
-    m_linha->hide();
-    m_mensagem->setFullText(texto);
-    m_mensagem->show();
-    for (QWidget* w : std::as_const(m_rodape))
-        w->hide();
-    if (m_pdfRow) {
-        m_pdfRow->setActions({}, {});
-        m_pdfRow->setVisible(documentos);
-    }
-}
-
-void HomeCartaoBonusBase::mostrarLinha(const QColor& fundo, AsyncAction onPdf, AsyncAction onExport) {
-    preencherFixos();
-    m_mensagem->hide();
-    m_linha->setFill([fundo](const AppColorsOf&) { return fundo; });
-    m_linha->show();
-    for (QWidget* w : std::as_const(m_rodape))
-        w->show();
-    if (m_pdfRow) {
-        m_pdfRow->setActions(std::move(onPdf), std::move(onExport));
-        m_pdfRow->show();
-    }
-}
-
-void HomeCartaoBonusBase::semDados() {
-    preencherFixos();
-    for (QWidget* w : std::as_const(m_rodape))
-        w->hide();
-    if (m_pdfRow) {
-        m_pdfRow->setActions({}, {});
-        m_pdfRow->show();
-    }
-}
-
-void HomeCartaoBonusBase::preencherValor(const QString& legenda, Dinheiro valor) {
-    const AppColorsOf c = cores();
-    m_legendaValor->setText(legenda);
-    pintar(m_legendaValor, c.textMuted());
-    m_valor->setText(valor > Dinheiro() ? fmtBrlPrefixed(valor) : QStringLiteral("—"));
-    pintar(m_valor, valor > Dinheiro() ? c.success() : c.textMuted());
-    pintar(m_titulo, c.primaryStrong());
-}
 
 // Long on purpose: builds the row's texts and the footer in the order they show.
 HomeBonusMestreCard::HomeBonusMestreCard(const HomeCardContexto& contexto, QWidget* parent)
@@ -329,70 +185,4 @@ void HomeBonusMestreCard::preencher(AppAsyncSources& s) {
     mostrarLinha(b.bonus > Dinheiro() ? homeFundoBonus(c) : c.surfaceMuted(), onPdf, onExport);
 }
 
-HomeQuatorzeCard::HomeQuatorzeCard(const HomeCardContexto& contexto, QWidget* parent)
-    : HomeCartaoBonusBase(contexto, parent) {
-    setObjectName(QStringLiteral("quatorzeCard"));
-    m_linha->setObjectName(QStringLiteral("linhaDecimo"));
-    m_viagens = rotuloNomeado(11.5, QFont::Normal, QString());
-    m_esquerda->addWidget(m_viagens);
-    m_lucro = rotuloNomeado(11.5, QFont::Normal, QString());
-    m_esquerda->addWidget(m_lucro);
-    m_meta = rotuloNomeado(11.5, QFont::DemiBold, QStringLiteral("meta"));
-    m_esquerda->addWidget(m_meta);
-    ProviderContainer* container = contexto.container;
-    Router* router = contexto.router;
-    connect(m_linha, &AppTapSurface::clicked, this, [container, router] { abrirDecimo(*container, router); });
-    auto* detalhes = new AppCardFooterButton(QStringLiteral("Detalhes →"));
-    detalhes->setObjectName(QStringLiteral("detalhes"));
-    connect(detalhes, &AppCardFooterButton::clicked, this,
-            [container, router] { abrirDecimo(*container, router); });
-    montar(AppGlyph::Banknote, QStringLiteral("14º Salário"),
-           QStringLiteral("Calculado pelo lucro do dono acumulado no ano, comparado com a meta anual da "
-                          "parte do dono."),
-           {detalhes, espaco(8)});
-}
-
-void HomeQuatorzeCard::preencher(AppAsyncSources& s) {
-    const std::optional<Barco> barco = barcoDoCartao(s);
-    if (!barco) {
-        mostrarMensagem(QStringLiteral("Cadastre um barco para acompanhar o 14º salário."), false);
-        return;
-    }
-    const HomeDecimoLeitura& l = s.consumer().watch(homeDecimoLeituraProvider(chaveBarcoHome(*barco)));
-    const bool carregando = s.consumer().watch(viagensAcertoProvider).isLoading() ||
-                            s.consumer().watch(acertosDonoPorBarcoProvider(barco->id)).isLoading();
-    contarLeitura(s, l.completo, l.falhas);
-    if (!s.ready())
-        return;
-    const DecimoQuartoCalculo& d = l.calculo;
-    if (!d.ativo) {
-        mostrarMensagem(QStringLiteral("Nenhuma meta definida para este barco.\nConfigure em Ajustes > "
-                                       "Acertos e Bônus > 14º Salário."),
-                        true);
-        return;
-    }
-    const AppColorsOf c = cores();
-    m_titulo->setText(QString::number(d.ano) + QStringLiteral(" →"));
-    m_viagens->setText(QStringLiteral("%1 viagens fechadas · fechamento anual").arg(d.viagensConsideradas));
-    pintar(m_viagens, c.textSecondary());
-    m_lucro->setText(QStringLiteral("Lucro do dono: ") + fmtBrlPrefixed(d.acumulado));
-    pintar(m_lucro, c.textSecondary());
-    m_meta->setText((d.dentroDaMeta ? QStringLiteral("Dentro da meta") : QStringLiteral("Abaixo da meta")) +
-                    QStringLiteral(" · ") + QString::number(d.percentual, 'f', 1) +
-                    QStringLiteral("% da meta anual"));
-    pintar(m_meta, d.dentroDaMeta ? c.success() : c.danger());
-    preencherValor(QStringLiteral("14º a pagar"), d.totalAPagar);
-    AsyncAction onPdf;
-    AsyncAction onExport;
-    if (!carregando) {
-        const QString nome = nomeArquivoDecimoAnual(barco->nome);
-        // The yearly 14th's failures are shown as they describe themselves.
-        std::tie(onPdf, onExport) = acoesDocumento(
-            DadosDocumentoHome(buildDecimoPdfDataAnual(barco->nome, d, l.hoje)),
-            {AcaoDocumentoHome::Abrir, nome, QString(), QString()},
-            {AcaoDocumentoHome::Compartilhar, nome, assuntoDecimoAnual(barco->nome), QString()});
-    }
-    mostrarLinha(d.totalAPagar > Dinheiro() ? homeFundoBonus(c) : c.surfaceMuted(), onPdf, onExport);
-}
-
-#include "moc_home_bonus_cards.cpp"
+#include "moc_home_bonus_mestre_card.cpp"
