@@ -1,9 +1,9 @@
 #include "app/quillmar_app.h"
 #include "app/shell/app_shell.h"
-#include "app/shell/shell_side_panel.h"
-#include "app/shell/shell_sidebar.h"
 #include "app/shell/shell_logic.h"
 #include "app/shell/shell_navigation.h"
+#include "app/shell/shell_side_panel.h"
+#include "app/shell/shell_sidebar.h"
 #include "app/shell/shell_widgets.h"
 #include "app/wrapper_chain.h"
 #include "core/auth/session_providers.h"
@@ -582,7 +582,10 @@ private Q_SLOTS:
         moved.start();
         QTest::mouseMove(w.app.windowHandle(), w.entryCentre(QStringLiteral("financeiro")));
         QTRY_COMPARE(c.read(sidePanelGroupProvider), std::optional<QString>(QStringLiteral("financeiro")));
-        QVERIFY(moved.elapsed() >= kPanelOpenDelayMs - 10);
+        // Not before the open delay, as Qt keeps it: a coarse timer may wake up to 5 % early, on a whole
+        // millisecond.
+        QVERIFY2(moved.elapsed() >= kPanelOpenDelayMs * 95 / 100 - 1,
+                 qPrintable(QString::number(moved.elapsed())));
         QTRY_VERIFY(nothingPending());
         QCOMPARE(groups,
                  (QList<std::optional<QString>>{QStringLiteral("home"), QStringLiteral("financeiro")}));
@@ -610,14 +613,32 @@ private Q_SLOTS:
                     covered << QStringLiteral("frame %1 at y %2").arg(frames).arg(y);
             }
         };
+        QVariantAnimation* slide = anims.first();
         // Runs after the frame's own handler has placed the panel for this value of the slide.
-        QObject::connect(anims.first(), &QVariantAnimation::valueChanged, &w.app, probe);
+        QObject::connect(slide, &QVariantAnimation::valueChanged, &w.app, probe);
+        // The slide is held as it starts and walked through its points here: a busy machine would draw it in
+        // a frame or two, and every point must be looked at.
+        QObject::connect(slide, &QAbstractAnimation::stateChanged, &w.app,
+                         [slide](QAbstractAnimation::State s) {
+                             if (s == QAbstractAnimation::Running)
+                                 slide->pause();
+                         });
+        const auto walk = [slide] {
+            for (int t = 0; t <= slide->duration(); t += 10)
+                slide->setCurrentTime(t);
+        };
         c.set(sidePanelGroupProvider, std::optional<QString>(QStringLiteral("home")));
         probe();
+        QTRY_COMPARE(slide->state(), QAbstractAnimation::Paused);
+        walk();
         QTRY_COMPARE(panel->geometry().left(), sidebar->width());
+        const int opening = frames;
         c.set(sidePanelGroupProvider, std::optional<QString>());
+        QTRY_COMPARE(slide->state(), QAbstractAnimation::Paused);
+        walk();
         QTRY_VERIFY(panel->isHidden());
-        QVERIFY(frames > 2);
+        QVERIFY(opening > 2);
+        QVERIFY(frames > opening + 2);
         QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QStringLiteral(", "))));
     }
 

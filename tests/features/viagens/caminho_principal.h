@@ -12,8 +12,10 @@
 #include "features/acertos/presentation/acerto_lista.h"
 #include "features/acertos/presentation/acerto_screen.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/financeiro/presentation/dialogs/fechar_viagem_dialog.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
+#include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/conferencia_screen.h"
 #include "features/viagens/presentation/producao_screen.h"
 #include "features/viagens/presentation/vendas_lancar_screen.h"
@@ -214,6 +216,16 @@ struct CaminhoPrincipal {
                                : QStringLiteral("/vendas-consolidacao"));
         return base + QStringLiteral("/financeiro");
     }
+    // Waits until each holder of the session has answered (a value or a failure) and is not reading again,
+    // and what the screens do with the answers has run: a step types or reads figures only then, as a user
+    // who sees the screen filled. False when they did not come.
+    template <class... P> static bool responderam(Sessao& s, const P&... holders) {
+        const auto veio = [](const auto& v) { return !v.isLoading() && (v.hasValue() || v.hasError()); };
+        const bool ok =
+            testsupport::waitFor([&] { return (veio(s.container->read(holders)) && ...); }, 10000);
+        testsupport::settle();
+        return ok;
+    }
     template <class S> std::unique_ptr<S> mostrar(std::unique_ptr<S> s) {
         QObject::connect(s.get(), &S::dialogOpened, s.get(), [this](QDialog* d) { dialogo = d; });
         s->resize(window->size());
@@ -321,6 +333,9 @@ struct CaminhoPrincipal {
         QTRY_COMPARE_WITH_TIMEOUT(tela->scaffold()->subtitle(), cabecalho(), 10000);
         QTRY_VERIFY(!tela->carregando()->isVisibleTo(tela.get()));
         QTRY_VERIFY(tela->acoes()->novaLargada()->isEnabled());
+        QVERIFY2(responderam(s, viagemDetalheProvider(viagemId), viagemLargadasProvider(viagemId),
+                             viagemProducaoPrevisaoProvider(viagemId), peixesProvider),
+                 "the production screen did not receive its answers");
         tela->acoes()->novaLargada()->click();
         QTRY_COMPARE(tela->cards().size(), 1);
         LargadaCard* card = tela->cards().first();
@@ -339,6 +354,9 @@ struct CaminhoPrincipal {
                                                         : QStringList{"32 kg"});
         card->salvarButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QStringLiteral("Largada 1 salva"), 10000);
+        // The save reads the hauls and the forecast again: the figures are read once they are back.
+        QVERIFY2(responderam(s, viagemLargadasProvider(viagemId), viagemProducaoPrevisaoProvider(viagemId)),
+                 "the hauls and the forecast did not come back after the save");
         card = tela->cards().first();
         QTRY_COMPARE(card->resumo(), verFinanceiro ? QStringLiteral("15 un · 352 kg · R$ 9.756,80")
                                                    : QStringLiteral("15 un · 352 kg"));
@@ -362,6 +380,9 @@ struct CaminhoPrincipal {
         auto tela =
             mostrar(std::make_unique<ConferenciaScreen>(*s.container, *s.router, viagemId, window.get()));
         QTRY_VERIFY_WITH_TIMEOUT(!tela->isCarregando() && tela->scaffold()->subtitle() == cabecalho(), 10000);
+        QVERIFY2(responderam(s, viagemDetalheProvider(viagemId), viagemLargadasProvider(viagemId),
+                             viagemConferenciaProvider(viagemId)),
+                 "the conference screen did not receive its answers");
         QTRY_COMPARE(tela->cards().size(), 2);
         QCOMPARE(tela->totais()->lancado(), QStringLiteral("15 un"));
         ItemConferenciaCard* atum = tela->cards().at(0);
@@ -408,6 +429,11 @@ struct CaminhoPrincipal {
             std::make_unique<VendasLancarScreen>(*s.container, *s.router, viagemId, false, window.get()));
         tela->setAtrasoSaida(50);
         QTRY_COMPARE_WITH_TIMEOUT(tela->modo(), QStringLiteral("Pendente"), 10000);
+        // The mode shows with the trip alone; the sale is typed once the conference, the stored sales and
+        // the registers it picks from came too.
+        QVERIFY2(responderam(s, viagemDetalheProvider(viagemId), viagemConferenciaProvider(viagemId),
+                             viagemVendasProvider(viagemId), peixesProvider, compradoresProvider),
+                 "the sales screen did not receive its answers");
         QVERIFY(tela->scaffold()->subtitle().startsWith(cabecalho()));
         QTRY_VERIFY(tela->adicionarButton()->isVisibleTo(tela.get()));
         tela->adicionarButton()->click();

@@ -2,17 +2,51 @@
 
 #include "features/viagens/data/viagem_repository.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
 #include <QJsonArray>
+#include <QPromise>
 #include <QStringList>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 // Serves `list` from a canned set of trips and records each call; the other operations are not used by
 // the tests that take it and fail loudly if called.
 class FakeViagemRepository : public ViagemRepository {
 public:
+    // Holds calls of one kind however long, until released: a test that must see what happens before an
+    // answer holds it, looks, then lets it go. The held calls go on from the event loop, as answers would.
+    class Gate {
+    public:
+        void hold() {
+            if (!promise_) {
+                promise_ = std::make_shared<QPromise<void>>();
+                promise_->start();
+            }
+        }
+        void release() {
+            if (auto promise = std::exchange(promise_, nullptr))
+                promise->finish();
+        }
+        // At the gate while it is held, else `delayMs`.
+        QCoro::Task<> pass(int delayMs) {
+            if (const auto promise = promise_) { // this call's own reference: a release drops the member
+                const QFuture<void> released = promise->future();
+                co_await released;
+            } else {
+                co_await QCoro::sleepFor(std::chrono::milliseconds(delayMs));
+            }
+        }
+
+    private:
+        std::shared_ptr<QPromise<void>> promise_;
+    };
+    Gate lists;  // list()
+    Gate writes; // create, updateAdmin, deleteAdmin
+
     struct ListCall {
         std::optional<QString> barcoId;
         int page;
@@ -44,7 +78,7 @@ public:
     QCoro::Task<ViagemPagina> list(std::optional<QString> barcoId, int page, int size,
                                    std::optional<QString> status) override {
         calls.append({barcoId, page, size, status});
-        co_await QCoro::sleepFor(std::chrono::milliseconds(listDelayMs));
+        co_await lists.pass(listDelayMs);
         if (page == failOnPage)
             throw std::runtime_error("page failed");
         QJsonArray items;
@@ -69,7 +103,8 @@ public:
     // No trip of the fake has a conference.
     QCoro::Task<std::optional<Conferencia>> getConferencia(QString) override { co_return std::nullopt; }
 
-    // Writes: recorded, answered after a turn of the event loop, or failed with `failWrites`' text.
+    // Writes: recorded, answered after `writeDelayMs` (or once `writes` is released, while it is held), or
+    // failed with `failWrites`' text.
     QStringList createCalls;
     QStringList createKeys;
     struct Update {
@@ -87,7 +122,7 @@ public:
     QCoro::Task<Viagem> create(QString barcoId, IdempotencyKey key) override {
         createCalls.append(barcoId);
         createKeys.append(key.text());
-        co_await QCoro::sleepFor(std::chrono::milliseconds(writeDelayMs));
+        co_await writes.pass(writeDelayMs);
         ++writesEnded;
         if (!failWrites.isEmpty())
             throw std::runtime_error(failWrites.toStdString());
@@ -103,7 +138,7 @@ public:
     QCoro::Task<Viagem> updateAdmin(QString id, std::optional<int> numero, std::optional<QString> dataSaida,
                                     std::optional<QString> observacoes) override {
         updateCalls.append({id, numero, dataSaida, observacoes});
-        co_await QCoro::sleepFor(std::chrono::milliseconds(writeDelayMs));
+        co_await writes.pass(writeDelayMs);
         ++writesEnded;
         if (!failWrites.isEmpty())
             throw std::runtime_error(failWrites.toStdString());
@@ -121,7 +156,7 @@ public:
     }
     QCoro::Task<> deleteAdmin(QString id) override {
         deleteCalls.append(id);
-        co_await QCoro::sleepFor(std::chrono::milliseconds(writeDelayMs));
+        co_await writes.pass(writeDelayMs);
         ++writesEnded;
         if (!failWrites.isEmpty())
             throw std::runtime_error(failWrites.toStdString());

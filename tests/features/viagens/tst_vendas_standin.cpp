@@ -493,6 +493,74 @@ private Q_SLOTS:
         QCOMPARE(s->vendas()[0].cliente, QString("Central"));
     }
 
+    // A picker opened while another sale's save is on its way stays open when the save comes back, and its
+    // choice reaches the sale it was opened on, wherever the reload put it. Once it closes, with a choice or
+    // without, the cards show the saved sale.
+    void pickerOutlivesAnotherSalesSave_data() {
+        QTest::addColumn<int>("salva");    // the sale being saved
+        QTest::addColumn<int>("aberta");   // the sale whose buyer picker is open
+        QTest::addColumn<bool>("escolhe"); // a buyer is chosen, else the sheet is closed
+        QTest::newRow("the first saved") << 0 << 1 << true;
+        QTest::newRow("the second saved, moving ahead of the first") << 1 << 0 << true;
+        QTest::newRow("closed without a choice") << 1 << 0 << false;
+    }
+    void pickerOutlivesAnotherSalesSave() {
+        QFETCH(int, salva);
+        QFETCH(int, aberta);
+        QFETCH(bool, escolhe);
+        const QString id = tripIn("b1", "conferencia_fechada").value("id").toString();
+        conferencia(id);
+        auto s = lancar(id);
+        QTRY_COMPARE_WITH_TIMEOUT(s->modo(), QString("Pendente"), 10000);
+        s->adicionar();
+        s->adicionar();
+        preencher(s.get(), salva, "Porto", "c-porto", "A", "pa", "100", "500", "10,00");
+        s_->fixture.delay("POST", "/viagens/" + id + "/vendas", 60000);
+        s->salvar(salva);
+        QTRY_COMPARE_WITH_TIMEOUT(s_->fixture.requestCount("POST", "/viagens/" + id + "/vendas"), 1, 10000);
+
+        const auto cliente = [&s](int venda) -> PickerField* {
+            auto* cartao = s->cartoes()->findChild<QWidget*>(QString("venda%1").arg(venda));
+            return cartao && cartao->isVisible() ? cartao->findChild<PickerField*>("cliente") : nullptr;
+        };
+        QPointer<PickerField> campo;
+        QTRY_VERIFY((campo = cliente(aberta)));
+        QPointer<AppSheet> sheet;
+        QPointer<QListWidget> lista;
+        connect(campo.data(), &PickerField::sheetAberta, this,
+                [&](AppSheet* sh, AppTextField*, QListWidget* l) {
+                    sheet = sh;
+                    lista = l;
+                });
+        campo->abrir();
+        QTRY_VERIFY(lista && sheet->isVisible());
+        s_->fixture.release();
+        QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QString("Venda salva"), 10000);
+        testsupport::settle();
+        QVERIFY(sheet && sheet->isVisible());
+        QVERIFY(lista);
+        if (escolhe) {
+            const auto central = lista->findItems("Central", Qt::MatchStartsWith);
+            QCOMPARE(central.size(), 1);
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                              lista->visualItemRect(central.first()).center());
+        } else {
+            sheet->reject();
+        }
+
+        // The reload puts the stored sale first and the open one after it.
+        const QString escolhido = escolhe ? "Central" : "";
+        QTRY_COMPARE(s->vendas().size(), 2);
+        QTRY_COMPARE(s->vendas()[1].cliente, escolhido);
+        QCOMPARE(s->vendas()[1].compradorId,
+                 escolhe ? std::optional<QString>("c-central") : std::optional<QString>());
+        QVERIFY(!s->vendas()[1].salva);
+        QVERIFY(s->vendas()[0].salva);
+        QCOMPARE(s->vendas()[0].cliente, QString("Porto"));
+        QTRY_VERIFY(!cliente(0) && (campo = cliente(1)) && campo->valor() == escolhido);
+        QCOMPARE(vendasDe(id).size(), 1);
+    }
+
     void finishingWithoutJustificationAsksForOne() {
         const QString id = tripIn("b1", "conferencia_fechada").value("id").toString();
         conferencia(id);
@@ -704,6 +772,55 @@ private Q_SLOTS:
         QCOMPARE(itens[1].toObject().value("tipo_item").toString(), QString("subproduto"));
         QCOMPARE(salva.value("total").toDouble(), 12375.0);
         QTRY_COMPARE_WITH_TIMEOUT(s.totalGeral()->text(), QString("R$ 12.375,00"), 10000);
+    }
+
+    // The edit picks from the species and buyers: while either list is still on its way no edit is
+    // offered, so a save can never take a sale's fish for species that do not exist.
+    void consolidationEditWaitsForTheRegisters_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("species") << QString("/peixes");
+        QTest::newRow("buyers") << QString("/compradores");
+    }
+    void consolidationEditWaitsForTheRegisters() {
+        QFETCH(QString, path);
+        const QString id = tripIn("b1", "vendas_lancadas").value("id").toString();
+        as("POST", "/viagens/" + id + "/vendas", venda("c-porto", {peixe("pa", 3, 10, 10)}));
+        s_->fixture.delay("GET", path, 60000);
+        container();
+        VendasConsolidacaoScreen s(*container_, *router_, id, window_.get());
+        connect(&s, &VendasConsolidacaoScreen::dialogOpened, this, [this](QDialog* d) { lastDialog_ = d; });
+        s.resize(1280, 800);
+        s.show();
+        QTRY_VERIFY_WITH_TIMEOUT(s_->fixture.requestCount("GET", path) >= 1 &&
+                                     container_->read(viagemVendasProvider(id)).hasValue(),
+                                 10000);
+        testsupport::settle();
+        const auto editar = [&s]() -> QPushButton* {
+            for (auto* b : s.findChildren<QPushButton*>("editar"))
+                if (b->isVisibleTo(&s) && b->isEnabled())
+                    return b;
+            return nullptr;
+        };
+        QVERIFY(!editar());
+
+        s_->fixture.release();
+        QTRY_VERIFY_WITH_TIMEOUT(editar(), 10000);
+        editar()->click();
+        QTRY_VERIFY(lastDialog_);
+        auto* d = qobject_cast<EditarVendaDialog*>(lastDialog_.data());
+        QVERIFY(d);
+        QCOMPARE(d->produto(0)->currentText(), QString("A"));
+        d->campo(0, 1)->setText("12");
+        d->actionButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QString("Venda atualizada"), 10000);
+        QCOMPARE(vendasDe(id)[0]
+                     .toObject()
+                     .value("itens")
+                     .toArray()[0]
+                     .toObject()
+                     .value("quantidade_kg")
+                     .toDouble(),
+                 12.0);
     }
 
     void consolidationDeleteRemovesTheOpenReceivable() {

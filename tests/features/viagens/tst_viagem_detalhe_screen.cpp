@@ -673,17 +673,19 @@ private Q_SLOTS:
     // A save still running when the screen and the container go away ends quietly: no message, no
     // navigation, no touch of the released holders.
     void writeEndingAfterTheScreenLeftShowsNothing() {
-        f_->repo->writeDelayMs = 60;
         auto s = open("em_viagem", "2025-03-05");
         shown<QPushButton>(s.get(), "editarViagem")->click();
         QTRY_VERIFY(lastDialog_);
+        f_->repo->writes.hold();
         lastDialog_->findChild<QPushButton*>("salvar")->click();
         QTRY_COMPARE(f_->repo->updateCalls.size(), 1);
         const QString antes = f_->router->currentLocation();
         s.reset();
         f_->container.reset();
+        QCOMPARE(f_->repo->writesEnded, 0);
+        f_->repo->writes.release();
         QTRY_COMPARE(f_->repo->writesEnded, 1); // the write ended after the screen left
-        QCoreApplication::processEvents();
+        testsupport::settle();
         QVERIFY(f_->mensagem().isEmpty());
         QCOMPARE(f_->router->currentLocation(), antes);
     }

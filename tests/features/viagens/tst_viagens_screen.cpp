@@ -319,10 +319,11 @@ private Q_SLOTS:
         auto* card = s->card();
         auto* list = linhas(s.get());
         addTrip(7, "aberta");
-        f_->repo->listDelayMs = 300; // long enough to see the indicator
+        f_->repo->lists.hold(); // the indicator shows until the page comes
         f_->container->invalidate(viagensProvider);
         QTRY_COMPARE(s->viagensSection()->state(), AppAsyncSectionBase::State::Loading);
         QVERIFY(s->viagensSection()->loadingIndicator()->isVisibleTo(s.get()));
+        f_->repo->lists.release();
         QTRY_COMPARE(rowTitles(s.get()).size(), 7);
         QCOMPARE(s->card(), card);
         QCOMPARE(linhas(s.get()), list);

@@ -157,7 +157,7 @@ private Q_SLOTS:
         if (falha)
             h.setup.fixture.failWith("GET", "/barcos", 503, QJsonObject{{"detail", "fora"}});
         else
-            h.setup.fixture.delay("GET", "/barcos", 300);
+            h.setup.fixture.delay("GET", "/barcos", 60000); // held until the loading state was read
         auto s = h.open();
         auto* secao = s->barcosSection();
         QTRY_VERIFY_WITH_TIMEOUT(shows(secao, corpo), 10000);
@@ -175,8 +175,10 @@ private Q_SLOTS:
             textos.append(l->text());
         QVERIFY2(textos.contains(subtitulo), qPrintable(textos.join('|')));
         QVERIFY(topbar->chipText().isEmpty());
-        if (!falha) // the boats arrive: the list takes the screen, with the chip
+        if (!falha) {                      // the boats arrive: the list takes the screen, with the chip
+            h.setup.fixture.clearFaults(); // lets the held read go, and any later one through
             QTRY_VERIFY_WITH_TIMEOUT(shows(s.get(), "tabs"), 10000);
+        }
     }
 };
 

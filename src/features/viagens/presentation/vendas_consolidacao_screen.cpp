@@ -175,13 +175,19 @@ VendasConsolidacaoScreen::~VendasConsolidacaoScreen() = default;
 
 void VendasConsolidacaoScreen::render(AppAsyncSources& s) {
     const AcessoUsuario acesso = acessoAtual(s.consumer());
-    const auto& peixes = s.consumer().watch(peixesProvider);
-    m_peixes = peixes.hasValue() ? peixes.value() : QList<PeixeItem>{};
-    const auto& compradores = s.consumer().watch(compradoresProvider);
-    m_compradores = compradores.hasValue() ? compradores.value() : QList<CompradorItem>{};
     bool permite = false;
     m_vendas.clear();
+    m_peixes.clear();
+    m_compradores.clear();
     if (m_id) {
+        // The edit picks from the species and buyers: the sales show once both are read, so an edit never
+        // opens on lists still on their way (a save would take the sale's fish for unknown species).
+        const auto& peixes = s.watch(peixesProvider);
+        if (peixes.hasValue())
+            m_peixes = peixes.value();
+        const auto& compradores = s.watch(compradoresProvider);
+        if (compradores.hasValue())
+            m_compradores = compradores.value();
         const auto& v = s.consumer().watch(viagemDetalheProvider(*m_id));
         if (v.hasValue()) {
             const ViagemStatus& st = v.value().status;

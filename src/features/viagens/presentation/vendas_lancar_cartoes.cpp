@@ -4,10 +4,10 @@
 #include "design/tokens/app_face.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
-#include "features/cadastros/data/acesso_usuario.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/acesso_usuario.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/vendas_comum.h"
 #include "features/viagens/presentation/vendas_lancar_screen.h"
@@ -100,6 +100,12 @@ private:
 // ------------------------------------------------------------------------------------------------ cards
 
 void VendasLancarScreen::reconstruirCartoes() {
+    if (m_sheetAberta && m_sheetAberta->isVisible()) {
+        m_redesenharDepois = true;
+        atualizarResumo();
+        return;
+    }
+    m_redesenharDepois = false;
     while (QLayoutItem* item = m_cartoesLayout->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();
@@ -121,6 +127,25 @@ void VendasLancarScreen::reconstruirCartoes() {
         m_cartoesLayout->addWidget(cartao(i));
     }
     atualizarResumo();
+}
+
+void VendasLancarScreen::pickerAberto(AppSheet* sheet) {
+    m_sheetAberta = sheet;
+    // The sheet goes after its choice reached the sale (which draws the cards again), or after it closed
+    // without one: what changed meanwhile shows then.
+    connect(sheet, &QObject::destroyed, this, [this, sheet] {
+        if (m_sheetAberta == sheet)
+            m_sheetAberta = nullptr;
+        if (m_redesenharDepois)
+            reconstruirCartoes();
+    });
+}
+
+int VendasLancarScreen::indiceDaVenda(const QString& chave) const {
+    for (int i = 0; i < m_vendas.size(); ++i)
+        if (m_vendas[i].idempotencyKey == chave)
+            return i;
+    return -1;
 }
 
 QWidget* VendasLancarScreen::cartao(int indice) {
@@ -200,10 +225,15 @@ QWidget* VendasLancarScreen::cartaoAberto(int indice) {
     for (const CompradorItem& cp : m_compradores)
         if (cp.ativo)
             clientes.append({cp.nome, cp.id});
-    auto* cliente = new PickerField(v.cliente, QStringLiteral("Selecione..."), clientes,
-                                    [this, indice](const OpcaoPicker& o) { escolherCliente(indice, o); });
+    // The choice finds its sale by key: a reload while the sheet was open may have moved it.
+    auto* cliente = new PickerField(
+        v.cliente, QStringLiteral("Selecione..."), clientes,
+        [this, chave = v.idempotencyKey](const OpcaoPicker& o) { escolherCliente(indiceDaVenda(chave), o); });
     cliente->setObjectName(QStringLiteral("cliente"));
-    connect(cliente, &PickerField::sheetAberta, this, [this, cliente] { Q_EMIT picker(cliente); });
+    connect(cliente, &PickerField::sheetAberta, this, [this, cliente](AppSheet* sheet) {
+        pickerAberto(sheet);
+        Q_EMIT picker(cliente);
+    });
     l->addWidget(cliente);
 
     auto* addItem = new AppButton(QStringLiteral("+ Adicionar peixe"), AppButton::Kind::Outlined);
@@ -257,9 +287,14 @@ QWidget* VendasLancarScreen::itemForm(int venda, int item) {
     }
     auto* produto =
         new PickerField(it.produto, QStringLiteral("Produto..."), produtos,
-                        [this, venda, item](const OpcaoPicker& o) { escolherProduto(venda, item, o); });
+                        [this, chave = m_vendas[venda].idempotencyKey, item](const OpcaoPicker& o) {
+                            escolherProduto(indiceDaVenda(chave), item, o);
+                        });
     produto->setObjectName(QStringLiteral("produto"));
-    connect(produto, &PickerField::sheetAberta, this, [this, produto] { Q_EMIT picker(produto); });
+    connect(produto, &PickerField::sheetAberta, this, [this, produto](AppSheet* sheet) {
+        pickerAberto(sheet);
+        Q_EMIT picker(produto);
+    });
     l->addWidget(produto);
 
     auto campo = [this, venda, item](const QString& label, int qual, TextInputFormatterList f,

@@ -204,7 +204,12 @@ QWidget* VendasLancarScreen::buildDivergencia() {
     return m_divergencia;
 }
 
-VendasLancarScreen::~VendasLancarScreen() = default;
+VendasLancarScreen::~VendasLancarScreen() {
+    // A picker's sheet may go only after this screen's members (it sits on the window): it calls back no
+    // more.
+    if (m_sheetAberta)
+        disconnect(m_sheetAberta, nullptr, this, nullptr);
+}
 
 QString VendasLancarScreen::modo() const {
     return m_pendente   ? QStringLiteral("Pendente")
@@ -381,7 +386,8 @@ void VendasLancarScreen::atualizarResumo() {
             .arg(c.textSecondary().name(), vazia ? c.danger().name() : c.textSecondary().name()));
     m_totalRow->setVisible(!m_vendas.isEmpty());
     m_total->setText(resumoTotalVendas(m_vendas));
-    for (int i = 0; i < m_totaisVenda.size() && i < m_vendas.size(); ++i)
+    // Cards waiting to be drawn again may stand for other sales than the same positions now hold.
+    for (int i = 0; !m_redesenharDepois && i < m_totaisVenda.size() && i < m_vendas.size(); ++i)
         if (QLabel* l = m_totaisVenda[i]) {
             const double t = m_vendas[i].total();
             l->parentWidget()->setVisible(t > 0);

@@ -86,6 +86,11 @@ private:
     void mostrarModo(const AcessoUsuario& acesso, const std::optional<Viagem>& viagem);
     void hidratar();
     void reconstruirCartoes();
+    // A picker's sheet is open on one of the cards: the cards wait for it to close before they are drawn
+    // again, or the sheet would close under the user.
+    void pickerAberto(AppSheet* sheet);
+    // Where the sale with this key is now (-1: gone); a reload may have moved it.
+    int indiceDaVenda(const QString& chave) const;
     void atualizarResumo();
     QWidget* cartao(int indice);
     QWidget* cartaoSalvo(int indice);
@@ -122,6 +127,8 @@ private:
     bool m_conferenciaCarregando = false;
     int m_atrasoSaida = 700;
     QList<VendaEntry> m_vendas;
+    QPointer<AppSheet> m_sheetAberta;
+    bool m_redesenharDepois = false; // the cards no longer follow `m_vendas` until the sheet closes
     MapaQtd m_conferido;
     QList<PeixeItem> m_peixes;
     QList<CompradorItem> m_compradores;
