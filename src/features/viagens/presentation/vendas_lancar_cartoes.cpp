@@ -133,8 +133,8 @@ void VendasLancarScreen::pickerAberto(AppSheet* sheet) {
     m_sheetAberta = sheet;
     // The sheet goes after its choice reached the sale (which draws the cards again), or after it closed
     // without one: what changed meanwhile shows then.
-    connect(sheet, &QObject::destroyed, this, [this, sheet] {
-        if (m_sheetAberta == sheet)
+    connect(sheet, &QObject::destroyed, this, [this, objeto = static_cast<QObject*>(sheet)] {
+        if (static_cast<QObject*>(m_sheetAberta.data()) == objeto)
             m_sheetAberta = nullptr;
         if (m_redesenharDepois)
             reconstruirCartoes();

@@ -127,7 +127,8 @@ private:
     bool m_conferenciaCarregando = false;
     int m_atrasoSaida = 700;
     QList<VendaEntry> m_vendas;
-    QPointer<AppSheet> m_sheetAberta;
+    // A widget pointer: it is compared while the sheet is being destroyed, when it is an AppSheet no more.
+    QPointer<QWidget> m_sheetAberta;
     bool m_redesenharDepois = false; // the cards no longer follow `m_vendas` until the sheet closes
     MapaQtd m_conferido;
     QList<PeixeItem> m_peixes;
