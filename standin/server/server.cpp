@@ -306,9 +306,8 @@ QString RecordedRequest::header(const std::string& name) const {
     return {};
 }
 
-void Server::waitInterruptibly(std::chrono::milliseconds ms, bool untilReleased) {
+void Server::waitInterruptibly(quint64 generation, std::chrono::milliseconds ms, bool untilReleased) {
     std::unique_lock lock(faultMutex_);
-    const quint64 generation = releaseGeneration_;
     const auto released = [&] { return stopping_ || releaseGeneration_ != generation; };
     // A delay ends at its time or when the faults are cleared: a test that clears them has stopped waiting
     // for the slow answer, which then comes at once.
@@ -336,10 +335,14 @@ void Server::dropConnection(const void* request) {
 bool Server::applyFault(const void* request, void* response, bool& dropAfter) {
     const auto& req = *static_cast<const httplib::Request*>(request);
     Fault fault;
+    // Taken with the count: a test that saw the call counted and then released the held calls has released
+    // this one too, even if this thread had not started waiting yet.
+    quint64 generation = 0;
     {
         std::lock_guard lock(faultMutex_);
         const std::string k = key(req.method, req.path);
         ++counts_[k];
+        generation = releaseGeneration_;
         if (options_.recordRequests) {
             const auto q = req.target.find('?');
             recorded_.push_back(RecordedRequest{
@@ -366,13 +369,13 @@ bool Server::applyFault(const void* request, void* response, bool& dropAfter) {
         return false;
     }
     if (fault.hang) {
-        waitInterruptibly({}, true);
+        waitInterruptibly(generation, {}, true);
         // The caller has long given up; whatever it still reads says the service failed.
         writeReply(errorReply(503, QStringLiteral("Serviço indisponível.")), response);
         return true;
     }
     if (fault.delayMs > 0)
-        waitInterruptibly(std::chrono::milliseconds(fault.delayMs), false);
+        waitInterruptibly(generation, std::chrono::milliseconds(fault.delayMs), false);
     static_cast<httplib::Response*>(response)->set_header(kFaultHeader, "1");
     if (fault.malformed) {
         writeReply(bytesReply("{\"items\": [", "application/json", fault.status ? fault.status : 200),

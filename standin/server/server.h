@@ -135,7 +135,7 @@ private:
     bool applyFault(const void* request, void* response, bool& dropAfter);
     // Closes, without an answer, the connection this call came on.
     static void dropConnection(const void* request);
-    void waitInterruptibly(std::chrono::milliseconds ms, bool untilReleased);
+    void waitInterruptibly(quint64 generation, std::chrono::milliseconds ms, bool untilReleased);
 
     Options options_;
     std::unique_ptr<Store> store_;
