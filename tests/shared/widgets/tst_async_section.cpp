@@ -469,10 +469,14 @@ private Q_SLOTS:
     }
     void multiSectionNamesTheFailureAndMayKeepTheContent() {
         QFETCH(bool, contentUnderError);
+        // a answers first, then b and c fail together: the error shown is b's, and its retry reads both
+        // again.
+        Gate gate;
+        g_gate = &gate;
         g_fontes.clear();
         g_fontes["a"] = Fonte{1, false, false, 0};
-        g_fontes["b"] = Fonte{2, true, false, 0};
-        g_fontes["c"] = Fonte{3, true, false, 0};
+        g_fontes["b"] = Fonte{2, true, true, 0};
+        g_fontes["c"] = Fonte{3, true, true, 0};
         ProviderContainer container;
         auto* content = new QLabel;
         Section::Options o;
@@ -488,19 +492,62 @@ private Q_SLOTS:
             },
             o);
         s.show();
+        QTRY_VERIFY(container.read(fonteProvider("a")).hasValue());
+        gate.open();
         QTRY_COMPARE(s.state(), Section::State::Error);
         QCOMPARE(s.errorState()->title(), QString("Erro ao carregar b"));
         QVERIFY(s.errorState()->titleLabel()->isVisible());
         QCOMPARE(s.errorText(), QString("b falhou"));
         QCOMPARE(content->isVisible(), contentUnderError);
         QCOMPARE(content->text(), QString("1"));
-        g_fontes["b"].fail = false;
-        g_fontes["c"].fail = false;
+        for (const char* n : {"b", "c"})
+            g_fontes[n].fail = g_fontes[n].hold = false;
         QTest::mouseClick(s.retryButton(), Qt::LeftButton);
         QTRY_COMPARE(s.state(), Section::State::Data);
         QVERIFY(content->isVisible());
         QVERIFY(!s.errorState()->isVisible());
         QCOMPARE(content->text(), QString("6"));
+    }
+
+    // "Tentar novamente" clicked while another holder still loads reads again only the failed one; the other,
+    // failing afterwards, shows its own failure with a retry of its own, never a section left loading.
+    void multiSectionRetriedWhileAnotherStillLoads() {
+        Gate gate;
+        g_gate = &gate;
+        g_fontes.clear();
+        g_fontes["a"] = Fonte{1, false, false, 0};
+        g_fontes["b"] = Fonte{2, true, false, 0};
+        g_fontes["c"] = Fonte{3, true, true, 0};
+        ProviderContainer container;
+        auto* content = new QLabel;
+        AppAsyncMultiSection s(container, content, [&](AppAsyncSources& src) {
+            const int soma = src.watch(fonteProvider("a"), "Erro ao carregar a").valueOr(0) +
+                             src.watch(fonteProvider("b"), "Erro ao carregar b").valueOr(0) +
+                             src.watch(fonteProvider("c"), "Erro ao carregar c").valueOr(0);
+            if (src.ready())
+                content->setNum(soma);
+        });
+        s.show();
+        QTRY_COMPARE(s.state(), Section::State::Error);
+        QCOMPARE(s.errorText(), QString("b falhou"));
+        g_fontes["b"].fail = false;
+        QTest::mouseClick(s.retryButton(), Qt::LeftButton);
+        QTRY_VERIFY(container.read(fonteProvider("b")).hasValue());
+        testsupport::settle();
+        QCOMPARE(s.state(), Section::State::Loading);
+        QCOMPARE(g_fontes["c"].loads, 1);
+
+        gate.open();
+        QTRY_COMPARE(s.state(), Section::State::Error);
+        QCOMPARE(s.errorState()->title(), QString("Erro ao carregar c"));
+        QCOMPARE(s.errorText(), QString("c falhou"));
+        g_fontes["c"].fail = g_fontes["c"].hold = false;
+        QTest::mouseClick(s.retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(s.state(), Section::State::Data);
+        QCOMPARE(content->text(), QString("6"));
+        QCOMPARE(g_fontes["a"].loads, 1);
+        QCOMPARE(g_fontes["b"].loads, 2);
+        QCOMPARE(g_fontes["c"].loads, 2);
     }
 
     // A holder chosen by the value of another: the section follows the choice and lets the old one go.
