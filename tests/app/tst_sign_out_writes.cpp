@@ -98,12 +98,15 @@ private Q_SLOTS:
     void signOutWaitsForTheWritesOfItsSignIn() {
         StandinFixture standin;
         AppOverStandin app(standin);
-        standin.delay("PUT", kCartao, 800);
+        standin.hold("PUT", kCartao); // until the dialog was read
         QString dono;
         AppDialog* dialog = signOutWithTwoWritesOut(app, standin, &dono);
         QVERIFY(dialog);
         QCOMPARE(dialog->title(), QString("Salvando alterações..."));
+        testsupport::letStrayRequestsArrive();
         QCOMPARE(standin.requestCount("PUT", kBoleto), 0); // still waiting its turn
+        QVERIFY(dialog->isVisible());
+        standin.release();
         QTRY_COMPARE_WITH_TIMEOUT(app.location(), QStringLiteral("/login"), 10000);
         QCOMPARE(standin.requests("PUT", kCartao).size(), size_t(1));
         QCOMPARE(standin.requests("PUT", kBoleto).size(), size_t(1));

@@ -6,6 +6,7 @@
 #include "features/barcos/data/selected_barco.h"
 #include "shared/widgets/app_snackbar.h"
 #include "store/store.h"
+#include "support/wait.h"
 
 #include <QUrl>
 
@@ -22,6 +23,14 @@ SecureStorageService::Auth authFrom(const QJsonObject& session) {
     auth.isAccountOwner = session.value("is_account_owner").toBool();
     auth.contaNome = session.value("conta_nome").toString();
     return auth;
+}
+
+bool SignedInContainer::answersArrived() const {
+    const std::shared_ptr<HttpClient> http = container->read(httpClientProvider);
+    return waitFor([&http] {
+        settle();
+        return http->requestsInFlight() == 0;
+    });
 }
 
 SignedInContainer::SignedInContainer()

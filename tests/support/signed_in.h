@@ -35,6 +35,11 @@ struct SignedInContainer {
     // The same with a session of only these fields, for an organisation seeded without sign-in.
     ProviderContainer& signIn(const QString& baseUrl, const SecureStorageService::Auth& auth,
                               std::vector<Override> extra = {});
+
+    // Runs the loop until the client has no call out and what the answers set off has run: an answer a test
+    // released late has come back, and a check that it changed nothing means something. False past the
+    // wait's time.
+    [[nodiscard]] bool answersArrived() const;
 };
 
 // The stand-in of a bench, a base of its own so that it starts before the container and stops after it.

@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <httplib.h>
 #include <iostream>
+#include <limits>
 
 StandinFixture::StandinFixture() : StandinFixture(Config{}) {}
 
@@ -49,6 +50,13 @@ int StandinFixture::port() const {
 void StandinFixture::delay(const QString& method, const QString& path, int ms) {
     standin::Fault f;
     f.delayMs = ms;
+    server_->setFault(method, path, f);
+}
+
+void StandinFixture::hold(const QString& method, const QString& path, int times) {
+    standin::Fault f;
+    f.delayMs = std::numeric_limits<int>::max();
+    f.times = times;
     server_->setFault(method, path, f);
 }
 

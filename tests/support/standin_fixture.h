@@ -51,6 +51,9 @@ public:
     // Faults on one method and path ("/auth/refresh" or "/v1/auth/refresh"), cleared by clearFaults().
     void delay(const QString& method, const QString& path, int ms); // or until release() or clearFaults()
     void hang(const QString& method, const QString& path); // until release(), clearFaults() or the end
+    // Holds the next `times` calls (-1: every one) until release() or clearFaults(), then answers them as
+    // usual: a test looks at what happens while an answer is out, with no delay for a slow machine to outrun.
+    void hold(const QString& method, const QString& path, int times = 1);
     void failWith(const QString& method, const QString& path, int status, const QJsonObject& body,
                   int times = -1);
     void failWithRaw(const QString& method, const QString& path, int status, const QByteArray& body,

@@ -7,6 +7,7 @@
 #include "scripted_server.h"
 #include "session_test_support.h"
 #include "support/standin_fixture.h"
+#include "support/wait.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -74,8 +75,8 @@ private Q_SLOTS:
         const QString tokenAtLogin = *session.storage->readToken();
         standin.clearFaults();
         standin.expireAccessTokens();
-        // Holds the renewal open long enough for all three 401s to arrive while it runs.
-        standin.delay("POST", "/auth/refresh", 300);
+        // Holds the renewal open while all three calls meet their 401: none of them may start another.
+        standin.hold("POST", "/auth/refresh");
 
         std::vector<QCoro::Task<HttpResponse>> tasks;
         tasks.push_back(oldClient->get("/me/context"));
@@ -83,6 +84,12 @@ private Q_SLOTS:
         HttpOptions withQuery;
         withQuery.query = {{"x", "1"}};
         tasks.push_back(oldClient->get("/me/context", withQuery));
+        QTRY_VERIFY(standin.requestCount("POST", "/auth/refresh") == 1 &&
+                    standin.requestCount("GET", "/me/context") == 2 &&
+                    standin.requestCount("GET", "/permissoes/me") == 1);
+        testsupport::letStrayRequestsArrive();
+        QCOMPARE(standin.requestCount("POST", "/auth/refresh"), 1);
+        standin.release();
         const std::vector<Outcome> outcomes = outcomesOf(std::move(tasks));
 
         QCOMPARE(standin.requestCount("POST", "/auth/refresh"), 1);
@@ -463,9 +470,12 @@ private Q_SLOTS:
             standin.malformed("GET", "/me/context");
         else
             standin.hang("GET", "/me/context");
-        HttpOptions shortWait;
-        shortWait.receiveTimeout = 300ms;
-        const Outcome outcome = outcomeOf(session.client()->get("/me/context", shortWait));
+        // The client's own time-out is what the hung row waits for; an answer that comes is never raced
+        // against it.
+        HttpOptions options;
+        if (fault == "hang")
+            options.receiveTimeout = 300ms;
+        const Outcome outcome = outcomeOf(session.client()->get("/me/context", options));
         standin.clearFaults();
         QVERIFY(!outcome.ok());
         QCOMPARE(friendlyHttpMessage(*outcome.failure, "Erro ao carregar viagens"), text);

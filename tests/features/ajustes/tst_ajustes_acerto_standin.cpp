@@ -121,10 +121,14 @@ private Q_SLOTS:
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("acertos");
-        h.fixture.delay("PUT", "/ajustes/acerto-config", 300);
+        h.fixture.hold("PUT", "/ajustes/acerto-config");
         digitar(s.get(), "viagens", "4");
         QTRY_COMPARE(texto(s.get(), "viagens"), QString("4"));
-        digitar(s.get(), "viagens", "5");
+        QTRY_COMPARE(corposPut(h).size(), 1);
+        digitar(s.get(), "viagens", "5"); // while the first write is out
+        testsupport::letStrayRequestsArrive();
+        QCOMPARE(corposPut(h).size(), 1);
+        h.fixture.release();
         QTRY_COMPARE(corposPut(h).size(), 2);
         QTRY_VERIFY(!s->enviandoAcerto());
         QCOMPARE(corposPut(h).size(), 2); // one write at a time, the second one carrying the latest map

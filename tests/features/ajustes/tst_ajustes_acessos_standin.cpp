@@ -321,16 +321,23 @@ private Q_SLOTS:
         PermissoesSecao* secao = abrirPermissoes(s.get(), "Financeiro");
         QVERIFY(secao);
         const QString id = idDe(*s, "Financeiro");
+        const QString path = "/perfis/" + id + "/permissoes";
         h.fixture.clearFaults();
-        h.fixture.delay("PUT", "/perfis/" + id + "/permissoes", 60);
+        // The first three writes are held until the next taps have come: the first tap goes alone, then the
+        // taps made while a write is out go together in the next one.
+        h.fixture.hold("PUT", path, 3);
         QTest::mouseClick(secao->moduloHeader("vendas"), Qt::LeftButton);
         QTRY_VERIFY(secao->chip("vendas", "producao", "ver"));
-        const QStringList acoes{"ver", "lancar", "editar", "excluir", "ver-financeiro", "ver", "editar"};
-        for (const QString& a : acoes) {
-            secao->chip("vendas", "producao", a)->click();
-            // Spaces the taps on purpose, as a user's are: the writes go out while later taps still come.
-            QTest::qWait(5);
+        const QList<QStringList> toques{
+            {"ver"}, {"lancar", "editar", "excluir"}, {"ver-financeiro", "ver", "editar"}};
+        for (int i = 0; i < toques.size(); ++i) {
+            for (const QString& a : toques[i])
+                secao->chip("vendas", "producao", a)->click();
+            if (i > 0)
+                h.fixture.release();
+            QTRY_COMPARE(h.fixture.requestCount("PUT", path), i + 1);
         }
+        h.fixture.release();
         secao->telaPill("vendas", "conferencia")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!s->permissoesEditor()->enviando(), 10000);
         const QJsonObject final = s->permissoesEditor()->mapa();
@@ -344,9 +351,8 @@ private Q_SLOTS:
                                     *std::find_if(perm_catalogo::modulo("vendas")->telas.cbegin(),
                                                   perm_catalogo::modulo("vendas")->telas.cend(),
                                                   [](const PermTela& t) { return t.key == "conferencia"; })));
-        const size_t puts = h.fixture.requests("PUT", "/perfis/" + id + "/permissoes").size();
-        // Edits made while one write is out go together in the next: never more writes than edits.
-        QVERIFY2(puts >= 1 && puts <= size_t(acoes.size() + 1), qPrintable(QString::number(puts)));
+        // One write per group of taps and one for the screen's pill, never one per tap.
+        QCOMPARE(h.fixture.requestCount("PUT", path), 4);
     }
 
     // A failed write is undone only when nothing newer waits; a newer edit carries it anyway.
@@ -365,8 +371,8 @@ private Q_SLOTS:
         QCOMPARE(mapaNoServico(h, id), QJsonObject{});
 
         h.fixture.clearFaults();
-        h.fixture.delay("PUT", path, 150);
         h.fixture.failWith("PUT", path, 400, QJsonObject{{"message", "Falhou"}}, 1);
+        // Both clicks come before the loop runs again: the second edit waits while the first write is out.
         secao->moduloCheck("painel")->click();
         secao->moduloCheck("relatorios")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!s->permissoesEditor()->enviando(), 10000);
@@ -448,7 +454,7 @@ private Q_SLOTS:
         auto s = h.openLoaded();
         s->abrirSecao("permissoes");
         const QString mestre = "/perfis/" + idDe(*s, "Mestre") + "/permissoes";
-        h.fixture.delay("GET", mestre, 60000); // held until the other profile's map was read
+        h.fixture.hold("GET", mestre); // until the other profile's map was read
         PermissoesSecao* secao = s->permissoesSecao();
         QComboBox* combo = secao->perfilCombo();
         for (const QString& nome : {QString("Mestre"), QString("Operador sem mapa")}) {
@@ -461,11 +467,7 @@ private Q_SLOTS:
         h.fixture.release();
         // Nothing marks an answer that is dropped: once the late answer came back and the loop is settled,
         // the view must be unchanged.
-        const std::shared_ptr<HttpClient> http = h.container->read(httpClientProvider);
-        QVERIFY(testsupport::waitFor([&http] {
-            testsupport::settle();
-            return http->requestsInFlight() == 0;
-        }));
+        QVERIFY(h.answersArrived());
         QCOMPARE(s->permissoesEditor()->selecionado(), QString("Operador sem mapa"));
         QCOMPARE(s->permissoesEditor()->mapa(), QJsonObject{});
     }

@@ -185,10 +185,12 @@ private Q_SLOTS:
         QTest::keyClicks(page->campo("nome")->lineEdit(), s->dados().barcos.first().nome);
         QTest::keyClicks(page->campo("ano")->lineEdit(), "2019");
         QTest::keyClicks(page->campo("comp")->lineEdit(), "21,5");
-        h.fixture.delay("POST", "/barcos", 300);
+        h.fixture.hold("POST", "/barcos");
         page->salvar()->click();
+        QTRY_COMPARE(h.fixture.requestCount("POST", "/barcos"), 1);
         QVERIFY(page->ocupado());
         QVERIFY(!page->cancelar()->isEnabled()); // waits for the answer
+        h.fixture.release();
         QTRY_COMPARE(page->falha(), QString("Já existe um barco com este nome."));
         QCOMPARE(s->barcoPage(), page);
         QVERIFY(!page->ocupado());

@@ -261,13 +261,15 @@ private Q_SLOTS:
         QVERIFY(pagina);
         pagina->escolherBarco(barcoId("mar-azul"));
         pagina->usarPlanilha("a.xlsx", planilha("a"));
-        h.fixture.delay("POST", "/admin/importacao-dre/validar", 500);
+        h.fixture.hold("POST", "/admin/importacao-dre/validar");
         pagina->validar();
         QTRY_COMPARE(h.fixture.requestCount("POST", "/admin/importacao-dre/validar"), 1);
         if (trocaArquivo)
             pagina->usarPlanilha("b.xlsx", planilha("b"));
         else
             pagina->escolherBarco(barcoId("estrela-do-sul"));
+        h.fixture.release(); // the earlier choice's answer comes back now
+        QVERIFY(h.answersArrived());
         QTRY_VERIFY(!pagina->validando());
         QVERIFY(!pagina->validacao());
         QVERIFY(!pagina->validacaoBox());

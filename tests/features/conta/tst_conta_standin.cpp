@@ -248,11 +248,14 @@ private Q_SLOTS:
         QCOMPARE(d->title(), QString("Cancelar exclusão?"));
         QCOMPARE(d->cancelButton()->text(), QString("Voltar"));
         QVERIFY(d->isDestructive()); // Enter never confirms it
-        h.fixture.delay("DELETE", "/lgpd/exclusao", 300);
+        h.fixture.hold("DELETE", "/lgpd/exclusao");
         d->actionButton()->click();
+        QTRY_COMPARE(h.fixture.requestCount("DELETE", "/lgpd/exclusao"), 1);
         QVERIFY(!d->cancelButton()->isEnabled() && !d->actionButton()->isEnabled());
         QTest::keyClick(d, Qt::Key_Escape); // nor does Escape close it while the answer is awaited
+        testsupport::settle();
         QVERIFY(d->isVisible());
+        h.fixture.release();
         QTRY_COMPARE(h.mensagem(), QString("Pedido cancelado."));
         QCOMPARE(h.fixture.requestCount("DELETE", "/lgpd/exclusao"), 1);
         QTRY_VERIFY(!s->banner()->isVisible());
@@ -349,13 +352,15 @@ private Q_SLOTS:
         Harness h("dono");
         QTemporaryDir dir;
         h.destino->destino = dir.filePath("export.json");
-        h.fixture.delay("GET", "/lgpd/export", 400);
+        h.fixture.hold("GET", "/lgpd/export");
         auto s = h.open<ExportarDadosScreen>();
         clicar(s->exportarButton());
         QTRY_COMPARE(h.fixture.requestCount("GET", "/lgpd/export"), 1);
         s.reset();
-        QVERIFY(!QTest::qWaitFor([&] { return !h.destino->sugeridos.isEmpty() || !h.mensagem().isEmpty(); },
-                                 1200));
+        h.fixture.release();
+        QVERIFY(h.answersArrived());
+        QVERIFY(h.destino->sugeridos.isEmpty());
+        QCOMPARE(h.mensagem(), QString());
         QVERIFY(!QFile::exists(h.destino->destino));
     }
 

@@ -446,19 +446,23 @@ private Q_SLOTS:
 
     // Enter in the amount sends; a second Enter while the first is on its way sends nothing more.
     void enterWhileSendingIsIgnored() {
-        s_->fixture.delay("POST", "/despesas", 600);
+        s_->fixture.hold("POST", "/despesas");
         Aberta a = abrir();
         DespesaAvulsaSheet* s = a.sheet;
         s->setOrigem("retirada_dono");
         s->valorField()->setText("50,00");
         QLineEdit* campo = s->valorField()->lineEdit();
         QTest::keyClick(campo, Qt::Key_Return);
+        QTRY_COMPARE(s_->fixture.requestCount("POST", "/despesas"), 1);
         QVERIFY(s->ocupada());
         QVERIFY(!s->salvarButton()->isEnabled());
         QVERIFY(!s->tipoCombo()->isEnabled());
         QVERIFY(!s->fecharButton()->isEnabled());
         QTest::keyClick(campo, Qt::Key_Return);
         s->salvarButton()->click();
+        testsupport::letStrayRequestsArrive();
+        QCOMPARE(s_->fixture.requestCount("POST", "/despesas"), 1);
+        s_->fixture.release();
         QTRY_VERIFY(a.fim->has_value());
         QCOMPARE(a.fim->value(), std::optional<QString>("aprovada"));
         QCOMPARE(s_->fixture.requestCount("POST", "/despesas"), 1);

@@ -351,9 +351,12 @@ private Q_SLOTS:
     // never a 50/50 split.
     void anualFleetAndFailedSettings() {
         RelatoriosHarness h;
-        h.fixture.delay("GET", "/relatorios/dre-viagens", 300);
+        h.fixture.hold("GET", "/relatorios/dre-viagens");
         auto s = h.open(relAnualDescricao());
+        QTRY_VERIFY(h.fixture.requestCount("GET", "/relatorios/dre-viagens") >= 1);
+        testsupport::settle();
         QCOMPARE(s->content()->shown(), RelContentStates::Shown::Loading);
+        h.fixture.release();
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
         QCOMPARE(s->filtros()->escopo()->currentIndex(), -1);
         QVERIFY(quadroDe(*s)->receptores().isEmpty());
@@ -413,9 +416,12 @@ private Q_SLOTS:
 
     void fiscalYearsNewestFirstWithTheirPdf() {
         RelatoriosHarness h;
-        h.fixture.delay("GET", "/relatorios/dre-viagens", 300);
+        h.fixture.hold("GET", "/relatorios/dre-viagens");
         auto s = h.open(relFiscalDescricao());
+        QTRY_VERIFY(h.fixture.requestCount("GET", "/relatorios/dre-viagens") >= 1);
+        testsupport::settle();
         QCOMPARE(s->content()->shown(), RelContentStates::Shown::Loading);
+        h.fixture.release();
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
         const QList<RelFiscalTabela::Linha> linhas = tabelaDe(*s)->linhas();
         QVERIFY(linhas.size() >= 2);
