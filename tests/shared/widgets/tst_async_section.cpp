@@ -79,6 +79,14 @@ inline const FutureProviderFamily<int, QString> fonteProvider{"fonteProvider",
                                                               },
                                                               KeepAlive::No, Lifetime::perUser()};
 
+// a + b + c, each watched with the title that names its failure.
+int somaNomeada(AppAsyncSources& src) {
+    int soma = 0;
+    for (const QString& n : QStringList{"a", "b", "c"})
+        soma += src.watch(fonteProvider(n), "Erro ao carregar " + n).valueOr(0);
+    return soma;
+}
+
 // Holds a write open until the test answers it.
 class Gate : public QObject {
     Q_OBJECT
@@ -484,9 +492,7 @@ private Q_SLOTS:
         AppAsyncMultiSection s(
             container, content,
             [&](AppAsyncSources& src) {
-                const int soma = src.watch(fonteProvider("a"), "Erro ao carregar a").valueOr(0) +
-                                 src.watch(fonteProvider("b"), "Erro ao carregar b").valueOr(0) +
-                                 src.watch(fonteProvider("c"), "Erro ao carregar c").valueOr(0);
+                const int soma = somaNomeada(src);
                 if (src.state() != Section::State::Loading)
                     content->setNum(soma);
             },
@@ -521,9 +527,7 @@ private Q_SLOTS:
         ProviderContainer container;
         auto* content = new QLabel;
         AppAsyncMultiSection s(container, content, [&](AppAsyncSources& src) {
-            const int soma = src.watch(fonteProvider("a"), "Erro ao carregar a").valueOr(0) +
-                             src.watch(fonteProvider("b"), "Erro ao carregar b").valueOr(0) +
-                             src.watch(fonteProvider("c"), "Erro ao carregar c").valueOr(0);
+            const int soma = somaNomeada(src);
             if (src.ready())
                 content->setNum(soma);
         });
