@@ -668,6 +668,15 @@ private Q_SLOTS:
         QTest::newRow("first year") << "0001-01-01" << true;
         QTest::newRow("year zero") << "0000-01-01" << false;
         QTest::newRow("no such day") << "2025-02-29" << false;
+        QTest::newRow("leap day of a 400th year") << "2000-02-29" << true;
+        QTest::newRow("no leap day in a 100th year") << "1900-02-29" << false;
+        QTest::newRow("last day of February") << "2023-02-28" << true;
+        QTest::newRow("1 March after a leap day") << "2024-03-01" << true;
+        QTest::newRow("31 in a 30-day month") << "2025-04-31" << false;
+        QTest::newRow("year's last day") << "2025-12-31" << true;
+        QTest::newRow("last year of four digits") << "9999-12-31" << true;
+        QTest::newRow("day zero") << "2025-05-00" << false;
+        QTest::newRow("month zero") << "2025-00-10" << false;
         QTest::newRow("month 13") << "2025-13-01" << false;
         QTest::newRow("short month") << "2025-5-02" << false;
         QTest::newRow("with time") << "2025-05-02T10:00:00Z" << false;
@@ -690,6 +699,16 @@ private Q_SLOTS:
         if (!geral.isValid())
             geral = QDateTime::fromString(texto, Qt::ISODate).date();
         QCOMPARE(dataContaPagar(c), geral.isValid() ? std::optional<QDate>(geral) : std::nullopt);
+    }
+
+    // Every day of eight centuries, leap days and century years among them, reads as the general reader
+    // reads it.
+    void everyDayReadsAsTheGeneralReader() {
+        for (QDate d(1600, 1, 1); d <= QDate(2400, 12, 31); d = d.addDays(1)) {
+            const std::optional<QDate> lida = dataIsoSimples(d.toString(Qt::ISODate));
+            if (!lida || *lida != d)
+                QFAIL(qPrintable(d.toString(Qt::ISODate)));
+        }
     }
 
     // Opened narrow, the screen builds no table; widened, the table appears with the rows of the tab in view
