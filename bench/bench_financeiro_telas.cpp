@@ -16,7 +16,8 @@
 // (QUILLMAR_BENCH_RODADAS times, 40 unless set), with no peer and no table; =par-pagar or =par-caixa opens
 // only that screen's peer the same way; =pagar-novo, =caixa-novo (and =par-pagar-novo, =par-caixa-novo)
 // open after new data each time, at QUILLMAR_BENCH_LINHAS records (5,000 payables, 10,000 movements unless
-// set; only those are seeded then):
+// set; only those are seeded then); =pagar-recarga reloads the open payables over and over, each reload
+// counted whole in contarAbertura (the read of the list included) and printed from the data on:
 //   QUILLMAR_BENCH_SOMENTE=pagar perf record --call-graph dwarf build/bench/bench_financeiro_telas
 // It also prints the opening thread's CPU time (for the old modes, the previous screen's teardown included),
 // steadier than the wall clock on a busy machine; and it is the mode to count instructions in, with
@@ -36,10 +37,10 @@
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
 #include "design/tokens/app_face.h"
-#include "features/cadastros/data/acerto_config.h"
-#include "features/barcos/data/selected_barco.h"
 #include "features/acertos/presentation/acerto_lista.h"
 #include "features/acertos/presentation/acerto_screen.h"
+#include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/acerto_config.h"
 #include "features/financeiro/presentation/caixa_screen.h"
 #include "features/financeiro/presentation/pagar_screen.h"
 #include "shared/utils/formatters.h"
@@ -438,7 +439,7 @@ int main(int argc, char** argv) {
         if (perfilNovo) {
             // Only the records profiled, on boat "bv": seeding the rest would take most of a profiled run.
             semearVariado(store, QStringLiteral("bv"), linhasDoPerfil, linhasDoPerfil);
-        } else {
+        } else if (somente() != "pagar-recarga") {
             semearVariado(store, QStringLiteral("bv"), kPagarVariado, kCaixaVariado);
             semearVariado(store, QStringLiteral("bg"), kGrande, kGrande);
         }
@@ -544,26 +545,36 @@ int main(int argc, char** argv) {
     if (somente() == "par-pagar")
         return aquecerEAbrir("payables' QTableView",
                              [&] { return abrirPar<ContaPagar>(janelaDoApp, contas, 5, celulaPagar); });
+    // The reload: from the data in the holder to the painted frame.
+    const auto recarregarPagar = [&] {
+        soEste(janelaDoApp, pagar.get());
+        dadosEm = -1;
+        relogio.start();
+        invalidateFinanceiroBarco(container, QStringLiteral("b1"));
+        esperar([&] { return pagar->contasSection()->state() == AppAsyncSectionBase::State::Loading; });
+        esperar([&] {
+            return dadosEm >= 0 && pagar->contasSection()->state() == AppAsyncSectionBase::State::Data &&
+                   pagar->tabela()->displayedRowCount() == kPagar;
+        });
+        quadro(*pagar);
+        const double ms = relogio.nsecsElapsed() / 1e6 - dadosEm;
+        relogio.invalidate();
+        return ms;
+    };
+    if (somente() == "pagar-recarga") {
+        // Counted whole (the read of the list included), printed from the data on.
+        abrirPagar();
+        return aquecerEAbrir("payables reload, after the data", [&] {
+            double ms = 0;
+            medirAbertura([&] { ms = recarregarPagar(); });
+            return ms;
+        });
+    }
     Par<ContaPagar> parPagar;
     const std::vector<bench::Samples> sPagar = bench::interleave(
         somente().isEmpty() ? kRounds : 0,
         {abrirPagar, [&] { return abrirPar<ContaPagar>(janelaDoApp, contas, 5, celulaPagar); },
-         [&] {
-             // The reload: from the data in the holder to the painted frame.
-             soEste(janelaDoApp, pagar.get());
-             dadosEm = -1;
-             relogio.start();
-             invalidateFinanceiroBarco(container, QStringLiteral("b1"));
-             esperar([&] { return pagar->contasSection()->state() == AppAsyncSectionBase::State::Loading; });
-             esperar([&] {
-                 return dadosEm >= 0 && pagar->contasSection()->state() == AppAsyncSectionBase::State::Data &&
-                        pagar->tabela()->displayedRowCount() == kPagar;
-             });
-             quadro(*pagar);
-             const double ms = relogio.nsecsElapsed() / 1e6 - dadosEm;
-             relogio.invalidate();
-             return ms;
-         },
+         recarregarPagar,
          [&] {
              // The peer's reload: the same rows into the open table, painted.
              if (!parPagar.vista) {

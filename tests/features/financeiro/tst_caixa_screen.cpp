@@ -83,7 +83,13 @@ private Q_SLOTS:
                                  "ß",
                                  "SS",
                                  QString::fromUtf8("\u212Aelvin"), // the Kelvin sign lowers to a Latin-1 k
-                                 "kelvin"};
+                                 "kelvin",
+                                 "Gelo Polar",
+                                 QString::fromUtf8("ÀGUA"),
+                                 QString::fromUtf8("àgua"),
+                                 QString::fromUtf8("\u0178"), // lowers to the Latin-1 ÿ
+                                 QString::fromUtf8("ÿ"),
+                                 QString::fromUtf8("Gelo \u0130")};
         for (const QString& a : textos)
             for (const QString& b : textos)
                 QTest::addRow("%s|%s", qPrintable(a), qPrintable(b)) << a << b;
@@ -92,6 +98,18 @@ private Q_SLOTS:
         QFETCH(QString, a);
         QFETCH(QString, b);
         QCOMPARE(mesmoTextoMinusculo(a, b), a.toLower() == b.toLower());
+    }
+    // Every pair of Latin-1 characters, alone and after a common start, reads as toLower() compares.
+    void everyLatin1PairReadsAsToLower() {
+        for (char16_t c = 0; c < 0x100; ++c)
+            for (char16_t d = 0; d < 0x100; ++d) {
+                const QString a = QStringLiteral("Gelo ") + QChar(c);
+                const QString b = QStringLiteral("gelo ") + QChar(d);
+                if (mesmoTextoMinusculo(a, b) != (a.toLower() == b.toLower()) ||
+                    mesmoTextoMinusculo(QString(QChar(c)), QString(QChar(d))) !=
+                        (QString(QChar(c)).toLower() == QString(QChar(d)).toLower()))
+                    QFAIL(qPrintable(QStringLiteral("U+%1 U+%2").arg(int(c), 4, 16).arg(int(d), 4, 16)));
+            }
     }
 
     // Newest first, running balance from 0 within the list; only entrada and saida count in the totals.
@@ -253,8 +271,8 @@ private Q_SLOTS:
         // A write elsewhere, then the fan-out: the card shows the new balance.
         await(repo->registrarAcertoCaixa(h.barco, "entrada", 250.5, "Sobra de caixa", "k-acerto-1"));
         invalidateFinanceiroBarco(*h.container, h.barco);
-        QTRY_COMPARE_WITH_TIMEOUT(s->saldoLabel()->text(), fmtBrlSigned(saldoCaixaArredondado(saldo + Dinheiro(250.5))),
-                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(s->saldoLabel()->text(),
+                                  fmtBrlSigned(saldoCaixaArredondado(saldo + Dinheiro(250.5))), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(s->tabela()->rows().size(), todos.size() + 1, 10000);
     }
 
@@ -284,7 +302,10 @@ private Q_SLOTS:
                 const CaixaLinha& depois = novasPrimeiro ? linhas.at(r) : linhas.at(r + 1);
                 const CaixaLinha& antes = novasPrimeiro ? linhas.at(r + 1) : linhas.at(r);
                 if (!(depois.saldo - (antes.saldo + assinado(depois))).zeroAoCentavo())
-                    return QStringLiteral("row %1: %2 after %3").arg(r).arg(depois.saldo.valor()).arg(antes.saldo.valor());
+                    return QStringLiteral("row %1: %2 after %3")
+                        .arg(r)
+                        .arg(depois.saldo.valor())
+                        .arg(antes.saldo.valor());
             }
             static const QRegularExpression nosso(QStringLiteral("Acerto \\d\\d$"));
             for (const CaixaLinha& l : linhas)

@@ -59,8 +59,8 @@ ContaPagarPacote pacote(int cheques, int creditos, bool pago) {
     ContaPagarPacote p;
     p.id = QStringLiteral("pk");
     for (int i = 0; i < cheques; ++i)
-        p.cheques.append({QStringLiteral("ch%1").arg(i), QStringLiteral("10%1").arg(i), Dinheiro(100), "2025-04-01",
-                          "Venda", std::nullopt});
+        p.cheques.append({QStringLiteral("ch%1").arg(i), QStringLiteral("10%1").arg(i), Dinheiro(100),
+                          "2025-04-01", "Venda", std::nullopt});
     for (int i = 0; i < creditos; ++i)
         p.creditos.append({QStringLiteral("cr%1").arg(i), Dinheiro(10), "Crédito", std::nullopt,
                            QStringLiteral("Gelo Sul"), std::nullopt});
@@ -668,6 +668,15 @@ private Q_SLOTS:
         QTest::newRow("first year") << "0001-01-01" << true;
         QTest::newRow("year zero") << "0000-01-01" << false;
         QTest::newRow("no such day") << "2025-02-29" << false;
+        QTest::newRow("leap day of a 400th year") << "2000-02-29" << true;
+        QTest::newRow("no leap day in a 100th year") << "1900-02-29" << false;
+        QTest::newRow("last day of February") << "2023-02-28" << true;
+        QTest::newRow("1 March after a leap day") << "2024-03-01" << true;
+        QTest::newRow("31 in a 30-day month") << "2025-04-31" << false;
+        QTest::newRow("year's last day") << "2025-12-31" << true;
+        QTest::newRow("last year of four digits") << "9999-12-31" << true;
+        QTest::newRow("day zero") << "2025-05-00" << false;
+        QTest::newRow("month zero") << "2025-00-10" << false;
         QTest::newRow("month 13") << "2025-13-01" << false;
         QTest::newRow("short month") << "2025-5-02" << false;
         QTest::newRow("with time") << "2025-05-02T10:00:00Z" << false;
@@ -690,6 +699,16 @@ private Q_SLOTS:
         if (!geral.isValid())
             geral = QDateTime::fromString(texto, Qt::ISODate).date();
         QCOMPARE(dataContaPagar(c), geral.isValid() ? std::optional<QDate>(geral) : std::nullopt);
+    }
+
+    // Every day of eight centuries, leap days and century years among them, reads as the general reader
+    // reads it.
+    void everyDayReadsAsTheGeneralReader() {
+        for (QDate d(1600, 1, 1); d <= QDate(2400, 12, 31); d = d.addDays(1)) {
+            const std::optional<QDate> lida = dataIsoSimples(d.toString(Qt::ISODate));
+            if (!lida || *lida != d)
+                QFAIL(qPrintable(d.toString(Qt::ISODate)));
+        }
     }
 
     // Opened narrow, the screen builds no table; widened, the table appears with the rows of the tab in view
@@ -854,6 +873,80 @@ private Q_SLOTS:
             QCOMPARE(s->lista()->model()->rowCount(), s->linhas().size());
         }
         QCOMPARE(s->findChildren<AppDataTableBase*>().size(), 1); // built once
+    }
+
+    // Every sort of the wide table shows the rows as a stable sort by that column of the screen's rows
+    // does: equal keys in the screen's order (newest first by the date each shows), whatever column was
+    // sorted before. `contas` are "due date|amount|status|paid on" ("-": none).
+    void tableSortsKeepTheScreensOrderForEqualKeys_data() {
+        QTest::addColumn<QStringList>("contas");
+        QTest::newRow("equal due dates, paid on other days") << QStringList{
+            "2031-04-01|250|paga|2031-04-03", "2031-04-01|250|aberta|-", "2031-04-01|250|paga|2031-04-02",
+            "2031-04-01|250|autorizada|-", "2031-03-30|250|paga|2031-04-05"};
+        QTest::newRow("equal amounts over several due dates")
+            << QStringList{"2031-05-02|80|aberta|-", "2031-05-01|80|vencida|-", "2031-05-03|80|aberta|-",
+                           "2031-05-01|80|paga|2031-05-09", "2031-05-02|80|aguardando_autorizacao|-"};
+        QTest::newRow("a due date with a time among plain ones")
+            << QStringList{"2031-06-01T10:00:00|90|aberta|-", "2031-06-01|90|aberta|-",
+                           "2031-06-01|90|paga|2031-06-02", "2031-05-31|90|aberta|-"};
+    }
+    void tableSortsKeepTheScreensOrderForEqualKeys() {
+        QFETCH(QStringList, contas);
+        Harness h;
+        standin::Store& store = h.fixture.server().store();
+        const QString contaId =
+            store.scalar("SELECT conta_id FROM barcos WHERE id = ?", {h.barco}).toString();
+        for (int i = 0; i < contas.size(); ++i) {
+            const QStringList c = contas.at(i).split(QLatin1Char('|'));
+            store.exec("INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
+                       "valor_pago, vencimento, status, pago_em) VALUES (?, ?, ?, 'Gelo', ?, ?, ?, ?, ?, ?)",
+                       {QStringLiteral("empate-%1").arg(i), contaId, h.barco,
+                        QStringLiteral("Empate %1").arg(i), c.at(1).toDouble(),
+                        c.at(2) == QLatin1String("paga") ? c.at(1).toDouble() : 0.0, c.at(0), c.at(2),
+                        c.at(3) == QLatin1String("-") ? QVariant() : QVariant(c.at(3))});
+        }
+        auto s = h.open();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !porDescricao(*s, QStringLiteral("Empate %1").arg(contas.size() - 1)).id.isEmpty(), 10000);
+        AppDataTable<ContaPagar>* tabela = s->tabela();
+        QTRY_VERIFY(tabela->isVisible());
+        const auto ids = [](const QList<ContaPagar>& lista) {
+            QStringList out;
+            for (const ContaPagar& c : lista)
+                out << c.id;
+            return out;
+        };
+        const auto esperado = [&](int coluna, bool subindo) {
+            QList<ContaPagar> linhas = s->linhas();
+            const auto& chave = tabela->columns().at(coluna).sortKey;
+            std::stable_sort(linhas.begin(), linhas.end(),
+                             [&chave](const ContaPagar& a, const ContaPagar& b) {
+                                 return AppSortKey::compare(chave(a), chave(b)) < 0;
+                             });
+            if (!subindo)
+                std::reverse(linhas.begin(), linhas.end());
+            return ids(linhas);
+        };
+        const auto ordenar = [&](int coluna, bool subindo) {
+            for (int i = 0; i < 2 && (tabela->activeColumn() != coluna || tabela->ascending() != subindo);
+                 ++i)
+                tabela->tapHeader(coluna);
+            QCOMPARE(tabela->activeColumn(), std::optional<int>(coluna));
+            QCOMPARE(tabela->ascending(), subindo);
+        };
+        // As it opens (by due date, rising), then each column both ways, back to the due date after
+        // another column, and on another tab.
+        QCOMPARE(tabela->activeColumn(), std::optional<int>(1));
+        QCOMPARE(ids(tabela->displayedRows()), esperado(1, true));
+        for (const auto& [coluna, subindo] : std::vector<std::pair<int, bool>>{
+                 {1, false}, {2, true}, {2, false}, {0, true}, {3, true}, {1, true}, {2, true}}) {
+            ordenar(coluna, subindo);
+            QCOMPARE(ids(tabela->displayedRows()), esperado(coluna, subindo));
+        }
+        s->setTab(PagarTab::APagar);
+        QCOMPARE(ids(tabela->displayedRows()), esperado(2, true));
+        ordenar(1, true);
+        QCOMPARE(ids(tabela->displayedRows()), esperado(1, true));
     }
 
     // Screens over the same read list each show their own tab and filters: a screen opened after another

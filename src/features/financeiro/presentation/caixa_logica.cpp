@@ -63,25 +63,25 @@ QList<CaixaLinha> calcularExtrato(const QList<MovimentoCaixa>& movimentos) {
             return movimentos.at(a).data < movimentos.at(b).data;
         });
     }
-    // The movements are read and copied in the list's order, each after the one before it (in the date
-    // order, each was a jump across a large list); the balance runs in the date order over what each adds.
+    // What each movement adds is read in the list's order, each after the one before it (in the date order,
+    // each was a jump across a large list); the balance runs in the date order over it.
     std::vector<Dinheiro> soma(size_t(movimentos.size()));
     for (qsizetype i = 0; i < movimentos.size(); ++i) {
         const MovimentoCaixa& m = movimentos.at(i);
         soma[size_t(i)] = m.tipo == QLatin1String("entrada") ? m.valor : -m.valor;
     }
     std::vector<Dinheiro> saldoApos(soma.size());
-    std::vector<int> destino(soma.size());
     Dinheiro saldo;
-    int lugar = int(movimentos.size());
     for (const int i : ordem) {
         saldo += soma[size_t(i)];
         saldoApos[size_t(i)] = saldo;
-        destino[size_t(i)] = --lugar;
     }
-    QList<CaixaLinha> linhas(movimentos.size());
-    for (qsizetype i = 0; i < movimentos.size(); ++i)
-        linhas[destino[size_t(i)]] = CaixaLinha{movimentos.at(i), saldoApos[size_t(i)]};
+    // Each line is made once, newest first, as a copy of its movement: lines made empty and then assigned
+    // cost every field twice. The service lists the movements by date, so this reads them from the end.
+    QList<CaixaLinha> linhas;
+    linhas.reserve(movimentos.size());
+    for (auto i = ordem.rbegin(); i != ordem.rend(); ++i)
+        linhas.append(CaixaLinha{movimentos.at(*i), saldoApos[size_t(*i)]});
     return linhas;
 }
 
@@ -179,24 +179,37 @@ QString saldoLinhaCaixa(Dinheiro saldo) {
     return fmtBrlPrefixed(saldo.absoluto());
 }
 
+namespace {
+
+// A Latin-1 character lowered as QChar::toLower() lowers it: A to Z and À to Þ (but ×) move up by 32, the
+// others stay.
+char16_t minusculaLatina(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ? char16_t(c + 32) : c;
+}
+
+} // namespace
+
 bool mesmoTextoMinusculo(const QString& a, const QString& b) {
-    // A Latin-1 letter lowers to one letter: texts whose first letters are Latin-1 and differ in lower case
-    // differ, whatever follows (most rows, read on every measuring of a table).
-    if (!a.isEmpty() && !b.isEmpty() && a.front().unicode() < 0x100 && b.front().unicode() < 0x100 &&
-        a.front().toLower() != b.front().toLower())
-        return false;
-    // Latin-1 letters lower one to one (only outside it can lowering change the length, as U+0130 does).
-    const auto latina = [](const QString& t) {
-        return std::all_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.unicode() < 0x100; });
-    };
-    if (!latina(a) || !latina(b))
-        return a.toLower() == b.toLower();
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (a.at(i).toLower() != b.at(i).toLower())
+    // Read side by side while both are Latin-1, whose letters lower one to one: the first pair that differs
+    // once lowered tells them apart, whatever follows (most rows, read on every measuring of a table). Only
+    // outside Latin-1 can lowering change the length (as U+0130 does) or reach a Latin-1 letter (as the
+    // Kelvin sign does): from there the lowered texts are compared.
+    const qsizetype n = std::min(a.size(), b.size());
+    const QChar* pa = a.constData();
+    const QChar* pb = b.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ca = pa[i].unicode();
+        const char16_t cb = pb[i].unicode();
+        if (ca >= 0x100 || cb >= 0x100)
+            return a.toLower() == b.toLower();
+        if (minusculaLatina(ca) != minusculaLatina(cb))
             return false;
-    return true;
+    }
+    const QString& maior = a.size() > b.size() ? a : b;
+    for (qsizetype i = n; i < maior.size(); ++i)
+        if (maior.at(i).unicode() >= 0x100)
+            return a.toLower() == b.toLower();
+    return a.size() == b.size();
 }
 
 Dinheiro saldoCaixaArredondado(Dinheiro saldo) {

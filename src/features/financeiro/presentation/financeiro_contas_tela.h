@@ -163,7 +163,9 @@ template <class L> int larguraDoStatus() {
 }
 
 // The accounts' table: the description with what completes it, the due date (in the danger colour while
-// overdue), the amount with what was paid or received of it, the status badge and the menu mark.
+// overdue), the amount with what was paid or received of it, the status badge and the menu mark. It opens
+// sorted by the due date (kColunaVencimento).
+inline constexpr int kColunaVencimento = 1;
 template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
     using Conta = typename L::Conta;
     return {
@@ -234,6 +236,39 @@ template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
          .width = 48,
          .cellFromRecordOnly = true},
     };
+}
+
+// `posicoes` (places in `contas`) rising by the due date's text (`L::vencimento`), compared by its
+// character codes as the table compares texts; equal dates keep their places in `posicoes`: the order the
+// table's sort by that column gives. Each account is read once, in the list's order; texts all written
+// "yyyy-MM-dd" (the service's) are ordered by the numbers of their digits, the same order, counted.
+template <class L>
+std::vector<int> porVencimento(const QList<typename L::Conta>& contas, std::vector<int> posicoes) {
+    std::vector<char> mostrada(size_t(contas.size()), 0);
+    for (const int i : posicoes)
+        mostrada[size_t(i)] = 1;
+    std::vector<std::uint32_t> dias(mostrada.size(), 0);
+    bool soDatas = true;
+    for (qsizetype i = 0; i < contas.size() && soDatas; ++i)
+        if (mostrada[size_t(i)]) {
+            const std::optional<qint32> d = AppSortKey::isoDateNumber(L::vencimento(contas.at(i)));
+            dias[size_t(i)] = std::uint32_t(d.value_or(0));
+            soDatas = d.has_value();
+        }
+    if (soDatas) {
+        const auto antes = [&dias](int a, int b) { return dias[size_t(a)] < dias[size_t(b)]; };
+        if (!std::is_sorted(posicoes.begin(), posicoes.end(), antes))
+            ordenarPorChave(posicoes, dias);
+        return posicoes;
+    }
+    std::vector<QString> textos(mostrada.size());
+    for (qsizetype i = 0; i < contas.size(); ++i)
+        if (mostrada[size_t(i)])
+            textos[size_t(i)] = L::vencimento(contas.at(i));
+    std::stable_sort(posicoes.begin(), posicoes.end(), [&textos](int a, int b) {
+        return QString::compare(textos[size_t(a)], textos[size_t(b)], Qt::CaseSensitive) < 0;
+    });
+    return posicoes;
 }
 
 // The typed half over one kind of account. `L` names it:
@@ -309,11 +344,18 @@ protected:
     }
 
     QWidget* criarTabela() override {
-        m_tabela = new AppDataTable<Conta>(colunasDeContas<L>(), {}, appIcon(AppGlyph::Document),
-                                           QStringLiteral("Nenhuma conta com esse filtro"), 1, true);
+        m_tabela =
+            new AppDataTable<Conta>(colunasDeContas<L>(), {}, appIcon(AppGlyph::Document),
+                                    QStringLiteral("Nenhuma conta com esse filtro"), kColunaVencimento, true);
         m_tabela->setObjectName(QStringLiteral("tabela"));
         connect(m_tabela, &AppDataTableBase::rowActivated, this,
                 [this](int linha) { abrirMenu(m_tabela->displayedRow(linha), m_tabela->menuAnchor(linha)); });
+        // The rows handed in the due-date order are what another column's sort starts from: its equal keys
+        // would follow the due dates, not the list. They are handed again in the list's order.
+        connect(m_tabela, &AppDataTableBase::sortChanged, this, [this](std::optional<int> coluna, bool) {
+            if (m_tabelaPorVencimento && coluna != kColunaVencimento)
+                alimentar(true);
+        });
         return m_tabela;
     }
     AppRowListModelBase* criarModeloDaLista() override {
@@ -325,10 +367,16 @@ protected:
             abrirMenu(m_contas.at(m_posicoes.at(size_t(linha))), m_lista->menuAnchor(linha));
     }
     void alimentar(bool tabela) override {
-        if (tabela)
-            m_tabela->setRows(m_contas, m_posicoes);
-        else
+        // Sorted by the due date, the table takes the rows in that order and sorts nothing.
+        if (tabela) {
+            m_tabelaPorVencimento = m_tabela->activeColumn() == kColunaVencimento;
+            if (m_tabelaPorVencimento)
+                m_tabela->setRows(m_contas, posicoesPorVencimento(), kColunaVencimento);
+            else
+                m_tabela->setRows(m_contas, m_posicoes);
+        } else {
             m_listaModel->setRecords(linhas());
+        }
     }
     bool lerPermissoes(const AcessoUsuario& acesso) override {
         const Permissoes perm = L::permissoes(acesso);
@@ -378,7 +426,7 @@ protected:
                     ordem[naTab++] = i;
             }
             ordem.resize(naTab);
-            ultima = {m_contas, m_filtros, m_tab, t, std::move(ordem)};
+            ultima = {m_contas, m_filtros, m_tab, t, std::move(ordem), std::nullopt};
         }
         m_posicoes = ultima.posicoes;
         mostrarFiguras(ultima.totais.total(), L::celulas(ultima.totais), qsizetype(m_posicoes.size()));
@@ -413,6 +461,7 @@ protected:
     std::vector<int> m_posicoes; // the rows shown: positions in m_contas, in the list's order
     AppDataTable<Conta>* m_tabela = nullptr;
     AppRowListModel<Conta>* m_listaModel = nullptr;
+    bool m_tabelaPorVencimento = false; // the table was last handed its rows in the due-date order
 
 private:
     // The tabs and the failure text of the kind; "Tentar novamente" of the boats reads every boat's accounts
@@ -430,6 +479,17 @@ private:
         };
         return opcoes;
     }
+    // The rows shown rising by the due date, made once per list, filters and tab: kept with the pass that
+    // gave the positions while it is this screen's.
+    std::vector<int> posicoesPorVencimento() {
+        Passada& ultima = ultimaPassada();
+        if (m_contas.isEmpty() || !m_contas.isSharedWith(ultima.contas) || !(ultima.filtros == m_filtros) ||
+            ultima.tab != m_tab)
+            return porVencimento<L>(m_contas, m_posicoes);
+        if (!ultima.porVencimento)
+            ultima.porVencimento = porVencimento<L>(m_contas, ultima.posicoes);
+        return *ultima.porVencimento;
+    }
     void mostrarContas(const QList<Conta>& contas) {
         m_contas = contas;
         mostrar();
@@ -442,6 +502,8 @@ private:
         Tab tab = Tab::Todas;
         typename L::Totais totais;
         std::vector<int> posicoes;
+        std::optional<std::vector<int>>
+            porVencimento; // the same rising by the due date, once the table asked
     };
     static Passada& ultimaPassada() {
         static Passada ultima = [] {

@@ -108,8 +108,21 @@ inline std::optional<QDate> dataIsoSimples(QStringView texto) {
                 return std::nullopt;
             partes[p] = partes[p] * 10 + (c - u'0');
         }
-    const QDate d(partes[0], partes[1], partes[2]);
-    if (!d.isValid())
+    // Checked and counted here rather than by QDate's constructor, which costs several times the reading
+    // itself on every record of a large list: the same dates (the Gregorian calendar's, no year 0), the
+    // same day numbers.
+    const int ano = partes[0];
+    const int mes = partes[1];
+    const int dia = partes[2];
+    const bool bissexto = (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0;
+    static constexpr int kDiasDoMes[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (ano < 1 || mes < 1 || mes > 12 || dia < 1 || dia > kDiasDoMes[mes - 1] + (mes == 2 && bissexto))
         return std::nullopt;
-    return d;
+    // Days from 1 March of year 0, counted in 400-year eras, then the day number of that day.
+    const int a = mes <= 2 ? ano - 1 : ano;
+    const int era = a / 400;
+    const int anoDaEra = a - era * 400;
+    const int diaDoAno = (153 * (mes > 2 ? mes - 3 : mes + 9) + 2) / 5 + dia - 1;
+    const int diaDaEra = anoDaEra * 365 + anoDaEra / 4 - anoDaEra / 100 + diaDoAno;
+    return QDate::fromJulianDay(qint64(era) * 146097 + diaDaEra + 1721120);
 }

@@ -63,16 +63,20 @@ QString pagarStatusLabel(const ContaPagarStatus& status) {
 }
 
 QStringView pagarStatusRotulo(const ContaPagarStatus& status) {
-    if (status == EstadoContaPagar::Aberta)
-        return u"A pagar";
-    if (status == EstadoContaPagar::Vencida)
-        return u"Atrasado";
-    if (status == EstadoContaPagar::AguardandoAutorizacao)
-        return u"Aguardando";
-    if (status == EstadoContaPagar::Autorizada)
-        return u"Autorizada";
-    if (status == EstadoContaPagar::Paga)
-        return u"Pago";
+    // One look at the status: the table reads the label of every payable it measures.
+    if (const std::optional<EstadoContaPagar> estado = status.valor())
+        switch (*estado) {
+        case EstadoContaPagar::Aberta:
+            return u"A pagar";
+        case EstadoContaPagar::Vencida:
+            return u"Atrasado";
+        case EstadoContaPagar::AguardandoAutorizacao:
+            return u"Aguardando";
+        case EstadoContaPagar::Autorizada:
+            return u"Autorizada";
+        case EstadoContaPagar::Paga:
+            return u"Pago";
+        }
     return status.textoFora();
 }
 
@@ -96,7 +100,8 @@ PagarAcoes pagarAcoes(const ContaPagar& c, const PagarPermissoes& p) {
     a.solicitar = p.ver;
     a.autorizar = p.aprovar;
     a.pagar = p.pagar;
-    a.reabrir = p.reabrir && (c.status == EstadoContaPagar::Paga || c.valorPago > Dinheiro() || !c.pacotes.isEmpty());
+    a.reabrir =
+        p.reabrir && (c.status == EstadoContaPagar::Paga || c.valorPago > Dinheiro() || !c.pacotes.isEmpty());
     a.excluir = p.excluir && c.valorPago == Dinheiro() && c.pacotes.isEmpty();
     return a;
 }
