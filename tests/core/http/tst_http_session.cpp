@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <condition_variable>
+#include <mutex>
 
 using namespace std::chrono_literals;
 
@@ -424,8 +426,27 @@ private Q_SLOTS:
     }
 
     void storeFailingDuringRenewalHandsBackTheCallersOwnFailure() {
+        // Both calls are answered 401 together, so both meet the one renewal. A 401 that came back after it
+        // would be repeated with the renewed token, which stays in memory although it could not be stored,
+        // and succeed: another case than this one.
+        struct Barrier {
+            std::mutex mutex;
+            std::condition_variable arrived;
+            int count = 0;
+        };
+        auto barrier = std::make_shared<Barrier>();
         ScriptedServer server(
-            sessionService(200, R"({"access_token":"novo-access-0002","refresh_token":"r-2"})"));
+            [barrier,
+             service = sessionService(200, R"({"access_token":"novo-access-0002","refresh_token":"r-2"})")](
+                const ReceivedRequest& req, httplib::Response& res) {
+                if (req.path != "/v1/auth/refresh") {
+                    std::unique_lock lock(barrier->mutex);
+                    ++barrier->count;
+                    barrier->arrived.notify_all();
+                    barrier->arrived.wait_for(lock, 30s, [&] { return barrier->count >= 2; });
+                }
+                service(req, res);
+            });
         auto store = std::make_shared<MemorySecureStore>();
         SessionHarness session(server.baseUrl(), store);
         session.storeSession(kOldToken, kOldRefresh);
