@@ -742,31 +742,35 @@ void AppDataTableBase::applyColumnWidths() {
     const auto gutterAfter = [&widths, columns](int i) {
         return i + 1 < columns && widths[i + 1] < 0 ? kCellPadding : 0;
     };
-    // Every width the sharing below may read, measured in one pass over the rows: the flexible columns'
-    // content and, where they share the room with fixed ones, how much of its own width each fixed column's
-    // content fills. Measured column by column, a large list's records were read once per column, and
-    // waiting on memory took most of the time.
+    // The widths the sharing below reads, each set measured in one pass over the rows (measured column by
+    // column, a large list's records were read once per column, and waiting on memory took most of the
+    // time): first the flexible columns' content; then, only where the flexible text would be cut, how much
+    // of its own width each fixed column's content fills. A flexible text that fits leaves the fixed
+    // columns as wide as the screen asked, whatever their content, so their rows are not read for it.
     const int available = m_view->viewport()->width();
-    std::vector<ColunaAMedir> aMedir;
-    for (int i = 0; i < columns; ++i) {
-        if (size_t(i) < m_contentWidths.size() && m_contentWidths[size_t(i)])
-            continue;
-        if (widths[i] < 0)
-            aMedir.push_back({i, std::nullopt});
-        else if (anyFlexible && available > 0)
-            aMedir.push_back({i, widths[i] - gutterAfter(i)});
-    }
-    if (!aMedir.empty()) {
+    const auto medirAsQueFaltam = [&](bool fixas) {
+        std::vector<ColunaAMedir> aMedir;
+        for (int i = 0; i < columns; ++i) {
+            if ((widths[i] >= 0) != fixas ||
+                (size_t(i) < m_contentWidths.size() && m_contentWidths[size_t(i)]))
+                continue;
+            aMedir.push_back({i, fixas ? std::optional<int>(widths[i] - gutterAfter(i)) : std::nullopt});
+        }
+        if (aMedir.empty())
+            return;
         const std::vector<int> medidas = measureColumns(aMedir);
         m_contentWidths.resize(std::max(m_contentWidths.size(), size_t(columns)));
         for (size_t k = 0; k < aMedir.size(); ++k)
             m_contentWidths[size_t(aMedir[k].column)] = medidas[k];
-    }
+    };
+    medirAsQueFaltam(false);
     int flexibleNeeded = 0;
     for (int i = 0; i < columns; ++i)
         if (widths[i] < 0)
             flexibleNeeded += contentWidth(i);
     int missing = anyFlexible && available > 0 ? fixedTotal + flexibleNeeded - available : 0;
+    if (missing > 0)
+        medirAsQueFaltam(true);
     for (int i = 0; i < columns && missing > 0; ++i) {
         if (widths[i] < 0)
             continue;

@@ -103,6 +103,8 @@ private Q_SLOTS:
     void tablesOverOneListKeepTheirOwnOrder();
     void columnsMeasuredInOnePassGiveTheirOwnWidths_data();
     void columnsMeasuredInOnePassGiveTheirOwnWidths();
+    void fixedColumnsAreReadOnlyWhereTheTextIsCut_data();
+    void fixedColumnsAreReadOnlyWhereTheTextIsCut();
 };
 
 void TstDataTable::sortsByEachKeyType_data() {
@@ -1053,6 +1055,83 @@ void TstDataTable::columnsMeasuredInOnePassGiveTheirOwnWidths() {
     QCOMPARE(juntas[4], 29);
     if (!linhas.isEmpty())
         QCOMPARE(juntas[3], 39);
+}
+
+void TstDataTable::fixedColumnsAreReadOnlyWhereTheTextIsCut_data() {
+    QTest::addColumn<int>("primeira"); // the table's width when it shows
+    QTest::addColumn<int>("depois");   // and after a resize
+    QTest::addColumn<bool>("cortado"); // the text is cut at the first width
+    QTest::newRow("room for the text") << 1000 << 1000 << false;
+    QTest::newRow("the text cut") << 420 << 420 << true;
+    QTest::newRow("room, then narrowed") << 1000 << 420 << false;
+    QTest::newRow("cut, then widened") << 420 << 1000 << true;
+    QTest::newRow("cut, then narrower still") << 520 << 380 << true;
+}
+
+// Where the flexible text has room, the fixed columns keep the width the screen gave them whatever their
+// content, and their cells are not read to measure it; where it is cut, they give up what their content
+// leaves empty. A table resized keeps the widths a table made at its new width gets.
+void TstDataTable::fixedColumnsAreReadOnlyWhereTheTextIsCut() {
+    QFETCH(int, primeira);
+    QFETCH(int, depois);
+    QFETCH(bool, cortado);
+    auto valores = std::make_shared<int>(0);
+    const QList<AppDataColumn<Conta>> colunas{
+        {.label = QStringLiteral("Descrição"),
+         .cell = [](const Conta& c) { return AppDataCell(c.descricao); },
+         .sortKey = [](const Conta& c) { return AppSortKey(c.descricao); }},
+        {.label = QStringLiteral("Valor"),
+         .cell =
+             [valores](const Conta& c) {
+                 ++*valores;
+                 return AppDataCell(fmtBrlPrefixed(c.valor), &AppColorsOf::textPrimary, true);
+             },
+         .width = 130,
+         .numeric = true},
+        {.label = QStringLiteral("Status"),
+         .cell = [](const Conta& c) { return AppDataCell::badgeCell(c.status, AppBadgeVariant::Neutral); },
+         .width = 150}};
+    QList<Conta> linhas;
+    for (int i = 0; i < 300; ++i)
+        linhas.append(
+            {QStringLiteral("Compra de gelo em escamas para a viagem de pesca ao norte, lote %1").arg(i),
+             i * 3.5 - 40,
+             {},
+             i % 3 ? QStringLiteral("aberta") : QStringLiteral("paga")});
+    const auto abrir = [&](QWidget& janela, int largura) {
+        janela.resize(largura, 300);
+        auto* table = new AppDataTable<Conta>(colunas, linhas, appIcon(AppGlyph::Inbox),
+                                              QStringLiteral("Nada"), 0, true, &janela);
+        table->setGeometry(0, 0, largura, table->height());
+        return table;
+    };
+    const auto larguras = [](AppDataTableBase* table) {
+        QList<int> out;
+        for (int i = 0; i < 3; ++i)
+            out << table->view()->horizontalHeader()->sectionSize(i);
+        return out;
+    };
+    const QList<int> inteiras{130 + AppDataTableBase::kCellPadding, 150 + AppDataTableBase::kCellPadding};
+
+    QWidget janela;
+    AppDataTableBase* table = abrir(janela, primeira);
+    *valores = 0;
+    janela.show();
+    if (cortado) {
+        QVERIFY2(*valores >= linhas.size(), qPrintable(QString::number(*valores)));
+        QVERIFY(larguras(table)[1] < inteiras[0]);
+    } else {
+        QCOMPARE(*valores, 0);
+        QCOMPARE(larguras(table).mid(1), inteiras);
+    }
+    janela.resize(depois, 300);
+    table->setGeometry(0, 0, depois, table->height());
+
+    QWidget outra;
+    AppDataTableBase* feita = abrir(outra, depois);
+    outra.show();
+    QTRY_COMPARE(larguras(table), larguras(feita));
+    QCOMPARE(larguras(feita).mid(1) == inteiras, depois >= 1000);
 }
 
 QTEST_MAIN(TstDataTable)
