@@ -236,6 +236,7 @@ using app_data_table_detail::cellFont;
 using app_data_table_detail::contentWidthsOf;
 using app_data_table_detail::headerFont;
 using app_data_table_detail::LarguraAproximada;
+using app_data_table_detail::larguraDoTitulo;
 using app_data_table_detail::margemDaSoma;
 
 // The rectangle of a cell's content: fixed columns keep 8 on their left, flexible ones 8 on their right.
@@ -688,11 +689,15 @@ void AppDataTableBase::detachModel() {
 }
 
 int AppDataTableBase::contentWidth(int column, std::optional<int> bastante) {
-    if (size_t(column) >= m_contentWidths.size())
+    if (size_t(column) >= m_contentWidths.size()) {
         m_contentWidths.resize(size_t(column) + 1);
+        m_onlyAtLeast.resize(size_t(column) + 1);
+    }
     std::optional<int>& kept = m_contentWidths[size_t(column)];
-    if (!kept)
+    if (!kept || m_onlyAtLeast[size_t(column)]) {
         kept = measureColumns({{column, bastante}}).front();
+        m_onlyAtLeast[size_t(column)] = false;
+    }
     return *kept;
 }
 
@@ -747,27 +752,47 @@ void AppDataTableBase::applyColumnWidths() {
     // time): first the flexible columns' content; then, only where the flexible text would be cut, how much
     // of its own width each fixed column's content fills. A flexible text that fits leaves the fixed
     // columns as wide as the screen asked, whatever their content, so their rows are not read for it.
+    // And a flexible text too wide for the room even with every fixed column down to its title (or to its
+    // content, once measured) takes all the room they can give, whatever its exact width: its rows are read
+    // only until one proves it that wide.
     const int available = m_view->viewport()->width();
+    m_contentWidths.resize(std::max(m_contentWidths.size(), size_t(columns)));
+    m_onlyAtLeast.resize(m_contentWidths.size());
+    const auto medida = [this](int i) -> const std::optional<int>& { return m_contentWidths[size_t(i)]; };
+    int folgaMaxima = 0;
+    for (int i = 0; i < columns; ++i) {
+        if (widths[i] < 0)
+            continue;
+        const int gutter = gutterAfter(i);
+        const int conteudo =
+            medida(i) ? *medida(i)
+                      : std::min(widths[i] - gutter, larguraDoTitulo(*m_model, i) + kCellPadding + 1);
+        folgaMaxima += widths[i] - std::min(widths[i], conteudo + gutter);
+    }
+    // Never under an empty column's width: the columns' widths added up stay at least this.
+    const int bastaAoTexto = std::max(available - fixedTotal + folgaMaxima, kCellPadding + 1);
     const auto medirAsQueFaltam = [&](bool fixas) {
         std::vector<ColunaAMedir> aMedir;
         for (int i = 0; i < columns; ++i) {
-            if ((widths[i] >= 0) != fixas ||
-                (size_t(i) < m_contentWidths.size() && m_contentWidths[size_t(i)]))
+            if ((widths[i] >= 0) != fixas)
                 continue;
-            aMedir.push_back({i, fixas ? std::optional<int>(widths[i] - gutterAfter(i)) : std::nullopt});
+            if (medida(i) && (fixas || !m_onlyAtLeast[size_t(i)] || *medida(i) >= bastaAoTexto))
+                continue;
+            aMedir.push_back({i, fixas ? widths[i] - gutterAfter(i) : bastaAoTexto});
         }
         if (aMedir.empty())
             return;
         const std::vector<int> medidas = measureColumns(aMedir);
-        m_contentWidths.resize(std::max(m_contentWidths.size(), size_t(columns)));
-        for (size_t k = 0; k < aMedir.size(); ++k)
+        for (size_t k = 0; k < aMedir.size(); ++k) {
             m_contentWidths[size_t(aMedir[k].column)] = medidas[k];
+            m_onlyAtLeast[size_t(aMedir[k].column)] = !fixas && medidas[k] >= bastaAoTexto;
+        }
     };
     medirAsQueFaltam(false);
     int flexibleNeeded = 0;
     for (int i = 0; i < columns; ++i)
         if (widths[i] < 0)
-            flexibleNeeded += contentWidth(i);
+            flexibleNeeded += *medida(i);
     int missing = anyFlexible && available > 0 ? fixedTotal + flexibleNeeded - available : 0;
     if (missing > 0)
         medirAsQueFaltam(true);
@@ -807,6 +832,7 @@ void AppDataTableBase::tapHeader(int column) {
 void AppDataTableBase::afterRowsChanged(bool empty) {
     // Measured again, once, for the new rows: before the view shows, whose first show shares out the room.
     m_contentWidths.clear();
+    m_onlyAtLeast.clear();
     m_hovered.reset();
     // The keys stay at the place they were: after a row's action reloads the list, the next row is there.
     if (m_keyRow && displayedRowCount() > 0)

@@ -260,6 +260,9 @@ private:
 
     AppDataTableModelBase* m_model = nullptr;
     std::vector<std::optional<int>> m_contentWidths;
+    // A flexible column's content measured only until it proved at least as wide as its width there: every
+    // fixed column then gives up all the room it can, whatever the text's exact width.
+    std::vector<bool> m_onlyAtLeast;
     bool m_widthsPending = false; // filled while hidden: the room is shared out when the table shows
     QTableView* m_view;
     AppEmptyState* m_empty;

@@ -32,6 +32,11 @@ QFont cellFont(bool bold) {
     return appFont(13, bold ? QFont::DemiBold : QFont::Normal);
 }
 
+int larguraDoTitulo(const AppDataTableModelBase& model, int column) {
+    return QFontMetrics(headerFont()).horizontalAdvance(model.labelOf(column).toUpper()) +
+           (model.isSortable(column) ? 16 : 0);
+}
+
 qreal margemDaSoma(qreal soma) {
     return 2 + soma * 0.03;
 }
@@ -73,9 +78,7 @@ public:
         // The widest line that fills `bastante` with the padding.
         m_basta =
             m_bastante ? *m_bastante - AppDataTableBase::kCellPadding - 1 : std::numeric_limits<int>::max();
-        const QFontMetrics header(headerFont());
-        m_widest = header.horizontalAdvance(model.labelOf(m_column).toUpper()) +
-                   (model.isSortable(m_column) ? 16 : 0);
+        m_widest = larguraDoTitulo(model, m_column);
         m_provada = m_widest >= m_basta;
     }
 

@@ -56,6 +56,10 @@ private:
     QHash<char16_t, qreal> m_outras;
 };
 
+// The width a column's title takes, with the sort arrow of a sortable column: no content of the column is
+// narrower.
+int larguraDoTitulo(const AppDataTableModelBase& model, int column);
+
 // How far a line's shaped width can stray from the sum of its characters' (kerning, mostly): less than this.
 qreal margemDaSoma(qreal soma);
 

@@ -648,7 +648,9 @@ void TstDataTable::aTableOverTheSameListKeepsItsMeasuredWidths() {
         *chamadas = 0;
         auto table = std::make_unique<AppDataTable<Conta>>(colunas(), rows, appIcon(AppGlyph::Inbox),
                                                            QStringLiteral("Nada"), coluna);
-        table->resize(360, table->height());
+        // Room for the text: its width is measured over every row (a text far too wide for the room is
+        // read only until one row proves it).
+        table->resize(640, table->height());
         table->show();
         if (!QTest::qWaitForWindowExposed(table.get()))
             return std::pair<int, QList<int>>{-1, {}};
@@ -1058,27 +1060,39 @@ void TstDataTable::columnsMeasuredInOnePassGiveTheirOwnWidths() {
 }
 
 void TstDataTable::fixedColumnsAreReadOnlyWhereTheTextIsCut_data() {
-    QTest::addColumn<int>("primeira"); // the table's width when it shows
-    QTest::addColumn<int>("depois");   // and after a resize
-    QTest::addColumn<bool>("cortado"); // the text is cut at the first width
-    QTest::newRow("room for the text") << 1000 << 1000 << false;
-    QTest::newRow("the text cut") << 420 << 420 << true;
-    QTest::newRow("room, then narrowed") << 1000 << 420 << false;
-    QTest::newRow("cut, then widened") << 420 << 1000 << true;
-    QTest::newRow("cut, then narrower still") << 520 << 380 << true;
+    QTest::addColumn<int>("primeira");       // the table's width when it shows
+    QTest::addColumn<int>("depois");         // and after a resize
+    QTest::addColumn<bool>("fixasLidas");    // at the first width, the fixed columns' rows are read
+    QTest::addColumn<bool>("textoLidoTodo"); // and the text's rows, all of them
+    QTest::newRow("room for the text") << 1000 << 1000 << false << true;
+    QTest::newRow("the text cut by a little") << 700 << 700 << true << true;
+    QTest::newRow("the text far too wide") << 420 << 420 << true << false;
+    QTest::newRow("room, then narrowed") << 1000 << 420 << false << true;
+    QTest::newRow("far too wide, then widened") << 420 << 1000 << true << false;
+    QTest::newRow("far too wide, then narrower still") << 520 << 380 << true << false;
+    QTest::newRow("far too wide, then cut by a little") << 420 << 700 << true << false;
+    QTest::newRow("cut by a little, then far too wide") << 700 << 420 << true << true;
 }
 
 // Where the flexible text has room, the fixed columns keep the width the screen gave them whatever their
-// content, and their cells are not read to measure it; where it is cut, they give up what their content
-// leaves empty. A table resized keeps the widths a table made at its new width gets.
+// content, and their cells are not read to measure it. Where it is cut, they give up what their content
+// leaves empty; where it is far too wide even for all they can give, they each narrow to their content,
+// and the text is read only until a row proves it that wide. A table resized keeps the widths a table made
+// at its new width gets.
 void TstDataTable::fixedColumnsAreReadOnlyWhereTheTextIsCut() {
     QFETCH(int, primeira);
     QFETCH(int, depois);
-    QFETCH(bool, cortado);
+    QFETCH(bool, fixasLidas);
+    QFETCH(bool, textoLidoTodo);
     auto valores = std::make_shared<int>(0);
+    auto textos = std::make_shared<int>(0);
     const QList<AppDataColumn<Conta>> colunas{
         {.label = QStringLiteral("Descrição"),
-         .cell = [](const Conta& c) { return AppDataCell(c.descricao); },
+         .cell =
+             [textos](const Conta& c) {
+                 ++*textos;
+                 return AppDataCell(c.descricao);
+             },
          .sortKey = [](const Conta& c) { return AppSortKey(c.descricao); }},
         {.label = QStringLiteral("Valor"),
          .cell =
@@ -1116,13 +1130,21 @@ void TstDataTable::fixedColumnsAreReadOnlyWhereTheTextIsCut() {
     QWidget janela;
     AppDataTableBase* table = abrir(janela, primeira);
     *valores = 0;
+    *textos = 0;
     janela.show();
-    if (cortado) {
-        QVERIFY2(*valores >= linhas.size(), qPrintable(QString::number(*valores)));
-        QVERIFY(larguras(table)[1] < inteiras[0]);
-    } else {
-        QCOMPARE(*valores, 0);
+    const int lidas = *textos;
+    QCOMPARE(*valores >= linhas.size(), fixasLidas);
+    QCOMPARE(*valores == 0, !fixasLidas);
+    QVERIFY2(textoLidoTodo ? lidas >= linhas.size() : lidas <= 10, qPrintable(QString::number(lidas)));
+    if (!fixasLidas)
         QCOMPARE(larguras(table).mid(1), inteiras);
+    if (!textoLidoTodo) {
+        const auto* model = dynamic_cast<const AppDataTableModelBase*>(table->view()->model());
+        QVERIFY(model);
+        for (int i = 1; i < 3; ++i)
+            QCOMPARE(larguras(table)[i],
+                     std::min(inteiras[i - 1],
+                              app_data_table_detail::contentWidthsOf(*model, {{i, std::nullopt}}).front()));
     }
     janela.resize(depois, 300);
     table->setGeometry(0, 0, depois, table->height());
