@@ -749,45 +749,53 @@ void AppDataTableBase::applyColumnWidths() {
     };
     // The widths the sharing below reads, each set measured in one pass over the rows (measured column by
     // column, a large list's records were read once per column, and waiting on memory took most of the
-    // time): first the flexible columns' content; then, only where the flexible text would be cut, how much
-    // of its own width each fixed column's content fills. A flexible text that fits leaves the fixed
-    // columns as wide as the screen asked, whatever their content, so their rows are not read for it.
-    // And a flexible text too wide for the room even with every fixed column down to its title (or to its
-    // content, once measured) takes all the room they can give, whatever its exact width: its rows are read
-    // only until one proves it that wide.
+    // time): the flexible columns' content, and where the flexible text would be cut, how much of its own
+    // width each fixed column's content fills. A flexible text that fits leaves the fixed columns as wide
+    // as the screen asked, whatever their content, so their rows are not read for it. A flexible text too
+    // wide for the room even with every fixed column down to its content takes all the room they can give,
+    // whatever its exact width: its rows are read only until one proves it that wide.
     const int available = m_view->viewport()->width();
     m_contentWidths.resize(std::max(m_contentWidths.size(), size_t(columns)));
     m_onlyAtLeast.resize(m_contentWidths.size());
     const auto medida = [this](int i) -> const std::optional<int>& { return m_contentWidths[size_t(i)]; };
-    int folgaMaxima = 0;
-    for (int i = 0; i < columns; ++i) {
-        if (widths[i] < 0)
-            continue;
-        const int gutter = gutterAfter(i);
-        const int conteudo =
-            medida(i) ? *medida(i)
-                      : std::min(widths[i] - gutter, larguraDoTitulo(*m_model, i) + kCellPadding + 1);
-        folgaMaxima += widths[i] - std::min(widths[i], conteudo + gutter);
-    }
-    // Never under an empty column's width: the columns' widths added up stay at least this.
-    const int bastaAoTexto = std::max(available - fixedTotal + folgaMaxima, kCellPadding + 1);
+    // The flexible text's width past which the fixed columns give up all they can: with each fixed column
+    // down to its content, or to its title while its content is not measured (no content is narrower).
+    const auto bastaAoTexto = [&] {
+        int folga = 0;
+        for (int i = 0; i < columns; ++i) {
+            if (widths[i] < 0)
+                continue;
+            const int gutter = gutterAfter(i);
+            const int conteudo =
+                medida(i) ? *medida(i)
+                          : std::min(widths[i] - gutter, larguraDoTitulo(*m_model, i) + kCellPadding + 1);
+            folga += widths[i] - std::min(widths[i], conteudo + gutter);
+        }
+        // Never under an empty column's width, so that flexible columns added up stay at least this.
+        return std::max(available - fixedTotal + folga, kCellPadding + 1);
+    };
     const auto medirAsQueFaltam = [&](bool fixas) {
+        const int basta = fixas ? 0 : bastaAoTexto();
         std::vector<ColunaAMedir> aMedir;
         for (int i = 0; i < columns; ++i) {
             if ((widths[i] >= 0) != fixas)
                 continue;
-            if (medida(i) && (fixas || !m_onlyAtLeast[size_t(i)] || *medida(i) >= bastaAoTexto))
+            if (medida(i) && (fixas || !m_onlyAtLeast[size_t(i)] || *medida(i) >= basta))
                 continue;
-            aMedir.push_back({i, fixas ? widths[i] - gutterAfter(i) : bastaAoTexto});
+            aMedir.push_back({i, fixas ? widths[i] - gutterAfter(i) : basta});
         }
         if (aMedir.empty())
             return;
         const std::vector<int> medidas = measureColumns(aMedir);
         for (size_t k = 0; k < aMedir.size(); ++k) {
             m_contentWidths[size_t(aMedir[k].column)] = medidas[k];
-            m_onlyAtLeast[size_t(aMedir[k].column)] = !fixas && medidas[k] >= bastaAoTexto;
+            m_onlyAtLeast[size_t(aMedir[k].column)] = !fixas && medidas[k] >= basta;
         }
     };
+    // Which first: where the flexible text of the first rows is already cut, the fixed columns are read
+    // anyway, and their content read first makes the width that proves the text too wide exact.
+    if (anyFlexible && available > 0 && textoCortadoNasPrimeiras(widths, available - fixedTotal))
+        medirAsQueFaltam(true);
     medirAsQueFaltam(false);
     int flexibleNeeded = 0;
     for (int i = 0; i < columns; ++i)
@@ -813,6 +821,21 @@ void AppDataTableBase::applyColumnWidths() {
             header->setSectionResizeMode(i, QHeaderView::Stretch);
         }
     }
+}
+
+bool AppDataTableBase::textoCortadoNasPrimeiras(const QList<int>& widths, int sobra) const {
+    // A glance only: which columns are read first changes what is read, never the widths.
+    constexpr qsizetype kPrimeiras = 64;
+    std::vector<ColunaAMedir> flexiveis;
+    for (int i = 0; i < int(widths.size()); ++i)
+        if (widths[i] < 0 && !(size_t(i) < m_contentWidths.size() && m_contentWidths[size_t(i)]))
+            flexiveis.push_back({i, std::nullopt});
+    if (flexiveis.empty() || m_model->rowCount() <= kPrimeiras)
+        return false;
+    int soma = 0;
+    for (const int w : contentWidthsOf(*m_model, flexiveis, kPrimeiras))
+        soma += w;
+    return soma > sobra;
 }
 
 void AppDataTableBase::tapHeader(int column) {

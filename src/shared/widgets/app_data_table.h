@@ -257,6 +257,9 @@ private:
     // table's width only shares out the same widths again. With `bastante` (a fixed column's own width,
     // always the same for a column), `bastante` stands for any content at least that wide.
     int contentWidth(int column, std::optional<int> bastante = std::nullopt);
+    // Whether the flexible columns' text over the first rows already takes more than `sobra` (`widths`: a
+    // fixed column's width, -1 for a flexible one).
+    bool textoCortadoNasPrimeiras(const QList<int>& widths, int sobra) const;
 
     AppDataTableModelBase* m_model = nullptr;
     std::vector<std::optional<int>> m_contentWidths;

@@ -269,7 +269,8 @@ private:
 } // namespace
 
 std::vector<int> contentWidthsOf(const AppDataTableModelBase& model,
-                                 const std::vector<AppDataTableBase::ColunaAMedir>& colunas) {
+                                 const std::vector<AppDataTableBase::ColunaAMedir>& colunas,
+                                 std::optional<qsizetype> primeiras) {
     Fontes fontes;
     std::vector<MedidaDeColuna> medidas;
     medidas.reserve(colunas.size());
@@ -283,7 +284,10 @@ std::vector<int> contentWidthsOf(const AppDataTableModelBase& model,
         // The rows in the order their records lie in the screen's list: a width is the widest of them in
         // any order, and read in display order (sorted by another column) each row was a jump to a record
         // far from the one before, most of the time spent waiting on memory.
-        for (const int row : model.rowsInListOrder()) {
+        std::vector<int> linhas = model.rowsInListOrder();
+        if (primeiras && *primeiras < qsizetype(linhas.size()))
+            linhas.resize(size_t(std::max<qsizetype>(0, *primeiras)));
+        for (const int row : linhas) {
             // A column whose `bastante` is proven leaves the pass.
             abertas.erase(std::remove_if(abertas.begin(), abertas.end(),
                                          [row](MedidaDeColuna* m) { return !m->ler(row); }),

@@ -1135,7 +1135,9 @@ void TstDataTable::fixedColumnsAreReadOnlyWhereTheTextIsCut() {
     const int lidas = *textos;
     QCOMPARE(*valores >= linhas.size(), fixasLidas);
     QCOMPARE(*valores == 0, !fixasLidas);
-    QVERIFY2(textoLidoTodo ? lidas >= linhas.size() : lidas <= 10, qPrintable(QString::number(lidas)));
+    // Far too wide, the text is read over a first few rows and until one row proves it.
+    QVERIFY2(textoLidoTodo ? lidas >= linhas.size() : lidas < linhas.size() / 2,
+             qPrintable(QString::number(lidas)));
     if (!fixasLidas)
         QCOMPARE(larguras(table).mid(1), inteiras);
     if (!textoLidoTodo) {
