@@ -711,6 +711,47 @@ QString AppDataTableBase::measureContext() {
            cellFont(true).key() + QLatin1Char('|') + QString::number(tela ? tela->logicalDotsPerInch() : 0.0);
 }
 
+int AppDataTableBase::gutterAfterOf(const QList<int>& widths, int i) {
+    return i + 1 < widths.size() && widths[i + 1] < 0 ? kCellPadding : 0;
+}
+
+void AppDataTableBase::measureMissing(const QList<int>& widths, int sobra, bool fixas) {
+    const int columns = int(widths.size());
+    const auto medida = [this](int i) -> const std::optional<int>& { return m_contentWidths[size_t(i)]; };
+    // The flexible text's width past which the fixed columns give up all they can: with each fixed column
+    // down to its content, or to its title while its content is not measured (no content is narrower).
+    const auto bastaAoTexto = [&] {
+        int folga = 0;
+        for (int i = 0; i < columns; ++i) {
+            if (widths[i] < 0)
+                continue;
+            const int gutter = gutterAfterOf(widths, i);
+            const int conteudo =
+                medida(i) ? *medida(i)
+                          : std::min(widths[i] - gutter, larguraDoTitulo(*m_model, i) + kCellPadding + 1);
+            folga += widths[i] - std::min(widths[i], conteudo + gutter);
+        }
+        // Never under an empty column's width, so that flexible columns added up stay at least this.
+        return std::max(sobra + folga, kCellPadding + 1);
+    };
+    const int basta = fixas ? 0 : bastaAoTexto();
+    std::vector<ColunaAMedir> aMedir;
+    for (int i = 0; i < columns; ++i) {
+        if ((widths[i] >= 0) != fixas)
+            continue;
+        if (medida(i) && (fixas || !m_onlyAtLeast[size_t(i)] || *medida(i) >= basta))
+            continue;
+        aMedir.push_back({i, fixas ? widths[i] - gutterAfterOf(widths, i) : basta});
+    }
+    if (aMedir.empty())
+        return;
+    const std::vector<int> medidas = measureColumns(aMedir);
+    for (size_t k = 0; k < aMedir.size(); ++k) {
+        m_contentWidths[size_t(aMedir[k].column)] = medidas[k];
+        m_onlyAtLeast[size_t(aMedir[k].column)] = !fixas && medidas[k] >= basta;
+    }
+}
+
 void AppDataTableBase::applyColumnWidths() {
     QHeaderView* header = m_view->horizontalHeader();
     header->setMinimumSectionSize(0);
@@ -742,11 +783,7 @@ void AppDataTableBase::applyColumnWidths() {
             anyFlexible = true;
         }
     }
-    // A fixed column's content ends at its right edge and a flexible column's starts at its left: before
-    // a flexible column, the padding between them stays.
-    const auto gutterAfter = [&widths, columns](int i) {
-        return i + 1 < columns && widths[i + 1] < 0 ? kCellPadding : 0;
-    };
+    const auto gutterAfter = [&widths](int i) { return gutterAfterOf(widths, i); };
     // The widths the sharing below reads, each set measured in one pass over the rows (measured column by
     // column, a large list's records were read once per column, and waiting on memory took most of the
     // time): the flexible columns' content, and where the flexible text would be cut, how much of its own
@@ -757,41 +794,7 @@ void AppDataTableBase::applyColumnWidths() {
     const int available = m_view->viewport()->width();
     m_contentWidths.resize(std::max(m_contentWidths.size(), size_t(columns)));
     m_onlyAtLeast.resize(m_contentWidths.size());
-    const auto medida = [this](int i) -> const std::optional<int>& { return m_contentWidths[size_t(i)]; };
-    // The flexible text's width past which the fixed columns give up all they can: with each fixed column
-    // down to its content, or to its title while its content is not measured (no content is narrower).
-    const auto bastaAoTexto = [&] {
-        int folga = 0;
-        for (int i = 0; i < columns; ++i) {
-            if (widths[i] < 0)
-                continue;
-            const int gutter = gutterAfter(i);
-            const int conteudo =
-                medida(i) ? *medida(i)
-                          : std::min(widths[i] - gutter, larguraDoTitulo(*m_model, i) + kCellPadding + 1);
-            folga += widths[i] - std::min(widths[i], conteudo + gutter);
-        }
-        // Never under an empty column's width, so that flexible columns added up stay at least this.
-        return std::max(available - fixedTotal + folga, kCellPadding + 1);
-    };
-    const auto medirAsQueFaltam = [&](bool fixas) {
-        const int basta = fixas ? 0 : bastaAoTexto();
-        std::vector<ColunaAMedir> aMedir;
-        for (int i = 0; i < columns; ++i) {
-            if ((widths[i] >= 0) != fixas)
-                continue;
-            if (medida(i) && (fixas || !m_onlyAtLeast[size_t(i)] || *medida(i) >= basta))
-                continue;
-            aMedir.push_back({i, fixas ? widths[i] - gutterAfter(i) : basta});
-        }
-        if (aMedir.empty())
-            return;
-        const std::vector<int> medidas = measureColumns(aMedir);
-        for (size_t k = 0; k < aMedir.size(); ++k) {
-            m_contentWidths[size_t(aMedir[k].column)] = medidas[k];
-            m_onlyAtLeast[size_t(aMedir[k].column)] = !fixas && medidas[k] >= basta;
-        }
-    };
+    const auto medirAsQueFaltam = [&](bool fixas) { measureMissing(widths, available - fixedTotal, fixas); };
     // Which first: where the flexible text of the first rows is already cut, the fixed columns are read
     // anyway, and their content read first makes the width that proves the text too wide exact.
     if (anyFlexible && available > 0 && textoCortadoNasPrimeiras(widths, available - fixedTotal))
@@ -800,7 +803,7 @@ void AppDataTableBase::applyColumnWidths() {
     int flexibleNeeded = 0;
     for (int i = 0; i < columns; ++i)
         if (widths[i] < 0)
-            flexibleNeeded += *medida(i);
+            flexibleNeeded += *m_contentWidths[size_t(i)];
     int missing = anyFlexible && available > 0 ? fixedTotal + flexibleNeeded - available : 0;
     if (missing > 0)
         medirAsQueFaltam(true);
