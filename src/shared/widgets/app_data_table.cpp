@@ -236,6 +236,7 @@ using app_data_table_detail::cellFont;
 using app_data_table_detail::contentWidthsOf;
 using app_data_table_detail::headerFont;
 using app_data_table_detail::LarguraAproximada;
+using app_data_table_detail::larguraDoTitulo;
 using app_data_table_detail::margemDaSoma;
 
 // The rectangle of a cell's content: fixed columns keep 8 on their left, flexible ones 8 on their right.
@@ -688,11 +689,15 @@ void AppDataTableBase::detachModel() {
 }
 
 int AppDataTableBase::contentWidth(int column, std::optional<int> bastante) {
-    if (size_t(column) >= m_contentWidths.size())
+    if (size_t(column) >= m_contentWidths.size()) {
         m_contentWidths.resize(size_t(column) + 1);
+        m_onlyAtLeast.resize(size_t(column) + 1);
+    }
     std::optional<int>& kept = m_contentWidths[size_t(column)];
-    if (!kept)
+    if (!kept || m_onlyAtLeast[size_t(column)]) {
         kept = measureColumns({{column, bastante}}).front();
+        m_onlyAtLeast[size_t(column)] = false;
+    }
     return *kept;
 }
 
@@ -704,6 +709,47 @@ QString AppDataTableBase::measureContext() {
     const QScreen* tela = QGuiApplication::primaryScreen();
     return headerFont().key() + QLatin1Char('|') + cellFont(false).key() + QLatin1Char('|') +
            cellFont(true).key() + QLatin1Char('|') + QString::number(tela ? tela->logicalDotsPerInch() : 0.0);
+}
+
+int AppDataTableBase::gutterAfterOf(const QList<int>& widths, int i) {
+    return i + 1 < widths.size() && widths[i + 1] < 0 ? kCellPadding : 0;
+}
+
+void AppDataTableBase::measureMissing(const QList<int>& widths, int sobra, bool fixas) {
+    const int columns = int(widths.size());
+    const auto medida = [this](int i) -> const std::optional<int>& { return m_contentWidths[size_t(i)]; };
+    // The flexible text's width past which the fixed columns give up all they can: with each fixed column
+    // down to its content, or to its title while its content is not measured (no content is narrower).
+    const auto bastaAoTexto = [&] {
+        int folga = 0;
+        for (int i = 0; i < columns; ++i) {
+            if (widths[i] < 0)
+                continue;
+            const int gutter = gutterAfterOf(widths, i);
+            const int conteudo =
+                medida(i) ? *medida(i)
+                          : std::min(widths[i] - gutter, larguraDoTitulo(*m_model, i) + kCellPadding + 1);
+            folga += widths[i] - std::min(widths[i], conteudo + gutter);
+        }
+        // Never under an empty column's width, so that flexible columns added up stay at least this.
+        return std::max(sobra + folga, kCellPadding + 1);
+    };
+    const int basta = fixas ? 0 : bastaAoTexto();
+    std::vector<ColunaAMedir> aMedir;
+    for (int i = 0; i < columns; ++i) {
+        if ((widths[i] >= 0) != fixas)
+            continue;
+        if (medida(i) && (fixas || !m_onlyAtLeast[size_t(i)] || *medida(i) >= basta))
+            continue;
+        aMedir.push_back({i, fixas ? widths[i] - gutterAfterOf(widths, i) : basta});
+    }
+    if (aMedir.empty())
+        return;
+    const std::vector<int> medidas = measureColumns(aMedir);
+    for (size_t k = 0; k < aMedir.size(); ++k) {
+        m_contentWidths[size_t(aMedir[k].column)] = medidas[k];
+        m_onlyAtLeast[size_t(aMedir[k].column)] = !fixas && medidas[k] >= basta;
+    }
 }
 
 void AppDataTableBase::applyColumnWidths() {
@@ -737,36 +783,30 @@ void AppDataTableBase::applyColumnWidths() {
             anyFlexible = true;
         }
     }
-    // A fixed column's content ends at its right edge and a flexible column's starts at its left: before
-    // a flexible column, the padding between them stays.
-    const auto gutterAfter = [&widths, columns](int i) {
-        return i + 1 < columns && widths[i + 1] < 0 ? kCellPadding : 0;
-    };
-    // Every width the sharing below may read, measured in one pass over the rows: the flexible columns'
-    // content and, where they share the room with fixed ones, how much of its own width each fixed column's
-    // content fills. Measured column by column, a large list's records were read once per column, and
-    // waiting on memory took most of the time.
+    const auto gutterAfter = [&widths](int i) { return gutterAfterOf(widths, i); };
+    // The widths the sharing below reads, each set measured in one pass over the rows (measured column by
+    // column, a large list's records were read once per column, and waiting on memory took most of the
+    // time): the flexible columns' content, and where the flexible text would be cut, how much of its own
+    // width each fixed column's content fills. A flexible text that fits leaves the fixed columns as wide
+    // as the screen asked, whatever their content, so their rows are not read for it. A flexible text too
+    // wide for the room even with every fixed column down to its content takes all the room they can give,
+    // whatever its exact width: its rows are read only until one proves it that wide.
     const int available = m_view->viewport()->width();
-    std::vector<ColunaAMedir> aMedir;
-    for (int i = 0; i < columns; ++i) {
-        if (size_t(i) < m_contentWidths.size() && m_contentWidths[size_t(i)])
-            continue;
-        if (widths[i] < 0)
-            aMedir.push_back({i, std::nullopt});
-        else if (anyFlexible && available > 0)
-            aMedir.push_back({i, widths[i] - gutterAfter(i)});
-    }
-    if (!aMedir.empty()) {
-        const std::vector<int> medidas = measureColumns(aMedir);
-        m_contentWidths.resize(std::max(m_contentWidths.size(), size_t(columns)));
-        for (size_t k = 0; k < aMedir.size(); ++k)
-            m_contentWidths[size_t(aMedir[k].column)] = medidas[k];
-    }
+    m_contentWidths.resize(std::max(m_contentWidths.size(), size_t(columns)));
+    m_onlyAtLeast.resize(m_contentWidths.size());
+    const auto medirAsQueFaltam = [&](bool fixas) { measureMissing(widths, available - fixedTotal, fixas); };
+    // Which first: where the flexible text of the first rows is already cut, the fixed columns are read
+    // anyway, and their content read first makes the width that proves the text too wide exact.
+    if (anyFlexible && available > 0 && textoCortadoNasPrimeiras(widths, available - fixedTotal))
+        medirAsQueFaltam(true);
+    medirAsQueFaltam(false);
     int flexibleNeeded = 0;
     for (int i = 0; i < columns; ++i)
         if (widths[i] < 0)
-            flexibleNeeded += contentWidth(i);
+            flexibleNeeded += *m_contentWidths[size_t(i)];
     int missing = anyFlexible && available > 0 ? fixedTotal + flexibleNeeded - available : 0;
+    if (missing > 0)
+        medirAsQueFaltam(true);
     for (int i = 0; i < columns && missing > 0; ++i) {
         if (widths[i] < 0)
             continue;
@@ -786,6 +826,21 @@ void AppDataTableBase::applyColumnWidths() {
     }
 }
 
+bool AppDataTableBase::textoCortadoNasPrimeiras(const QList<int>& widths, int sobra) const {
+    // A glance only: which columns are read first changes what is read, never the widths.
+    constexpr qsizetype kPrimeiras = 64;
+    std::vector<ColunaAMedir> flexiveis;
+    for (int i = 0; i < int(widths.size()); ++i)
+        if (widths[i] < 0 && !(size_t(i) < m_contentWidths.size() && m_contentWidths[size_t(i)]))
+            flexiveis.push_back({i, std::nullopt});
+    if (flexiveis.empty() || m_model->rowCount() <= kPrimeiras)
+        return false;
+    int soma = 0;
+    for (const int w : contentWidthsOf(*m_model, flexiveis, kPrimeiras))
+        soma += w;
+    return soma > sobra;
+}
+
 void AppDataTableBase::tapHeader(int column) {
     if (!m_model || column < 0 || column >= m_model->columnCount() || !m_model->isSortable(column))
         return;
@@ -803,6 +858,7 @@ void AppDataTableBase::tapHeader(int column) {
 void AppDataTableBase::afterRowsChanged(bool empty) {
     // Measured again, once, for the new rows: before the view shows, whose first show shares out the room.
     m_contentWidths.clear();
+    m_onlyAtLeast.clear();
     m_hovered.reset();
     // The keys stay at the place they were: after a row's action reloads the list, the next row is there.
     if (m_keyRow && displayedRowCount() > 0)

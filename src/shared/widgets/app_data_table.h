@@ -257,9 +257,23 @@ private:
     // table's width only shares out the same widths again. With `bastante` (a fixed column's own width,
     // always the same for a column), `bastante` stands for any content at least that wide.
     int contentWidth(int column, std::optional<int> bastante = std::nullopt);
+    // A fixed column's content ends at its right edge and a flexible column's starts at its left: before
+    // a flexible column, the padding between them stays (`widths`: a fixed column's width, -1 for a
+    // flexible one).
+    static int gutterAfterOf(const QList<int>& widths, int i);
+    // Measures the fixed columns, or the flexible ones, not measured yet for the sharing of the room
+    // (`sobra`: the room the fixed columns leave at their full width). A flexible column is measured only
+    // until it proves wider than the width past which every fixed column gives up all it can.
+    void measureMissing(const QList<int>& widths, int sobra, bool fixas);
+    // Whether the flexible columns' text over the first rows already takes more than `sobra` (`widths`: a
+    // fixed column's width, -1 for a flexible one).
+    bool textoCortadoNasPrimeiras(const QList<int>& widths, int sobra) const;
 
     AppDataTableModelBase* m_model = nullptr;
     std::vector<std::optional<int>> m_contentWidths;
+    // A flexible column's content measured only until it proved at least as wide as its width there: every
+    // fixed column then gives up all the room it can, whatever the text's exact width.
+    std::vector<bool> m_onlyAtLeast;
     bool m_widthsPending = false; // filled while hidden: the room is shared out when the table shows
     QTableView* m_view;
     AppEmptyState* m_empty;

@@ -32,6 +32,11 @@ QFont cellFont(bool bold) {
     return appFont(13, bold ? QFont::DemiBold : QFont::Normal);
 }
 
+int larguraDoTitulo(const AppDataTableModelBase& model, int column) {
+    return QFontMetrics(headerFont()).horizontalAdvance(model.labelOf(column).toUpper()) +
+           (model.isSortable(column) ? 16 : 0);
+}
+
 qreal margemDaSoma(qreal soma) {
     return 2 + soma * 0.03;
 }
@@ -73,9 +78,7 @@ public:
         // The widest line that fills `bastante` with the padding.
         m_basta =
             m_bastante ? *m_bastante - AppDataTableBase::kCellPadding - 1 : std::numeric_limits<int>::max();
-        const QFontMetrics header(headerFont());
-        m_widest = header.horizontalAdvance(model.labelOf(m_column).toUpper()) +
-                   (model.isSortable(m_column) ? 16 : 0);
+        m_widest = larguraDoTitulo(model, m_column);
         m_provada = m_widest >= m_basta;
     }
 
@@ -266,7 +269,8 @@ private:
 } // namespace
 
 std::vector<int> contentWidthsOf(const AppDataTableModelBase& model,
-                                 const std::vector<AppDataTableBase::ColunaAMedir>& colunas) {
+                                 const std::vector<AppDataTableBase::ColunaAMedir>& colunas,
+                                 std::optional<qsizetype> primeiras) {
     Fontes fontes;
     std::vector<MedidaDeColuna> medidas;
     medidas.reserve(colunas.size());
@@ -280,7 +284,10 @@ std::vector<int> contentWidthsOf(const AppDataTableModelBase& model,
         // The rows in the order their records lie in the screen's list: a width is the widest of them in
         // any order, and read in display order (sorted by another column) each row was a jump to a record
         // far from the one before, most of the time spent waiting on memory.
-        for (const int row : model.rowsInListOrder()) {
+        std::vector<int> linhas = model.rowsInListOrder();
+        if (primeiras && *primeiras < qsizetype(linhas.size()))
+            linhas.resize(size_t(std::max<qsizetype>(0, *primeiras)));
+        for (const int row : linhas) {
             // A column whose `bastante` is proven leaves the pass.
             abertas.erase(std::remove_if(abertas.begin(), abertas.end(),
                                          [row](MedidaDeColuna* m) { return !m->ler(row); }),

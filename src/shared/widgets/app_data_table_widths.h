@@ -56,6 +56,10 @@ private:
     QHash<char16_t, qreal> m_outras;
 };
 
+// The width a column's title takes, with the sort arrow of a sortable column: no content of the column is
+// narrower.
+int larguraDoTitulo(const AppDataTableModelBase& model, int column);
+
 // How far a line's shaped width can stray from the sum of its characters' (kerning, mostly): less than this.
 qreal margemDaSoma(qreal soma);
 
@@ -63,7 +67,9 @@ qreal margemDaSoma(qreal soma);
 // cell, padding included; with a column's `bastante`, only whether it takes at least that much. One pass
 // over the rows for all of them: each row's record is read once, while it is at hand, for every column,
 // and each column's width is the one a pass of its own would give.
+// With `primeiras`, only that many rows are read, the first in the list.
 std::vector<int> contentWidthsOf(const AppDataTableModelBase& model,
-                                 const std::vector<AppDataTableBase::ColunaAMedir>& colunas);
+                                 const std::vector<AppDataTableBase::ColunaAMedir>& colunas,
+                                 std::optional<qsizetype> primeiras = std::nullopt);
 
 } // namespace app_data_table_detail

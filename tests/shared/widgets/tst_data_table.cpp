@@ -103,6 +103,8 @@ private Q_SLOTS:
     void tablesOverOneListKeepTheirOwnOrder();
     void columnsMeasuredInOnePassGiveTheirOwnWidths_data();
     void columnsMeasuredInOnePassGiveTheirOwnWidths();
+    void fixedColumnsAreReadOnlyWhereTheTextIsCut_data();
+    void fixedColumnsAreReadOnlyWhereTheTextIsCut();
 };
 
 void TstDataTable::sortsByEachKeyType_data() {
@@ -646,7 +648,9 @@ void TstDataTable::aTableOverTheSameListKeepsItsMeasuredWidths() {
         *chamadas = 0;
         auto table = std::make_unique<AppDataTable<Conta>>(colunas(), rows, appIcon(AppGlyph::Inbox),
                                                            QStringLiteral("Nada"), coluna);
-        table->resize(360, table->height());
+        // Room for the text: its width is measured over every row (a text far too wide for the room is
+        // read only until one row proves it).
+        table->resize(640, table->height());
         table->show();
         if (!QTest::qWaitForWindowExposed(table.get()))
             return std::pair<int, QList<int>>{-1, {}};
@@ -1053,6 +1057,105 @@ void TstDataTable::columnsMeasuredInOnePassGiveTheirOwnWidths() {
     QCOMPARE(juntas[4], 29);
     if (!linhas.isEmpty())
         QCOMPARE(juntas[3], 39);
+}
+
+void TstDataTable::fixedColumnsAreReadOnlyWhereTheTextIsCut_data() {
+    QTest::addColumn<int>("primeira");       // the table's width when it shows
+    QTest::addColumn<int>("depois");         // and after a resize
+    QTest::addColumn<bool>("fixasLidas");    // at the first width, the fixed columns' rows are read
+    QTest::addColumn<bool>("textoLidoTodo"); // and the text's rows, all of them
+    QTest::newRow("room for the text") << 1000 << 1000 << false << true;
+    QTest::newRow("the text cut by a little") << 700 << 700 << true << true;
+    QTest::newRow("the text far too wide") << 420 << 420 << true << false;
+    QTest::newRow("room, then narrowed") << 1000 << 420 << false << true;
+    QTest::newRow("far too wide, then widened") << 420 << 1000 << true << false;
+    QTest::newRow("far too wide, then narrower still") << 520 << 380 << true << false;
+    QTest::newRow("far too wide, then cut by a little") << 420 << 700 << true << false;
+    QTest::newRow("cut by a little, then far too wide") << 700 << 420 << true << true;
+}
+
+// Where the flexible text has room, the fixed columns keep the width the screen gave them whatever their
+// content, and their cells are not read to measure it. Where it is cut, they give up what their content
+// leaves empty; where it is far too wide even for all they can give, they each narrow to their content,
+// and the text is read only until a row proves it that wide. A table resized keeps the widths a table made
+// at its new width gets.
+void TstDataTable::fixedColumnsAreReadOnlyWhereTheTextIsCut() {
+    QFETCH(int, primeira);
+    QFETCH(int, depois);
+    QFETCH(bool, fixasLidas);
+    QFETCH(bool, textoLidoTodo);
+    auto valores = std::make_shared<int>(0);
+    auto textos = std::make_shared<int>(0);
+    const QList<AppDataColumn<Conta>> colunas{
+        {.label = QStringLiteral("Descrição"),
+         .cell =
+             [textos](const Conta& c) {
+                 ++*textos;
+                 return AppDataCell(c.descricao);
+             },
+         .sortKey = [](const Conta& c) { return AppSortKey(c.descricao); }},
+        {.label = QStringLiteral("Valor"),
+         .cell =
+             [valores](const Conta& c) {
+                 ++*valores;
+                 return AppDataCell(fmtBrlPrefixed(c.valor), &AppColorsOf::textPrimary, true);
+             },
+         .width = 130,
+         .numeric = true},
+        {.label = QStringLiteral("Status"),
+         .cell = [](const Conta& c) { return AppDataCell::badgeCell(c.status, AppBadgeVariant::Neutral); },
+         .width = 150}};
+    QList<Conta> linhas;
+    for (int i = 0; i < 300; ++i)
+        linhas.append(
+            {QStringLiteral("Compra de gelo em escamas para a viagem de pesca ao norte, lote %1").arg(i),
+             i * 3.5 - 40,
+             {},
+             i % 3 ? QStringLiteral("aberta") : QStringLiteral("paga")});
+    const auto abrir = [&](QWidget& janela, int largura) {
+        janela.resize(largura, 300);
+        auto* table = new AppDataTable<Conta>(colunas, linhas, appIcon(AppGlyph::Inbox),
+                                              QStringLiteral("Nada"), 0, true, &janela);
+        table->setGeometry(0, 0, largura, table->height());
+        return table;
+    };
+    const auto larguras = [](AppDataTableBase* table) {
+        QList<int> out;
+        for (int i = 0; i < 3; ++i)
+            out << table->view()->horizontalHeader()->sectionSize(i);
+        return out;
+    };
+    const QList<int> inteiras{130 + AppDataTableBase::kCellPadding, 150 + AppDataTableBase::kCellPadding};
+
+    QWidget janela;
+    AppDataTableBase* table = abrir(janela, primeira);
+    *valores = 0;
+    *textos = 0;
+    janela.show();
+    const int lidas = *textos;
+    QCOMPARE(*valores >= linhas.size(), fixasLidas);
+    QCOMPARE(*valores == 0, !fixasLidas);
+    // Far too wide, the text is read over a first few rows and until one row proves it.
+    QVERIFY2(textoLidoTodo ? lidas >= linhas.size() : lidas < linhas.size() / 2,
+             qPrintable(QString::number(lidas)));
+    if (!fixasLidas)
+        QCOMPARE(larguras(table).mid(1), inteiras);
+    if (!textoLidoTodo) {
+        const auto* model = dynamic_cast<const AppDataTableModelBase*>(table->view()->model());
+        QVERIFY(model);
+        for (int i = 1; i < 3; ++i)
+            QCOMPARE(larguras(table)[i],
+                     std::min(inteiras[i - 1],
+                              app_data_table_detail::contentWidthsOf(*model, {{i, std::nullopt}}).front()));
+    }
+    janela.resize(depois, 300);
+    table->setGeometry(0, 0, depois, table->height());
+
+    QWidget outra;
+    AppDataTableBase* feita = abrir(outra, depois);
+    outra.show();
+    QTRY_COMPARE(larguras(table), larguras(feita));
+    QCOMPARE(larguras(feita).mid(1) == inteiras, depois >= 1000);
 }
 
 QTEST_MAIN(TstDataTable)
