@@ -26,6 +26,7 @@
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
 #include "shared/widgets/app_tint_button.h"
+#include "shared/widgets/app_token_label.h"
 #include "standin/standin_client.h"
 #include "store/store.h"
 #include "support/standin_fixture.h"
@@ -590,6 +591,86 @@ private Q_SLOTS:
         }
     }
 
+    // A reload of the payables refills the rows from the new list: no row keeps the texts of the payable it
+    // showed before, whether that payable changed, left the list or was pushed down by an older debt.
+    void vencimentosSeguemAsContas_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("mostrada"); // a title a row shows after the reload
+        QTest::addColumn<QString>("dias");     // and that row's day count
+        QTest::addColumn<QString>("ausente");  // a title no row shows after it
+        const auto dia = [](int n) { return QDate::currentDate().addDays(n).toString(Qt::ISODate); };
+        QTest::newRow("descrição e valor mudam")
+            << "UPDATE contas_pagar SET descricao = 'Gelo trocado', valor = 321.45 WHERE id = 'teste-linha-0'"
+            << "Gelo trocado"
+            << "Hoje"
+            << "Gelo 0";
+        QTest::newRow("conta paga sai da lista")
+            << "UPDATE contas_pagar SET status = 'paga', valor_pago = valor WHERE id = 'teste-linha-0'"
+            << "Gelo 1"
+            << "1d"
+            << "Gelo 0";
+        QTest::newRow("vencimento e valor mudam")
+            << QStringLiteral(
+                   "UPDATE contas_pagar SET vencimento = '%1', valor = 77 WHERE id = 'teste-linha-0'")
+                   .arg(dia(-1))
+            << "Gelo 0"
+            << "Atrasado 1d"
+            << "";
+        QTest::newRow("dívida mais antiga entra no topo")
+            << QStringLiteral(
+                   "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
+                   "vencimento, status) SELECT 'teste-antiga', conta_id, barco_id, 'Gelo', "
+                   "'Gelo antigo', 55, '%1', 'vencida' FROM contas_pagar WHERE id = 'teste-linha-0'")
+                   .arg(dia(-10))
+            << "Gelo antigo"
+            << "Atrasado 10d"
+            << "";
+    }
+    void vencimentosSeguemAsContas() {
+        QFETCH(QString, sql);
+        QFETCH(QString, mostrada);
+        QFETCH(QString, dias);
+        QFETCH(QString, ausente);
+        Harness h(QStringLiteral("dono"), 800);
+        const QString conta = h.scalar("SELECT conta_id FROM barcos WHERE id = ?", {h.barco}).toString();
+        for (int i = 0; i < 3; ++i)
+            h.fixture.server().store().exec(
+                QStringLiteral(
+                    "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
+                    "vencimento, status) VALUES (?, ?, ?, 'Gelo', ?, ?, ?, 'aberta')"),
+                {QStringLiteral("teste-linha-%1").arg(i), conta, h.barco, QStringLiteral("Gelo %1").arg(i),
+                 100 + i, QDate::currentDate().addDays(i).toString(Qt::ISODate)});
+        h.carteira();
+        auto* card = testsupport::waitForWidget(
+            [&] { return qobject_cast<HomeVencimentosCard*>(h.tela->cartao(HomeSlot::Vencimentos)); });
+        const auto texto = [](QWidget* linha, const char* nome) {
+            auto* l = linha->findChild<AppTokenLabel*>(QString::fromLatin1(nome));
+            return l ? l->fullText() : QString();
+        };
+        // Every row shown reads the payable at its place in the list; the wanted titles are (not) among them.
+        const auto confere = [&](const QString& querida, const QString& diasDela, const QString& fora) {
+            const QList<QWidget*> linhas = card->linhasMostradas();
+            if (linhas.size() != HomeVencimentosCard::kLinhasEstreito)
+                return false;
+            bool achou = false;
+            for (qsizetype i = 0; i < linhas.size(); ++i) {
+                const LinhaVencimento& l = card->linhas().at(i);
+                if (texto(linhas.at(i), "vencimentoTitulo") != l.descricao ||
+                    texto(linhas.at(i), "vencimentoDetalhe") != l.categoria + QStringLiteral(" · Mar Azul") ||
+                    texto(linhas.at(i), "vencimentoValor") != fmtBrlPrefixed(l.valor) ||
+                    texto(linhas.at(i), "vencimentoDias") != labelDias(l.dias) || l.descricao == fora)
+                    return false;
+                achou = achou || (l.descricao == querida && labelDias(l.dias) == diasDela);
+            }
+            return achou;
+        };
+        QTRY_VERIFY(confere(QStringLiteral("Gelo 0"), QStringLiteral("Hoje"), QString()));
+
+        h.fixture.server().store().exec(sql);
+        invalidateFinanceiroBarco(*h.container, h.barco);
+        QTRY_VERIFY(confere(mostrada, dias, ausente));
+    }
+
     // The day counts are today's: the dashboard left open past midnight counts from the new day.
     void vencimentosContamDoDiaQueMuda() {
         Harness h(QStringLiteral("dono"), 800);
@@ -607,7 +688,7 @@ private Q_SLOTS:
             [&] { return qobject_cast<HomeVencimentosCard*>(h.tela->cartao(HomeSlot::Vencimentos)); });
         const auto dias = [card] {
             for (const LinhaVencimento& l : card->linhas())
-                if (l.conta.descricao == QLatin1String("Gelo da virada"))
+                if (l.descricao == QLatin1String("Gelo da virada"))
                     return l.dias;
             return -1;
         };

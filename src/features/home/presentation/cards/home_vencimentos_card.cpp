@@ -113,9 +113,13 @@ void HomeVencimentosCard::mostrar() {
     m_nMostradas = n;
     while (m_feitas.size() < n)
         m_feitas.append(linhaNova());
+    m_preenchidas.resize(m_feitas.size());
     for (qsizetype i = 0; i < m_feitas.size(); ++i) {
-        if (i < n)
+        // A reload refills only the rows whose payable reads otherwise now.
+        if (i < n && m_preenchidas.at(i) != m_linhas.at(i)) {
             encher(i, m_linhas.at(i));
+            m_preenchidas[i] = m_linhas.at(i);
+        }
         m_feitas.at(i)->setVisible(i < n);
     }
     m_vazio->setVisible(m_linhas.isEmpty());
@@ -169,14 +173,13 @@ QWidget* HomeVencimentosCard::linhaNova() {
 void HomeVencimentosCard::encher(qsizetype indice, const LinhaVencimento& l) {
     if (m_largo) {
         static_cast<AppPanelRow*>(m_feitas.at(indice))
-            ->setTexts(l.conta.descricao,
-                       fmtBrlPrefixed(l.conta.valor) + QStringLiteral(" · ") + labelDias(l.dias));
+            ->setTexts(l.descricao, fmtBrlPrefixed(l.valor) + QStringLiteral(" · ") + labelDias(l.dias));
         return;
     }
     const TextosEstreitos& t = m_textos.at(indice);
-    t.titulo->setFullText(l.conta.descricao);
-    t.detalhe->setFullText(l.conta.categoria + QStringLiteral(" · ") + m_nomeBarco);
-    t.valor->setFullText(fmtBrlPrefixed(l.conta.valor));
+    t.titulo->setFullText(l.descricao);
+    t.detalhe->setFullText(l.categoria + QStringLiteral(" · ") + m_nomeBarco);
+    t.valor->setFullText(fmtBrlPrefixed(l.valor));
     t.dias->setFullText(labelDias(l.dias));
     t.dias->setTone(corDias(l.dias));
 }

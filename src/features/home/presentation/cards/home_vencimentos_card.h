@@ -4,6 +4,7 @@
 #include "features/home/presentation/cards/home_card_contexto.h"
 
 #include <QWidget>
+#include <optional>
 
 class AppAsyncSectionBase;
 class AppTokenLabel;
@@ -51,6 +52,8 @@ private:
     QString m_nomeBarco;
     QList<LinhaVencimento> m_linhas;
     QList<QWidget*> m_feitas;
+    // What each made row shows now (optional: a new row shows nothing yet).
+    QList<std::optional<LinhaVencimento>> m_preenchidas;
     QList<TextosEstreitos> m_textos;
     qsizetype m_nMostradas = 0;
     QWidget* m_lista = nullptr;
