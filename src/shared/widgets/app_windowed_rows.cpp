@@ -54,10 +54,13 @@ int AppWindowedRows::rowHeight() {
         return m_rowHeight;
     if (!m_make)
         return 0;
-    // Measured on a row made for the purpose, which then serves as the first shown one.
+    // Measured on a row made for the purpose, which then serves as the first shown one; with the first
+    // item's texts, as a shown row is measured after a resize.
     QWidget* row = m_make();
     row->setParent(this);
     row->hide();
+    if (m_count > 0)
+        m_fill(row, 0);
     m_free.append(row);
     m_rowHeight = alturaNaColuna(row, width());
     return m_rowHeight;
@@ -136,15 +139,13 @@ void AppWindowedRows::place() {
     }
     qsizetype de = 0;
     qsizetype ate = 0; // one past the last
+    // Not shown yet, no rows: the show places the list, and rows made for a list the first screen does not
+    // reach (the narrow dashboard's trips) were only hidden again before the first paint.
     if (h > 0 && m_count > 0 && isVisible() && !vista.isEmpty()) {
         // A screen beyond each end, so a short scroll finds its rows made.
         const int margem = vista.height();
         de = std::max<qsizetype>(0, (vista.top() - margem) / h);
         ate = std::min<qsizetype>(m_count, (vista.bottom() + margem) / h + 1);
-    } else if (h > 0 && m_count > 0 && !isVisible()) {
-        // Not shown yet: the first screen's rows, ready for the first paint.
-        ate = std::min<qsizetype>(
-            m_count, 1 + (m_area && m_area->viewport() ? m_area->viewport()->height() : 800) / h);
     }
     for (auto it = m_shown.begin(); it != m_shown.end();) {
         if (it.key() < de || it.key() >= ate) {

@@ -102,6 +102,46 @@ private Q_SLOTS:
         QTRY_COMPARE(lista->height(), 90);
     }
 
+    // A list further down the page than the first screen makes only the row it measures its items by, and
+    // makes the rest when the page scrolls to it, each with its own item's text and place.
+    void windowedRowsBelowTheFoldWaitForTheScroll() {
+        QScrollArea area;
+        area.resize(300, 400);
+        area.setWidgetResizable(true);
+        auto* pagina = new QWidget;
+        auto* v = new QVBoxLayout(pagina);
+        auto* topo = new QWidget;
+        topo->setFixedHeight(2000);
+        v->addWidget(topo);
+        int feitas = 0;
+        auto* lista = new AppWindowedRows(
+            [&feitas] {
+                ++feitas;
+                auto* l = new QLabel;
+                l->setFixedHeight(30);
+                return l;
+            },
+            [](QWidget* linha, qsizetype i) { static_cast<QLabel*>(linha)->setText(QString::number(i)); });
+        v->addWidget(lista);
+        v->addStretch();
+        area.setWidget(pagina);
+        lista->setCount(500);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QTRY_COMPARE(lista->height(), 15000);
+        QCOMPARE(feitas, 1);
+        QVERIFY(lista->rows().isEmpty());
+
+        area.verticalScrollBar()->setValue(lista->y());
+        QTRY_VERIFY(!lista->rows().isEmpty());
+        QCOMPARE(lista->rows().first()->geometry(), QRect(0, 0, lista->width(), 30));
+        for (QWidget* w : lista->rows()) {
+            QCOMPARE(static_cast<QLabel*>(w)->text(), QString::number(lista->indexOf(w)));
+            QCOMPARE(w->geometry().top(), 30 * lista->indexOf(w));
+        }
+        QVERIFY2(feitas < 60, qPrintable(QString::number(feitas)));
+    }
+
     // Rows are as tall as their wrapped subtitle; the list as tall as its rows, and it follows its width.
     void heightsFollowTheTextAndTheWidth() {
         const QString longo = QStringLiteral("Saída 07/03 · em produção - Saída 07/03 - Retorno 12/03 - "
