@@ -33,6 +33,12 @@ void AppWindowedRows::setCount(qsizetype count) {
     place();
 }
 
+void AppWindowedRows::setSpacing(int spacing) {
+    m_spacing = spacing;
+    updateGeometry();
+    place();
+}
+
 QList<QWidget*> AppWindowedRows::rows() const {
     QList<qsizetype> indices = m_shown.keys();
     std::sort(indices.begin(), indices.end());
@@ -68,7 +74,7 @@ int AppWindowedRows::rowHeight() {
 
 QSize AppWindowedRows::sizeHint() const {
     auto* self = const_cast<AppWindowedRows*>(this);
-    return {0, int(m_count) * self->rowHeight()};
+    return {0, m_count > 0 ? int(m_count) * (self->rowHeight() + m_spacing) - m_spacing : 0};
 }
 
 void AppWindowedRows::watchAncestors() {
@@ -130,6 +136,7 @@ void AppWindowedRows::place() {
         return;
     m_placing = true;
     const int h = rowHeight();
+    const int passo = h + m_spacing;
     // The part of the list in view: within the scrolled page's viewport, or the whole of it outside one.
     QRect vista = rect();
     if (m_area && m_area->viewport()) {
@@ -144,8 +151,8 @@ void AppWindowedRows::place() {
     if (h > 0 && m_count > 0 && isVisible() && !vista.isEmpty()) {
         // A screen beyond each end, so a short scroll finds its rows made.
         const int margem = vista.height();
-        de = std::max<qsizetype>(0, (vista.top() - margem) / h);
-        ate = std::min<qsizetype>(m_count, (vista.bottom() + margem) / h + 1);
+        de = std::max<qsizetype>(0, (vista.top() - margem) / passo);
+        ate = std::min<qsizetype>(m_count, (vista.bottom() + margem) / passo + 1);
     }
     for (auto it = m_shown.begin(); it != m_shown.end();) {
         if (it.key() < de || it.key() >= ate) {
@@ -163,7 +170,7 @@ void AppWindowedRows::place() {
         if (row->parentWidget() != this)
             row->setParent(this);
         m_fill(row, i);
-        row->setGeometry(0, int(i) * h, width(), h);
+        row->setGeometry(0, int(i) * passo, width(), h);
         if (QLayout* l = row->layout())
             l->activate();
         row->show();
@@ -171,8 +178,8 @@ void AppWindowedRows::place() {
     }
     // Rows of a shown item keep their place after a resize.
     for (auto it = m_shown.begin(); it != m_shown.end(); ++it)
-        if (it.value()->geometry() != QRect(0, int(it.key()) * h, width(), h))
-            it.value()->setGeometry(0, int(it.key()) * h, width(), h);
+        if (it.value()->geometry() != QRect(0, int(it.key()) * passo, width(), h))
+            it.value()->setGeometry(0, int(it.key()) * passo, width(), h);
     m_placing = false;
 }
 

@@ -103,8 +103,15 @@ private Q_SLOTS:
     }
 
     // A list further down the page than the first screen makes only the row it measures its items by, and
-    // makes the rest when the page scrolls to it, each with its own item's text and place.
+    // makes the rest when the page scrolls to it, each with its own item's text and place (with the gap
+    // between rows a column's spacing would leave).
+    void windowedRowsBelowTheFoldWaitForTheScroll_data() {
+        QTest::addColumn<int>("espaco");
+        QTest::newRow("rows touching") << 0;
+        QTest::newRow("8 between rows") << 8;
+    }
     void windowedRowsBelowTheFoldWaitForTheScroll() {
+        QFETCH(int, espaco);
         QScrollArea area;
         area.resize(300, 400);
         area.setWidgetResizable(true);
@@ -122,13 +129,14 @@ private Q_SLOTS:
                 return l;
             },
             [](QWidget* linha, qsizetype i) { static_cast<QLabel*>(linha)->setText(QString::number(i)); });
+        lista->setSpacing(espaco);
         v->addWidget(lista);
         v->addStretch();
         area.setWidget(pagina);
         lista->setCount(500);
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
-        QTRY_COMPARE(lista->height(), 15000);
+        QTRY_COMPARE(lista->height(), 500 * 30 + 499 * espaco);
         QCOMPARE(feitas, 1);
         QVERIFY(lista->rows().isEmpty());
 
@@ -137,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(lista->rows().first()->geometry(), QRect(0, 0, lista->width(), 30));
         for (QWidget* w : lista->rows()) {
             QCOMPARE(static_cast<QLabel*>(w)->text(), QString::number(lista->indexOf(w)));
-            QCOMPARE(w->geometry().top(), 30 * lista->indexOf(w));
+            QCOMPARE(w->geometry(), QRect(0, (30 + espaco) * lista->indexOf(w), lista->width(), 30));
         }
         QVERIFY2(feitas < 60, qPrintable(QString::number(feitas)));
     }
