@@ -621,6 +621,100 @@ private Q_SLOTS:
         QCOMPARE(rodape(manut, "alternar")->label(), QStringLiteral("Recolher"));
     }
 
+    // The balance is this year's closing's when there is one, else the cycle's: the cycle's loading and
+    // failure show only when the closings, once read, hold none for the year. Each row holds or fails one
+    // read (with the year closed, the cycle is read for the next year, as it is after the turn of the year),
+    // looks at the card, then lets the read through; a failure comes back with the section's retry.
+    void maintenanceBalanceFollowsTheReadsItNeeds_data() {
+        QTest::addColumn<bool>("anoFechado");
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<bool>("falha");
+        // "Carregando..." or the failure's detail in the balance's own row; empty: the figures show.
+        QTest::addColumn<QString>("pendente");
+        const QString carregando = QStringLiteral("Carregando...");
+        const QString erro = QStringLiteral("Erro ao carregar Caixa Manutenção");
+        QTest::newRow("closings loading") << false << "/acertos/manutencao/" << false << carregando;
+        QTest::newRow("closings failed") << false << "/acertos/manutencao/" << true << erro;
+        QTest::newRow("closed year, cycle loading") << true << "/caixa" << false << QString();
+        QTest::newRow("closed year, cycle failed") << true << "/caixa" << true << QString();
+        QTest::newRow("open year, cycle loading") << false << "/caixa" << false << carregando;
+        QTest::newRow("open year, cycle failed") << false << "/caixa" << true << erro;
+    }
+    void maintenanceBalanceFollowsTheReadsItNeeds() {
+        QFETCH(bool, anoFechado);
+        QFETCH(QString, caminho);
+        QFETCH(bool, falha);
+        QFETCH(QString, pendente);
+        Harness h;
+        const int ano = h.container->read(acertoRelogioProvider)().toLocalTime().date().year();
+        const auto ciclo = saldoCaixaManutencaoCicloProvider(h.barco);
+        const auto fechamentos = fechamentosManutencaoPorBarcoProvider(h.barco);
+        if (anoFechado) {
+            // Closed by another session: the dashboard has read nothing of the box yet.
+            ProviderContainer outra({secureStorageProvider.overrideWithValue(h.storage),
+                                     preferencesProvider.overrideWithValue(h.prefs),
+                                     httpClientOptionsProvider.overrideWithValue(
+                                         HttpClientOptions{.baseUrl = QUrl(h.fixture.baseUrl())})});
+            const double saldo = testsupport::await(outra.future(ciclo)).valor();
+            const AcertoConfig config = testsupport::await(outra.future(acertoConfigProvider))
+                                            .value(QStringLiteral("Mar Azul"), AcertoConfig{});
+            const QByteArray corpo =
+                manutencaoFechamentoBody(
+                    h.barco, manutencaoPdfDataPainel("Mar Azul", saldo, std::nullopt, config, ano))
+                    .toJson();
+            testsupport::await(outra.read(acertosRepositoryProvider)
+                                   ->fecharManutencao(corpo, IdempotencyKey(QStringLiteral("fechado"))));
+            h.container->set(anoAtualOverrideProvider, std::optional<int>(ano + 1));
+        }
+        if (falha)
+            h.fixture.failWith("GET", caminho, 500, {{"message", "Indisponível"}});
+        else
+            h.fixture.delay("GET", caminho, 60000);
+        // A held read goes on when the row ends, failed or not: the service is not kept waiting for it.
+        const auto soltar = qScopeGuard([&h] { h.fixture.clearFaults(); });
+        auto s = h.home();
+        auto* manut = cartao<HomeManutencaoCard>(s.get(), HomeSlot::FechamentoManut);
+        // The read the row is about is the one the card is held by.
+        if (caminho == QStringLiteral("/caixa"))
+            QTRY_VERIFY_WITH_TIMEOUT(h.container->read(fechamentos).hasValue() &&
+                                         (falha ? h.container->read(ciclo).hasError()
+                                                : h.fixture.requestCount("GET", caminho) > 0),
+                                     10000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(h.fixture.requestCount("GET", caminho) > 0, 10000);
+        const auto linhaSaldo = [manut](const char* nome) -> AppFigureRow* {
+            for (AppFigureRow* r : manut->findChildren<AppFigureRow*>(QLatin1String(nome)))
+                if (visivel(manut, r))
+                    return r;
+            return nullptr;
+        };
+        if (pendente.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(linhaSaldo("saldo") && linhaSaldo("saldo")->options().label ==
+                                                                QStringLiteral("Saldo fechado"),
+                                     10000);
+            QVERIFY(!linhaSaldo("semSaldo"));
+            QCOMPARE(manut->secao()->state(), AppAsyncSectionBase::State::Data);
+            QTRY_VERIFY(temAcoes(manut->pdfRow()));
+            QVERIFY(!visivel(manut, rodape(manut, "fecharAno")));
+            const auto& lido = h.container->read(ciclo);
+            QVERIFY(falha ? lido.hasError() : lido.isLoading() && !lido.hasValue());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(
+            linhaSaldo("semSaldo") && linhaSaldo("semSaldo")->options().detail == pendente, 10000);
+        QCOMPARE(linhaSaldo("semSaldo")->options().value,
+                 falha ? QStringLiteral("!") : QStringLiteral("..."));
+        QVERIFY(!linhaSaldo("saldo"));
+        QVERIFY(!visivel(manut, manut->pdfRow()) && !temAcoes(manut->pdfRow()));
+        h.fixture.clearFaults();
+        if (falha)
+            static_cast<AppAsyncMultiSection*>(manut->secao())->retryFailed();
+        QTRY_VERIFY_WITH_TIMEOUT(temAcoes(manut->pdfRow()) && clicavel(rodape(manut, "fecharAno")), 10000);
+        QVERIFY(linhaSaldo("saldo"));
+        QCOMPARE(linhaSaldo("saldo")->options().label, QStringLiteral("Saldo atual"));
+        QVERIFY(!linhaSaldo("semSaldo"));
+    }
+
     // A closing the service's ledger does not bear out is refused with its reason and nothing is kept: a
     // balance that is not the box's, receivers above the owner's part, a year ahead or behind the open cycle,
     // percentages a hundredth off 100, figures in fractions of a cent or that do not follow from the balance.

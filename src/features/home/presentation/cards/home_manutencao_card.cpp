@@ -69,36 +69,37 @@ QWidget* caixaDeLinhas(QVBoxLayout* pai, const QString& nome) {
     return w;
 }
 
-// What the card reads of the boat's maintenance box: the balance is this year's closing's when there is
-// one, else the cycle's current one (none while it loads or after it failed).
+// What the card reads of the boat's maintenance box: the balance is this year's closing's when there is one,
+// else the cycle's current one. The cycle is watched only when the closings, once read, hold none for the
+// year, so that its loading and its failure count only while the card needs it.
 struct EntradaManutencao {
     std::optional<Barco> barco;
     QList<ManutencaoFechamentoPersistido> fechamentos;
     std::optional<ManutencaoFechamentoPersistido> doAno;
+    // None until the holders it comes from have answered (the section then shows why).
     std::optional<double> saldo;
-    bool carregando = false;
-    bool erro = false;
 };
 
-EntradaManutencao entradaManutencao(Consumer& consumer, int ano) {
+EntradaManutencao entradaManutencao(AppAsyncSources& s, int ano) {
     EntradaManutencao e;
     // The dashboard's rule for its boat, without writing the selection back.
-    const auto& barcos = consumer.watch(barcosProvider);
+    const auto& barcos = s.consumer().watch(barcosProvider);
     e.barco = barcoDoFechamento(barcos.hasValue() ? barcos.value() : QList<Barco>{},
-                                consumer.watch(selectedBarcoProvider));
+                                s.consumer().watch(selectedBarcoProvider));
     if (!e.barco)
         return e;
-    const auto& ciclo = consumer.watch(saldoCaixaManutencaoCicloProvider(e.barco->id));
-    const auto& fechamentos = consumer.watch(fechamentosManutencaoPorBarcoProvider(e.barco->id));
-    if (fechamentos.hasValue())
-        e.fechamentos = fechamentos.value();
+    const auto& fechamentos = s.watch(fechamentosManutencaoPorBarcoProvider(e.barco->id));
+    if (!s.ready())
+        return e;
+    e.fechamentos = fechamentos.value();
     e.doAno = fechamentoDoAno(e.fechamentos, ano);
-    if (e.doAno)
+    if (e.doAno) {
         e.saldo = e.doAno->saldoAtual.valor();
-    else if (ciclo.hasValue() && !ciclo.hasError())
+        return e;
+    }
+    const auto& ciclo = s.watch(saldoCaixaManutencaoCicloProvider(e.barco->id));
+    if (s.ready())
         e.saldo = ciclo.value().valor();
-    e.erro = (ciclo.hasError() && !ciclo.isLoading()) || (fechamentos.hasError() && !fechamentos.isLoading());
-    e.carregando = ciclo.isLoading() || fechamentos.isLoading();
     return e;
 }
 
@@ -132,11 +133,6 @@ HomeManutencaoCard::HomeManutencaoCard(const HomeCardContexto& contexto, QWidget
                                                     .value = QStringLiteral("—"),
                                                     .valueColor = &AppColorsOf::textSecondary});
     c->addWidget(m_semBarco);
-    m_semDados = linha(QStringLiteral("semDados"), {.label = QStringLiteral("Saldo atual"),
-                                                    .detail = QStringLiteral("Sem dados para este ciclo"),
-                                                    .value = QStringLiteral("..."),
-                                                    .valueColor = &AppColorsOf::textSecondary});
-    c->addWidget(m_semDados);
     c->addWidget(montarFiguras());
 
     AppAsyncSectionBase::Options saldo;
@@ -238,30 +234,19 @@ void HomeManutencaoCard::alternar() {
 void HomeManutencaoCard::preencherSaldo(AppAsyncSources& s) {
     const int ano = anoAtual(*contexto().container);
     m_titulo->setTitle(QStringLiteral("Fechamento Manutenção · %1").arg(ano));
-    const EntradaManutencao e = entradaManutencao(s.consumer(), ano);
-    // The balance's failure comes first: a closing that did not answer may be this year's.
-    std::vector<AppAsyncSources::Failure> falhas;
-    if (e.barco && !e.saldo && e.erro) {
-        QPointer<ProviderContainer> pc(contexto().container);
-        falhas.push_back({QStringLiteral("Erro ao carregar Caixa Manutenção"), [pc, id = e.barco->id] {
-                              if (!pc)
-                                  return;
-                              pc->retry(saldoCaixaManutencaoCicloProvider(id));
-                              pc->retry(fechamentosManutencaoPorBarcoProvider(id));
-                          }});
-    }
-    s.account(!e.barco || e.saldo || !e.carregando, falhas);
+    const EntradaManutencao e = entradaManutencao(s, ano);
     m_semBarco->setVisible(!e.barco);
-    m_semDados->setVisible(e.barco && !e.saldo);
-    m_figuras->setVisible(e.barco && e.saldo);
+    m_figuras->setVisible(e.saldo.has_value());
 }
 
 // Long on purpose: the figures' rows in the order they show, a few lines each.
 void HomeManutencaoCard::preencherFiguras(AppAsyncSources& s) {
     ProviderContainer* container = contexto().container;
     const int ano = anoAtual(*container);
-    const EntradaManutencao e = entradaManutencao(s.consumer(), ano);
-    if (!e.barco || !e.saldo) {
+    // The same holders as the balance's section, which shows their loading and failure: this one is shown
+    // only once they have answered.
+    const EntradaManutencao e = entradaManutencao(s, ano);
+    if (!e.saldo) {
         semFiguras();
         return;
     }

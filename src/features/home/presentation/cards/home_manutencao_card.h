@@ -41,7 +41,6 @@ private:
     AppIconHeading* m_titulo = nullptr;
     AppAsyncMultiSection* m_figuras = nullptr;
     AppFigureRow* m_semBarco = nullptr;
-    AppFigureRow* m_semDados = nullptr;
     AppCardFooterButton* m_alternar = nullptr;
     AppFigureRow* m_saldo = nullptr;
     AppFigureRow* m_proximoAno = nullptr;
