@@ -624,10 +624,10 @@ private Q_SLOTS:
         QHash<QString, qsizetype> lugar;
         for (qsizetype i = 0; i < card->linhas().size(); ++i)
             lugar.insert(card->linhas().at(i).descricao, i);
-        const auto titulo = [](QWidget* linha) {
-            if (auto* painel = qobject_cast<AppPanelRow*>(linha))
+        const auto titulo = [](QWidget* row) {
+            if (auto* painel = qobject_cast<AppPanelRow*>(row))
                 return painel->title();
-            auto* l = linha->findChild<AppTokenLabel*>(QStringLiteral("vencimentoTitulo"));
+            auto* l = row->findChild<AppTokenLabel*>(QStringLiteral("vencimentoTitulo"));
             return l ? l->fullText() : QString();
         };
         // The rows made read distinct payables in the list's order; the last one, the list's last.
@@ -717,8 +717,8 @@ private Q_SLOTS:
         h.carteira();
         auto* card = testsupport::waitForWidget(
             [&] { return qobject_cast<HomeVencimentosCard*>(h.tela->cartao(HomeSlot::Vencimentos)); });
-        const auto texto = [](QWidget* linha, const char* nome) {
-            auto* l = linha->findChild<AppTokenLabel*>(QString::fromLatin1(nome));
+        const auto texto = [](QWidget* row, const char* nome) {
+            auto* l = row->findChild<AppTokenLabel*>(QString::fromLatin1(nome));
             return l ? l->fullText() : QString();
         };
         // Every row shown reads the payable at its place in the list; the wanted titles are (not) among them.
