@@ -7,7 +7,9 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_home
 // Instructions of each side's timed span alone, for one width (QUILLMAR_BENCH_LARGURA=400 or 1280):
 //   QUILLMAR_BENCH_LARGURA=400 valgrind --tool=callgrind --toggle-collect='*contarPagina*'
-//   build/bench/bench_home (and --toggle-collect='*contarRepintura*' for the repainted page)
+//   build/bench/bench_home (and --toggle-collect='*contarRepintura*' for the repainted page); under valgrind
+//   give QUILLMAR_BENCH_ESPERA=60 too, so the settlements are loaded before the first timed page. The page
+//   a run replaces is destroyed before its span starts: closing the dashboard is not part of opening it.
 #include "app/app_routes.h"
 #include "app/quillmar_app.h"
 #include "bench_common.h"
@@ -128,7 +130,12 @@ int main(int argc, char** argv) {
     HomeScreen guarda(container, router, std::function<QWidget*()>{}, &guardaJanela);
     guarda.resize(guardaJanela.size());
     guarda.show();
-    for (QElapsedTimer espera; !espera.isValid() || espera.elapsed() < 5000;) {
+    // Five seconds, or QUILLMAR_BENCH_ESPERA seconds: under valgrind the settlements' requests are still
+    // answering after five, and each answer read in a timed span made it count a settlement computed again.
+    bool esperaDada = false;
+    const int esperaS = qEnvironmentVariableIntValue("QUILLMAR_BENCH_ESPERA", &esperaDada);
+    const qint64 esperaMs = esperaDada && esperaS > 0 ? qint64(esperaS) * 1000 : 5000;
+    for (QElapsedTimer espera; !espera.isValid() || espera.elapsed() < esperaMs;) {
         if (!espera.isValid())
             espera.start();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

@@ -33,6 +33,12 @@ void AppWindowedRows::setCount(qsizetype count) {
     place();
 }
 
+void AppWindowedRows::setSpacing(int spacing) {
+    m_spacing = spacing;
+    updateGeometry();
+    place();
+}
+
 QList<QWidget*> AppWindowedRows::rows() const {
     QList<qsizetype> indices = m_shown.keys();
     std::sort(indices.begin(), indices.end());
@@ -54,10 +60,13 @@ int AppWindowedRows::rowHeight() {
         return m_rowHeight;
     if (!m_make)
         return 0;
-    // Measured on a row made for the purpose, which then serves as the first shown one.
+    // Measured on a row made for the purpose, which then serves as the first shown one; with the first
+    // item's texts, as a shown row is measured after a resize.
     QWidget* row = m_make();
     row->setParent(this);
     row->hide();
+    if (m_count > 0)
+        m_fill(row, 0);
     m_free.append(row);
     m_rowHeight = alturaNaColuna(row, width());
     return m_rowHeight;
@@ -65,7 +74,7 @@ int AppWindowedRows::rowHeight() {
 
 QSize AppWindowedRows::sizeHint() const {
     auto* self = const_cast<AppWindowedRows*>(this);
-    return {0, int(m_count) * self->rowHeight()};
+    return {0, m_count > 0 ? int(m_count) * (self->rowHeight() + m_spacing) - m_spacing : 0};
 }
 
 void AppWindowedRows::watchAncestors() {
@@ -127,6 +136,7 @@ void AppWindowedRows::place() {
         return;
     m_placing = true;
     const int h = rowHeight();
+    const int passo = h + m_spacing;
     // The part of the list in view: within the scrolled page's viewport, or the whole of it outside one.
     QRect vista = rect();
     if (m_area && m_area->viewport()) {
@@ -136,15 +146,13 @@ void AppWindowedRows::place() {
     }
     qsizetype de = 0;
     qsizetype ate = 0; // one past the last
+    // Not shown yet, no rows: the show places the list, and rows made for a list the first screen does not
+    // reach (the narrow dashboard's trips) were only hidden again before the first paint.
     if (h > 0 && m_count > 0 && isVisible() && !vista.isEmpty()) {
         // A screen beyond each end, so a short scroll finds its rows made.
         const int margem = vista.height();
-        de = std::max<qsizetype>(0, (vista.top() - margem) / h);
-        ate = std::min<qsizetype>(m_count, (vista.bottom() + margem) / h + 1);
-    } else if (h > 0 && m_count > 0 && !isVisible()) {
-        // Not shown yet: the first screen's rows, ready for the first paint.
-        ate = std::min<qsizetype>(
-            m_count, 1 + (m_area && m_area->viewport() ? m_area->viewport()->height() : 800) / h);
+        de = std::max<qsizetype>(0, (vista.top() - margem) / passo);
+        ate = std::min<qsizetype>(m_count, (vista.bottom() + margem) / passo + 1);
     }
     for (auto it = m_shown.begin(); it != m_shown.end();) {
         if (it.key() < de || it.key() >= ate) {
@@ -162,7 +170,7 @@ void AppWindowedRows::place() {
         if (row->parentWidget() != this)
             row->setParent(this);
         m_fill(row, i);
-        row->setGeometry(0, int(i) * h, width(), h);
+        row->setGeometry(0, int(i) * passo, width(), h);
         if (QLayout* l = row->layout())
             l->activate();
         row->show();
@@ -170,8 +178,8 @@ void AppWindowedRows::place() {
     }
     // Rows of a shown item keep their place after a resize.
     for (auto it = m_shown.begin(); it != m_shown.end(); ++it)
-        if (it.value()->geometry() != QRect(0, int(it.key()) * h, width(), h))
-            it.value()->setGeometry(0, int(it.key()) * h, width(), h);
+        if (it.value()->geometry() != QRect(0, int(it.key()) * passo, width(), h))
+            it.value()->setGeometry(0, int(it.key()) * passo, width(), h);
     m_placing = false;
 }
 

@@ -20,6 +20,8 @@ public:
     AppWindowedRows(Make make, Fill fill, QWidget* parent = nullptr);
 
     void setCount(qsizetype count);
+    // The gap between two rows, as a column's spacing puts it.
+    void setSpacing(int spacing);
     qsizetype count() const { return m_count; }
     // The rows that exist now, in the order of their items.
     QList<QWidget*> rows() const;
@@ -43,6 +45,7 @@ private:
     Fill m_fill;
     qsizetype m_count = 0;
     int m_rowHeight = -1;
+    int m_spacing = 0;
     QList<QWidget*> m_free;
     QHash<qsizetype, QWidget*> m_shown;
     QList<QPointer<QObject>> m_watched;

@@ -23,9 +23,11 @@
 #include "shared/widgets/app_card_footer_button.h"
 #include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_panel_row.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
 #include "shared/widgets/app_tint_button.h"
+#include "shared/widgets/app_token_label.h"
 #include "standin/standin_client.h"
 #include "store/store.h"
 #include "support/standin_fixture.h"
@@ -547,7 +549,7 @@ private Q_SLOTS:
         for (int i = 1; i < n; ++i)
             QVERIFY(card->linhas().at(i - 1).dias <= card->linhas().at(i).dias);
         QTest::mouseClick(card->botaoExpandir(), Qt::LeftButton);
-        QCOMPARE(card->linhasMostradas().size(), n);
+        QCOMPARE(card->nMostradas(), n);
         QCOMPARE(card->textoBotao(), QStringLiteral("Recolher"));
         QVERIFY(h.tela->estado().vencimentosExpandido);
 
@@ -559,7 +561,7 @@ private Q_SLOTS:
         h.window.resize(1280, 800);
         h.tela->resize(h.window.size());
         HomeVencimentosCard* largo = nullptr;
-        QTRY_VERIFY((largo = mostrado(HomeSlot::DesktopVencimentos)) && largo->linhasMostradas().size() == n);
+        QTRY_VERIFY((largo = mostrado(HomeSlot::DesktopVencimentos)) && largo->nMostradas() == n);
         QCOMPARE(largo->textoBotao(), QStringLiteral("Recolher"));
         QVERIFY(largo->botaoExpandir()->isVisible());
         QTest::mouseClick(largo->botaoExpandir(), Qt::LeftButton);
@@ -582,12 +584,165 @@ private Q_SLOTS:
             h.tela->scaffold()->scrollArea()->ensureWidgetVisible(outro->botaoExpandir());
             testsupport::settle();
             QTest::mouseClick(outro->botaoExpandir(), Qt::LeftButton);
-            QCOMPARE(outro->linhasMostradas().size(), n);
+            QCOMPARE(outro->nMostradas(), n);
             h.tela->scaffold()->scrollArea()->ensureWidgetVisible(outro->botaoExpandir());
             testsupport::settle();
             QTest::mouseClick(outro->botaoExpandir(), Qt::LeftButton);
             QCOMPARE(outro->linhasMostradas().size(), limite);
         }
+    }
+
+    // Expanded over hundreds of overdue payables, the card shows them all but makes rows only where the page
+    // shows them: at the end of the list, the rows read the last payables, in the list's order; collapsed
+    // again, the first rows and "Expandir".
+    void vencimentosExpandidosSaoUmaVista_data() {
+        QTest::addColumn<int>("largura");
+        QTest::newRow("estreito") << 800;
+        QTest::newRow("largo") << 1280;
+    }
+    void vencimentosExpandidosSaoUmaVista() {
+        QFETCH(int, largura);
+        Harness h(QStringLiteral("dono"), largura);
+        const QString conta = h.scalar("SELECT conta_id FROM barcos WHERE id = ?", {h.barco}).toString();
+        h.fixture.server().store().transaction([&] {
+            for (int i = 0; i < 300; ++i)
+                h.fixture.server().store().exec(
+                    QStringLiteral(
+                        "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, "
+                        "valor, vencimento, status) VALUES (?, ?, ?, 'Gelo', ?, 10, ?, 'vencida')"),
+                    {QStringLiteral("teste-velha-%1").arg(i), conta, h.barco,
+                     QStringLiteral("Velha %1").arg(i),
+                     QDate::currentDate().addDays(-1 - i).toString(Qt::ISODate)});
+        });
+        h.carteira();
+        const HomeSlot slot = largura < 1024 ? HomeSlot::Vencimentos : HomeSlot::DesktopVencimentos;
+        auto* card = testsupport::waitForWidget(
+            [&] { return qobject_cast<HomeVencimentosCard*>(h.tela->cartao(slot)); });
+        QTRY_VERIFY(card->linhas().size() > 300);
+        const int limite =
+            largura < 1024 ? HomeVencimentosCard::kLinhasEstreito : HomeVencimentosCard::kLinhasLargo;
+        QHash<QString, qsizetype> lugar;
+        for (qsizetype i = 0; i < card->linhas().size(); ++i)
+            lugar.insert(card->linhas().at(i).descricao, i);
+        const auto titulo = [](QWidget* row) {
+            if (auto* painel = qobject_cast<AppPanelRow*>(row))
+                return painel->title();
+            auto* l = row->findChild<AppTokenLabel*>(QStringLiteral("vencimentoTitulo"));
+            return l ? l->fullText() : QString();
+        };
+        // The rows made read distinct payables in the list's order; the last one, the list's last.
+        const auto emOrdemAteOFim = [&] {
+            const QList<QWidget*> linhas = card->linhasMostradas();
+            qsizetype antes = -1;
+            for (QWidget* l : linhas) {
+                const qsizetype i = lugar.value(titulo(l), -1);
+                if (i <= antes)
+                    return false;
+                antes = i;
+            }
+            return antes == card->linhas().size() - 1;
+        };
+
+        h.tela->scaffold()->scrollArea()->ensureWidgetVisible(card->botaoExpandir());
+        testsupport::settle();
+        QTest::mouseClick(card->botaoExpandir(), Qt::LeftButton);
+        QCOMPARE(card->nMostradas(), card->linhas().size());
+        QCOMPARE(card->textoBotao(), QStringLiteral("Recolher"));
+        // The page takes the list's new height in the next turns: the scroll to its end follows it.
+        QTRY_VERIFY(
+            (h.tela->scaffold()->scrollArea()->ensureWidgetVisible(card->botaoExpandir()), emOrdemAteOFim()));
+        QVERIFY2(card->linhasMostradas().size() < 80,
+                 qPrintable(QString::number(card->linhasMostradas().size())));
+        QVERIFY(card->findChildren<QWidget*>(QStringLiteral("linhaVencimento")).size() < 100);
+
+        h.tela->scaffold()->scrollArea()->ensureWidgetVisible(card->botaoExpandir());
+        testsupport::settle();
+        QTest::mouseClick(card->botaoExpandir(), Qt::LeftButton);
+        QCOMPARE(card->textoBotao(), QStringLiteral("Expandir"));
+        QCOMPARE(card->nMostradas(), limite);
+        QCOMPARE(card->linhasMostradas().size(), limite);
+        for (qsizetype i = 0; i < limite; ++i)
+            QCOMPARE(titulo(card->linhasMostradas().at(i)), card->linhas().at(i).descricao);
+    }
+
+    // A reload of the payables refills the rows from the new list: no row keeps the texts of the payable it
+    // showed before, whether that payable changed, left the list or was pushed down by an older debt.
+    void vencimentosSeguemAsContas_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("mostrada"); // a title a row shows after the reload
+        QTest::addColumn<QString>("dias");     // and that row's day count
+        QTest::addColumn<QString>("ausente");  // a title no row shows after it
+        const auto dia = [](int n) { return QDate::currentDate().addDays(n).toString(Qt::ISODate); };
+        QTest::newRow("descrição e valor mudam")
+            << "UPDATE contas_pagar SET descricao = 'Gelo trocado', valor = 321.45 WHERE id = 'teste-linha-0'"
+            << "Gelo trocado"
+            << "Hoje"
+            << "Gelo 0";
+        QTest::newRow("conta paga sai da lista")
+            << "UPDATE contas_pagar SET status = 'paga', valor_pago = valor WHERE id = 'teste-linha-0'"
+            << "Gelo 1"
+            << "1d"
+            << "Gelo 0";
+        QTest::newRow("vencimento e valor mudam")
+            << QStringLiteral(
+                   "UPDATE contas_pagar SET vencimento = '%1', valor = 77 WHERE id = 'teste-linha-0'")
+                   .arg(dia(-1))
+            << "Gelo 0"
+            << "Atrasado 1d"
+            << "";
+        QTest::newRow("dívida mais antiga entra no topo")
+            << QStringLiteral(
+                   "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
+                   "vencimento, status) SELECT 'teste-antiga', conta_id, barco_id, 'Gelo', "
+                   "'Gelo antigo', 55, '%1', 'vencida' FROM contas_pagar WHERE id = 'teste-linha-0'")
+                   .arg(dia(-10))
+            << "Gelo antigo"
+            << "Atrasado 10d"
+            << "";
+    }
+    void vencimentosSeguemAsContas() {
+        QFETCH(QString, sql);
+        QFETCH(QString, mostrada);
+        QFETCH(QString, dias);
+        QFETCH(QString, ausente);
+        Harness h(QStringLiteral("dono"), 800);
+        const QString conta = h.scalar("SELECT conta_id FROM barcos WHERE id = ?", {h.barco}).toString();
+        for (int i = 0; i < 3; ++i)
+            h.fixture.server().store().exec(
+                QStringLiteral(
+                    "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
+                    "vencimento, status) VALUES (?, ?, ?, 'Gelo', ?, ?, ?, 'aberta')"),
+                {QStringLiteral("teste-linha-%1").arg(i), conta, h.barco, QStringLiteral("Gelo %1").arg(i),
+                 100 + i, QDate::currentDate().addDays(i).toString(Qt::ISODate)});
+        h.carteira();
+        auto* card = testsupport::waitForWidget(
+            [&] { return qobject_cast<HomeVencimentosCard*>(h.tela->cartao(HomeSlot::Vencimentos)); });
+        const auto texto = [](QWidget* row, const char* nome) {
+            auto* l = row->findChild<AppTokenLabel*>(QString::fromLatin1(nome));
+            return l ? l->fullText() : QString();
+        };
+        // Every row shown reads the payable at its place in the list; the wanted titles are (not) among them.
+        const auto confere = [&](const QString& querida, const QString& diasDela, const QString& fora) {
+            const QList<QWidget*> linhas = card->linhasMostradas();
+            if (linhas.size() != HomeVencimentosCard::kLinhasEstreito)
+                return false;
+            bool achou = false;
+            for (qsizetype i = 0; i < linhas.size(); ++i) {
+                const LinhaVencimento& l = card->linhas().at(i);
+                if (texto(linhas.at(i), "vencimentoTitulo") != l.descricao ||
+                    texto(linhas.at(i), "vencimentoDetalhe") != l.categoria + QStringLiteral(" · Mar Azul") ||
+                    texto(linhas.at(i), "vencimentoValor") != fmtBrlPrefixed(l.valor) ||
+                    texto(linhas.at(i), "vencimentoDias") != labelDias(l.dias) || l.descricao == fora)
+                    return false;
+                achou = achou || (l.descricao == querida && labelDias(l.dias) == diasDela);
+            }
+            return achou;
+        };
+        QTRY_VERIFY(confere(QStringLiteral("Gelo 0"), QStringLiteral("Hoje"), QString()));
+
+        h.fixture.server().store().exec(sql);
+        invalidateFinanceiroBarco(*h.container, h.barco);
+        QTRY_VERIFY(confere(mostrada, dias, ausente));
     }
 
     // The day counts are today's: the dashboard left open past midnight counts from the new day.
@@ -607,7 +762,7 @@ private Q_SLOTS:
             [&] { return qobject_cast<HomeVencimentosCard*>(h.tela->cartao(HomeSlot::Vencimentos)); });
         const auto dias = [card] {
             for (const LinhaVencimento& l : card->linhas())
-                if (l.conta.descricao == QLatin1String("Gelo da virada"))
+                if (l.descricao == QLatin1String("Gelo da virada"))
                     return l.dias;
             return -1;
         };

@@ -108,7 +108,7 @@ private Q_SLOTS:
                                           conta("e", dia(0))};
         QStringList ids;
         for (const LinhaVencimento& l : selecionarVencimentos(contas, kBarco, kAgora))
-            ids << l.conta.id;
+            ids << l.descricao; // the fixture describes each payable by its id
         QCOMPARE(ids, QStringList({"d", "b", "e", "a", "c"}));
         QVERIFY(selecionarVencimentos(contas, std::nullopt, kAgora).isEmpty());
     }

@@ -44,6 +44,35 @@ struct Fixture {
     }
 };
 
+// A scrolled page 400 high: `topo` pixels of something, then windowed rows of labels 30 high that count
+// the rows they make and show their item's number.
+struct PaginaComLista {
+    QScrollArea area;
+    AppWindowedRows* lista = nullptr;
+    int feitas = 0;
+    PaginaComLista(int topo, int espaco) {
+        area.resize(300, 400);
+        area.setWidgetResizable(true);
+        auto* pagina = new QWidget;
+        auto* v = new QVBoxLayout(pagina);
+        auto* acima = new QWidget;
+        acima->setFixedHeight(topo);
+        v->addWidget(acima);
+        lista = new AppWindowedRows(
+            [this] {
+                ++feitas;
+                auto* l = new QLabel;
+                l->setFixedHeight(30);
+                return l;
+            },
+            [](QWidget* row, qsizetype i) { static_cast<QLabel*>(row)->setText(QString::number(i)); });
+        lista->setSpacing(espaco);
+        v->addWidget(lista);
+        v->addStretch();
+        area.setWidget(pagina);
+    }
+};
+
 } // namespace
 
 class TstRowList : public QObject {
@@ -54,26 +83,10 @@ private Q_SLOTS:
     // column of the same rows would put it; the page's scroll gives the same rows other items, and a new
     // count fills the shown rows again.
     void windowedRowsMakeOnlyWhatThePageShows() {
-        QScrollArea area;
-        area.resize(300, 400);
-        area.setWidgetResizable(true);
-        auto* pagina = new QWidget;
-        auto* v = new QVBoxLayout(pagina);
-        auto* topo = new QWidget;
-        topo->setFixedHeight(200);
-        v->addWidget(topo);
-        int feitas = 0;
-        auto* lista = new AppWindowedRows(
-            [&feitas] {
-                ++feitas;
-                auto* l = new QLabel;
-                l->setFixedHeight(30);
-                return l;
-            },
-            [](QWidget* linha, qsizetype i) { static_cast<QLabel*>(linha)->setText(QString::number(i)); });
-        v->addWidget(lista);
-        v->addStretch();
-        area.setWidget(pagina);
+        PaginaComLista p(200, 0);
+        QScrollArea& area = p.area;
+        AppWindowedRows* lista = p.lista;
+        const int& feitas = p.feitas;
         lista->setCount(1000);
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
@@ -100,6 +113,37 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             QCOMPARE(texto(lista->rows().at(i)), QString::number(i));
         QTRY_COMPARE(lista->height(), 90);
+    }
+
+    // A list further down the page than the first screen makes only the row it measures its items by, and
+    // makes the rest when the page scrolls to it, each with its own item's text and place (with the gap
+    // between rows a column's spacing would leave).
+    void windowedRowsBelowTheFoldWaitForTheScroll_data() {
+        QTest::addColumn<int>("espaco");
+        QTest::newRow("rows touching") << 0;
+        QTest::newRow("8 between rows") << 8;
+    }
+    void windowedRowsBelowTheFoldWaitForTheScroll() {
+        QFETCH(int, espaco);
+        PaginaComLista p(2000, espaco);
+        QScrollArea& area = p.area;
+        AppWindowedRows* lista = p.lista;
+        const int& feitas = p.feitas;
+        lista->setCount(500);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QTRY_COMPARE(lista->height(), 500 * 30 + 499 * espaco);
+        QCOMPARE(feitas, 1);
+        QVERIFY(lista->rows().isEmpty());
+
+        area.verticalScrollBar()->setValue(lista->y());
+        QTRY_VERIFY(!lista->rows().isEmpty());
+        QCOMPARE(lista->rows().first()->geometry(), QRect(0, 0, lista->width(), 30));
+        for (QWidget* w : lista->rows()) {
+            QCOMPARE(static_cast<QLabel*>(w)->text(), QString::number(lista->indexOf(w)));
+            QCOMPARE(w->geometry(), QRect(0, (30 + espaco) * lista->indexOf(w), lista->width(), 30));
+        }
+        QVERIFY2(feitas < 60, qPrintable(QString::number(feitas)));
     }
 
     // Rows are as tall as their wrapped subtitle; the list as tall as its rows, and it follows its width.

@@ -64,8 +64,8 @@ QList<LinhaVencimento> selecionarVencimentos(const QList<ContaPagar>& contas,
     QList<LinhaVencimento> out;
     if (!barcoId)
         return out;
-    // The places and counts first, then each payable chosen copied once: copied as they were found, every
-    // record was copied again each time the list grew, which took most of the dashboard's build.
+    // The places and counts first, then each chosen row made once: made as they were found, every row was
+    // copied again each time the list grew, which took most of the dashboard's build.
     std::vector<std::pair<int, int>> escolhidas; // place in `contas`, days
     for (int i = 0; i < int(contas.size()); ++i) {
         const ContaPagar& c = contas.at(i);
@@ -83,8 +83,10 @@ QList<LinhaVencimento> selecionarVencimentos(const QList<ContaPagar>& contas,
         escolhidas.begin(), escolhidas.end(),
         [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.second < b.second; });
     out.reserve(qsizetype(escolhidas.size()));
-    for (const auto& [i, dias] : escolhidas)
-        out.append({contas.at(i), dias});
+    for (const auto& [i, dias] : escolhidas) {
+        const ContaPagar& c = contas.at(i);
+        out.append({c.descricao, c.categoria, c.valor, dias});
+    }
     return out;
 }
 

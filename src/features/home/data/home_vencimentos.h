@@ -11,10 +11,16 @@
 
 // What the due-dates and trips-in-progress cards list, decided apart from the widgets.
 
-// A payable falling due soon, with its whole days from today's midnight (negative: overdue).
+// A payable falling due soon as its row shows it, with its whole days from today's midnight (negative:
+// overdue). Only the shown texts: a whole payable per row made each fill copy hundreds of bytes it never
+// read.
 struct LinhaVencimento {
-    ContaPagar conta;
+    QString descricao;
+    QString categoria;
+    Dinheiro valor;
     int dias = 0;
+
+    friend bool operator==(const LinhaVencimento&, const LinhaVencimento&) = default;
 };
 
 // A due date as the service writes it: a plain yyyy-MM-dd is that day's local midnight; a date-time is read

@@ -12,6 +12,7 @@
 #include "shared/widgets/app_link_row.h"
 #include "shared/widgets/app_panel_row.h"
 #include "shared/widgets/app_tint_button.h"
+#include "shared/widgets/app_windowed_rows.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,6 +36,14 @@ HomeVencimentosCard::HomeVencimentosCard(const HomeCardContexto& contexto, bool 
     auto* ll = new QVBoxLayout(m_lista);
     ll->setContentsMargins(0, 0, 0, 0);
     ll->setSpacing(largo ? 8 : 0);
+    // Expanded, the rows past the first three or five: as many as the payables overdue, so only those in view
+    // are made.
+    m_resto = new AppWindowedRows(
+        [this] { return linhaNova(); },
+        [this](QWidget* linha, qsizetype i) { encher(linha, m_linhas.at(limite() + i)); });
+    m_resto->setSpacing(largo ? 8 : 0);
+    m_resto->hide();
+    ll->addWidget(m_resto);
     cl->addWidget(m_lista);
     m_vazio = homeVazio(largo ? QStringLiteral("Nenhum vencimento próximo.")
                               : QStringLiteral("Nenhum vencimento nos próximos 7 dias."),
@@ -95,6 +104,14 @@ void HomeVencimentosCard::preencher(const QList<ContaPagar>& contas) {
     mostrar();
 }
 
+int HomeVencimentosCard::limite() const {
+    return m_largo ? kLinhasLargo : kLinhasEstreito;
+}
+
+QList<QWidget*> HomeVencimentosCard::linhasMostradas() const {
+    return m_feitas.mid(0, std::min<qsizetype>(m_nMostradas, limite())) + m_resto->rows();
+}
+
 void HomeVencimentosCard::alternar() {
     if (!m_contexto.estado)
         return;
@@ -108,19 +125,30 @@ void HomeVencimentosCard::mostrar() {
     if (!m_botao)
         return;
     const bool expandido = m_contexto.estado && m_contexto.estado->vencimentosExpandido;
-    const int limite = m_largo ? kLinhasLargo : kLinhasEstreito;
-    const qsizetype n = expandido ? m_linhas.size() : std::min<qsizetype>(m_linhas.size(), limite);
+    const qsizetype n = expandido ? m_linhas.size() : std::min<qsizetype>(m_linhas.size(), limite());
     m_nMostradas = n;
-    while (m_feitas.size() < n)
-        m_feitas.append(linhaNova());
-    for (qsizetype i = 0; i < m_feitas.size(); ++i) {
-        if (i < n)
-            encher(i, m_linhas.at(i));
-        m_feitas.at(i)->setVisible(i < n);
+    const qsizetype naColuna = std::min<qsizetype>(n, limite());
+    // The column's rows go before the view of the rest.
+    auto* coluna = static_cast<QVBoxLayout*>(m_lista->layout());
+    while (m_feitas.size() < naColuna) {
+        QWidget* linha = linhaNova();
+        coluna->insertWidget(int(m_feitas.size()), linha);
+        m_feitas.append(linha);
     }
+    m_preenchidas.resize(m_feitas.size());
+    for (qsizetype i = 0; i < m_feitas.size(); ++i) {
+        // A reload refills only the rows whose payable reads otherwise now.
+        if (i < naColuna && m_preenchidas.at(i) != m_linhas.at(i)) {
+            encher(m_feitas.at(i), m_linhas.at(i));
+            m_preenchidas[i] = m_linhas.at(i);
+        }
+        m_feitas.at(i)->setVisible(i < naColuna);
+    }
+    m_resto->setCount(n - naColuna);
+    m_resto->setVisible(n > naColuna);
     m_vazio->setVisible(m_linhas.isEmpty());
     m_lista->setVisible(!m_linhas.isEmpty());
-    m_botao->setVisible(m_linhas.size() > limite);
+    m_botao->setVisible(m_linhas.size() > limite());
     const QString rotulo = expandido ? QStringLiteral("Recolher") : QStringLiteral("Expandir");
     const AppGlyph icone = expandido ? AppGlyph::ChevronUp : AppGlyph::ChevronDown;
     if (auto* f = qobject_cast<AppCardFooterButton*>(m_botao))
@@ -158,25 +186,23 @@ QWidget* HomeVencimentosCard::linhaNova() {
         dupla.linha->addLayout(direita);
         auto* row = new AppLinkRow(dupla.conteudo);
         connect(row, &AppLinkRow::clicked, this, abrir);
-        m_textos.append(t);
+        m_textos.insert(row, t);
         linha = row;
     }
     linha->setObjectName(QStringLiteral("linhaVencimento"));
-    m_lista->layout()->addWidget(linha);
     return linha;
 }
 
-void HomeVencimentosCard::encher(qsizetype indice, const LinhaVencimento& l) {
+void HomeVencimentosCard::encher(QWidget* linha, const LinhaVencimento& l) {
     if (m_largo) {
-        static_cast<AppPanelRow*>(m_feitas.at(indice))
-            ->setTexts(l.conta.descricao,
-                       fmtBrlPrefixed(l.conta.valor) + QStringLiteral(" · ") + labelDias(l.dias));
+        static_cast<AppPanelRow*>(linha)->setTexts(
+            l.descricao, fmtBrlPrefixed(l.valor) + QStringLiteral(" · ") + labelDias(l.dias));
         return;
     }
-    const TextosEstreitos& t = m_textos.at(indice);
-    t.titulo->setFullText(l.conta.descricao);
-    t.detalhe->setFullText(l.conta.categoria + QStringLiteral(" · ") + m_nomeBarco);
-    t.valor->setFullText(fmtBrlPrefixed(l.conta.valor));
+    const TextosEstreitos& t = m_textos.value(linha);
+    t.titulo->setFullText(l.descricao);
+    t.detalhe->setFullText(l.categoria + QStringLiteral(" · ") + m_nomeBarco);
+    t.valor->setFullText(fmtBrlPrefixed(l.valor));
     t.dias->setFullText(labelDias(l.dias));
     t.dias->setTone(corDias(l.dias));
 }

@@ -3,17 +3,22 @@
 #include "features/home/data/home_vencimentos.h"
 #include "features/home/presentation/cards/home_card_contexto.h"
 
+#include <QHash>
 #include <QWidget>
+#include <optional>
 
 class AppAsyncSectionBase;
 class AppTokenLabel;
+class AppWindowedRows;
 class Consumer;
 class QLabel;
 
 // The dashboard boat's payables due within a week and the overdue ones, the most overdue first. Narrow:
 // three rows with the category and the boat, the day count in its colour; wide: five rows. Both expand to
 // every row by the dashboard's shared flag. A failed read shows its error, never the empty text. Rows are
-// made for what is shown and take the next list's texts; "Expandir" is one button relabelled in place.
+// made for what is shown and take the next list's texts: the first three or five in the card's column, the
+// rest, expanded, as a view that makes only the rows the page shows. "Expandir" is one button relabelled in
+// place.
 class HomeVencimentosCard : public QWidget {
     Q_OBJECT
 public:
@@ -23,8 +28,11 @@ public:
     HomeVencimentosCard(const HomeCardContexto& contexto, bool largo, QWidget* parent = nullptr);
 
     const QList<LinhaVencimento>& linhas() const { return m_linhas; }
-    // The rows shown now (the first three or five, or all when expanded).
-    QList<QWidget*> linhasMostradas() const { return m_feitas.mid(0, m_nMostradas); }
+    // How many of linhas() the card shows: the first three or five, or all when expanded.
+    qsizetype nMostradas() const { return m_nMostradas; }
+    // The rows made for them, in their order: expanded, those past the first three or five exist only where
+    // the page shows them.
+    QList<QWidget*> linhasMostradas() const;
     // "Expandir" / "Recolher"; hidden when every row fits.
     QWidget* botaoExpandir() const;
     QString textoBotao() const;
@@ -35,8 +43,9 @@ private:
     void preencher(const QList<ContaPagar>& contas);
     void mostrar();
     void alternar();
+    int limite() const;
     QWidget* linhaNova();
-    void encher(qsizetype indice, const LinhaVencimento& l);
+    void encher(QWidget* linha, const LinhaVencimento& l);
 
     // A narrow row's texts, kept to be filled again.
     struct TextosEstreitos {
@@ -51,7 +60,11 @@ private:
     QString m_nomeBarco;
     QList<LinhaVencimento> m_linhas;
     QList<QWidget*> m_feitas;
-    QList<TextosEstreitos> m_textos;
+    // What each made row shows now (optional: a new row shows nothing yet).
+    QList<std::optional<LinhaVencimento>> m_preenchidas;
+    QHash<const QWidget*, TextosEstreitos> m_textos;
+    // The rows past the first three or five, expanded.
+    AppWindowedRows* m_resto = nullptr;
     qsizetype m_nMostradas = 0;
     QWidget* m_lista = nullptr;
     QLabel* m_vazio = nullptr;
