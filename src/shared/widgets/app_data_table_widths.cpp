@@ -21,6 +21,17 @@ quint64 hashDoTexto(const AppCellPieces& p) {
     return h;
 }
 
+// Whether both are the very same views, piece by piece: then they join to the same text.
+bool mesmosPedacos(const AppCellPieces& a, const AppCellPieces& b) {
+    if (a.count != b.count)
+        return false;
+    for (int i = 0; i < a.count; ++i)
+        if (a.pieces[size_t(i)].data() != b.pieces[size_t(i)].data() ||
+            a.pieces[size_t(i)].size() != b.pieces[size_t(i)].size())
+            return false;
+    return true;
+}
+
 } // namespace
 
 namespace app_data_table_detail {
@@ -177,9 +188,16 @@ private:
         m_haAnterior = true;
         m_pedacosAnteriores = p;
         if (p.badge) {
+            // Labels mostly come as views of the same few texts: found by where their pieces lie first,
+            // then, split otherwise, by their characters. Each label is kept once, so either finds the same.
             auto it = std::find_if(
                 m_rotulos.begin(), m_rotulos.end(),
-                [&p](const std::pair<AppCellPieces, int>& r) { return AppCellPieces::sameText(p, r.first); });
+                [&p](const std::pair<AppCellPieces, int>& r) { return mesmosPedacos(p, r.first); });
+            if (it == m_rotulos.end())
+                it = std::find_if(m_rotulos.begin(), m_rotulos.end(),
+                                  [&p](const std::pair<AppCellPieces, int>& r) {
+                                      return AppCellPieces::sameText(p, r.first);
+                                  });
             if (it == m_rotulos.end())
                 it = m_rotulos.insert(m_rotulos.end(), {p, AppStatusBadge::badgeSize(p.joined()).width()});
             m_widest = std::max(m_widest, it->second);
