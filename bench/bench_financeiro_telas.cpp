@@ -9,7 +9,8 @@
 //   records (suppliers, amounts of two to seven digits, every status, dates over years, a few movements
 //   booked late): the holder is read again and nothing an earlier open kept fits the new list, then the
 //   screen is opened to its first painted frame, against a QTableView of the same rows and columns built
-//   and painted. Printed with the opening thread's CPU time of each side too.
+//   and painted (in the list's order, at the header's default column widths: it neither sorts nor sizes
+//   its columns, which the screen does). Printed with the opening thread's CPU time of each side too.
 //   cmake -B build -DQUILLMAR_BUILD_BENCH=ON && cmake --build build --target bench_financeiro_telas
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_financeiro_telas
 // To profile one figure alone, QUILLMAR_BENCH_SOMENTE=pagar or =caixa opens only that screen, over and over
@@ -696,7 +697,8 @@ int main(int argc, char** argv) {
         char nome[128];
         std::snprintf(nome, sizeof nome, "%s, %s rows: first open after new data", tela,
                       QLocale(QLocale::English).toString(n).toUtf8().constData());
-        bench::row(nome, l.nosso, "QTableView of the same rows", l.par, 1.3);
+        bench::row(nome, l.nosso, "QTableView of the same rows (unsorted, default column widths)", l.par,
+                   1.3);
         bench::row(std::string(nome) + ", thread CPU", l.cpuNosso, "QTableView's", l.cpuPar, 1.3);
     };
     for (const int n : {kPagarVariado, kGrande})

@@ -190,10 +190,21 @@ bool AppCellPieces::sameText(const AppCellPieces& a, const AppCellPieces& b) {
         while (i < a.count && a.pieces[size_t(i)].size() == b.pieces[size_t(i)].size())
             ++i;
         if (i == a.count) {
-            for (i = 0; i < a.count; ++i)
-                if (a.pieces[size_t(i)].data() != b.pieces[size_t(i)].data() &&
-                    a.pieces[size_t(i)] != b.pieces[size_t(i)])
+            for (i = 0; i < a.count; ++i) {
+                const QStringView x = a.pieces[size_t(i)];
+                const QStringView y = b.pieces[size_t(i)];
+                if (x.data() == y.data())
+                    continue;
+                // A few characters (a date's day, a month) compared in place: a call to compare them cost
+                // more than the comparing.
+                if (x.size() <= 4) {
+                    for (qsizetype k = 0; k < x.size(); ++k)
+                        if (x[k] != y[k])
+                            return false;
+                } else if (x != y) {
                     return false;
+                }
+            }
             return true;
         }
     }

@@ -21,6 +21,17 @@ quint64 hashDoTexto(const AppCellPieces& p) {
     return h;
 }
 
+// Whether both are the very same views, piece by piece: then they join to the same text.
+bool mesmosPedacos(const AppCellPieces& a, const AppCellPieces& b) {
+    if (a.count != b.count)
+        return false;
+    for (int i = 0; i < a.count; ++i)
+        if (a.pieces[size_t(i)].data() != b.pieces[size_t(i)].data() ||
+            a.pieces[size_t(i)].size() != b.pieces[size_t(i)].size())
+            return false;
+    return true;
+}
+
 } // namespace
 
 namespace app_data_table_detail {
@@ -177,16 +188,18 @@ private:
         m_haAnterior = true;
         m_pedacosAnteriores = p;
         if (p.badge) {
-            auto it =
-                std::find_if(m_rotulos.begin(), m_rotulos.end(), [&p](const std::pair<QString, int>& r) {
-                    AppCellPieces rotulo;
-                    rotulo << r.first;
-                    return AppCellPieces::sameText(p, rotulo);
-                });
-            if (it == m_rotulos.end()) {
-                const QString rotulo = p.joined();
-                it = m_rotulos.insert(m_rotulos.end(), {rotulo, AppStatusBadge::badgeSize(rotulo).width()});
-            }
+            // Labels mostly come as views of the same few texts: found by where their pieces lie first,
+            // then, split otherwise, by their characters. Each label is kept once, so either finds the same.
+            auto it = std::find_if(
+                m_rotulos.begin(), m_rotulos.end(),
+                [&p](const std::pair<AppCellPieces, int>& r) { return mesmosPedacos(p, r.first); });
+            if (it == m_rotulos.end())
+                it = std::find_if(m_rotulos.begin(), m_rotulos.end(),
+                                  [&p](const std::pair<AppCellPieces, int>& r) {
+                                      return AppCellPieces::sameText(p, r.first);
+                                  });
+            if (it == m_rotulos.end())
+                it = m_rotulos.insert(m_rotulos.end(), {p, AppStatusBadge::badgeSize(p.joined()).width()});
             m_widest = std::max(m_widest, it->second);
             return m_widest < m_basta;
         }
@@ -211,16 +224,15 @@ private:
     }
 
     // The texts already candidates, by a hash of their characters and then compared: a text that recurs
-    // down the column (a date, a supplier) is a candidate once, as the shaping measures it once.
+    // down the column (a date, a supplier) is a candidate once, as the shaping measures it once. Kept as
+    // their pieces (the records outlive the pass): a column's texts split alike are compared piece by piece,
+    // and none is joined.
     bool jaCandidata(const AppCellPieces& p, int f) {
-        QStringList& mesmas = m_vistas[f][hashDoTexto(p)];
-        for (const QString& t : mesmas) {
-            AppCellPieces outra;
-            outra << t;
+        std::vector<AppCellPieces>& mesmas = m_vistas[f][hashDoTexto(p)];
+        for (const AppCellPieces& outra : mesmas)
             if (AppCellPieces::sameText(p, outra))
                 return true;
-        }
-        mesmas.append(p.joined());
+        mesmas.push_back(p);
         return false;
     }
 
@@ -261,9 +273,11 @@ private:
     QString m_anterior;
     bool m_anteriorNegrito = false;
     bool m_anteriorBadge = false;
-    QHash<quint64, QStringList> m_vistas[2];
-    std::vector<std::pair<QString, int>> m_rotulos; // few labels, many rows
-    QHash<QString, int> m_badges;                   // few labels, many rows
+    QHash<quint64, std::vector<AppCellPieces>> m_vistas[2];
+    // Few labels, many rows; kept as pieces (the records and labels outlive the pass): a label split as
+    // before is compared piece by piece, mostly by where its pieces lie.
+    std::vector<std::pair<AppCellPieces, int>> m_rotulos;
+    QHash<QString, int> m_badges; // few labels, many rows
 };
 
 } // namespace

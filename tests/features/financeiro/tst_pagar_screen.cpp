@@ -15,6 +15,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_data_table.h"
 #include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_info_row.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_row_list.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QJsonObject>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -193,6 +195,78 @@ private Q_SLOTS:
         const QString vinculo = vinculoCaixa(m);
         QCOMPARE(descricaoEmPedacos(m).joined(),
                  vinculo.isEmpty() ? descricao : descricao + QStringLiteral("  ·  ") + vinculo);
+    }
+
+    void tableWidthsEqualEveryCellMeasured_data() {
+        QTest::addColumn<QList<ContaPagar>>("contas");
+        QTest::addColumn<int>("largura"); // of the window: narrow, the description is cut
+        const EstadoContaPagar estados[] = {EstadoContaPagar::Aberta, EstadoContaPagar::Vencida,
+                                            EstadoContaPagar::AguardandoAutorizacao,
+                                            EstadoContaPagar::Autorizada, EstadoContaPagar::Paga};
+        const char* const fornecedores[] = {"Gelo", "Posto Atlântico", "Âncora Náutica", "Oficina Naval"};
+        // Every status, in part paid and with a cheque bundle pending; a status the service added later;
+        // amounts of two to seven digits, some negative; dates repeating, of another shape, or none.
+        QList<ContaPagar> variadas;
+        for (int i = 0; i < 300; ++i) {
+            ContaPagar c;
+            c.id = QString::number(i);
+            c.descricao =
+                QString::fromUtf8(fornecedores[i % 4]) + (i % 3 ? QStringLiteral(" óleo diesel") : QString());
+            c.categoria = i % 5 ? QStringLiteral("Combustível") : c.descricao;
+            double valor = 12.34;
+            for (int d = 0; d < i % 6; ++d)
+                valor = valor * 10 + d;
+            c.valor = Dinheiro(i % 7 == 3 ? -valor : valor);
+            c.status = i % 23 == 5 ? ContaPagarStatus::fromJson(QStringLiteral("em_revisao"))
+                                   : ContaPagarStatus(estados[i % 5]);
+            c.valorPago = Dinheiro(i % 4 == 1 ? 10 : 0);
+            c.saldoPendente = c.valor - c.valorPago;
+            if (i % 6 == 2)
+                c.pacotes.append(ContaPagarPacote{});
+            c.vencimento = i % 37 == 11   ? QString()
+                           : i % 41 == 13 ? QStringLiteral("2025-3-7")
+                                          : QDate(2024, 1, 1).addDays(i * 37 % 700).toString(Qt::ISODate);
+            if (c.status == EstadoContaPagar::Paga && i % 2)
+                c.pagoEm = QStringLiteral("2025-01-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+            variadas.append(c);
+        }
+        // Descriptions far wider than the table: elided, the fixed columns down to their content.
+        QList<ContaPagar> longas = variadas;
+        for (int i = 0; i < longas.size(); i += 3)
+            longas[i].descricao +=
+                QStringLiteral(" — manutenção completa do motor de bombordo e troca de filtros");
+        QTest::newRow("mixed, wide") << variadas << 1280;
+        QTest::newRow("mixed, narrow") << variadas << 640;
+        QTest::newRow("long descriptions, elided") << longas << 1280;
+        QTest::newRow("no payables") << QList<ContaPagar>() << 640;
+    }
+    // The payables' table, measured from its columns' pieces, gives every column the width the same table
+    // gives when every cell is built and measured.
+    void tableWidthsEqualEveryCellMeasured() {
+        QFETCH(QList<ContaPagar>, contas);
+        QFETCH(int, largura);
+        const auto larguras = [&](bool emPedacos) {
+            QList<AppDataColumn<ContaPagar>> colunas = colunasDeContas<PagarLista>();
+            if (!emPedacos)
+                for (AppDataColumn<ContaPagar>& c : colunas) {
+                    c.textPieces = {};
+                    c.cellFromRecordOnly = false;
+                }
+            QList<ContaPagar> proprias = contas; // a list of its own: no width kept from the other table
+            proprias.detach();
+            QWidget janela;
+            janela.resize(largura, 400);
+            auto* table =
+                new AppDataTable<ContaPagar>(colunas, proprias, appIcon(AppGlyph::Inbox),
+                                             QStringLiteral("Nada"), kColunaVencimento, true, &janela);
+            table->setGeometry(0, 0, largura, 400);
+            janela.show();
+            QList<int> out;
+            for (int i = 0; i < colunas.size(); ++i)
+                out << table->view()->horizontalHeader()->sectionSize(i);
+            return out;
+        };
+        QCOMPARE(larguras(true), larguras(false));
     }
 
     void balanceAndShownAmount_data() {

@@ -95,6 +95,8 @@ private Q_SLOTS:
     void aTableOverTheSameListKeepsItsMeasuredWidths_data();
     void aTableOverTheSameListKeepsItsMeasuredWidths();
     void aTableShownInAWindowPaintsItsRowsOnce();
+    void piecesAreTheSameTextWhereTheyJoinToIt_data();
+    void piecesAreTheSameTextWhereTheyJoinToIt();
     void widthsFromTextPiecesEqualWidthsFromBuiltCells_data();
     void widthsFromTextPiecesEqualWidthsFromBuiltCells();
     void fixedColumnsFromPiecesGiveTheRoomBuiltCellsGive_data();
@@ -796,6 +798,49 @@ QList<DoisTextos> textosVariados(int n) {
 }
 
 } // namespace
+
+void TstDataTable::piecesAreTheSameTextWhereTheyJoinToIt_data() {
+    // Each side's pieces, split at '|'; each side is a text of its own, so no piece shares another's place.
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("mesmo");
+    QTest::newRow("a date, split alike") << "07|/|03|/|25"
+                                         << "07|/|03|/|25" << true;
+    QTest::newRow("a day apart") << "07|/|03|/|25"
+                                 << "08|/|03|/|25" << false;
+    QTest::newRow("a year's last digit apart") << "07|/|03|/|25"
+                                               << "07|/|03|/|26" << false;
+    QTest::newRow("short pieces, case apart") << "ab|c"
+                                              << "aB|c" << false;
+    QTest::newRow("long pieces, split alike") << "Posto Atlântico|  ·  |óleo"
+                                              << "Posto Atlântico|  ·  |óleo" << true;
+    QTest::newRow("long pieces, one letter apart") << "Posto Atlântico|  ·  |óleo"
+                                                   << "Posto Atlantico|  ·  |óleo" << false;
+    QTest::newRow("split otherwise") << "Gelo|  ·  |Norte"
+                                     << "Gelo  ·  Norte" << true;
+    QTest::newRow("split otherwise, longer") << "Gelo|  ·  |Norte"
+                                             << "Gelo  ·  Norte 2" << false;
+    QTest::newRow("empty pieces") << "|ab||"
+                                  << "a|b" << true;
+}
+
+// Two cells' pieces are one text where their pieces join to the same characters, wherever they split.
+void TstDataTable::piecesAreTheSameTextWhereTheyJoinToIt() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, mesmo);
+    const QString textoA = a; // each side's own copy: the pieces are views into it
+    const QString textoB = QString(b.constData(), b.size());
+    const auto pedacos = [](const QString& texto) {
+        AppCellPieces p;
+        for (const QStringView parte : QStringView(texto).tokenize(u'|'))
+            p << parte;
+        return p;
+    };
+    QCOMPARE(AppCellPieces::sameText(pedacos(textoA), pedacos(textoB)), mesmo);
+    QCOMPARE(AppCellPieces::sameText(pedacos(textoB), pedacos(textoA)), mesmo);
+    QVERIFY(AppCellPieces::sameText(pedacos(textoA), pedacos(textoA)));
+}
 
 void TstDataTable::widthsFromTextPiecesEqualWidthsFromBuiltCells_data() {
     QTest::addColumn<QList<DoisTextos>>("textos");
