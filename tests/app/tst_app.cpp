@@ -1,6 +1,6 @@
+#include "app/app_routes.h"
 #include "app/error_panel.h"
 #include "app/quillmar_app.h"
-#include "app/app_routes.h"
 #include "core/config/app_settings.h"
 #include "core/storage/preferences.h"
 #include "core/theme/theme_mode.h"
@@ -8,9 +8,10 @@
 #include "support/wait.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
-#include <QVariantMap>
 #include <QTest>
+#include <QVariantMap>
 
 class TstApp : public QObject {
     Q_OBJECT
@@ -144,6 +145,31 @@ private Q_SLOTS:
         QCOMPARE(family, QStringLiteral("Inter"));
         QFont f(family);
         QCOMPARE(QFontInfo(f).family(), QStringLiteral("Inter"));
+    }
+
+    // Every bundled face is drawn from, not only the first one registered.
+    void bundledFacesResolve_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("weight");
+        QTest::newRow("Inter Regular") << QStringLiteral("Inter") << int(QFont::Normal);
+        QTest::newRow("Inter Medium") << QStringLiteral("Inter") << int(QFont::Medium);
+        QTest::newRow("Inter SemiBold") << QStringLiteral("Inter") << int(QFont::DemiBold);
+        QTest::newRow("Inter Bold") << QStringLiteral("Inter") << int(QFont::Bold);
+        QTest::newRow("Roboto Regular") << QStringLiteral("Roboto") << int(QFont::Normal);
+        QTest::newRow("Roboto Bold") << QStringLiteral("Roboto") << int(QFont::Bold);
+    }
+    void bundledFacesResolve() {
+        QFETCH(QString, family);
+        QFETCH(int, weight);
+        registerBundledFonts();
+        QFont f(family);
+        f.setWeight(QFont::Weight(weight));
+        const QFontInfo info(f);
+        QCOMPARE(info.family(), family);
+        QCOMPARE(int(info.weight()), weight);
+        QFontMetrics metrics(f);
+        QVERIFY(metrics.inFont(QChar(0x00E7))); // ç
+        QVERIFY(metrics.horizontalAdvance(QStringLiteral("Ação")) > 0);
     }
 };
 
