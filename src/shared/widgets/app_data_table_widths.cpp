@@ -175,8 +175,29 @@ private:
     // same order of additions, as summing each built text, and the same lines shaped against `bastante`. A
     // badge's label is measured once per label. Only a text the sum cannot take (a line break, a mark) or
     // one the column could not give in pieces is built, and measured as any other.
+    // A row whose key (AppTextKeys) an earlier row had is not read: its text was measured, and measuring it
+    // again would change nothing but the row before's text, taken from the earlier row. A text whose sum
+    // reached `basta` has no such key kept: measured again, it is shaped again, and counts as a proof.
     bool lerPedacos(int row) {
+        const std::uint32_t chave = m_model->textKeyAt(row, m_column);
+        if (chave != 0) {
+            if (const auto it = m_porChave.constFind(chave); it != m_porChave.cend()) {
+                m_haAnterior = true;
+                m_pedacosAnteriores = *it;
+                return true;
+            }
+        }
         const AppCellPieces p = m_model->textPiecesAt(row, m_column);
+        if (!lerPedacos(row, p))
+            return false;
+        // Kept only where the text changed nothing but what a repeat leaves as it was.
+        if (chave != 0 && !p.buildCell && m_semEfeitoAoRepetir)
+            m_porChave.insert(chave, p);
+        return true;
+    }
+
+    bool lerPedacos(int row, const AppCellPieces& p) {
+        m_semEfeitoAoRepetir = false;
         if (p.buildCell) {
             m_haAnterior = false;
             const AppDataCell cell = m_model->cellAt(row, m_column);
@@ -201,6 +222,7 @@ private:
             if (it == m_rotulos.end())
                 it = m_rotulos.insert(m_rotulos.end(), {p, AppStatusBadge::badgeSize(p.joined()).width()});
             m_widest = std::max(m_widest, it->second);
+            m_semEfeitoAoRepetir = true;
             return m_widest < m_basta;
         }
         const int f = p.bold ? 1 : 0;
@@ -210,6 +232,7 @@ private:
             w = aproximada.somar(*w, p.pieces[size_t(i)]);
         if (!w)
             return medirTexto(m_model->cellAt(row, m_column).text, f, row);
+        m_semEfeitoAoRepetir = *w < m_basta;
         if (*w >= m_basta && m_provas < kProvas) {
             ++m_provas;
             m_widest = std::max(m_widest, m_fontes->exatas[f].horizontalAdvance(p.joined()));
@@ -277,6 +300,9 @@ private:
     // Few labels, many rows; kept as pieces (the records and labels outlive the pass): a label split as
     // before is compared piece by piece, mostly by where its pieces lie.
     std::vector<std::pair<AppCellPieces, int>> m_rotulos;
+    // The pieces of the first row of each key whose text a repeat leaves without effect.
+    QHash<std::uint32_t, AppCellPieces> m_porChave;
+    bool m_semEfeitoAoRepetir = false;
     QHash<QString, int> m_badges; // few labels, many rows
 };
 

@@ -152,6 +152,22 @@ inline bool dataCurtaEmPedacos(const QString& iso, AppCellPieces& p) {
     return true;
 }
 
+// The key of the short date a row shows (AppTextKeys) for a "yyyy-MM-dd" text: its day, month and the two
+// last digits of its year as one number, plus one, so that equal keys are equal texts; 0 for no text or a
+// text of another shape.
+inline std::uint32_t chaveDaDataCurta(const QString* iso) {
+    if (!iso || !formaDataIso(*iso))
+        return 0;
+    std::uint32_t n = 0;
+    for (const qsizetype k : {8, 9, 5, 6, 2, 3}) {
+        const char16_t c = (*iso)[k].unicode();
+        if (c < u'0' || c > u'9')
+            return 0;
+        n = n * 10 + std::uint32_t(c - u'0');
+    }
+    return n + 1;
+}
+
 // The status column: as wide as the widest badge it can show (`L::rotulosDeStatus()`), and no narrower
 // than the table has always given it, so no badge is ever cut.
 template <class L> int larguraDoStatus() {
@@ -238,37 +254,58 @@ template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
     };
 }
 
+// The due dates of the accounts at `posicoes`, read as numbers: at each one's place, the number of its
+// "yyyy-MM-dd" text (AppSortKey::isoDateNumber); `todas` false once one is written otherwise.
+struct DiasDeVencimento {
+    std::vector<std::uint32_t> dias;
+    bool todas = true;
+
+    DiasDeVencimento() = default;
+    explicit DiasDeVencimento(qsizetype lugares) : dias(size_t(lugares), 0) {}
+    // Reads the account at place `i`; nothing more once one was not such a text.
+    void ler(int i, const QString& vencimento) {
+        if (!todas)
+            return;
+        const std::optional<qint32> d = AppSortKey::isoDateNumber(vencimento);
+        dias[size_t(i)] = std::uint32_t(d.value_or(0));
+        todas = d.has_value();
+    }
+};
+
 // `posicoes` (places in `contas`) rising by the due date's text (`L::vencimento`), compared by its
 // character codes as the table compares texts; equal dates keep their places in `posicoes`: the order the
-// table's sort by that column gives. Each account is read once, in the list's order; texts all written
-// "yyyy-MM-dd" (the service's) are ordered by the numbers of their digits, the same order, counted.
+// table's sort by that column gives. Texts all written "yyyy-MM-dd" (the service's) are ordered by their
+// numbers (`dias`, read in the pass that kept the accounts), the same order, counted; any other text makes
+// the texts themselves compared.
+template <class L>
+std::vector<int> porVencimento(const QList<typename L::Conta>& contas, std::vector<int> posicoes,
+                               const DiasDeVencimento& dias) {
+    if (dias.todas) {
+        const auto antes = [&dias](int a, int b) { return dias.dias[size_t(a)] < dias.dias[size_t(b)]; };
+        if (!std::is_sorted(posicoes.begin(), posicoes.end(), antes))
+            ordenarPorChave(posicoes, dias.dias);
+        return posicoes;
+    }
+    std::vector<QString> textos(size_t(contas.size()));
+    for (const int i : posicoes)
+        textos[size_t(i)] = L::vencimento(contas.at(i));
+    std::stable_sort(posicoes.begin(), posicoes.end(), [&textos](int a, int b) {
+        return QString::compare(textos[size_t(a)], textos[size_t(b)], Qt::CaseSensitive) < 0;
+    });
+    return posicoes;
+}
+
+// The same, each account read once, in the list's order.
 template <class L>
 std::vector<int> porVencimento(const QList<typename L::Conta>& contas, std::vector<int> posicoes) {
     std::vector<char> mostrada(size_t(contas.size()), 0);
     for (const int i : posicoes)
         mostrada[size_t(i)] = 1;
-    std::vector<std::uint32_t> dias(mostrada.size(), 0);
-    bool soDatas = true;
-    for (qsizetype i = 0; i < contas.size() && soDatas; ++i)
-        if (mostrada[size_t(i)]) {
-            const std::optional<qint32> d = AppSortKey::isoDateNumber(L::vencimento(contas.at(i)));
-            dias[size_t(i)] = std::uint32_t(d.value_or(0));
-            soDatas = d.has_value();
-        }
-    if (soDatas) {
-        const auto antes = [&dias](int a, int b) { return dias[size_t(a)] < dias[size_t(b)]; };
-        if (!std::is_sorted(posicoes.begin(), posicoes.end(), antes))
-            ordenarPorChave(posicoes, dias);
-        return posicoes;
-    }
-    std::vector<QString> textos(mostrada.size());
-    for (qsizetype i = 0; i < contas.size(); ++i)
+    DiasDeVencimento dias(contas.size());
+    for (qsizetype i = 0; i < contas.size() && dias.todas; ++i)
         if (mostrada[size_t(i)])
-            textos[size_t(i)] = L::vencimento(contas.at(i));
-    std::stable_sort(posicoes.begin(), posicoes.end(), [&textos](int a, int b) {
-        return QString::compare(textos[size_t(a)], textos[size_t(b)], Qt::CaseSensitive) < 0;
-    });
-    return posicoes;
+            dias.ler(int(i), L::vencimento(contas.at(i)));
+    return porVencimento<L>(contas, std::move(posicoes), dias);
 }
 
 // The typed half over one kind of account. `L` names it:
@@ -370,10 +407,11 @@ protected:
         // Sorted by the due date, the table takes the rows in that order and sorts nothing.
         if (tabela) {
             m_tabelaPorVencimento = m_tabela->activeColumn() == kColunaVencimento;
+            std::optional<AppTextKeys> chaves = chavesDasDatas();
             if (m_tabelaPorVencimento)
-                m_tabela->setRows(m_contas, posicoesPorVencimento(), kColunaVencimento);
+                m_tabela->setRows(m_contas, posicoesPorVencimento(), kColunaVencimento, std::move(chaves));
             else
-                m_tabela->setRows(m_contas, m_posicoes);
+                m_tabela->setRows(m_contas, m_posicoes, std::nullopt, std::move(chaves));
         } else {
             m_listaModel->setRecords(linhas());
         }
@@ -413,11 +451,17 @@ protected:
             // (in the date order, each was a jump across a large list): its share of the totals and whether
             // the tab shows it. The shares are then added in the date order, the very sums of adding the
             // accounts in that order.
+            // So are its due date as a number, for the table's order by it, and the key of the date its row
+            // shows, for the width of that column: the table then reads neither text again.
             std::vector<typename L::Totais> partes(size_t(m_contas.size()));
             std::vector<char> naTabDe(size_t(m_contas.size()), 0);
+            DiasDeVencimento vencimentos(m_contas.size());
+            std::vector<std::uint32_t> chavesDasDatas(size_t(m_contas.size()), 0);
             std::vector<int> ordem = L::ordem(m_contas, m_filtros, [&](int i, const Conta& c) {
                 L::somar(partes[size_t(i)], c);
                 naTabDe[size_t(i)] = L::naTab(c, m_tab);
+                vencimentos.ler(i, L::vencimento(c));
+                chavesDasDatas[size_t(i)] = chaveDaDataCurta(L::dataIsoDaLinha(c));
             });
             size_t naTab = 0; // the tab's positions are kept in place, ahead of the one read
             for (const int i : ordem) {
@@ -426,7 +470,14 @@ protected:
                     ordem[naTab++] = i;
             }
             ordem.resize(naTab);
-            ultima = {m_contas, m_filtros, m_tab, t, std::move(ordem), std::nullopt};
+            ultima = {m_contas,
+                      m_filtros,
+                      m_tab,
+                      t,
+                      std::move(ordem),
+                      std::move(vencimentos),
+                      std::move(chavesDasDatas),
+                      std::nullopt};
         }
         m_posicoes = ultima.posicoes;
         mostrarFiguras(ultima.totais.total(), L::celulas(ultima.totais), qsizetype(m_posicoes.size()));
@@ -482,13 +533,19 @@ private:
     // The rows shown rising by the due date, made once per list, filters and tab: kept with the pass that
     // gave the positions while it is this screen's.
     std::vector<int> posicoesPorVencimento() {
-        Passada& ultima = ultimaPassada();
-        if (m_contas.isEmpty() || !m_contas.isSharedWith(ultima.contas) || !(ultima.filtros == m_filtros) ||
-            ultima.tab != m_tab)
+        Passada* ultima = passadaAtual();
+        if (!ultima)
             return porVencimento<L>(m_contas, m_posicoes);
-        if (!ultima.porVencimento)
-            ultima.porVencimento = porVencimento<L>(m_contas, ultima.posicoes);
-        return *ultima.porVencimento;
+        if (!ultima->porVencimento)
+            ultima->porVencimento = porVencimento<L>(m_contas, ultima->posicoes, ultima->vencimentos);
+        return *ultima->porVencimento;
+    }
+    // The keys of the dates the rows show, from the pass that gave the positions while it is this screen's.
+    std::optional<AppTextKeys> chavesDasDatas() {
+        const Passada* ultima = passadaAtual();
+        if (!ultima)
+            return std::nullopt;
+        return AppTextKeys{kColunaVencimento, ultima->chavesDasDatas};
     }
     void mostrarContas(const QList<Conta>& contas) {
         m_contas = contas;
@@ -502,6 +559,8 @@ private:
         Tab tab = Tab::Todas;
         typename L::Totais totais;
         std::vector<int> posicoes;
+        DiasDeVencimento vencimentos;
+        std::vector<std::uint32_t> chavesDasDatas; // per place in the list (chaveDaDataCurta)
         std::optional<std::vector<int>>
             porVencimento; // the same rising by the due date, once the table asked
     };
@@ -511,5 +570,13 @@ private:
             return Passada();
         }();
         return ultima;
+    }
+    // The last pass, when it was over this list, filters and tab.
+    Passada* passadaAtual() {
+        Passada& ultima = ultimaPassada();
+        if (m_contas.isEmpty() || !m_contas.isSharedWith(ultima.contas) || !(ultima.filtros == m_filtros) ||
+            ultima.tab != m_tab)
+            return nullptr;
+        return &ultima;
     }
 };
