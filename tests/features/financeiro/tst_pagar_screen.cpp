@@ -1098,6 +1098,30 @@ private Q_SLOTS:
         QCOMPARE(ids(tabela->displayedRows()), esperado(1, true));
     }
 
+    // The figures over the table are the totals of the payables the filters keep, whatever the tab, added
+    // newest first: each to the cent, as the list's own totals read.
+    void figuresAreTheTotalsOfTheKeptPayables() {
+        Harness h;
+        auto s = h.open();
+        QTRY_VERIFY_WITH_TIMEOUT(!s->linhas().isEmpty(), 10000);
+        const QList<ContaPagar> todas =
+            h.container->read(contasPagarProvider(std::optional<QString>(h.barco))).value();
+        QVERIFY(todas.size() > 1);
+        PagarFiltros doFornecedor;
+        doFornecedor.fornecedorId = todas.last().fornecedorId;
+        for (const auto& [tab, filtros] : std::vector<std::pair<PagarTab, PagarFiltros>>{
+                 {PagarTab::Todas, {}}, {PagarTab::Pagos, {}}, {PagarTab::APagar, doFornecedor}}) {
+            s->setFiltros(filtros);
+            s->setTab(tab);
+            const PagarTotais t = pagarTotais(pagarFiltradas(todas, filtros));
+            QCOMPARE(s->aPagarLabel()->text(), fmtBrlPrefixed(t.aPagar));
+            QCOMPARE(s->atrasadoLabel()->text(), fmtBrlPrefixed(t.atrasado));
+            QCOMPARE(s->aguardandoLabel()->text(), fmtBrlPrefixed(t.aguardando));
+            QCOMPARE(s->pagoLabel()->text(), fmtBrlPrefixed(t.pago));
+            QCOMPARE(s->totalLabel()->text(), fmtBrlPrefixed(t.total()));
+        }
+    }
+
     // Screens over the same read list each show their own tab and filters: a screen opened after another
     // chose a tab and a supplier shows every payable and the whole totals, and the first keeps its own.
     void screensOverOneListShowTheirOwnChoices() {

@@ -312,10 +312,11 @@ std::vector<int> porVencimento(const QList<typename L::Conta>& contas, std::vect
 //   Conta, Tab, Filtros, Permissoes, Totais: its record, tab, filters, permissions and totals; abas() and
 //   rotuloDaAba(): the tabs in their order and their labels; textoDeFalha(): how a failure reads;
 //   permissoes(): what the signed-in user may do; confirmacao(): what reopening or deleting asks;
-//   familia(): the list holder family per boat; ordem(), somar(), juntar(), naTab(): the order under the
-//   filters, one account's share of the totals and a share added to them (a plain sum per figure), and
-//   the tab; celulas(): the figures of the totals in the order of the cells; data(): a filter
-//   date's text; and what the table's columns read of an account (colunasDeContas).
+//   familia(): the list holder family per boat; ordem(), Parte, parte(), juntar(), naTab(): the order under
+//   the filters, one account's share of the totals (in few bytes, with a small number saying where it
+//   goes) and a share added to them (a plain sum per figure), and the tab; celulas(): the figures of the
+//   totals in the order of the cells; data(): a filter date's text; and what the table's columns read of
+//   an account (colunasDeContas).
 template <class L> class FinanceiroContas : public FinanceiroContasTela {
 public:
     using Conta = typename L::Conta;
@@ -446,27 +447,30 @@ protected:
         Passada& ultima = ultimaPassada(); // the interface thread's alone
         if (m_contas.isEmpty() || !m_contas.isSharedWith(ultima.contas) || !(ultima.filtros == m_filtros) ||
             ultima.tab != m_tab) {
+            ultima = Passada(); // the pass before goes first: its memory serves this one
             typename L::Totais t;
             // Each account the filters keep is read once, in the list's order, in the pass that orders them
-            // (in the date order, each was a jump across a large list): its share of the totals and whether
-            // the tab shows it. The shares are then added in the date order, the very sums of adding the
-            // accounts in that order.
-            // So are its due date as a number, for the table's order by it, and the key of the date its row
-            // shows, for the width of that column: the table then reads neither text again.
-            std::vector<typename L::Totais> partes(size_t(m_contas.size()));
-            std::vector<char> naTabDe(size_t(m_contas.size()), 0);
+            // (in the date order, each was a jump across a large list): its share of the totals (L::Parte,
+            // a few bytes: on a large list, fresh memory costs more than the reading) and whether the tab
+            // shows it. The shares are then added in the date order, the very sums of adding the accounts in
+            // that order. So are its due date as a number, for the table's order by it, and the key of the
+            // date its row shows, for the width of that column: the table then reads neither text again.
+            constexpr std::uint8_t kNaTab = 0x80; // beside where the share goes, in one byte
+            std::vector<typename L::Parte> partes(size_t(m_contas.size()));
+            std::vector<std::uint8_t> marcas(size_t(m_contas.size()), 0);
             DiasDeVencimento vencimentos(m_contas.size());
             std::vector<std::uint32_t> chavesDasDatas(size_t(m_contas.size()), 0);
             std::vector<int> ordem = L::ordem(m_contas, m_filtros, [&](int i, const Conta& c) {
-                L::somar(partes[size_t(i)], c);
-                naTabDe[size_t(i)] = L::naTab(c, m_tab);
+                marcas[size_t(i)] =
+                    std::uint8_t(L::parte(c, partes[size_t(i)]) | (L::naTab(c, m_tab) ? kNaTab : 0));
                 vencimentos.ler(i, L::vencimento(c));
                 chavesDasDatas[size_t(i)] = chaveDaDataCurta(L::dataIsoDaLinha(c));
             });
             size_t naTab = 0; // the tab's positions are kept in place, ahead of the one read
             for (const int i : ordem) {
-                L::juntar(t, partes[size_t(i)]);
-                if (naTabDe[size_t(i)])
+                const std::uint8_t marca = marcas[size_t(i)];
+                L::juntar(t, partes[size_t(i)], std::uint8_t(marca & ~kNaTab));
+                if (marca & kNaTab)
                     ordem[naTab++] = i;
             }
             ordem.resize(naTab);

@@ -7,6 +7,8 @@
 #include <QStringView>
 #include <algorithm>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,45 +19,50 @@
 template <class T, class Data, class Mantem>
 std::vector<int> ordemMaisRecentes(const QList<T>& registros, Data dataDe, Mantem mantem,
                                    const std::function<void(int, const T&)>& cadaMantido = {}) {
-    std::vector<std::optional<QDate>> datas(size_t(registros.size()));
+    // Each kept record's day (QDate's Julian day; an invalid date's is the smallest), past every day for
+    // none. Written for the kept records alone and read for them alone: a large list's first pass costs no
+    // filling of memory it may not use.
+    constexpr qint64 kSemData = std::numeric_limits<qint64>::max();
+    const std::unique_ptr<qint64[]> dias(new qint64[size_t(registros.size())]);
     std::vector<int> ordem;
     ordem.reserve(size_t(registros.size()));
+    std::optional<qint64> maisNovo;
+    std::optional<qint64> maisVelho;
     for (int i = 0; i < int(registros.size()); ++i) {
         const T& r = registros.at(i);
-        std::optional<QDate> d = dataDe(r);
+        const std::optional<QDate> d = dataDe(r);
         if (!mantem(r, d))
             continue;
-        datas[size_t(i)] = std::move(d);
+        const qint64 dia = d ? d->toJulianDay() : kSemData;
+        dias[size_t(i)] = dia;
+        if (d) {
+            maisNovo = std::max(maisNovo.value_or(dia), dia);
+            maisVelho = std::min(maisVelho.value_or(dia), dia);
+        }
         ordem.push_back(i);
         if (cadaMantido)
             cadaMantido(i, r);
     }
     // Newest first, undated last: each date's distance from the newest, and past every one for none.
-    std::optional<qint64> maisNovo;
-    std::optional<qint64> maisVelho;
-    for (const int i : ordem)
-        if (const std::optional<QDate>& d = datas[size_t(i)]) {
-            const qint64 dia = d->toJulianDay();
-            maisNovo = std::max(maisNovo.value_or(dia), dia);
-            maisVelho = std::min(maisVelho.value_or(dia), dia);
-        }
     if (!maisNovo)
         return ordem;
-    if (*maisNovo - *maisVelho >= qint64(UINT32_MAX)) { // an invalid date among them: compared as dates
-        std::stable_sort(ordem.begin(), ordem.end(), [&datas](int a, int b) {
-            const std::optional<QDate>& da = datas[size_t(a)];
-            const std::optional<QDate>& db = datas[size_t(b)];
-            if (da && db)
-                return *da > *db;
-            return da.has_value() && !db.has_value();
+    // The spread, counted without overflow (an invalid date's day is the smallest there is).
+    const quint64 espaco = quint64(*maisNovo) - quint64(*maisVelho);
+    if (espaco >= quint64(UINT32_MAX)) { // an invalid date among them: compared as dates
+        std::stable_sort(ordem.begin(), ordem.end(), [&dias](int a, int b) {
+            const qint64 da = dias[size_t(a)];
+            const qint64 db = dias[size_t(b)];
+            if (da != kSemData && db != kSemData)
+                return da > db;
+            return da != kSemData && db == kSemData;
         });
         return ordem;
     }
-    std::vector<std::uint32_t> chave(datas.size(), 0);
-    const auto semData = std::uint32_t(*maisNovo - *maisVelho + 1);
+    std::vector<std::uint32_t> chave(size_t(registros.size()), 0);
+    const auto semData = std::uint32_t(espaco + 1);
     for (const int i : ordem) {
-        const std::optional<QDate>& d = datas[size_t(i)];
-        chave[size_t(i)] = d ? std::uint32_t(*maisNovo - d->toJulianDay()) : semData;
+        const qint64 dia = dias[size_t(i)];
+        chave[size_t(i)] = dia != kSemData ? std::uint32_t(*maisNovo - dia) : semData;
     }
     ordenarPorChave(ordem, chave);
     return ordem;

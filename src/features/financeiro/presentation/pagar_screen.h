@@ -25,13 +25,9 @@ struct PagarLista {
                                   const std::function<void(int, const ContaPagar&)>& cadaMantida) {
         return pagarOrdem(contas, f, cadaMantida);
     }
-    static void somar(PagarTotais& totais, const ContaPagar& c) { somarPagar(totais, c); }
-    static void juntar(PagarTotais& t, const PagarTotais& p) {
-        t.aPagar += p.aPagar;
-        t.atrasado += p.atrasado;
-        t.aguardando += p.aguardando;
-        t.pago += p.pago;
-    }
+    using Parte = PagarParte;
+    static std::uint8_t parte(const ContaPagar& c, PagarParte& p) { return pagarParte(c, p); }
+    static void juntar(PagarTotais& t, const PagarParte& p, std::uint8_t onde) { juntarPagar(t, p, onde); }
     static bool naTab(const ContaPagar& c, PagarTab tab) { return pagarNaTab(c, tab); }
     static QList<Dinheiro> celulas(const PagarTotais& t) {
         return {t.aPagar, t.atrasado, t.aguardando, t.pago};

@@ -25,12 +25,10 @@ struct ReceberLista {
                                   const std::function<void(int, const ContaReceber&)>& cadaMantida) {
         return receberOrdem(contas, f, cadaMantida);
     }
-    static void somar(ReceberTotais& totais, const ContaReceber& c) { somarReceber(totais, c); }
-    static void juntar(ReceberTotais& t, const ReceberTotais& p) {
-        t.aReceber += p.aReceber;
-        t.atrasado += p.atrasado;
-        t.recebido += p.recebido;
-        t.creditos += p.creditos;
+    using Parte = ReceberParte;
+    static std::uint8_t parte(const ContaReceber& c, ReceberParte& p) { return receberParte(c, p); }
+    static void juntar(ReceberTotais& t, const ReceberParte& p, std::uint8_t onde) {
+        juntarReceber(t, p, onde);
     }
     static bool naTab(const ContaReceber& c, ReceberTab tab) { return receberNaTab(c, tab); }
     static QList<Dinheiro> celulas(const ReceberTotais& t) { return {t.aReceber, t.atrasado, t.recebido}; }
