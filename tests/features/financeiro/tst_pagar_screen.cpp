@@ -322,6 +322,9 @@ private Q_SLOTS:
         if (ka != 0 && kb != 0)
             QCOMPARE(ka == kb, fmtDatePagar(a) == fmtDatePagar(b));
         QCOMPARE(chaveDaDataCurta(nullptr), 0u);
+        // From the date's number, read once for the order, the same key.
+        if (const std::optional<qint32> numero = AppSortKey::isoDateNumber(a))
+            QCOMPARE(chaveDaDataCurta(*numero), ka);
     }
 
     void balanceAndShownAmount_data() {

@@ -155,17 +155,27 @@ inline bool dataCurtaEmPedacos(const QString& iso, AppCellPieces& p) {
 // The key of the short date a row shows (AppTextKeys) for a "yyyy-MM-dd" text: its day, month and the two
 // last digits of its year as one number, plus one, so that equal keys are equal texts; 0 for no text or a
 // text of another shape.
-inline std::uint32_t chaveDaDataCurta(const QString* iso) {
-    if (!iso || !formaDataIso(*iso))
+inline std::uint32_t chaveDaDataCurta(QStringView iso) {
+    if (!formaDataIso(iso))
         return 0;
     std::uint32_t n = 0;
     for (const qsizetype k : {8, 9, 5, 6, 2, 3}) {
-        const char16_t c = (*iso)[k].unicode();
+        const char16_t c = iso[k].unicode();
         if (c < u'0' || c > u'9')
             return 0;
         n = n * 10 + std::uint32_t(c - u'0');
     }
     return n + 1;
+}
+inline std::uint32_t chaveDaDataCurta(const QString* iso) {
+    return iso ? chaveDaDataCurta(QStringView(*iso)) : 0;
+}
+// The same key from the number of the date's text (AppSortKey::isoDateNumber), read once for both.
+inline std::uint32_t chaveDaDataCurta(qint32 numeroIso) {
+    const std::uint32_t dia = std::uint32_t(numeroIso % 100);
+    const std::uint32_t mes = std::uint32_t(numeroIso / 100 % 100);
+    const std::uint32_t ano = std::uint32_t(numeroIso / 10000 % 100);
+    return (dia * 100 + mes) * 100 + ano + 1;
 }
 
 // The status column: as wide as the widest badge it can show (`L::rotulosDeStatus()`), and no narrower
@@ -262,13 +272,14 @@ struct DiasDeVencimento {
 
     DiasDeVencimento() = default;
     explicit DiasDeVencimento(qsizetype lugares) : dias(size_t(lugares), 0) {}
-    // Reads the account at place `i`; nothing more once one was not such a text.
-    void ler(int i, const QString& vencimento) {
+    // Reads the account at place `i`, and gives its number; nothing more once one was not such a text.
+    std::optional<qint32> ler(int i, QStringView vencimento) {
         if (!todas)
-            return;
+            return std::nullopt;
         const std::optional<qint32> d = AppSortKey::isoDateNumber(vencimento);
         dias[size_t(i)] = std::uint32_t(d.value_or(0));
         todas = d.has_value();
+        return d;
     }
 };
 
@@ -304,7 +315,7 @@ std::vector<int> porVencimento(const QList<typename L::Conta>& contas, std::vect
     DiasDeVencimento dias(contas.size());
     for (qsizetype i = 0; i < contas.size() && dias.todas; ++i)
         if (mostrada[size_t(i)])
-            dias.ler(int(i), L::vencimento(contas.at(i)));
+            dias.ler(int(i), L::textoDoVencimento(contas.at(i)));
     return porVencimento<L>(contas, std::move(posicoes), dias);
 }
 
@@ -463,8 +474,13 @@ protected:
             std::vector<int> ordem = L::ordem(m_contas, m_filtros, [&](int i, const Conta& c) {
                 marcas[size_t(i)] =
                     std::uint8_t(L::parte(c, partes[size_t(i)]) | (L::naTab(c, m_tab) ? kNaTab : 0));
-                vencimentos.ler(i, L::vencimento(c));
-                chavesDasDatas[size_t(i)] = chaveDaDataCurta(L::dataIsoDaLinha(c));
+                // The date a row shows is mostly its due date: its text is then read once for both.
+                const QStringView vencimento = L::textoDoVencimento(c);
+                const std::optional<qint32> numero = vencimentos.ler(i, vencimento);
+                const QString* mostrada = L::dataIsoDaLinha(c);
+                chavesDasDatas[size_t(i)] = numero && mostrada && mostrada->constData() == vencimento.data()
+                                                ? chaveDaDataCurta(*numero)
+                                                : chaveDaDataCurta(mostrada);
             });
             size_t naTab = 0; // the tab's positions are kept in place, ahead of the one read
             for (const int i : ordem) {

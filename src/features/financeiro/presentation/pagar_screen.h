@@ -35,6 +35,8 @@ struct PagarLista {
     static QString tituloDescricao() { return QStringLiteral("Fornecedor"); }
     static const QString* complemento(const ContaPagar& c) { return categoriaQueDizMais(c); }
     static QString vencimento(const ContaPagar& c) { return c.vencimento; }
+    // The same, read in place.
+    static QStringView textoDoVencimento(const ContaPagar& c) { return c.vencimento; }
     static Dinheiro valorMostrado(const ContaPagar& c) { return valorMostradoPagar(c); }
     static AppBadgeVariant variante(const ContaPagarStatus& status) { return pagarStatusVariant(status); }
     static QString data(const QDate& d);

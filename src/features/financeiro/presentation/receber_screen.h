@@ -35,6 +35,10 @@ struct ReceberLista {
     static QString tituloDescricao() { return QStringLiteral("Cliente / Descrição"); }
     static const QString* complemento(const ContaReceber& c);
     static QString vencimento(const ContaReceber& c) { return c.vencimento.value_or(QString()); }
+    // The same, read in place.
+    static QStringView textoDoVencimento(const ContaReceber& c) {
+        return c.vencimento ? QStringView(*c.vencimento) : QStringView();
+    }
     static Dinheiro valorMostrado(const ContaReceber& c) { return valorMostradoReceber(c); }
     static AppBadgeVariant variante(const ContaReceberStatus& status) { return receberStatusVariant(status); }
     static QString data(const QDate& d);
