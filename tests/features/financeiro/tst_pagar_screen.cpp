@@ -242,8 +242,8 @@ private Q_SLOTS:
         QTest::newRow("no payables") << QList<ContaPagar>() << 640;
     }
     // The payables' table, measured from its columns' pieces, gives every column the width the same table
-    // gives when every cell is built and measured; so does it with the keys of the shown dates the screen
-    // hands it, the rows in the due-date order.
+    // gives when every cell is built and measured; so does it with the keys of the shown dates and badges
+    // the screen hands it, the rows in the due-date order.
     void tableWidthsEqualEveryCellMeasured() {
         QFETCH(QList<ContaPagar>, contas);
         QFETCH(int, largura);
@@ -265,11 +265,14 @@ private Q_SLOTS:
             if (medida == ComChaves) {
                 std::vector<int> todas(size_t(proprias.size()));
                 std::iota(todas.begin(), todas.end(), 0);
-                AppTextKeys chaves{kColunaVencimento, {}};
-                for (const ContaPagar& c : std::as_const(proprias))
-                    chaves.byPlace.push_back(chaveDaDataCurta(PagarLista::dataIsoDaLinha(c)));
+                AppTextKeys datas{kColunaVencimento, {}};
+                AppTextKeys rotulos{kColunaStatus, {}};
+                for (const ContaPagar& c : std::as_const(proprias)) {
+                    datas.byPlace.push_back(chaveDaDataCurta(PagarLista::dataIsoDaLinha(c)));
+                    rotulos.byPlace.push_back(PagarLista::chaveDoRotulo(c));
+                }
                 table->setRows(proprias, porVencimento<PagarLista>(proprias, todas), kColunaVencimento,
-                               chaves);
+                               {datas, rotulos});
             }
             table->setGeometry(0, 0, largura, 400);
             janela.show();
@@ -307,6 +310,12 @@ private Q_SLOTS:
                                             << "2025-03-07T10:00:00" << false;
         QTest::newRow("a letter among the digits") << "2025-0x-07"
                                                    << "2025-0x-07" << false;
+        QTest::newRow("the last day the key tells") << "2099-12-31"
+                                                    << "1999-12-31" << true;
+        QTest::newRow("a month that does not exist") << "2025-13-07"
+                                                     << "2025-13-07" << false;
+        QTest::newRow("day 00") << "2025-03-00"
+                                << "2025-03-00" << false;
         QTest::newRow("no date") << ""
                                  << "" << false;
     }
@@ -321,10 +330,32 @@ private Q_SLOTS:
         QCOMPARE(ka != 0 && ka == kb, mesmaChave);
         if (ka != 0 && kb != 0)
             QCOMPARE(ka == kb, fmtDatePagar(a) == fmtDatePagar(b));
-        QCOMPARE(chaveDaDataCurta(nullptr), 0u);
+        QCOMPARE(chaveDaDataCurta(nullptr), std::uint16_t(0));
         // From the date's number, read once for the order, the same key.
         if (const std::optional<qint32> numero = AppSortKey::isoDateNumber(a))
-            QCOMPARE(chaveDaDataCurta(*numero), ka);
+            QCOMPARE(std::uint32_t(chaveDaDataCurta(*numero)), ka);
+    }
+
+    // Payables whose badges have one key show one label: every status, paid in part or not, with a cheque
+    // bundle pending or not, and a status the service added later, which has none.
+    void badgesShareAKeyWhereTheirLabelsAreEqual() {
+        QList<ContaPagar> contas;
+        for (const char* status :
+             {"aberta", "vencida", "aguardando_autorizacao", "autorizada", "paga", "em_revisao"})
+            for (const bool parcial : {false, true})
+                for (const bool comPacote : {false, true}) {
+                    ContaPagar c = conta(status, 100, parcial ? 30 : 0);
+                    if (comPacote)
+                        c.pacotes.append(pacote(1, 0, false));
+                    contas.append(c);
+                }
+        for (const ContaPagar& a : std::as_const(contas)) {
+            const std::uint16_t ka = PagarLista::chaveDoRotulo(a);
+            QCOMPARE(ka == 0, !a.status.valor().has_value());
+            for (const ContaPagar& b : std::as_const(contas))
+                if (ka != 0 && ka == PagarLista::chaveDoRotulo(b))
+                    QCOMPARE(PagarLista::rotuloStatus(a), PagarLista::rotuloStatus(b));
+        }
     }
 
     void balanceAndShownAmount_data() {

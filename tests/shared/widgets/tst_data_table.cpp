@@ -1284,14 +1284,14 @@ void TstDataTable::rowsOfOneTextKeyAreMeasuredOnce() {
             distintos << textos[i];
         const bool sem = i % 7 == 3;
         semChave += sem;
-        chaves.byPlace.push_back(sem ? 0 : std::uint32_t(distintos.indexOf(textos[i]) + 1));
+        chaves.byPlace.push_back(sem ? 0 : std::uint16_t(distintos.indexOf(textos[i]) + 1));
     }
     std::vector<int> posicoes(size_t(linhas.size()));
     std::iota(posicoes.begin(), posicoes.end(), 0);
     AppDataTable<Linha> todas(colunas, {}, appIcon(AppGlyph::Inbox), QStringLiteral("Nada"));
     todas.setRows(linhas, posicoes, std::nullopt);
     AppDataTable<Linha> comChaves(colunas, {}, appIcon(AppGlyph::Inbox), QStringLiteral("Nada"));
-    comChaves.setRows(linhas, posicoes, std::nullopt, chaves);
+    comChaves.setRows(linhas, posicoes, std::nullopt, {chaves});
     const auto* modelo = dynamic_cast<const AppDataTableModelBase*>(todas.view()->model());
     const auto* modeloComChaves = dynamic_cast<const AppDataTableModelBase*>(comChaves.view()->model());
     QVERIFY(modelo && modeloComChaves);

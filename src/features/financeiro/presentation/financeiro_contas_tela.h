@@ -152,30 +152,33 @@ inline bool dataCurtaEmPedacos(const QString& iso, AppCellPieces& p) {
     return true;
 }
 
-// The key of the short date a row shows (AppTextKeys) for a "yyyy-MM-dd" text: its day, month and the two
-// last digits of its year as one number, plus one, so that equal keys are equal texts; 0 for no text or a
-// text of another shape.
-inline std::uint32_t chaveDaDataCurta(QStringView iso) {
+// The key of the short date a row shows (AppTextKeys) for a "yyyy-MM-dd" text of a day 01 to 31 of a month
+// 01 to 12: its day, month and the two last digits of its year as one number, plus one, so that equal keys
+// are equal texts; 0 for no text or any other.
+inline std::uint16_t chaveDaDataCurta(int dia, int mes, int ano) {
+    if (dia < 1 || dia > 31 || mes < 1 || mes > 12)
+        return 0;
+    return std::uint16_t(((ano % 100 * 12 + mes - 1) * 31 + dia - 1) + 1);
+}
+inline std::uint16_t chaveDaDataCurta(QStringView iso) {
     if (!formaDataIso(iso))
         return 0;
-    std::uint32_t n = 0;
-    for (const qsizetype k : {8, 9, 5, 6, 2, 3}) {
-        const char16_t c = iso[k].unicode();
+    int digitos[6] = {};
+    for (int k = 0; k < 6; ++k) {
+        const char16_t c = iso[qsizetype(k < 2 ? 2 + k : k < 4 ? 3 + k : 4 + k)].unicode();
         if (c < u'0' || c > u'9')
             return 0;
-        n = n * 10 + std::uint32_t(c - u'0');
+        digitos[k] = c - u'0';
     }
-    return n + 1;
+    return chaveDaDataCurta(digitos[4] * 10 + digitos[5], digitos[2] * 10 + digitos[3],
+                            digitos[0] * 10 + digitos[1]);
 }
-inline std::uint32_t chaveDaDataCurta(const QString* iso) {
+inline std::uint16_t chaveDaDataCurta(const QString* iso) {
     return iso ? chaveDaDataCurta(QStringView(*iso)) : 0;
 }
 // The same key from the number of the date's text (AppSortKey::isoDateNumber), read once for both.
-inline std::uint32_t chaveDaDataCurta(qint32 numeroIso) {
-    const std::uint32_t dia = std::uint32_t(numeroIso % 100);
-    const std::uint32_t mes = std::uint32_t(numeroIso / 100 % 100);
-    const std::uint32_t ano = std::uint32_t(numeroIso / 10000 % 100);
-    return (dia * 100 + mes) * 100 + ano + 1;
+inline std::uint16_t chaveDaDataCurta(qint32 numeroIso) {
+    return chaveDaDataCurta(numeroIso % 100, numeroIso / 100 % 100, numeroIso / 10000 % 100);
 }
 
 // The status column: as wide as the widest badge it can show (`L::rotulosDeStatus()`), and no narrower
@@ -189,9 +192,10 @@ template <class L> int larguraDoStatus() {
 }
 
 // The accounts' table: the description with what completes it, the due date (in the danger colour while
-// overdue), the amount with what was paid or received of it, the status badge and the menu mark. It opens
-// sorted by the due date (kColunaVencimento).
+// overdue), the amount with what was paid or received of it, the status badge (kColunaStatus) and the menu
+// mark. It opens sorted by the due date (kColunaVencimento).
 inline constexpr int kColunaVencimento = 1;
+inline constexpr int kColunaStatus = 3;
 template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
     using Conta = typename L::Conta;
     return {
@@ -419,7 +423,7 @@ protected:
         // Sorted by the due date, the table takes the rows in that order and sorts nothing.
         if (tabela) {
             m_tabelaPorVencimento = m_tabela->activeColumn() == kColunaVencimento;
-            std::optional<AppTextKeys> chaves = chavesDasDatas();
+            std::vector<AppTextKeys> chaves = chavesDosTextos();
             if (m_tabelaPorVencimento)
                 m_tabela->setRows(m_contas, posicoesPorVencimento(), kColunaVencimento, std::move(chaves));
             else
@@ -464,13 +468,15 @@ protected:
             // (in the date order, each was a jump across a large list): its share of the totals (L::Parte,
             // a few bytes: on a large list, fresh memory costs more than the reading) and whether the tab
             // shows it. The shares are then added in the date order, the very sums of adding the accounts in
-            // that order. So are its due date as a number, for the table's order by it, and the key of the
-            // date its row shows, for the width of that column: the table then reads neither text again.
+            // that order. So are its due date as a number, for the table's order by it, and the keys of the
+            // date and badge its row shows, for the widths of those columns: the table then reads neither
+            // again.
             constexpr std::uint8_t kNaTab = 0x80; // beside where the share goes, in one byte
             std::vector<typename L::Parte> partes(size_t(m_contas.size()));
             std::vector<std::uint8_t> marcas(size_t(m_contas.size()), 0);
             DiasDeVencimento vencimentos(m_contas.size());
-            std::vector<std::uint32_t> chavesDasDatas(size_t(m_contas.size()), 0);
+            std::vector<std::uint16_t> chavesDasDatas(size_t(m_contas.size()), 0);
+            std::vector<std::uint16_t> chavesDosRotulos(size_t(m_contas.size()), 0);
             std::vector<int> ordem = L::ordem(m_contas, m_filtros, [&](int i, const Conta& c) {
                 marcas[size_t(i)] =
                     std::uint8_t(L::parte(c, partes[size_t(i)]) | (L::naTab(c, m_tab) ? kNaTab : 0));
@@ -481,6 +487,7 @@ protected:
                 chavesDasDatas[size_t(i)] = numero && mostrada && mostrada->constData() == vencimento.data()
                                                 ? chaveDaDataCurta(*numero)
                                                 : chaveDaDataCurta(mostrada);
+                chavesDosRotulos[size_t(i)] = L::chaveDoRotulo(c);
             });
             size_t naTab = 0; // the tab's positions are kept in place, ahead of the one read
             for (const int i : ordem) {
@@ -497,6 +504,7 @@ protected:
                       std::move(ordem),
                       std::move(vencimentos),
                       std::move(chavesDasDatas),
+                      std::move(chavesDosRotulos),
                       std::nullopt};
         }
         m_posicoes = ultima.posicoes;
@@ -560,12 +568,13 @@ private:
             ultima->porVencimento = porVencimento<L>(m_contas, ultima->posicoes, ultima->vencimentos);
         return *ultima->porVencimento;
     }
-    // The keys of the dates the rows show, from the pass that gave the positions while it is this screen's.
-    std::optional<AppTextKeys> chavesDasDatas() {
+    // The keys of the dates and badges the rows show, from the pass that gave the positions while it is this
+    // screen's.
+    std::vector<AppTextKeys> chavesDosTextos() {
         const Passada* ultima = passadaAtual();
         if (!ultima)
-            return std::nullopt;
-        return AppTextKeys{kColunaVencimento, ultima->chavesDasDatas};
+            return {};
+        return {{kColunaVencimento, ultima->chavesDasDatas}, {kColunaStatus, ultima->chavesDosRotulos}};
     }
     void mostrarContas(const QList<Conta>& contas) {
         m_contas = contas;
@@ -580,7 +589,8 @@ private:
         typename L::Totais totais;
         std::vector<int> posicoes;
         DiasDeVencimento vencimentos;
-        std::vector<std::uint32_t> chavesDasDatas; // per place in the list (chaveDaDataCurta)
+        std::vector<std::uint16_t> chavesDasDatas;   // per place in the list (chaveDaDataCurta)
+        std::vector<std::uint16_t> chavesDosRotulos; // and of the status badges (L::chaveDoRotulo)
         std::optional<std::vector<int>>
             porVencimento; // the same rising by the due date, once the table asked
     };

@@ -47,6 +47,14 @@ struct PagarLista {
     }
     static QString rotuloStatus(const ContaPagar& c);
     static void rotuloEmPedacos(const ContaPagar& c, AppCellPieces& p);
+    // The badge's key (AppTextKeys): its status with what it tells of an unpaid payable; 0 for a status the
+    // service added later.
+    static std::uint16_t chaveDoRotulo(const ContaPagar& c) {
+        const std::optional<EstadoContaPagar> estado = c.status.valor();
+        return estado ? std::uint16_t(1 + int(*estado) * 4 + (pagarParcial(c) ? 2 : 0) +
+                                      (pagarPacotePendente(c) ? 1 : 0))
+                      : 0;
+    }
     // Every label rotuloStatus() gives a known status.
     static QStringList rotulosDeStatus();
     // The date the row shows, as the service wrote it.

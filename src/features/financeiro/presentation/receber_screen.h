@@ -49,6 +49,11 @@ struct ReceberLista {
     static void rotuloEmPedacos(const ContaReceber& c, AppCellPieces& p) {
         p << receberStatusRotulo(c.status);
     }
+    // The badge's key (AppTextKeys): its status; 0 for a status the service added later.
+    static std::uint16_t chaveDoRotulo(const ContaReceber& c) {
+        const std::optional<EstadoContaReceber> estado = c.status.valor();
+        return estado ? std::uint16_t(1 + int(*estado)) : 0;
+    }
     // Every label rotuloStatus() gives a known status.
     static QStringList rotulosDeStatus();
     // The date the row shows, as the service wrote it; none without one.
