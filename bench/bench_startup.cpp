@@ -1,7 +1,10 @@
 // Start-up, from process start to the first frame that shows the splash's images, against a bare Qt window's
 // first frame: both are started as processes in turns, and each prints the steady-clock time of its first
-// frame (the app through QUILLMAR_FIRST_FRAME_PROBE). Beside that wall time, each run's processor time (user
-// and system, the whole process, which quits right after its first frame): on a loaded machine the wall time
+// frame (the app through QUILLMAR_FIRST_FRAME_PROBE). The app's time is taken on the turn its frame is out,
+// as the bare window's is, ahead of the work the app starts behind that frame (its services and typefaces):
+// taken after that work, it would count it as start-up, and the splash would seem to end before its minimum.
+// Beside that wall time, each run's processor time (user and system, the whole process, which quits
+// right after its first frame without the work queued behind it): on a loaded machine the wall time
 // mostly measures the scheduler, the processor time what the start-up itself costs. Then a few full starts to
 // the login screen: how long the splash stays (its minimum is 1,600 ms) and how soon after its end the login
 // screen is painted.
