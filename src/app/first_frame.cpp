@@ -77,8 +77,8 @@ protected:
         const QWidget* page = window_.currentPage();
         if (stage_ == Stage::First && w->inherits("BrandImage")) {
             stage_ = Stage::Splash;
-            // The frame is out on the next turn, but the work that waits for it (afterFirstFrame) was queued
-            // by an earlier paint of the same frame: ahead of it, the time is the frame's, not that work's.
+            // The frame is flushed before the next turn. What waits for it (afterFirstFrame) was queued by an
+            // earlier paint of the same frame, so the time is taken ahead of that: the frame's, not its own.
             QCoreApplication::postEvent(this, new QEvent(kFrameOut), Qt::HighEventPriority);
         } else if (stage_ == Stage::Login && page && (w == page || page->isAncestorOf(w))) {
             stage_ = Stage::Done;
