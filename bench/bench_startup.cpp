@@ -12,6 +12,7 @@
 //   build/bench/bench_startup        (or bench/run_all for every benchmark)
 #include "bench_common.h"
 #include "support/built_program.h"
+#include "support/first_start.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,17 +66,8 @@ QMap<QString, double> run(const QString& program, const QProcessEnvironment& env
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     constexpr int kRounds = 15;
-    QTemporaryDir home; // a first start: nothing stored, so the splash goes to login
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    // Nothing listens there: a request made after the first frame fails at once instead of waiting.
-    env.insert(QStringLiteral("QUILLMAR_API_BASE_URL"), QStringLiteral("http://127.0.0.1:9/v1"));
+    QTemporaryDir home;
+    const QProcessEnvironment env = testsupport::firstStartEnvironment(home);
     QProcessEnvironment appEnv = env;
     appEnv.insert(QStringLiteral("QUILLMAR_FIRST_FRAME_PROBE"), QStringLiteral("1"));
 

@@ -1,4 +1,5 @@
 #include "support/built_program.h"
+#include "support/first_start.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,14 +15,7 @@ class TstFirstFrameProbe : public QObject {
     // plug-in loader's in one stream: their order is the order things happened in.
     static QStringList run(const QByteArray& mode) {
         QTemporaryDir home;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-        env.insert(QStringLiteral("QUILLMAR_API_BASE_URL"), QStringLiteral("http://127.0.0.1:9/v1"));
+        QProcessEnvironment env = testsupport::firstStartEnvironment(home);
         env.insert(QStringLiteral("QUILLMAR_FIRST_FRAME_PROBE"), QString::fromLatin1(mode));
         env.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
         QProcess p;
