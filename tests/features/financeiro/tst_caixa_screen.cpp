@@ -119,13 +119,13 @@ private Q_SLOTS:
                                           mov("estorno", 200, "2024-01-06")};
         const QList<CaixaLinha> linhas = extratoCaixa(lista);
         QCOMPARE(linhas.size(), 4);
-        QCOMPARE(dataLinhaCaixa(linhas.at(0).mov.data), QString("06/01"));
-        QCOMPARE(valorLinhaCaixa(linhas.at(0).mov), QString("- R$ 200,00")); // another tipo lowers it
+        QCOMPARE(dataLinhaCaixa(linhas.at(0).mov().data), QString("06/01"));
+        QCOMPARE(valorLinhaCaixa(linhas.at(0).mov()), QString("- R$ 200,00")); // another tipo lowers it
         QCOMPARE(saldoLinhaCaixa(linhas.at(0).saldo), QString("R$ 80,00"));
         QVERIFY(linhas.at(0).saldo < Dinheiro());
-        QCOMPARE(valorLinhaCaixa(linhas.at(1).mov), QString("- R$ 30,00"));
+        QCOMPARE(valorLinhaCaixa(linhas.at(1).mov()), QString("- R$ 30,00"));
         QCOMPARE(saldoLinhaCaixa(linhas.at(1).saldo), QString("R$ 120,00"));
-        QCOMPARE(valorLinhaCaixa(linhas.at(2).mov), QString("+ R$ 50,00"));
+        QCOMPARE(valorLinhaCaixa(linhas.at(2).mov()), QString("+ R$ 50,00"));
         QCOMPARE(linhas.at(2).saldo.valor(), 150.0);
         QCOMPARE(linhas.at(3).saldo.valor(), 100.0);
         const CaixaTotais t = totaisCaixa(lista);
@@ -293,7 +293,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(s->extratoSection() ? int(s->extratoSection()->state()) : -1,
                                   int(AppAsyncSectionBase::State::Data), 10000);
         const auto assinado = [](const CaixaLinha& l) {
-            return l.mov.tipo == QLatin1String("entrada") ? l.mov.valor : -l.mov.valor;
+            return l.mov().tipo == QLatin1String("entrada") ? l.mov().valor : -l.mov().valor;
         };
         // Down the rows, each balance is the one of the row it follows in time plus its own amount.
         const auto conferir = [&](const QList<CaixaLinha>& linhas, bool novasPrimeiro) {
@@ -309,7 +309,7 @@ private Q_SLOTS:
             }
             static const QRegularExpression nosso(QStringLiteral("Acerto \\d\\d$"));
             for (const CaixaLinha& l : linhas)
-                if (const QRegularExpressionMatch m = nosso.match(l.mov.descricao); m.hasMatch())
+                if (const QRegularExpressionMatch m = nosso.match(l.mov().descricao); m.hasMatch())
                     acertos << m.captured();
             QStringList esperados;
             for (int i = 0; i < kNoDia; ++i)
@@ -342,7 +342,7 @@ private Q_SLOTS:
         const QList<CaixaLinha> linhas = s->lista()->displayedRows();
         QVERIFY(!linhas.isEmpty());
         for (int i = 1; i < linhas.size(); ++i)
-            QVERIFY(linhas.at(i - 1).mov.data >= linhas.at(i).mov.data);
+            QVERIFY(linhas.at(i - 1).mov().data >= linhas.at(i).mov().data);
         // Nothing is wider than the window: the page never scrolls sideways.
         QStringList largos;
         for (QWidget* w : s->findChildren<QWidget*>())
