@@ -56,6 +56,15 @@ void somarAosTotais(CaixaTotais& t, TipoMovimento tipo, Dinheiro valor) {
         t.saidas += valor;
 }
 
+// A hint that `p` is read soon, so its memory is on the way before then; nothing where the compiler has none.
+inline void pedirAdiante(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
 ExtratoCaixa calcularExtrato(const QList<MovimentoCaixa>& movimentos) {
     // Each movement is read once, in the list's order, for all the statement needs of it: its date, what it
     // adds to the balance and to the totals. A large list's movements lie far apart in memory (each text
@@ -69,7 +78,15 @@ ExtratoCaixa calcularExtrato(const QList<MovimentoCaixa>& movimentos) {
     // Dates written "yyyy-MM-dd" (the service's) compare as the numbers of their digits do: sorted by those,
     // the order is the one comparing the texts gives, without comparing texts.
     bool soDatas = true;
+    // The texts of a movement a few places on are asked for while this one is read: read one after the
+    // other, each wait on memory came after the last.
+    constexpr size_t kAdiante = 8;
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAdiante < n) {
+            const MovimentoCaixa& adiante = movimentos.at(qsizetype(i + kAdiante));
+            pedirAdiante(adiante.data.constData());
+            pedirAdiante(adiante.tipo.constData());
+        }
         const MovimentoCaixa& m = movimentos.at(qsizetype(i));
         if (const std::optional<qint32> d = AppSortKey::isoDateNumber(m.data))
             dias[i] = std::uint32_t(*d);

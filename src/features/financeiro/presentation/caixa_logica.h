@@ -58,6 +58,9 @@ private:
     bool m_entrada;
 };
 
+// Moved as its bytes, as the list it holds is: a statement's lines grow and move without a call per line.
+Q_DECLARE_TYPEINFO(CaixaLinha, Q_RELOCATABLE_TYPE);
+
 struct CaixaTotais {
     Dinheiro entradas;
     Dinheiro saidas;
