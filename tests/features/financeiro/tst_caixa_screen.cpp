@@ -44,7 +44,7 @@ MovimentoCaixa mov(const char* tipo, double valor, const char* data) {
 }
 
 // Movements from "tipo valor data" texts, named m0, m1, ... in the list's order.
-QList<MovimentoCaixa> movimentos(const QStringList& textos) {
+QList<MovimentoCaixa> movimentosDeTextos(const QStringList& textos) {
     QList<MovimentoCaixa> out;
     for (const QString& t : textos) {
         const QStringList p = t.split(QLatin1Char(' '));
@@ -218,7 +218,7 @@ private Q_SLOTS:
         QFETCH(QStringList, linhas);
         QFETCH(double, entradas);
         QFETCH(double, saidas);
-        const QList<MovimentoCaixa> lista = movimentos(textos);
+        const QList<MovimentoCaixa> lista = movimentosDeTextos(textos);
         const ExtratoCaixa extrato = extratoETotaisCaixa(lista);
         QStringList lidas;
         for (const CaixaLinha& l : extrato.linhas) {
@@ -245,7 +245,7 @@ private Q_SLOTS:
                           .arg(10 + i % 17)
                           .arg(dia.toString(Qt::ISODate));
         }
-        const QList<MovimentoCaixa> lista = movimentos(textos);
+        const QList<MovimentoCaixa> lista = movimentosDeTextos(textos);
         std::vector<int> esperada(size_t(lista.size()));
         std::iota(esperada.begin(), esperada.end(), 0);
         std::stable_sort(esperada.begin(), esperada.end(),
@@ -390,7 +390,7 @@ private Q_SLOTS:
         Harness h;
         auto s = h.open();
         const QList<AppDataColumn<CaixaLinha>> colunas = s->tabela()->columns();
-        const QList<CaixaLinha> linhas = extratoCaixa(movimentos(textos));
+        const QList<CaixaLinha> linhas = extratoCaixa(movimentosDeTextos(textos));
         for (const AppDataColumn<CaixaLinha>& c : colunas)
             for (const CaixaLinha& l : linhas)
                 if (c.textPieces && !c.textPieces(l).buildCell)
