@@ -284,8 +284,14 @@ private Q_SLOTS:
         auto s = h.open(kCaixaManutConfig);
         QTRY_VERIFY(s->pendentesCard()->isVisible());
         QCOMPARE(s->pendentesTitulo()->text(), QString("Despesas pendentes de aprovação (3)"));
-        QTRY_VERIFY(valorDe(s->saldoLabel()) != 0);
-        const qint64 antes = centavos(valorDe(s->saldoLabel()));
+        // Until the box's balance has loaded, the card shows entries minus exits, without the opening
+        // balance: the approval is measured from the loaded balance.
+        const double carregado =
+            testsupport::await(h.container->future(saldoCaixaReservaProvider(
+                                   CaixaReservaKey{s->barcoId(), kCaixaManutConfig.origem})))
+                .valor();
+        QTRY_COMPARE(centavos(valorDe(s->saldoLabel())), centavos(carregado));
+        const qint64 antes = centavos(carregado);
         QWidget* primeiro = nullptr;
         for (QWidget* w : s->pendentesCard()->findChildren<QWidget*>())
             if (w->objectName().startsWith(QLatin1String("pendente_")) && !primeiro)
