@@ -109,7 +109,12 @@ int main(int argc, char** argv) {
     prefs->setString(kSelectedBarcoKey, QStringLiteral("b1"));
     ProviderContainer container(
         {secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
-         httpClientOptionsProvider.overrideWithValue(HttpClientOptions{.baseUrl = QUrl(server.baseUrl())})});
+         // Under valgrind an answer takes far longer than the client's usual limits: a read that timed out
+         // there left a card in its failure, and the instructions counted were those of another page.
+         httpClientOptionsProvider.overrideWithValue(
+             HttpClientOptions{.baseUrl = QUrl(server.baseUrl()),
+                               .connectTimeout = std::chrono::minutes(5),
+                               .receiveTimeout = std::chrono::minutes(5)})});
     const std::optional<QString> barco = QStringLiteral("b1");
     // Every holder the page reads, loaded before any timing: the measure starts from the data.
     QCoro::waitFor(container.future(barcosProvider));
