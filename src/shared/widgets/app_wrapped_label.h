@@ -18,7 +18,7 @@
 // kept by the label, and every answer is also kept for all labels by what it is made from (text, font, the
 // device's resolution, margins, minimum and maximum size, margin, indent, alignment, frame, format, wrap,
 // direction, buddy): equal inputs, equal answer.
-class AppWrappedLabel final : public QLabel {
+class AppWrappedLabel : public QLabel {
 public:
     using QLabel::QLabel;
 

@@ -9,6 +9,7 @@
 #include "features/home/presentation/widgets/home_pdf_export_row.h"
 #include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_icon_heading.h"
+#include "shared/widgets/app_wrapped_label.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -114,7 +115,7 @@ void HomeCartaoSecao::contarLeitura(AppAsyncSources& s, bool completo,
 namespace home_cartao {
 
 QLabel* rotulo(qreal tamanho, QFont::Weight peso, bool italico, bool umaLinha) {
-    auto* l = new QLabel;
+    auto* l = new AppWrappedLabel;
     QFont f = appFont(tamanho, peso);
     f.setItalic(italico);
     l->setFont(f);
