@@ -82,6 +82,8 @@ private Q_SLOTS:
         QTest::newRow("de outro barco") << dia(1) << "aberta"
                                         << "b2"
                                         << "";
+        QTest::newRow("data entre espaços")
+            << QStringLiteral(" %1 ").arg(dia(3)) << "aberta" << kBarco << "3d";
         QTest::newRow("data ilegível") << "31/03/2026"
                                        << "aberta" << kBarco << "";
         QTest::newRow("dia que não existe") << "2026-02-30"

@@ -18,13 +18,16 @@ bool dataSimples(const QString& t) {
 
 namespace {
 
-// Whether lerVencimento() reads the text. A plain date reads when it is a valid date: its local midnight,
-// which lerVencimento() gives, asks the system's time zone files on every call.
-bool vencimentoLegivel(const QString& texto) {
+// The days diasAteVencimento() counts to a date lerVencimento() reads; none for one it does not. A plain
+// date, as nearly every payable has, is read once for both, and never through its local midnight, which asks
+// the system's time zone files on every call.
+std::optional<int> diasSeLegivel(const QString& texto, const QDateTime& agora) {
     const QString t = texto.trimmed();
-    if (dataSimples(t))
-        return QDate::fromString(t, Qt::ISODate).isValid();
-    return lerVencimento(t).has_value();
+    if (dataSimples(t)) {
+        const QDate d = QDate::fromString(t, Qt::ISODate);
+        return d.isValid() ? std::optional<int>(int(agora.date().daysTo(d))) : std::nullopt;
+    }
+    return lerVencimento(t) ? std::optional<int>(diasAteVencimento(t, agora)) : std::nullopt;
 }
 
 } // namespace
@@ -73,11 +76,9 @@ QList<LinhaVencimento> selecionarVencimentos(const QList<ContaPagar>& contas,
             continue;
         if (c.barcoId != barcoId)
             continue;
-        if (!vencimentoLegivel(c.vencimento))
-            continue;
-        const int dias = diasAteVencimento(c.vencimento, agora);
-        if (dias < kDiasDaJanela)
-            escolhidas.emplace_back(i, dias);
+        const std::optional<int> dias = diasSeLegivel(c.vencimento, agora);
+        if (dias && *dias < kDiasDaJanela)
+            escolhidas.emplace_back(i, *dias);
     }
     std::stable_sort(
         escolhidas.begin(), escolhidas.end(),
