@@ -26,6 +26,9 @@ public:
     QSize minimumSizeHint() const override { return dicas().second; }
 
     int heightForWidth(int w) const override {
+        // An image's sizes come from the image, which the kept sizes do not tell apart.
+        if (!pixmap().isNull())
+            return QLabel::heightForWidth(w);
         atualizarChave();
         for (const auto& [largura, altura] : m_alturas)
             if (largura == w)
@@ -97,6 +100,8 @@ private:
     std::pair<QSize, QSize> dicas() const {
         // The style may set the font and margins the sizes are made from.
         ensurePolished();
+        if (!pixmap().isNull())
+            return {QLabel::sizeHint(), QLabel::minimumSizeHint()};
         atualizarChave();
         // As a plain label does, the label keeps its hints through a change of its minimum or maximum size
         // alone (a plain label works them out again only when its text, font, margins, size policy or the
