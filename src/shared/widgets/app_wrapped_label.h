@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QSizePolicy>
 #include <QString>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -82,18 +83,40 @@ private:
         m_global = chaveGlobal();
     }
 
-    // The same, as one text: the key of the answers kept for all labels.
+    // The same, as one text: the key of the answers kept for all labels. Each number takes two fixed places
+    // after the font's key (its length first), so no two inputs give one text.
     QString chaveGlobal() const {
-        const QMargins m = contentsMargins();
-        const QSize mi = minimumSize();
-        const QSize ma = maximumSize();
-        QString chave = font().key();
-        for (const int n :
-             {logicalDpiX(), logicalDpiY(), m.left(), m.top(), m.right(), m.bottom(), mi.width(), mi.height(),
-              ma.width(), ma.height(), margin(), indent(), int(alignment()), frameWidth(), int(textFormat()),
-              int(wordWrap()), int(layoutDirection()), int(buddy() != nullptr), int(pixmap().isNull())})
-            chave += QLatin1Char('|') + QString::number(n);
-        return chave + QLatin1Char('|') + text();
+        const Chave& c = m_chave;
+        const QString fonte = c.fonte.key();
+        const int numeros[] = {int(fonte.size()),
+                               c.dpiX,
+                               c.dpiY,
+                               c.margens.left(),
+                               c.margens.top(),
+                               c.margens.right(),
+                               c.margens.bottom(),
+                               c.minimo.width(),
+                               c.minimo.height(),
+                               c.maximo.width(),
+                               c.maximo.height(),
+                               c.margem,
+                               c.recuo,
+                               int(c.alinhamento),
+                               c.moldura,
+                               int(c.formato),
+                               int(c.quebra),
+                               int(c.direcao),
+                               int(c.parceiro),
+                               int(c.imagem)};
+        QString chave;
+        chave.reserve(fonte.size() + 2 * qsizetype(std::size(numeros)) + c.texto.size());
+        chave += fonte;
+        for (const int n : numeros) {
+            chave += QChar(char16_t(quint32(n) & 0xFFFFu));
+            chave += QChar(char16_t(quint32(n) >> 16));
+        }
+        chave += c.texto;
+        return chave;
     }
 
     // The size hint and the minimum size hint.
