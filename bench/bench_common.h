@@ -65,17 +65,34 @@ inline double timeMs(const std::function<void()>& fn) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// One row of the table: the figure's median and spread, its baseline's, the ratio and the goal it is held
-// to (a ratio ceiling; 0 when the figure has none). Tab-separated after "ROW".
-inline void row(const std::string& figure, const Samples& s, const std::string& baseline, const Samples& b,
-                double goal) {
+inline void printRow(const std::string& figure, const Samples& s, const std::string& baseline,
+                     const Samples& b, const char* goalText) {
     const double ratio = b.median() > 0 ? s.median() / b.median() : 0;
-    char goalText[64] = "-";
-    if (goal > 0)
-        std::snprintf(goalText, sizeof goalText, "<= %.2f %s", goal, ratio <= goal ? "met" : "MISSED");
     std::printf("ROW\t%s\t%.2f\t%s\t%s\t%.2f\t%s\t%.2f\t%s\n", figure.c_str(), s.median(), s.spread().c_str(),
                 baseline.c_str(), b.median(), b.spread().c_str(), ratio, goalText);
     std::fflush(stdout);
+}
+
+// One row of the table: the figure's median and spread, its baseline's, the ratio and the goal it is held
+// to (a ratio ceiling; 0 when the figure has none, which the row says, so that a missing goal is never
+// read as a forgotten one). Tab-separated after "ROW".
+inline void row(const std::string& figure, const Samples& s, const std::string& baseline, const Samples& b,
+                double goal) {
+    const double ratio = b.median() > 0 ? s.median() / b.median() : 0;
+    char goalText[64] = "none, for comparison";
+    if (goal > 0)
+        std::snprintf(goalText, sizeof goalText, "<= %.2f %s", goal, ratio <= goal ? "met" : "MISSED");
+    printRow(figure, s, baseline, b, goalText);
+}
+
+// A figure held to a time, printed beside a peer for comparison: the ratio, and the time goal in the goal
+// column.
+inline void rowTimeGoal(const std::string& figure, const Samples& s, const std::string& baseline,
+                        const Samples& b, double goalMs, const std::string& goal) {
+    char goalText[160];
+    std::snprintf(goalText, sizeof goalText, "%s (%.1f ms) %s", goal.c_str(), goalMs,
+                  s.median() <= goalMs ? "met" : "MISSED");
+    printRow(figure, s, baseline, b, goalText);
 }
 
 // A figure without a peer doing the same work: its median and spread, and a note where the baseline and the

@@ -601,9 +601,8 @@ int main(int argc, char** argv) {
     if (somente().isEmpty()) {
         bench::row("payables screen, 5,000 rows: open", sPagar[0], "QTableView of the same rows", sPagar[1],
                    1.3);
-        bench::row("payables screen: reload, after the data", sPagar[2], "QTableView taking the same rows",
-                   sPagar[3], 0);
-        bench::rowGoal("payables screen: reload, after the data", sPagar[2], kFrame, "one frame at 60 Hz");
+        bench::rowTimeGoal("payables screen: reload, after the data", sPagar[2],
+                           "QTableView taking the same rows", sPagar[3], kFrame, "one frame at 60 Hz");
     }
 
     // Cash box: 10,000 movements of b1.
@@ -689,9 +688,8 @@ int main(int argc, char** argv) {
     parCaixa.vista.reset();
     bench::row("cash box screen, 10,000 movements: open", sCaixa[0], "QTableView of the same rows", sCaixa[1],
                1.3);
-    bench::row("cash box screen: reload, after the data", sCaixa[2], "QTableView taking the same rows",
-               sCaixa[3], 0);
-    bench::rowGoal("cash box screen: reload, after the data", sCaixa[2], kFrame, "one frame at 60 Hz");
+    bench::rowTimeGoal("cash box screen: reload, after the data", sCaixa[2],
+                       "QTableView taking the same rows", sCaixa[3], kFrame, "one frame at 60 Hz");
 
     const auto linhasNovas = [](const char* tela, int n, const Lados& l) {
         char nome[128];

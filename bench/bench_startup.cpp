@@ -1,7 +1,10 @@
 // Start-up, from process start to the first frame that shows the splash's images, against a bare Qt window's
 // first frame: both are started as processes in turns, and each prints the steady-clock time of its first
-// frame (the app through QUILLMAR_FIRST_FRAME_PROBE). Beside that wall time, each run's processor time (user
-// and system, the whole process, which quits right after its first frame): on a loaded machine the wall time
+// frame (the app through QUILLMAR_FIRST_FRAME_PROBE). The app's time is taken on the turn its frame is out,
+// as the bare window's is, ahead of the work the app starts behind that frame (its services and typefaces):
+// taken after that work, it would count it as start-up, and the splash would seem to end before its minimum.
+// Beside that wall time, each run's processor time (user and system, the whole process, which quits
+// right after its first frame without the work queued behind it): on a loaded machine the wall time
 // mostly measures the scheduler, the processor time what the start-up itself costs. Then a few full starts to
 // the login screen: how long the splash stays (its minimum is 1,600 ms) and how soon after its end the login
 // screen is painted.
@@ -9,6 +12,7 @@
 //   build/bench/bench_startup        (or bench/run_all for every benchmark)
 #include "bench_common.h"
 #include "support/built_program.h"
+#include "support/first_start.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,17 +66,8 @@ QMap<QString, double> run(const QString& program, const QProcessEnvironment& env
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     constexpr int kRounds = 15;
-    QTemporaryDir home; // a first start: nothing stored, so the splash goes to login
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    // Nothing listens there: a request made after the first frame fails at once instead of waiting.
-    env.insert(QStringLiteral("QUILLMAR_API_BASE_URL"), QStringLiteral("http://127.0.0.1:9/v1"));
+    QTemporaryDir home;
+    const QProcessEnvironment env = testsupport::firstStartEnvironment(home);
     QProcessEnvironment appEnv = env;
     appEnv.insert(QStringLiteral("QUILLMAR_FIRST_FRAME_PROBE"), QStringLiteral("1"));
 

@@ -77,12 +77,9 @@ protected:
         const QWidget* page = window_.currentPage();
         if (stage_ == Stage::First && w->inherits("BrandImage")) {
             stage_ = Stage::Splash;
-            QTimer::singleShot(0, this, [this] {
-                std::printf("first-frame %lld\n", static_cast<long long>(steadyNs()));
-                std::fflush(stdout);
-                if (!untilLogin_)
-                    QCoreApplication::exit(0);
-            });
+            // The frame is flushed before the next turn. What waits for it (afterFirstFrame) was queued by an
+            // earlier paint of the same frame, so the time is taken ahead of that: the frame's, not its own.
+            QCoreApplication::postEvent(this, new QEvent(kFrameOut), Qt::HighEventPriority);
         } else if (stage_ == Stage::Login && page && (w == page || page->isAncestorOf(w))) {
             stage_ = Stage::Done;
             QTimer::singleShot(0, this, [] {
@@ -94,7 +91,22 @@ protected:
         return false;
     }
 
+    bool event(QEvent* event) override {
+        if (event->type() != kFrameOut)
+            return QObject::event(event);
+        std::printf("first-frame %lld\n", static_cast<long long>(steadyNs()));
+        std::fflush(stdout);
+        if (!untilLogin_) {
+            // Quits as the bare window does, right after its frame: what was queued behind the frame would
+            // otherwise still run in this turn and count as start-up.
+            QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);
+            QCoreApplication::exit(0);
+        }
+        return true;
+    }
+
 private:
+    static constexpr QEvent::Type kFrameOut = QEvent::Type(QEvent::User + 1);
     enum class Stage { First, Splash, Login, Done };
     QuillmarApp& window_;
     bool untilLogin_;

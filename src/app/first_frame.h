@@ -9,7 +9,8 @@ class QuillmarApp;
 void afterFirstFrame(QuillmarApp& window, std::function<void()> fn);
 
 // Start-up measuring for bench/: with QUILLMAR_FIRST_FRAME_PROBE set, prints on stdout the steady-clock
-// nanoseconds of the first frame that shows the start page's images ("first-frame N") and quits; set to
-// "login", it goes on to the splash's end ("splash-end N", the route change to login) and the first frame of
-// the login screen ("login-frame N"), then quits. Does nothing when the variable is unset.
+// nanoseconds of the first frame that shows the start page's images ("first-frame N"), taken as that frame is
+// out and ahead of what afterFirstFrame runs, and quits without running it; set to "login", it goes on to the
+// splash's end ("splash-end N", the route change to login) and the first frame of the login screen
+// ("login-frame N"), then quits. Does nothing when the variable is unset.
 void installFirstFrameProbe(QuillmarApp& window);

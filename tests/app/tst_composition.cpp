@@ -4,13 +4,19 @@
 #include "app/quillmar_app.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/shell_widgets.h"
+#include "core/connectivity/offline_banner.h"
+#include "core/push/push_notification_listener.h"
 #include "core/storage/preferences.h"
 #include "core/storage/storage_providers.h"
+#include "design/fonts/fonts.h"
+#include "features/app_version/data/version_check_lifecycle.h"
+#include "features/auth/data/organization_context_lifecycle.h"
 #include "features/auth/presentation/permission_denied_screen.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
 #include "support/signed_in.h"
 #include "support/wait.h"
 
+#include <QApplication>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -186,6 +192,28 @@ private Q_SLOTS:
             for (auto it = arguments.cbegin(); it != arguments.cend(); ++it)
                 QVERIFY2(!label->text().contains(it.key()), qPrintable(label->text()));
         QVERIFY(!topbar->buttonTooltips().filter(QStringLiteral("Sair")).isEmpty());
+    }
+
+    // The services (the offline banner, the version check, the organisation's refresh on return, the push
+    // listener) and the bundled typefaces wait for the first frame; once it is out they all start, and the
+    // start goes on to the sign-in page.
+    void servicesAndTypefacesStartOnceTheFirstFrameIsOut() {
+        StandinFixture standin;
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
+        ComposedApp app(standin);
+        const auto started = [&] {
+            return app.window->findChild<OfflineBanner*>() &&
+                   app.window->findChild<VersionCheckLifecycle*>() &&
+                   app.window->findChild<OrganizationContextLifecycle*>() &&
+                   app.window->findChild<PushNotificationListener*>();
+        };
+        QVERIFY(!app.window->findChild<OfflineBanner*>());
+        QVERIFY(!app.window->findChild<VersionCheckLifecycle*>());
+        app.window->show();
+        app.router().go(QStringLiteral("/"));
+        QTRY_VERIFY(started());
+        QCOMPARE(QApplication::font().family(), registerBundledFonts());
+        QTRY_COMPARE(app.router().currentLocation(), QStringLiteral("/login"));
     }
 
     // A closed account found by the start-up check ends on its own page, not on the sign-in page.
