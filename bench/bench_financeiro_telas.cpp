@@ -615,11 +615,11 @@ int main(int argc, char** argv) {
     const auto celulaCaixa = [](const CaixaLinha& l, int col) -> QString {
         switch (col) {
         case 0:
-            return dataLinhaCaixa(l.mov.data);
+            return dataLinhaCaixa(l.mov().data);
         case 1:
-            return l.mov.descricao;
+            return l.mov().descricao;
         case 2:
-            return valorLinhaCaixa(l.mov);
+            return valorLinhaCaixa(l.mov());
         default:
             return fmtBrlPrefixed(l.saldo);
         }

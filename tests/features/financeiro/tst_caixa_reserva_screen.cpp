@@ -138,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(linhas.size(), 2);
         QCOMPARE(fmtBrlPrefixed(linhas.at(0).saldo), QString("R$ 20,00"));
         QCOMPARE(fmtBrlPrefixed(linhas.at(1).saldo), QString("R$ 50,00"));
-        QCOMPARE(dataLinhaCaixa(linhas.at(1).mov.data), QString("17/05"));
+        QCOMPARE(dataLinhaCaixa(linhas.at(1).mov().data), QString("17/05"));
         QCOMPARE(dataLinhaCaixa("17/05/2024"), QString("17/05/2024"));
         const CaixaTotais t = totaisCaixa(lista);
         QCOMPARE(t.entradas.valor(), 50.0);
@@ -218,9 +218,10 @@ private Q_SLOTS:
         auto s = h.open(kCaixa13Config);
         QTRY_COMPARE(s->barcoId(), barcos.at(0).id);
         QTRY_VERIFY(!s->movimentos()->rows().isEmpty());
-        const double saldo = testsupport::await(
-            h.container->future(saldoCaixaReservaProvider(CaixaReservaKey{barcos.at(0).id, "caixa_13"})))
-                                 .valor();
+        const double saldo =
+            testsupport::await(
+                h.container->future(saldoCaixaReservaProvider(CaixaReservaKey{barcos.at(0).id, "caixa_13"})))
+                .valor();
         QTRY_COMPARE(centavos(valorDe(s->saldoLabel())), centavos(saldo));
 
         QVERIFY(s->chips()->findChild<QPushButton*>(QStringLiteral("chip_") + barcos.at(1).id));

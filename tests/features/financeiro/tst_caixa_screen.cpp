@@ -11,6 +11,7 @@
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_data_table.h"
+#include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_snackbar.h"
 #include "store/store.h"
 #include "support/signed_in.h"
@@ -25,6 +26,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
+#include <numeric>
 
 using testsupport::await;
 
@@ -38,6 +41,22 @@ MovimentoCaixa mov(const char* tipo, double valor, const char* data) {
     m.descricao = QStringLiteral("Movimento");
     m.data = QString::fromLatin1(data);
     return m;
+}
+
+// Movements from "tipo valor data" texts, named m0, m1, ... in the list's order.
+QList<MovimentoCaixa> movimentosDeTextos(const QStringList& textos) {
+    QList<MovimentoCaixa> out;
+    for (const QString& t : textos) {
+        const QStringList p = t.split(QLatin1Char(' '));
+        MovimentoCaixa m;
+        m.id = QStringLiteral("m%1").arg(out.size());
+        m.tipo = p.at(0);
+        m.valor = Dinheiro(p.at(1).toDouble());
+        m.descricao = QStringLiteral("Movimento");
+        m.data = p.at(2);
+        out << m;
+    }
+    return out;
 }
 
 // The cash screen in a container wired as the application wires it, signed in on the demo stand-in.
@@ -119,13 +138,13 @@ private Q_SLOTS:
                                           mov("estorno", 200, "2024-01-06")};
         const QList<CaixaLinha> linhas = extratoCaixa(lista);
         QCOMPARE(linhas.size(), 4);
-        QCOMPARE(dataLinhaCaixa(linhas.at(0).mov.data), QString("06/01"));
-        QCOMPARE(valorLinhaCaixa(linhas.at(0).mov), QString("- R$ 200,00")); // another tipo lowers it
+        QCOMPARE(dataLinhaCaixa(linhas.at(0).mov().data), QString("06/01"));
+        QCOMPARE(valorLinhaCaixa(linhas.at(0).mov()), QString("- R$ 200,00")); // another tipo lowers it
         QCOMPARE(saldoLinhaCaixa(linhas.at(0).saldo), QString("R$ 80,00"));
         QVERIFY(linhas.at(0).saldo < Dinheiro());
-        QCOMPARE(valorLinhaCaixa(linhas.at(1).mov), QString("- R$ 30,00"));
+        QCOMPARE(valorLinhaCaixa(linhas.at(1).mov()), QString("- R$ 30,00"));
         QCOMPARE(saldoLinhaCaixa(linhas.at(1).saldo), QString("R$ 120,00"));
-        QCOMPARE(valorLinhaCaixa(linhas.at(2).mov), QString("+ R$ 50,00"));
+        QCOMPARE(valorLinhaCaixa(linhas.at(2).mov()), QString("+ R$ 50,00"));
         QCOMPARE(linhas.at(2).saldo.valor(), 150.0);
         QCOMPARE(linhas.at(3).saldo.valor(), 100.0);
         const CaixaTotais t = totaisCaixa(lista);
@@ -161,6 +180,86 @@ private Q_SLOTS:
         ProviderContainer container;
         container.raise(LifetimeEvent::SignOut);
         QVERIFY(lista.isDetached());
+    }
+
+    // The statement's lines, newest first ("id balance"), and its totals, from lists the service may give:
+    // dated alike, booked late, dated otherwise than "yyyy-MM-dd", with tipos other than the two.
+    void statementLinesAndTotals_data() {
+        QTest::addColumn<QStringList>("textos");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::addColumn<double>("entradas");
+        QTest::addColumn<double>("saidas");
+        QTest::newRow("empty") << QStringList() << QStringList() << 0.0 << 0.0;
+        // A day's movements keep the list's order under the balance: newest first, the last listed on top.
+        QTest::newRow("one day, in the list's order")
+            << QStringList{"entrada 100 2024-01-02", "saida 30 2024-01-02", "entrada 5 2024-01-02",
+                           "saida 1 2024-01-03"}
+            << QStringList{"m3 74", "m2 75", "m1 70", "m0 100"} << 105.0 << 31.0;
+        QTest::newRow("booked late") << QStringList{"entrada 100 2024-01-02", "saida 30 2024-01-05",
+                                                    "entrada 7 2024-01-05", "saida 20 2024-01-01",
+                                                    "entrada 1 2024-01-05"}
+                                     << QStringList{"m4 58", "m2 57", "m1 50", "m0 80", "m3 -20"} << 108.0
+                                     << 50.0;
+        // Any other tipo lowers the balance and counts in neither total, a seven-letter one too.
+        QTest::newRow("other tipos") << QStringList{"entrada 100 2024-01-02", "estorno 10 2024-01-03",
+                                                    "Entrada 5 2024-01-04", "saida 1 2024-01-05"}
+                                     << QStringList{"m3 84", "m2 85", "m1 90", "m0 100"} << 100.0 << 1.0;
+        // One date otherwise written: the texts are compared as texts ("2024-1-4" after "2024-01-05").
+        QTest::newRow("a date not yyyy-MM-dd")
+            << QStringList{"entrada 10 2024-01-05", "saida 3 2024-1-4", "entrada 5 2024-01-03",
+                           "entrada 2 2024-01-05"}
+            << QStringList{"m1 14", "m3 17", "m0 15", "m2 5"} << 17.0 << 3.0;
+        QTest::newRow("dates as the screen never reads them")
+            << QStringList{"entrada 10 05/01/2024", "saida 3 04/01/2024", "entrada 1 2024-0a-05"}
+            << QStringList{"m2 8", "m0 7", "m1 -3"} << 11.0 << 3.0;
+    }
+    void statementLinesAndTotals() {
+        QFETCH(QStringList, textos);
+        QFETCH(QStringList, linhas);
+        QFETCH(double, entradas);
+        QFETCH(double, saidas);
+        const QList<MovimentoCaixa> lista = movimentosDeTextos(textos);
+        const ExtratoCaixa extrato = extratoETotaisCaixa(lista);
+        QStringList lidas;
+        for (const CaixaLinha& l : extrato.linhas) {
+            lidas << l.mov().id + QLatin1Char(' ') + QString::number(l.saldo.valor());
+            // What the row keeps of its movement for the table is its own movement's.
+            QCOMPARE(l.entrada(), l.mov().tipo == QLatin1String("entrada"));
+            QCOMPARE(l.dataNumero(), AppSortKey::isoDateNumber(l.mov().data));
+        }
+        QCOMPARE(lidas, linhas);
+        QCOMPARE(extrato.totais.entradas.valor(), entradas);
+        QCOMPARE(extrato.totais.saidas.valor(), saidas);
+        QCOMPARE(totaisCaixa(lista).entradas.valor(), entradas);
+        QCOMPARE(totaisCaixa(lista).saidas.valor(), saidas);
+    }
+
+    // A long statement whose movements were booked days late here and there is ordered as a stable sort of
+    // the date texts orders it, and each balance follows from the one below it.
+    void aLongStatementBookedLateFollowsItsDates() {
+        QStringList textos;
+        for (int i = 0; i < 900; ++i) {
+            const QDate dia = QDate(2023, 12, 20).addDays(i / 7 - (i % 50 == 49 ? 3 : 0));
+            textos << QStringLiteral("%1 %2 %3")
+                          .arg(QLatin1String(i % 3 == 0 ? "entrada" : "saida"))
+                          .arg(10 + i % 17)
+                          .arg(dia.toString(Qt::ISODate));
+        }
+        const QList<MovimentoCaixa> lista = movimentosDeTextos(textos);
+        std::vector<int> esperada(size_t(lista.size()));
+        std::iota(esperada.begin(), esperada.end(), 0);
+        std::stable_sort(esperada.begin(), esperada.end(),
+                         [&lista](int a, int b) { return lista.at(a).data < lista.at(b).data; });
+        std::reverse(esperada.begin(), esperada.end());
+        const QList<CaixaLinha> linhas = extratoCaixa(lista);
+        QCOMPARE(linhas.size(), lista.size());
+        for (qsizetype r = 0; r < linhas.size(); ++r) {
+            QCOMPARE(linhas.at(r).mov().id, lista.at(esperada[size_t(r)]).id);
+            const Dinheiro abaixo = r + 1 < linhas.size() ? linhas.at(r + 1).saldo : Dinheiro();
+            const MovimentoCaixa& m = linhas.at(r).mov();
+            QVERIFY((linhas.at(r).saldo - abaixo - (m.tipo == QLatin1String("entrada") ? m.valor : -m.valor))
+                        .zeroAoCentavo());
+        }
     }
 
     void typedAmounts_data() {
@@ -276,6 +375,39 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(s->tabela()->rows().size(), todos.size() + 1, 10000);
     }
 
+    // The wide table measures its date and tipo columns from what each row keeps of its movement: each row's
+    // pieces join to its cell's text, and each column is as wide as its built cells make it.
+    void wideColumnsMeasureAsTheirCells_data() {
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("service dates") << QStringList{"entrada 1 2024-12-28", "saida 2 2024-08-08",
+                                                      "estorno 1 2025-01-01", "entrada 3 2024-08-08"};
+        QTest::newRow("dates otherwise written")
+            << QStringList{"entrada 1 2024-0a-05", "saida 1 5/3/2024", "entrada 1 2024-1-4", "saida 1 ",
+                           "Entrada 1 2024-03-05"};
+    }
+    void wideColumnsMeasureAsTheirCells() {
+        QFETCH(QStringList, textos);
+        Harness h;
+        auto s = h.open();
+        const QList<AppDataColumn<CaixaLinha>> colunas = s->tabela()->columns();
+        const QList<CaixaLinha> linhas = extratoCaixa(movimentosDeTextos(textos));
+        for (const AppDataColumn<CaixaLinha>& c : colunas)
+            for (const CaixaLinha& l : linhas)
+                if (c.textPieces && !c.textPieces(l).buildCell)
+                    QCOMPARE(c.textPieces(l).joined(), c.cell(l).text);
+        QList<AppDataColumn<CaixaLinha>> semPedacos = colunas;
+        for (AppDataColumn<CaixaLinha>& c : semPedacos)
+            c.textPieces = {};
+        // Another list of the same lines: a width kept from the first table does not answer for it.
+        QList<CaixaLinha> copia = linhas;
+        copia.detach();
+        AppDataTable<CaixaLinha> dePedacos(colunas, linhas, appIcon(AppGlyph::Inbox), QStringLiteral("Nada"));
+        AppDataTable<CaixaLinha> deCelulas(semPedacos, copia, appIcon(AppGlyph::Inbox),
+                                           QStringLiteral("Nada"));
+        for (int c = 0; c < colunas.size(); ++c)
+            QCOMPARE(dePedacos.columnContentWidth(c), deCelulas.columnContentWidth(c));
+    }
+
     // Thirty movements on one day: the wide statement newest first, then oldest first, and the narrow list
     // show each row's running balance following from its neighbour's and its own amount, and the day's
     // movements in the order the service booked them. The table's sort used to shuffle a day's rows, so the
@@ -293,7 +425,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(s->extratoSection() ? int(s->extratoSection()->state()) : -1,
                                   int(AppAsyncSectionBase::State::Data), 10000);
         const auto assinado = [](const CaixaLinha& l) {
-            return l.mov.tipo == QLatin1String("entrada") ? l.mov.valor : -l.mov.valor;
+            return l.mov().tipo == QLatin1String("entrada") ? l.mov().valor : -l.mov().valor;
         };
         // Down the rows, each balance is the one of the row it follows in time plus its own amount.
         const auto conferir = [&](const QList<CaixaLinha>& linhas, bool novasPrimeiro) {
@@ -309,7 +441,7 @@ private Q_SLOTS:
             }
             static const QRegularExpression nosso(QStringLiteral("Acerto \\d\\d$"));
             for (const CaixaLinha& l : linhas)
-                if (const QRegularExpressionMatch m = nosso.match(l.mov.descricao); m.hasMatch())
+                if (const QRegularExpressionMatch m = nosso.match(l.mov().descricao); m.hasMatch())
                     acertos << m.captured();
             QStringList esperados;
             for (int i = 0; i < kNoDia; ++i)
@@ -342,7 +474,7 @@ private Q_SLOTS:
         const QList<CaixaLinha> linhas = s->lista()->displayedRows();
         QVERIFY(!linhas.isEmpty());
         for (int i = 1; i < linhas.size(); ++i)
-            QVERIFY(linhas.at(i - 1).mov.data >= linhas.at(i).mov.data);
+            QVERIFY(linhas.at(i - 1).mov().data >= linhas.at(i).mov().data);
         // Nothing is wider than the window: the page never scrolls sideways.
         QStringList largos;
         for (QWidget* w : s->findChildren<QWidget*>())

@@ -9,6 +9,7 @@
 #include "shared/widgets/app_data_table.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <vector>
 
@@ -39,21 +40,68 @@ QString caixaFriendlyError(const QString& errorText, const FailureInfo& falha) {
 
 namespace {
 
-QList<CaixaLinha> calcularExtrato(const QList<MovimentoCaixa>& movimentos) {
-    // Positions are sorted, not the movements: each movement is copied once, into its line. The same
-    // comparisons give the same order as sorting the movements themselves.
-    std::vector<int> ordem(size_t(movimentos.size()));
-    std::iota(ordem.begin(), ordem.end(), 0);
+// What a tipo adds to the totals: "entrada" to the entradas, "saida" to the saidas, any other nothing.
+enum class TipoMovimento : std::uint8_t { Entrada, Saida, Outro };
+
+TipoMovimento tipoDe(const QString& tipo) {
+    if (tipo == QLatin1String("entrada"))
+        return TipoMovimento::Entrada;
+    return tipo == QLatin1String("saida") ? TipoMovimento::Saida : TipoMovimento::Outro;
+}
+
+void somarAosTotais(CaixaTotais& t, TipoMovimento tipo, Dinheiro valor) {
+    if (tipo == TipoMovimento::Entrada)
+        t.entradas += valor;
+    else if (tipo == TipoMovimento::Saida)
+        t.saidas += valor;
+}
+
+// A hint that `p` is read soon, so its memory is on the way before then; nothing where the compiler has none.
+inline void pedirAdiante(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
+ExtratoCaixa calcularExtrato(const QList<MovimentoCaixa>& movimentos) {
+    // Each movement is read once, in the list's order, for all the statement needs of it: its date, what it
+    // adds to the balance and to the totals. A large list's movements lie far apart in memory (each text
+    // apart from its movement), so every further pass over them was mostly time spent waiting on memory.
+    const auto n = size_t(movimentos.size());
+    ExtratoCaixa extrato;
+    constexpr std::uint32_t kSemDia = UINT32_MAX;
+    std::vector<std::uint32_t> dias(n, kSemDia);
+    std::vector<Dinheiro> soma(n);
+    std::vector<bool> entradas(n, false);
     // Dates written "yyyy-MM-dd" (the service's) compare as the numbers of their digits do: sorted by those,
-    // the order is the one comparing the texts gives, without comparing texts. The service lists the
-    // movements by date, so a list already in order is left as it is. Movements of one day keep the
-    // service's order, so the running balance is the same on every reading of the same list.
-    std::vector<std::uint32_t> dias(size_t(movimentos.size()), 0);
-    const bool soDatas = std::all_of(ordem.begin(), ordem.end(), [&](int i) {
-        const std::optional<qint32> d = AppSortKey::isoDateNumber(movimentos.at(i).data);
-        dias[size_t(i)] = std::uint32_t(d.value_or(0));
-        return d.has_value();
-    });
+    // the order is the one comparing the texts gives, without comparing texts.
+    bool soDatas = true;
+    // The texts of a movement a few places on are asked for while this one is read: read one after the
+    // other, each wait on memory came after the last.
+    constexpr size_t kAdiante = 8;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAdiante < n) {
+            const MovimentoCaixa& adiante = movimentos.at(qsizetype(i + kAdiante));
+            pedirAdiante(adiante.data.constData());
+            pedirAdiante(adiante.tipo.constData());
+        }
+        const MovimentoCaixa& m = movimentos.at(qsizetype(i));
+        if (const std::optional<qint32> d = AppSortKey::isoDateNumber(m.data))
+            dias[i] = std::uint32_t(*d);
+        else
+            soDatas = false;
+        const TipoMovimento tipo = tipoDe(m.tipo);
+        entradas[i] = tipo == TipoMovimento::Entrada;
+        soma[i] = entradas[i] ? m.valor : -m.valor;
+        somarAosTotais(extrato.totais, tipo, m.valor);
+    }
+    // Positions are sorted, not the movements. The service lists the movements by date, so a list already in
+    // order is left as it is. Movements of one day keep the service's order, so the running balance is the
+    // same on every reading of the same list.
+    std::vector<int> ordem(n);
+    std::iota(ordem.begin(), ordem.end(), 0);
     if (soDatas) {
         const auto antes = [&dias](int a, int b) { return dias[size_t(a)] < dias[size_t(b)]; };
         if (!std::is_sorted(ordem.begin(), ordem.end(), antes))
@@ -63,32 +111,26 @@ QList<CaixaLinha> calcularExtrato(const QList<MovimentoCaixa>& movimentos) {
             return movimentos.at(a).data < movimentos.at(b).data;
         });
     }
-    // What each movement adds is read in the list's order, each after the one before it (in the date order,
-    // each was a jump across a large list); the balance runs in the date order over it.
-    std::vector<Dinheiro> soma(size_t(movimentos.size()));
-    for (qsizetype i = 0; i < movimentos.size(); ++i) {
-        const MovimentoCaixa& m = movimentos.at(i);
-        soma[size_t(i)] = m.tipo == QLatin1String("entrada") ? m.valor : -m.valor;
-    }
-    std::vector<Dinheiro> saldoApos(soma.size());
+    std::vector<Dinheiro> saldoApos(n);
     Dinheiro saldo;
     for (const int i : ordem) {
         saldo += soma[size_t(i)];
         saldoApos[size_t(i)] = saldo;
     }
-    // Each line is made once, newest first, as a copy of its movement: lines made empty and then assigned
-    // cost every field twice. The service lists the movements by date, so this reads them from the end.
-    QList<CaixaLinha> linhas;
-    linhas.reserve(movimentos.size());
-    for (auto i = ordem.rbegin(); i != ordem.rend(); ++i)
-        linhas.append(CaixaLinha{movimentos.at(*i), saldoApos[size_t(*i)]});
-    return linhas;
+    // Newest first, each line made in place.
+    extrato.linhas.reserve(qsizetype(n));
+    for (auto i = ordem.rbegin(); i != ordem.rend(); ++i) {
+        const std::uint32_t dia = dias[size_t(*i)];
+        extrato.linhas.emplaceBack(movimentos, *i, saldoApos[size_t(*i)], dia == kSemDia ? -1 : qint32(dia),
+                                   entradas[size_t(*i)]);
+    }
+    return extrato;
 }
 
 // The last statement made, with a shared copy of the movements it was made from.
 struct UltimoExtrato {
     QList<MovimentoCaixa> movimentos;
-    QList<CaixaLinha> linhas;
+    ExtratoCaixa extrato;
 };
 
 UltimoExtrato& ultimoExtrato() {
@@ -101,25 +143,25 @@ UltimoExtrato& ultimoExtrato() {
 
 } // namespace
 
-QList<CaixaLinha> extratoCaixa(const QList<MovimentoCaixa>& movimentos) {
-    // A box opened again over the movements its holder still keeps gets the statement it had: 10,000 lines
-    // are 2.4 MB written afresh otherwise. A shared copy of the movements is kept, so a match is the same
-    // unchanged list (a changed one has detached), never another list at the same address.
+ExtratoCaixa extratoETotaisCaixa(const QList<MovimentoCaixa>& movimentos) {
+    // A box opened again over the movements its holder still keeps gets the statement it had. A shared copy
+    // of the movements is kept, so a match is the same unchanged list (a changed one has detached), never
+    // another list at the same address.
     UltimoExtrato& ultimo = ultimoExtrato(); // the interface thread's alone
     if (!movimentos.isEmpty() && movimentos.isSharedWith(ultimo.movimentos))
-        return ultimo.linhas;
+        return ultimo.extrato;
     ultimo = {movimentos, calcularExtrato(movimentos)};
-    return ultimo.linhas;
+    return ultimo.extrato;
+}
+
+QList<CaixaLinha> extratoCaixa(const QList<MovimentoCaixa>& movimentos) {
+    return extratoETotaisCaixa(movimentos).linhas;
 }
 
 CaixaTotais totaisCaixa(const QList<MovimentoCaixa>& movimentos) {
     CaixaTotais t;
-    for (const MovimentoCaixa& m : movimentos) {
-        if (m.tipo == QLatin1String("entrada"))
-            t.entradas += m.valor;
-        else if (m.tipo == QLatin1String("saida"))
-            t.saidas += m.valor;
-    }
+    for (const MovimentoCaixa& m : movimentos)
+        somarAosTotais(t, tipoDe(m.tipo), m.valor);
     return t;
 }
 

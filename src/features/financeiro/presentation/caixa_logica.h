@@ -27,14 +27,39 @@ double parseValor(const QString& text);
 // the fixed unaccented permission text.
 QString caixaFriendlyError(const QString& errorText, const FailureInfo& falha);
 
-// One statement row: the movement and the running balance after it, within the listed movements.
-struct CaixaLinha {
-    MovimentoCaixa mov;
+// One statement row: a movement and the running balance after it, within the listed movements. The row
+// holds the list the movement is in (shared, never copied) and its place there: a copy of each movement made
+// a statement of 50,000 lines 12 MB written afresh, every text of every movement touched on the way. What a
+// table reads of every row to measure its columns (the date's digits, whether it is an entrada) is kept in
+// the row beside the balance, read once with the date and the tipo the balance is made from.
+class CaixaLinha {
+public:
+    // `dataNumero` and `entrada` as the movement gives them: AppSortKey::isoDateNumber of its date (-1 for
+    // none) and whether its tipo is "entrada".
+    CaixaLinha(const QList<MovimentoCaixa>& movimentos, qsizetype posicao, Dinheiro saldoApos,
+               qint32 dataNumero, bool entrada)
+        : saldo(saldoApos), m_movimentos(movimentos), m_posicao(posicao), m_dataNumero(dataNumero),
+          m_entrada(entrada) {}
+
+    const MovimentoCaixa& mov() const { return m_movimentos.at(m_posicao); }
+    // The tipo is "entrada".
+    bool entrada() const { return m_entrada; }
+    // yyyyMMdd of a date written "yyyy-MM-dd" in ASCII digits; none for any other text.
+    std::optional<qint32> dataNumero() const {
+        return m_dataNumero < 0 ? std::nullopt : std::optional<qint32>(m_dataNumero);
+    }
+
     Dinheiro saldo;
+
+private:
+    QList<MovimentoCaixa> m_movimentos;
+    qsizetype m_posicao;
+    qint32 m_dataNumero;
+    bool m_entrada;
 };
-// Oldest to newest by the date text, balance from 0 ("entrada" adds, any other tipo subtracts), then
-// newest first.
-QList<CaixaLinha> extratoCaixa(const QList<MovimentoCaixa>& movimentos);
+
+// Moved as its bytes, as the list it holds is: a statement's lines grow and move without a call per line.
+Q_DECLARE_TYPEINFO(CaixaLinha, Q_RELOCATABLE_TYPE);
 
 struct CaixaTotais {
     Dinheiro entradas;
@@ -42,6 +67,18 @@ struct CaixaTotais {
 };
 // Only "entrada" and "saida" count.
 CaixaTotais totaisCaixa(const QList<MovimentoCaixa>& movimentos);
+
+// A statement and its totals.
+struct ExtratoCaixa {
+    QList<CaixaLinha> linhas;
+    CaixaTotais totais;
+};
+// Oldest to newest by the date text (a day's movements in the list's order), balance from 0 ("entrada"
+// adds, any other tipo subtracts), then newest first; with the totais of totaisCaixa. The movements are
+// read once for both.
+ExtratoCaixa extratoETotaisCaixa(const QList<MovimentoCaixa>& movimentos);
+// The statement alone.
+QList<CaixaLinha> extratoCaixa(const QList<MovimentoCaixa>& movimentos);
 
 // "2024-03-05" → "05/03"; a text with fewer than three parts stays as it is.
 QString dataLinhaCaixa(const QString& data);

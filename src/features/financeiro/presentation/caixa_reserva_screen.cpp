@@ -76,7 +76,7 @@ QList<AppDataColumn<CaixaLinha>> colunas() {
         {.label = QStringLiteral("Data · Origem"),
          .cell =
              [](const CaixaLinha& l) {
-                 return AppDataCell(dataLinhaCaixa(l.mov.data) + QStringLiteral(" · ") + l.mov.descricao +
+                 return AppDataCell(dataLinhaCaixa(l.mov().data) + QStringLiteral(" · ") + l.mov().descricao +
                                     QStringLiteral("\nSaldo ") + fmtBrlPrefixed(l.saldo));
              }},
         {.label = QStringLiteral("Valor"), .cell = &celulaValorDoCaixa, .width = 120, .numeric = true},

@@ -31,38 +31,57 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <array>
 #include <numeric>
 
 namespace {
+
+// "00" to "99": a date's day and month as views that outlive every table.
+constexpr std::array<std::array<char16_t, 2>, 100> kDoisDigitos = [] {
+    std::array<std::array<char16_t, 2>, 100> d{};
+    for (int i = 0; i < 100; ++i)
+        d[size_t(i)] = {char16_t(u'0' + i / 10), char16_t(u'0' + i % 10)};
+    return d;
+}();
+
+QStringView doisDigitos(int n) {
+    return QStringView(kDoisDigitos[size_t(n)].data(), 2);
+}
+
+// dataLinhaCaixa()'s text in pieces. A date in the service's digits is read from the row's number of it,
+// not from the movement's text: measuring the column then reads the rows alone.
+AppCellPieces dataEmPedacos(const CaixaLinha& l) {
+    AppCellPieces p;
+    if (const std::optional<qint32> n = l.dataNumero())
+        p << doisDigitos(*n % 100) << u"/" << doisDigitos(*n / 100 % 100);
+    else if (const QString& data = l.mov().data; formaDataIso(data))
+        p << QStringView(data).sliced(8, 2) << u"/" << QStringView(data).sliced(5, 2);
+    else
+        p.buildCell = true;
+    return p;
+}
 
 QList<AppDataColumn<CaixaLinha>> colunasLargas() {
     const auto corSaldo = [](const CaixaLinha& l) -> AppColorToken {
         return l.saldo >= Dinheiro() ? &AppColorsOf::success : &AppColorsOf::danger;
     };
+    static constexpr QStringView kCredito = u"Crédito";
+    static constexpr QStringView kDebito = u"Débito";
     return {
         {.label = QStringLiteral("Data"),
-         .cell = [](const CaixaLinha& l) { return AppDataCell(dataLinhaCaixa(l.mov.data)); },
+         .cell = [](const CaixaLinha& l) { return AppDataCell(dataLinhaCaixa(l.mov().data)); },
          .width = 80,
-         .sortKey = [](const CaixaLinha& l) { return AppSortKey(l.mov.data); },
+         .sortKey = [](const CaixaLinha& l) { return AppSortKey(l.mov().data); },
          .cellFromRecordOnly = true,
-         .textPieces =
-             [](const CaixaLinha& l) {
-                 AppCellPieces p;
-                 if (formaDataIso(l.mov.data))
-                     p << QStringView(l.mov.data).sliced(8, 2) << u"/"
-                       << QStringView(l.mov.data).sliced(5, 2);
-                 else
-                     p.buildCell = true;
-                 return p;
-             }},
+         .textPieces = &dataEmPedacos},
         {.label = QStringLiteral("Descrição / Origem"),
-         .cell = [](const CaixaLinha& l) { return AppDataCell(descricaoEmPedacos(l.mov).joined()); },
+         .cell = [](const CaixaLinha& l) { return AppDataCell(descricaoEmPedacos(l.mov()).joined()); },
          .cellFromRecordOnly = true,
-         .textPieces = [](const CaixaLinha& l) { return descricaoEmPedacos(l.mov); }},
+         .textPieces = [](const CaixaLinha& l) { return descricaoEmPedacos(l.mov()); }},
         {.label = QStringLiteral("Tipo"),
          .cell =
              [](const CaixaLinha& l) {
-                 return l.mov.tipo == QLatin1String("entrada")
+                 return l.entrada()
                             ? AppDataCell::badgeCell(QStringLiteral("Crédito"), AppBadgeVariant::Success)
                             : AppDataCell::badgeCell(QStringLiteral("Débito"), AppBadgeVariant::Error);
              },
@@ -72,16 +91,14 @@ QList<AppDataColumn<CaixaLinha>> colunasLargas() {
              [](const CaixaLinha& l) {
                  AppCellPieces p;
                  p.badge = true;
-                 p << (l.mov.tipo == QLatin1String("entrada") ? u"Crédito" : u"Débito");
+                 p << (l.entrada() ? kCredito : kDebito);
                  return p;
              }},
         {.label = QStringLiteral("Valor"),
          .cell = &celulaValorDoCaixa,
          .width = 110,
          .sortKey =
-             [](const CaixaLinha& l) {
-                 return AppSortKey(l.mov.tipo == QLatin1String("entrada") ? l.mov.valor : -l.mov.valor);
-             },
+             [](const CaixaLinha& l) { return AppSortKey(l.entrada() ? l.mov().valor : -l.mov().valor); },
          .numeric = true,
          .cellFromRecordOnly = true},
         {.label = QStringLiteral("Saldo"),
@@ -100,8 +117,8 @@ QList<AppDataColumn<CaixaLinha>> colunasEstreitas() {
         {.label = QStringLiteral("Data · Descrição"),
          .cell =
              [](const CaixaLinha& l) {
-                 const QString vinculo = vinculoCaixa(l.mov);
-                 QString t = dataLinhaCaixa(l.mov.data) + QStringLiteral(" · ") + l.mov.descricao;
+                 const QString vinculo = vinculoCaixa(l.mov());
+                 QString t = dataLinhaCaixa(l.mov().data) + QStringLiteral(" · ") + l.mov().descricao;
                  if (!vinculo.isEmpty())
                      t += QStringLiteral(" · Vínculo: ") + vinculo;
                  return AppDataCell(t);
@@ -439,10 +456,10 @@ void CaixaScreen::trocarExtrato() {
 }
 
 void CaixaScreen::mostrarExtrato(const QList<MovimentoCaixa>& movimentos) {
-    const CaixaTotais t = totaisCaixa(movimentos);
-    m_entradas->setText(QStringLiteral("+") + fmtBrlPrefixed(t.entradas));
-    m_saidas->setText(QStringLiteral("- ") + fmtBrlPrefixed(t.saidas));
-    m_linhas = extratoCaixa(movimentos);
+    ExtratoCaixa extrato = extratoETotaisCaixa(movimentos);
+    m_entradas->setText(QStringLiteral("+") + fmtBrlPrefixed(extrato.totais.entradas));
+    m_saidas->setText(QStringLiteral("- ") + fmtBrlPrefixed(extrato.totais.saidas));
+    m_linhas = std::move(extrato.linhas);
     m_frame->linhasMudaram();
 }
 

@@ -73,8 +73,7 @@ QVBoxLayout* novaVistaDeDados(QWidget*& dados) {
 }
 
 AppDataCell celulaValorDoCaixa(const CaixaLinha& l) {
-    return AppDataCell(valorLinhaCaixa(l.mov),
-                       l.mov.tipo == QLatin1String("entrada") ? &AppColorsOf::success : &AppColorsOf::danger,
+    return AppDataCell(valorLinhaCaixa(l.mov()), l.entrada() ? &AppColorsOf::success : &AppColorsOf::danger,
                        true);
 }
 
