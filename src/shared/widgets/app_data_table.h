@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <numeric>
 #include <optional>
@@ -154,6 +155,16 @@ template <typename T> struct AppDataColumn {
     bool wraps = false;
 };
 
+// Keys of one column's texts, one per place in the list the rows are read from: rows whose keys are equal
+// and not 0 show the very same pieces in that column (weight and badge alike), so the column's width is
+// measured from one of them and the others' records are not read for it. 0: the row is read as any other.
+// For a screen that already holds such numbers, made in a pass over its records of its own; a column of
+// a few thousand different texts at most (a date, a status).
+struct AppTextKeys {
+    int column = -1;
+    std::vector<std::uint16_t> byPlace;
+};
+
 // The model/view part shared by every row type.
 class AppDataTableModelBase : public QAbstractTableModel {
 public:
@@ -166,6 +177,12 @@ public:
     virtual bool hasTextPieces(int column) const = 0;
     virtual bool wrapsText(int column) const = 0;
     virtual AppCellPieces textPiecesAt(int row, int column) const = 0;
+    // The row's key of the column's text (AppTextKeys); 0 where none was given.
+    virtual std::uint32_t textKeyAt(int row, int column) const {
+        Q_UNUSED(row);
+        Q_UNUSED(column);
+        return 0;
+    }
     // Every row, ordered by where its record lies in the list the rows are read from.
     virtual std::vector<int> rowsInListOrder() const;
 
@@ -304,6 +321,7 @@ public:
         m_rows = std::move(rows);
         m_positions.reset();
         m_sortedBy.reset();
+        m_textKeys.clear();
         resort();
     }
     // The records at `positions` of the screen's list, in that order, sorted again with the current column
@@ -314,10 +332,16 @@ public:
     // The same, where the screen gives `positions` already in the rising order of column `sortedBy`'s key
     // (equal keys in the order they are to keep), as a sort by it would leave them: while that column is the
     // one sorted by, the rows are shown in that order, or in reverse, and not sorted again.
-    void setRows(QList<T> rows, std::vector<int> positions, std::optional<int> sortedBy) {
+    // With `keys`, for a column or a few, one per place in `rows`: the rows' texts in that column (see
+    // AppTextKeys).
+    void setRows(QList<T> rows, std::vector<int> positions, std::optional<int> sortedBy,
+                 std::vector<AppTextKeys> keys = {}) {
         m_rows = std::move(rows);
         m_positions = std::move(positions);
         m_sortedBy = sortedBy;
+        m_textKeys = std::move(keys);
+        std::erase_if(m_textKeys,
+                      [this](const AppTextKeys& k) { return k.byPlace.size() != size_t(m_rows.size()); });
         resort();
     }
 
@@ -421,6 +445,12 @@ private:
         AppCellPieces textPiecesAt(int row, int column) const override {
             return m_table->m_columns.at(column).textPieces(m_table->displayedRow(row));
         }
+        std::uint32_t textKeyAt(int row, int column) const override {
+            for (const AppTextKeys& keys : m_table->m_textKeys)
+                if (keys.column == column)
+                    return keys.byPlace[size_t(m_table->m_order.at(size_t(row)))];
+            return 0;
+        }
         // The display rows by their records' places, found in one pass over the list's places.
         std::vector<int> rowsInListOrder() const override {
             return indicesByPlace(m_table->m_order, m_table->m_rows.size());
@@ -516,6 +546,7 @@ private:
     QList<T> m_rows;
     std::optional<std::vector<int>> m_positions; // the rows shown, when not the whole list
     std::optional<int> m_sortedBy;               // the column m_positions rise by, as the screen gave them
+    std::vector<AppTextKeys> m_textKeys;         // per place in m_rows
     std::vector<int> m_order;
     Model* m_model;
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,6 +32,54 @@ bool mesmosPedacos(const AppCellPieces& a, const AppCellPieces& b) {
             return false;
     return true;
 }
+
+// The pieces of the first row of each text key (AppTextKeys) a column measured: an open-addressed table of
+// the keys (a few thousand at most, for a column of dates), looked up once per row.
+class PedacosPorChave {
+public:
+    const AppCellPieces* achar(std::uint32_t chave) const {
+        if (m_chaves.empty())
+            return nullptr;
+        for (size_t i = lugar(chave);; i = (i + 1) & (m_chaves.size() - 1)) {
+            if (m_chaves[i] == chave)
+                return &m_pedacos[m_indices[i]];
+            if (m_chaves[i] == 0)
+                return nullptr;
+        }
+    }
+    // A key not kept yet (never 0).
+    void guardar(std::uint32_t chave, const AppCellPieces& p) {
+        if ((m_pedacos.size() + 1) * 2 > m_chaves.size())
+            crescer();
+        m_pedacos.push_back(p);
+        colocar(chave, std::uint32_t(m_pedacos.size() - 1));
+    }
+
+private:
+    size_t lugar(std::uint32_t chave) const {
+        return size_t((std::uint64_t(chave) * 0x9E3779B97F4A7C15ull) >> 32) & (m_chaves.size() - 1);
+    }
+    void colocar(std::uint32_t chave, std::uint32_t indice) {
+        size_t i = lugar(chave);
+        while (m_chaves[i] != 0)
+            i = (i + 1) & (m_chaves.size() - 1);
+        m_chaves[i] = chave;
+        m_indices[i] = indice;
+    }
+    void crescer() {
+        const std::vector<std::uint32_t> chaves = std::exchange(m_chaves, {});
+        const std::vector<std::uint32_t> indices = std::exchange(m_indices, {});
+        m_chaves.assign(std::max<size_t>(64, chaves.size() * 2), 0);
+        m_indices.assign(m_chaves.size(), 0);
+        for (size_t i = 0; i < chaves.size(); ++i)
+            if (chaves[i] != 0)
+                colocar(chaves[i], indices[i]);
+    }
+
+    std::vector<std::uint32_t> m_chaves; // 0: a free place
+    std::vector<std::uint32_t> m_indices;
+    std::vector<AppCellPieces> m_pedacos;
+};
 
 } // namespace
 
@@ -175,8 +224,29 @@ private:
     // same order of additions, as summing each built text, and the same lines shaped against `bastante`. A
     // badge's label is measured once per label. Only a text the sum cannot take (a line break, a mark) or
     // one the column could not give in pieces is built, and measured as any other.
+    // A row whose key (AppTextKeys) an earlier row had is not read: its text was measured, and measuring it
+    // again would change nothing but the row before's text, taken from the earlier row. A text whose sum
+    // reached `basta` has no such key kept: measured again, it is shaped again, and counts as a proof.
     bool lerPedacos(int row) {
+        const std::uint32_t chave = m_model->textKeyAt(row, m_column);
+        if (chave != 0) {
+            if (const AppCellPieces* medidos = m_porChave.achar(chave)) {
+                m_haAnterior = true;
+                m_pedacosAnteriores = *medidos;
+                return true;
+            }
+        }
         const AppCellPieces p = m_model->textPiecesAt(row, m_column);
+        if (!lerPedacos(row, p))
+            return false;
+        // Kept only where the text changed nothing but what a repeat leaves as it was.
+        if (chave != 0 && !p.buildCell && m_semEfeitoAoRepetir)
+            m_porChave.guardar(chave, p);
+        return true;
+    }
+
+    bool lerPedacos(int row, const AppCellPieces& p) {
+        m_semEfeitoAoRepetir = false;
         if (p.buildCell) {
             m_haAnterior = false;
             const AppDataCell cell = m_model->cellAt(row, m_column);
@@ -201,6 +271,7 @@ private:
             if (it == m_rotulos.end())
                 it = m_rotulos.insert(m_rotulos.end(), {p, AppStatusBadge::badgeSize(p.joined()).width()});
             m_widest = std::max(m_widest, it->second);
+            m_semEfeitoAoRepetir = true;
             return m_widest < m_basta;
         }
         const int f = p.bold ? 1 : 0;
@@ -210,6 +281,7 @@ private:
             w = aproximada.somar(*w, p.pieces[size_t(i)]);
         if (!w)
             return medirTexto(m_model->cellAt(row, m_column).text, f, row);
+        m_semEfeitoAoRepetir = *w < m_basta;
         if (*w >= m_basta && m_provas < kProvas) {
             ++m_provas;
             m_widest = std::max(m_widest, m_fontes->exatas[f].horizontalAdvance(p.joined()));
@@ -277,6 +349,9 @@ private:
     // Few labels, many rows; kept as pieces (the records and labels outlive the pass): a label split as
     // before is compared piece by piece, mostly by where its pieces lie.
     std::vector<std::pair<AppCellPieces, int>> m_rotulos;
+    // The pieces of the first row of each key whose text a repeat leaves without effect.
+    PedacosPorChave m_porChave;
+    bool m_semEfeitoAoRepetir = false;
     QHash<QString, int> m_badges; // few labels, many rows
 };
 

@@ -28,8 +28,8 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QJsonObject>
 #include <QHeaderView>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -41,6 +41,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
+#include <numeric>
 
 namespace {
 
@@ -241,13 +242,15 @@ private Q_SLOTS:
         QTest::newRow("no payables") << QList<ContaPagar>() << 640;
     }
     // The payables' table, measured from its columns' pieces, gives every column the width the same table
-    // gives when every cell is built and measured.
+    // gives when every cell is built and measured; so does it with the keys of the shown dates and badges
+    // the screen hands it, the rows in the due-date order.
     void tableWidthsEqualEveryCellMeasured() {
         QFETCH(QList<ContaPagar>, contas);
         QFETCH(int, largura);
-        const auto larguras = [&](bool emPedacos) {
+        enum Medida { Celulas, Pedacos, ComChaves };
+        const auto larguras = [&](Medida medida) {
             QList<AppDataColumn<ContaPagar>> colunas = colunasDeContas<PagarLista>();
-            if (!emPedacos)
+            if (medida == Celulas)
                 for (AppDataColumn<ContaPagar>& c : colunas) {
                     c.textPieces = {};
                     c.cellFromRecordOnly = false;
@@ -256,9 +259,21 @@ private Q_SLOTS:
             proprias.detach();
             QWidget janela;
             janela.resize(largura, 400);
-            auto* table =
-                new AppDataTable<ContaPagar>(colunas, proprias, appIcon(AppGlyph::Inbox),
-                                             QStringLiteral("Nada"), kColunaVencimento, true, &janela);
+            auto* table = new AppDataTable<ContaPagar>(
+                colunas, medida == ComChaves ? QList<ContaPagar>() : proprias, appIcon(AppGlyph::Inbox),
+                QStringLiteral("Nada"), kColunaVencimento, true, &janela);
+            if (medida == ComChaves) {
+                std::vector<int> todas(size_t(proprias.size()));
+                std::iota(todas.begin(), todas.end(), 0);
+                AppTextKeys datas{kColunaVencimento, {}};
+                AppTextKeys rotulos{kColunaStatus, {}};
+                for (const ContaPagar& c : std::as_const(proprias)) {
+                    datas.byPlace.push_back(chaveDaDataCurta(PagarLista::dataIsoDaLinha(c)));
+                    rotulos.byPlace.push_back(PagarLista::chaveDoRotulo(c));
+                }
+                table->setRows(proprias, porVencimento<PagarLista>(proprias, todas), kColunaVencimento,
+                               {datas, rotulos});
+            }
             table->setGeometry(0, 0, largura, 400);
             janela.show();
             QList<int> out;
@@ -266,7 +281,81 @@ private Q_SLOTS:
                 out << table->view()->horizontalHeader()->sectionSize(i);
             return out;
         };
-        QCOMPARE(larguras(true), larguras(false));
+        const QList<int> todasMedidas = larguras(Celulas);
+        QCOMPARE(larguras(Pedacos), todasMedidas);
+        QCOMPARE(larguras(ComChaves), todasMedidas);
+    }
+
+    void shownDatesShareAKeyWhereTheirTextsAreEqual_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("mesmaChave");
+        QTest::newRow("the same date") << "2025-03-07"
+                                       << "2025-03-07" << true;
+        QTest::newRow("another century, the same short text") << "2025-03-07"
+                                                              << "1925-03-07" << true;
+        QTest::newRow("a day apart") << "2025-03-07"
+                                     << "2025-03-08" << false;
+        QTest::newRow("a month apart") << "2025-03-07"
+                                       << "2025-04-07" << false;
+        QTest::newRow("a year apart") << "2025-03-07"
+                                      << "2024-03-07" << false;
+        QTest::newRow("a decade apart") << "2025-03-07"
+                                        << "2015-03-07" << false;
+        QTest::newRow("day and month swapped") << "2025-03-07"
+                                               << "2025-07-03" << false;
+        QTest::newRow("another shape") << "2025-3-7"
+                                       << "2025-3-7" << false;
+        QTest::newRow("a date with a time") << "2025-03-07T10:00:00"
+                                            << "2025-03-07T10:00:00" << false;
+        QTest::newRow("a letter among the digits") << "2025-0x-07"
+                                                   << "2025-0x-07" << false;
+        QTest::newRow("the last day the key tells") << "2099-12-31"
+                                                    << "1999-12-31" << true;
+        QTest::newRow("a month that does not exist") << "2025-13-07"
+                                                     << "2025-13-07" << false;
+        QTest::newRow("day 00") << "2025-03-00"
+                                << "2025-03-00" << false;
+        QTest::newRow("no date") << ""
+                                 << "" << false;
+    }
+    // Rows whose shown dates have one key show one short text, and the table measures one of them: a
+    // key is given only to a "yyyy-MM-dd" date of digits, and equal keys are equal texts.
+    void shownDatesShareAKeyWhereTheirTextsAreEqual() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, mesmaChave);
+        const std::uint32_t ka = chaveDaDataCurta(&a);
+        const std::uint32_t kb = chaveDaDataCurta(&b);
+        QCOMPARE(ka != 0 && ka == kb, mesmaChave);
+        if (ka != 0 && kb != 0)
+            QCOMPARE(ka == kb, fmtDatePagar(a) == fmtDatePagar(b));
+        QCOMPARE(chaveDaDataCurta(nullptr), std::uint16_t(0));
+        // From the date's number, read once for the order, the same key.
+        if (const std::optional<qint32> numero = AppSortKey::isoDateNumber(a))
+            QCOMPARE(std::uint32_t(chaveDaDataCurta(*numero)), ka);
+    }
+
+    // Payables whose badges have one key show one label: every status, paid in part or not, with a cheque
+    // bundle pending or not, and a status the service added later, which has none.
+    void badgesShareAKeyWhereTheirLabelsAreEqual() {
+        QList<ContaPagar> contas;
+        for (const char* status :
+             {"aberta", "vencida", "aguardando_autorizacao", "autorizada", "paga", "em_revisao"})
+            for (const bool parcial : {false, true})
+                for (const bool comPacote : {false, true}) {
+                    ContaPagar c = conta(status, 100, parcial ? 30 : 0);
+                    if (comPacote)
+                        c.pacotes.append(pacote(1, 0, false));
+                    contas.append(c);
+                }
+        for (const ContaPagar& a : std::as_const(contas)) {
+            const std::uint16_t ka = PagarLista::chaveDoRotulo(a);
+            QCOMPARE(ka == 0, !a.status.valor().has_value());
+            for (const ContaPagar& b : std::as_const(contas))
+                if (ka != 0 && ka == PagarLista::chaveDoRotulo(b))
+                    QCOMPARE(PagarLista::rotuloStatus(a), PagarLista::rotuloStatus(b));
+        }
     }
 
     void balanceAndShownAmount_data() {
@@ -963,6 +1052,26 @@ private Q_SLOTS:
         QTest::newRow("a due date with a time among plain ones")
             << QStringList{"2031-06-01T10:00:00|90|aberta|-", "2031-06-01|90|aberta|-",
                            "2031-06-01|90|paga|2031-06-02", "2031-05-31|90|aberta|-"};
+        // Enough rows to be ordered by counting: due dates shared by many, paid ones listed by the day they
+        // were paid (in an order of their own), and the same with an undated one among them.
+        const auto muitas = [](bool semData) {
+            static const char* const estados[] = {"aberta", "paga", "vencida", "autorizada", "paga"};
+            QStringList out;
+            for (int i = 0; i < 400; ++i) {
+                const QString estado = QString::fromLatin1(estados[i % 5]);
+                const QDate vence = QDate(2031, 1, 1).addDays(i * 7919 % 23);
+                const QString pago = estado == QLatin1String("paga")
+                                         ? QDate(2031, 3, 1).addDays(-(i * 31 % 17)).toString(Qt::ISODate)
+                                         : QStringLiteral("-");
+                out << QStringLiteral("%1|%2|%3|%4")
+                           .arg(semData && i == 211 ? QString() : vence.toString(Qt::ISODate))
+                           .arg(10 + i % 3)
+                           .arg(estado, pago);
+            }
+            return out;
+        };
+        QTest::newRow("hundreds, paid ones listed by the day they were paid") << muitas(false);
+        QTest::newRow("hundreds, one undated") << muitas(true);
     }
     void tableSortsKeepTheScreensOrderForEqualKeys() {
         QFETCH(QStringList, contas);
@@ -1021,6 +1130,30 @@ private Q_SLOTS:
         QCOMPARE(ids(tabela->displayedRows()), esperado(2, true));
         ordenar(1, true);
         QCOMPARE(ids(tabela->displayedRows()), esperado(1, true));
+    }
+
+    // The figures over the table are the totals of the payables the filters keep, whatever the tab, added
+    // newest first: each to the cent, as the list's own totals read.
+    void figuresAreTheTotalsOfTheKeptPayables() {
+        Harness h;
+        auto s = h.open();
+        QTRY_VERIFY_WITH_TIMEOUT(!s->linhas().isEmpty(), 10000);
+        const QList<ContaPagar> todas =
+            h.container->read(contasPagarProvider(std::optional<QString>(h.barco))).value();
+        QVERIFY(todas.size() > 1);
+        PagarFiltros doFornecedor;
+        doFornecedor.fornecedorId = todas.last().fornecedorId;
+        for (const auto& [tab, filtros] : std::vector<std::pair<PagarTab, PagarFiltros>>{
+                 {PagarTab::Todas, {}}, {PagarTab::Pagos, {}}, {PagarTab::APagar, doFornecedor}}) {
+            s->setFiltros(filtros);
+            s->setTab(tab);
+            const PagarTotais t = pagarTotais(pagarFiltradas(todas, filtros));
+            QCOMPARE(s->aPagarLabel()->text(), fmtBrlPrefixed(t.aPagar));
+            QCOMPARE(s->atrasadoLabel()->text(), fmtBrlPrefixed(t.atrasado));
+            QCOMPARE(s->aguardandoLabel()->text(), fmtBrlPrefixed(t.aguardando));
+            QCOMPARE(s->pagoLabel()->text(), fmtBrlPrefixed(t.pago));
+            QCOMPARE(s->totalLabel()->text(), fmtBrlPrefixed(t.total()));
+        }
     }
 
     // Screens over the same read list each show their own tab and filters: a screen opened after another

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTime>
 #include <QVBoxLayout>
+#include <numeric>
 
 namespace {
 
@@ -107,6 +109,8 @@ private Q_SLOTS:
     void columnsMeasuredInOnePassGiveTheirOwnWidths();
     void fixedColumnsAreReadOnlyWhereTheTextIsCut_data();
     void fixedColumnsAreReadOnlyWhereTheTextIsCut();
+    void rowsOfOneTextKeyAreMeasuredOnce_data();
+    void rowsOfOneTextKeyAreMeasuredOnce();
 };
 
 void TstDataTable::sortsByEachKeyType_data() {
@@ -1201,6 +1205,111 @@ void TstDataTable::fixedColumnsAreReadOnlyWhereTheTextIsCut() {
     outra.show();
     QTRY_COMPARE(larguras(table), larguras(feita));
     QCOMPARE(larguras(feita).mid(1) == inteiras, depois >= 1000);
+}
+
+namespace {
+
+// A text whose summed width is two pixels or more over its shaped one (kerning): measured against a limit
+// between the two, each row of it is shaped again.
+QString textoComKerning() {
+    const QFont fonte = app_data_table_detail::cellFont(false);
+    app_data_table_detail::LarguraAproximada soma(fonte);
+    for (const QString& t : {QStringLiteral("AVAVAVAVAVAVAVAV"), QStringLiteral("ToToToToVAVAWAWAyAyA"),
+                             QStringLiteral("LTLTLTYAYAYAFAFAFA")})
+        if (*soma.de(t) >= QFontMetrics(fonte).horizontalAdvance(t) + 2)
+            return t;
+    return {};
+}
+
+} // namespace
+
+void TstDataTable::rowsOfOneTextKeyAreMeasuredOnce_data() {
+    QTest::addColumn<QStringList>("textos");
+    QTest::addColumn<bool>("rotulos"); // badges' labels instead of plain texts
+    QStringList datas;
+    for (int i = 0; i < 600; ++i)
+        datas << QDate(2023, 1, 1).addDays(int((qint64(i) * 7919) % 47)).toString(QStringLiteral("dd/MM/yy"));
+    QTest::newRow("dates over a few weeks") << datas << false;
+    QStringList rotulos;
+    for (int i = 0; i < 300; ++i)
+        rotulos << QStringList{"A pagar", "Pago", "Atrasado · Parcial", "Aguardando"}.at((i * 7) % 4);
+    rotulos[250] = QStringLiteral("Aguardando · Parcial · Pacote cheque");
+    QTest::newRow("labels") << rotulos << true;
+    // A text whose sum reaches the limit while its shape does not, repeated apart (each repeat shaped again
+    // and counted), then one whose shape reaches it: measured with or without keys, the same proofs.
+    const QString kerning = textoComKerning();
+    QStringList perto;
+    for (int i = 0; i < 12; ++i)
+        perto << QStringLiteral("a%1").arg(i % 3) << kerning;
+    perto << kerning + QStringLiteral("WW") << QStringLiteral("b") << kerning;
+    QTest::newRow("a repeated text near the limit") << perto << false;
+    QTest::newRow("one row") << QStringList{QStringLiteral("07/03/25")} << false;
+}
+
+// Rows whose texts in a column have one key are read once to measure it, and the column takes the width
+// it takes with every row read: with no limit, and with limits its content reaches or not (a text whose
+// summed width reaches a limit is shaped at each of its rows, as without keys). Rows without a key are
+// read as any other.
+void TstDataTable::rowsOfOneTextKeyAreMeasuredOnce() {
+    QFETCH(QStringList, textos);
+    QFETCH(bool, rotulos);
+    QVERIFY2(!textos.contains(QString()), "no text with a kerning gap of two pixels in the cells' font");
+    struct Linha {
+        QString texto;
+    };
+    QList<Linha> linhas;
+    for (const QString& t : textos)
+        linhas.append({t});
+    auto lidas = std::make_shared<int>(0);
+    const QList<AppDataColumn<Linha>> colunas{
+        {.label = QStringLiteral("D"),
+         .cell =
+             [rotulos](const Linha& l) {
+                 return rotulos ? AppDataCell::badgeCell(l.texto, AppBadgeVariant::Warning)
+                                : AppDataCell(l.texto);
+             },
+         .textPieces =
+             [lidas, rotulos](const Linha& l) {
+                 ++*lidas;
+                 AppCellPieces p = emDuasPartes(l.texto, QStringLiteral("/"));
+                 p.badge = rotulos;
+                 return p;
+             }}};
+    // Equal texts, equal keys; every seventh row without one.
+    QStringList distintos;
+    AppTextKeys chaves{0, {}};
+    int semChave = 0;
+    for (int i = 0; i < textos.size(); ++i) {
+        if (!distintos.contains(textos[i]))
+            distintos << textos[i];
+        const bool sem = i % 7 == 3;
+        semChave += sem;
+        chaves.byPlace.push_back(sem ? 0 : std::uint16_t(distintos.indexOf(textos[i]) + 1));
+    }
+    std::vector<int> posicoes(size_t(linhas.size()));
+    std::iota(posicoes.begin(), posicoes.end(), 0);
+    AppDataTable<Linha> todas(colunas, {}, appIcon(AppGlyph::Inbox), QStringLiteral("Nada"));
+    todas.setRows(linhas, posicoes, std::nullopt);
+    AppDataTable<Linha> comChaves(colunas, {}, appIcon(AppGlyph::Inbox), QStringLiteral("Nada"));
+    comChaves.setRows(linhas, posicoes, std::nullopt, {chaves});
+    const auto* modelo = dynamic_cast<const AppDataTableModelBase*>(todas.view()->model());
+    const auto* modeloComChaves = dynamic_cast<const AppDataTableModelBase*>(comChaves.view()->model());
+    QVERIFY(modelo && modeloComChaves);
+
+    const QFont fonte = app_data_table_detail::cellFont(false);
+    const int larga = QFontMetrics(fonte).horizontalAdvance(textoComKerning());
+    std::vector<std::optional<int>> limites{std::nullopt, 60, 400};
+    // Just over the kerned text's shape, under its sum.
+    limites.push_back(larga + 1 + AppDataTableBase::kCellPadding + 1);
+    for (const std::optional<int> limite : limites) {
+        *lidas = 0;
+        const int esperada = app_data_table_detail::contentWidthsOf(*modelo, {{0, limite}}).front();
+        *lidas = 0;
+        QCOMPARE(app_data_table_detail::contentWidthsOf(*modeloComChaves, {{0, limite}}).front(), esperada);
+        if (!limite)
+            QVERIFY2(*lidas <= int(distintos.size()) + semChave,
+                     qPrintable(QStringLiteral("%1 of %2").arg(*lidas).arg(textos.size())));
+    }
 }
 
 QTEST_MAIN(TstDataTable)

@@ -152,6 +152,35 @@ inline bool dataCurtaEmPedacos(const QString& iso, AppCellPieces& p) {
     return true;
 }
 
+// The key of the short date a row shows (AppTextKeys) for a "yyyy-MM-dd" text of a day 01 to 31 of a month
+// 01 to 12: its day, month and the two last digits of its year as one number, plus one, so that equal keys
+// are equal texts; 0 for no text or any other.
+inline std::uint16_t chaveDaDataCurta(int dia, int mes, int ano) {
+    if (dia < 1 || dia > 31 || mes < 1 || mes > 12)
+        return 0;
+    return std::uint16_t(((ano % 100 * 12 + mes - 1) * 31 + dia - 1) + 1);
+}
+inline std::uint16_t chaveDaDataCurta(QStringView iso) {
+    if (!formaDataIso(iso))
+        return 0;
+    int digitos[6] = {};
+    for (int k = 0; k < 6; ++k) {
+        const char16_t c = iso[qsizetype(k < 2 ? 2 + k : k < 4 ? 3 + k : 4 + k)].unicode();
+        if (c < u'0' || c > u'9')
+            return 0;
+        digitos[k] = c - u'0';
+    }
+    return chaveDaDataCurta(digitos[4] * 10 + digitos[5], digitos[2] * 10 + digitos[3],
+                            digitos[0] * 10 + digitos[1]);
+}
+inline std::uint16_t chaveDaDataCurta(const QString* iso) {
+    return iso ? chaveDaDataCurta(QStringView(*iso)) : 0;
+}
+// The same key from the number of the date's text (AppSortKey::isoDateNumber), read once for both.
+inline std::uint16_t chaveDaDataCurta(qint32 numeroIso) {
+    return chaveDaDataCurta(numeroIso % 100, numeroIso / 100 % 100, numeroIso / 10000 % 100);
+}
+
 // The status column: as wide as the widest badge it can show (`L::rotulosDeStatus()`), and no narrower
 // than the table has always given it, so no badge is ever cut.
 template <class L> int larguraDoStatus() {
@@ -163,9 +192,10 @@ template <class L> int larguraDoStatus() {
 }
 
 // The accounts' table: the description with what completes it, the due date (in the danger colour while
-// overdue), the amount with what was paid or received of it, the status badge and the menu mark. It opens
-// sorted by the due date (kColunaVencimento).
+// overdue), the amount with what was paid or received of it, the status badge (kColunaStatus) and the menu
+// mark. It opens sorted by the due date (kColunaVencimento).
 inline constexpr int kColunaVencimento = 1;
+inline constexpr int kColunaStatus = 3;
 template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
     using Conta = typename L::Conta;
     return {
@@ -238,47 +268,70 @@ template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
     };
 }
 
+// The due dates of the accounts at `posicoes`, read as numbers: at each one's place, the number of its
+// "yyyy-MM-dd" text (AppSortKey::isoDateNumber); `todas` false once one is written otherwise.
+struct DiasDeVencimento {
+    std::vector<std::uint32_t> dias;
+    bool todas = true;
+
+    DiasDeVencimento() = default;
+    explicit DiasDeVencimento(qsizetype lugares) : dias(size_t(lugares), 0) {}
+    // Reads the account at place `i`, and gives its number; nothing more once one was not such a text.
+    std::optional<qint32> ler(int i, QStringView vencimento) {
+        if (!todas)
+            return std::nullopt;
+        const std::optional<qint32> d = AppSortKey::isoDateNumber(vencimento);
+        dias[size_t(i)] = std::uint32_t(d.value_or(0));
+        todas = d.has_value();
+        return d;
+    }
+};
+
 // `posicoes` (places in `contas`) rising by the due date's text (`L::vencimento`), compared by its
 // character codes as the table compares texts; equal dates keep their places in `posicoes`: the order the
-// table's sort by that column gives. Each account is read once, in the list's order; texts all written
-// "yyyy-MM-dd" (the service's) are ordered by the numbers of their digits, the same order, counted.
+// table's sort by that column gives. Texts all written "yyyy-MM-dd" (the service's) are ordered by their
+// numbers (`dias`, read in the pass that kept the accounts), the same order, counted; any other text makes
+// the texts themselves compared.
 template <class L>
-std::vector<int> porVencimento(const QList<typename L::Conta>& contas, std::vector<int> posicoes) {
-    std::vector<char> mostrada(size_t(contas.size()), 0);
-    for (const int i : posicoes)
-        mostrada[size_t(i)] = 1;
-    std::vector<std::uint32_t> dias(mostrada.size(), 0);
-    bool soDatas = true;
-    for (qsizetype i = 0; i < contas.size() && soDatas; ++i)
-        if (mostrada[size_t(i)]) {
-            const std::optional<qint32> d = AppSortKey::isoDateNumber(L::vencimento(contas.at(i)));
-            dias[size_t(i)] = std::uint32_t(d.value_or(0));
-            soDatas = d.has_value();
-        }
-    if (soDatas) {
-        const auto antes = [&dias](int a, int b) { return dias[size_t(a)] < dias[size_t(b)]; };
+std::vector<int> porVencimento(const QList<typename L::Conta>& contas, std::vector<int> posicoes,
+                               const DiasDeVencimento& dias) {
+    if (dias.todas) {
+        const auto antes = [&dias](int a, int b) { return dias.dias[size_t(a)] < dias.dias[size_t(b)]; };
         if (!std::is_sorted(posicoes.begin(), posicoes.end(), antes))
-            ordenarPorChave(posicoes, dias);
+            ordenarPorChave(posicoes, dias.dias);
         return posicoes;
     }
-    std::vector<QString> textos(mostrada.size());
-    for (qsizetype i = 0; i < contas.size(); ++i)
-        if (mostrada[size_t(i)])
-            textos[size_t(i)] = L::vencimento(contas.at(i));
+    std::vector<QString> textos(size_t(contas.size()));
+    for (const int i : posicoes)
+        textos[size_t(i)] = L::vencimento(contas.at(i));
     std::stable_sort(posicoes.begin(), posicoes.end(), [&textos](int a, int b) {
         return QString::compare(textos[size_t(a)], textos[size_t(b)], Qt::CaseSensitive) < 0;
     });
     return posicoes;
 }
 
+// The same, each account read once, in the list's order.
+template <class L>
+std::vector<int> porVencimento(const QList<typename L::Conta>& contas, std::vector<int> posicoes) {
+    std::vector<char> mostrada(size_t(contas.size()), 0);
+    for (const int i : posicoes)
+        mostrada[size_t(i)] = 1;
+    DiasDeVencimento dias(contas.size());
+    for (qsizetype i = 0; i < contas.size() && dias.todas; ++i)
+        if (mostrada[size_t(i)])
+            dias.ler(int(i), L::textoDoVencimento(contas.at(i)));
+    return porVencimento<L>(contas, std::move(posicoes), dias);
+}
+
 // The typed half over one kind of account. `L` names it:
 //   Conta, Tab, Filtros, Permissoes, Totais: its record, tab, filters, permissions and totals; abas() and
 //   rotuloDaAba(): the tabs in their order and their labels; textoDeFalha(): how a failure reads;
 //   permissoes(): what the signed-in user may do; confirmacao(): what reopening or deleting asks;
-//   familia(): the list holder family per boat; ordem(), somar(), juntar(), naTab(): the order under the
-//   filters, one account's share of the totals and a share added to them (a plain sum per figure), and
-//   the tab; celulas(): the figures of the totals in the order of the cells; data(): a filter
-//   date's text; and what the table's columns read of an account (colunasDeContas).
+//   familia(): the list holder family per boat; ordem(), Parte, parte(), juntar(), naTab(): the order under
+//   the filters, one account's share of the totals (in few bytes, with a small number saying where it
+//   goes) and a share added to them (a plain sum per figure), and the tab; celulas(): the figures of the
+//   totals in the order of the cells; data(): a filter date's text; and what the table's columns read of
+//   an account (colunasDeContas).
 template <class L> class FinanceiroContas : public FinanceiroContasTela {
 public:
     using Conta = typename L::Conta;
@@ -370,10 +423,11 @@ protected:
         // Sorted by the due date, the table takes the rows in that order and sorts nothing.
         if (tabela) {
             m_tabelaPorVencimento = m_tabela->activeColumn() == kColunaVencimento;
+            std::vector<AppTextKeys> chaves = chavesDosTextos();
             if (m_tabelaPorVencimento)
-                m_tabela->setRows(m_contas, posicoesPorVencimento(), kColunaVencimento);
+                m_tabela->setRows(m_contas, posicoesPorVencimento(), kColunaVencimento, std::move(chaves));
             else
-                m_tabela->setRows(m_contas, m_posicoes);
+                m_tabela->setRows(m_contas, m_posicoes, std::nullopt, std::move(chaves));
         } else {
             m_listaModel->setRecords(linhas());
         }
@@ -408,25 +462,50 @@ protected:
         Passada& ultima = ultimaPassada(); // the interface thread's alone
         if (m_contas.isEmpty() || !m_contas.isSharedWith(ultima.contas) || !(ultima.filtros == m_filtros) ||
             ultima.tab != m_tab) {
+            ultima = Passada(); // the pass before goes first: its memory serves this one
             typename L::Totais t;
             // Each account the filters keep is read once, in the list's order, in the pass that orders them
-            // (in the date order, each was a jump across a large list): its share of the totals and whether
-            // the tab shows it. The shares are then added in the date order, the very sums of adding the
-            // accounts in that order.
-            std::vector<typename L::Totais> partes(size_t(m_contas.size()));
-            std::vector<char> naTabDe(size_t(m_contas.size()), 0);
+            // (in the date order, each was a jump across a large list): its share of the totals (L::Parte,
+            // a few bytes: on a large list, fresh memory costs more than the reading) and whether the tab
+            // shows it. The shares are then added in the date order, the very sums of adding the accounts in
+            // that order. So are its due date as a number, for the table's order by it, and the keys of the
+            // date and badge its row shows, for the widths of those columns: the table then reads neither
+            // again.
+            constexpr std::uint8_t kNaTab = 0x80; // beside where the share goes, in one byte
+            std::vector<typename L::Parte> partes(size_t(m_contas.size()));
+            std::vector<std::uint8_t> marcas(size_t(m_contas.size()), 0);
+            DiasDeVencimento vencimentos(m_contas.size());
+            std::vector<std::uint16_t> chavesDasDatas(size_t(m_contas.size()), 0);
+            std::vector<std::uint16_t> chavesDosRotulos(size_t(m_contas.size()), 0);
             std::vector<int> ordem = L::ordem(m_contas, m_filtros, [&](int i, const Conta& c) {
-                L::somar(partes[size_t(i)], c);
-                naTabDe[size_t(i)] = L::naTab(c, m_tab);
+                marcas[size_t(i)] =
+                    std::uint8_t(L::parte(c, partes[size_t(i)]) | (L::naTab(c, m_tab) ? kNaTab : 0));
+                // The date a row shows is mostly its due date: its text is then read once for both.
+                const QStringView vencimento = L::textoDoVencimento(c);
+                const std::optional<qint32> numero = vencimentos.ler(i, vencimento);
+                const QString* mostrada = L::dataIsoDaLinha(c);
+                chavesDasDatas[size_t(i)] = numero && mostrada && mostrada->constData() == vencimento.data()
+                                                ? chaveDaDataCurta(*numero)
+                                                : chaveDaDataCurta(mostrada);
+                chavesDosRotulos[size_t(i)] = L::chaveDoRotulo(c);
             });
             size_t naTab = 0; // the tab's positions are kept in place, ahead of the one read
             for (const int i : ordem) {
-                L::juntar(t, partes[size_t(i)]);
-                if (naTabDe[size_t(i)])
+                const std::uint8_t marca = marcas[size_t(i)];
+                L::juntar(t, partes[size_t(i)], std::uint8_t(marca & ~kNaTab));
+                if (marca & kNaTab)
                     ordem[naTab++] = i;
             }
             ordem.resize(naTab);
-            ultima = {m_contas, m_filtros, m_tab, t, std::move(ordem), std::nullopt};
+            ultima = {m_contas,
+                      m_filtros,
+                      m_tab,
+                      t,
+                      std::move(ordem),
+                      std::move(vencimentos),
+                      std::move(chavesDasDatas),
+                      std::move(chavesDosRotulos),
+                      std::nullopt};
         }
         m_posicoes = ultima.posicoes;
         mostrarFiguras(ultima.totais.total(), L::celulas(ultima.totais), qsizetype(m_posicoes.size()));
@@ -482,13 +561,20 @@ private:
     // The rows shown rising by the due date, made once per list, filters and tab: kept with the pass that
     // gave the positions while it is this screen's.
     std::vector<int> posicoesPorVencimento() {
-        Passada& ultima = ultimaPassada();
-        if (m_contas.isEmpty() || !m_contas.isSharedWith(ultima.contas) || !(ultima.filtros == m_filtros) ||
-            ultima.tab != m_tab)
+        Passada* ultima = passadaAtual();
+        if (!ultima)
             return porVencimento<L>(m_contas, m_posicoes);
-        if (!ultima.porVencimento)
-            ultima.porVencimento = porVencimento<L>(m_contas, ultima.posicoes);
-        return *ultima.porVencimento;
+        if (!ultima->porVencimento)
+            ultima->porVencimento = porVencimento<L>(m_contas, ultima->posicoes, ultima->vencimentos);
+        return *ultima->porVencimento;
+    }
+    // The keys of the dates and badges the rows show, from the pass that gave the positions while it is this
+    // screen's.
+    std::vector<AppTextKeys> chavesDosTextos() {
+        const Passada* ultima = passadaAtual();
+        if (!ultima)
+            return {};
+        return {{kColunaVencimento, ultima->chavesDasDatas}, {kColunaStatus, ultima->chavesDosRotulos}};
     }
     void mostrarContas(const QList<Conta>& contas) {
         m_contas = contas;
@@ -502,6 +588,9 @@ private:
         Tab tab = Tab::Todas;
         typename L::Totais totais;
         std::vector<int> posicoes;
+        DiasDeVencimento vencimentos;
+        std::vector<std::uint16_t> chavesDasDatas;   // per place in the list (chaveDaDataCurta)
+        std::vector<std::uint16_t> chavesDosRotulos; // and of the status badges (L::chaveDoRotulo)
         std::optional<std::vector<int>>
             porVencimento; // the same rising by the due date, once the table asked
     };
@@ -511,5 +600,13 @@ private:
             return Passada();
         }();
         return ultima;
+    }
+    // The last pass, when it was over this list, filters and tab.
+    Passada* passadaAtual() {
+        Passada& ultima = ultimaPassada();
+        if (m_contas.isEmpty() || !m_contas.isSharedWith(ultima.contas) || !(ultima.filtros == m_filtros) ||
+            ultima.tab != m_tab)
+            return nullptr;
+        return &ultima;
     }
 };

@@ -7,6 +7,8 @@
 #include <QStringView>
 #include <algorithm>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,45 +19,50 @@
 template <class T, class Data, class Mantem>
 std::vector<int> ordemMaisRecentes(const QList<T>& registros, Data dataDe, Mantem mantem,
                                    const std::function<void(int, const T&)>& cadaMantido = {}) {
-    std::vector<std::optional<QDate>> datas(size_t(registros.size()));
+    // Each kept record's day (QDate's Julian day; an invalid date's is the smallest), past every day for
+    // none. Written for the kept records alone and read for them alone: a large list's first pass costs no
+    // filling of memory it may not use.
+    constexpr qint64 kSemData = std::numeric_limits<qint64>::max();
+    const std::unique_ptr<qint64[]> dias(new qint64[size_t(registros.size())]);
     std::vector<int> ordem;
     ordem.reserve(size_t(registros.size()));
+    std::optional<qint64> maisNovo;
+    std::optional<qint64> maisVelho;
     for (int i = 0; i < int(registros.size()); ++i) {
         const T& r = registros.at(i);
-        std::optional<QDate> d = dataDe(r);
+        const std::optional<QDate> d = dataDe(r);
         if (!mantem(r, d))
             continue;
-        datas[size_t(i)] = std::move(d);
+        const qint64 dia = d ? d->toJulianDay() : kSemData;
+        dias[size_t(i)] = dia;
+        if (d) {
+            maisNovo = std::max(maisNovo.value_or(dia), dia);
+            maisVelho = std::min(maisVelho.value_or(dia), dia);
+        }
         ordem.push_back(i);
         if (cadaMantido)
             cadaMantido(i, r);
     }
     // Newest first, undated last: each date's distance from the newest, and past every one for none.
-    std::optional<qint64> maisNovo;
-    std::optional<qint64> maisVelho;
-    for (const int i : ordem)
-        if (const std::optional<QDate>& d = datas[size_t(i)]) {
-            const qint64 dia = d->toJulianDay();
-            maisNovo = std::max(maisNovo.value_or(dia), dia);
-            maisVelho = std::min(maisVelho.value_or(dia), dia);
-        }
     if (!maisNovo)
         return ordem;
-    if (*maisNovo - *maisVelho >= qint64(UINT32_MAX)) { // an invalid date among them: compared as dates
-        std::stable_sort(ordem.begin(), ordem.end(), [&datas](int a, int b) {
-            const std::optional<QDate>& da = datas[size_t(a)];
-            const std::optional<QDate>& db = datas[size_t(b)];
-            if (da && db)
-                return *da > *db;
-            return da.has_value() && !db.has_value();
+    // The spread, counted without overflow (an invalid date's day is the smallest there is).
+    const quint64 espaco = quint64(*maisNovo) - quint64(*maisVelho);
+    if (espaco >= quint64(UINT32_MAX)) { // an invalid date among them: compared as dates
+        std::stable_sort(ordem.begin(), ordem.end(), [&dias](int a, int b) {
+            const qint64 da = dias[size_t(a)];
+            const qint64 db = dias[size_t(b)];
+            if (da != kSemData && db != kSemData)
+                return da > db;
+            return da != kSemData && db == kSemData;
         });
         return ordem;
     }
-    std::vector<std::uint32_t> chave(datas.size(), 0);
-    const auto semData = std::uint32_t(*maisNovo - *maisVelho + 1);
+    std::vector<std::uint32_t> chave(size_t(registros.size()), 0);
+    const auto semData = std::uint32_t(espaco + 1);
     for (const int i : ordem) {
-        const std::optional<QDate>& d = datas[size_t(i)];
-        chave[size_t(i)] = d ? std::uint32_t(*maisNovo - d->toJulianDay()) : semData;
+        const qint64 dia = dias[size_t(i)];
+        chave[size_t(i)] = dia != kSemData ? std::uint32_t(*maisNovo - dia) : semData;
     }
     ordenarPorChave(ordem, chave);
     return ordem;
@@ -98,22 +105,19 @@ inline bool formaDataIso(QStringView texto) {
 inline std::optional<QDate> dataIsoSimples(QStringView texto) {
     if (texto.size() != 10 || texto[4] != QLatin1Char('-') || texto[7] != QLatin1Char('-'))
         return std::nullopt;
-    int partes[3] = {0, 0, 0};
-    const int inicios[3] = {0, 5, 8};
-    const int tamanhos[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p)
-        for (int k = inicios[p]; k < inicios[p] + tamanhos[p]; ++k) {
-            const char16_t c = texto[k].unicode();
-            if (c < u'0' || c > u'9')
-                return std::nullopt;
-            partes[p] = partes[p] * 10 + (c - u'0');
-        }
+    // Each character read once, straight through (a character below '0' wraps past 9).
+    const QChar* t = texto.data();
+    const auto digito = [t](int k) { return unsigned(t[k].unicode()) - unsigned(u'0'); };
+    const unsigned d[8] = {digito(0), digito(1), digito(2), digito(3),
+                           digito(5), digito(6), digito(8), digito(9)};
+    if (d[0] > 9 || d[1] > 9 || d[2] > 9 || d[3] > 9 || d[4] > 9 || d[5] > 9 || d[6] > 9 || d[7] > 9)
+        return std::nullopt;
     // Checked and counted here rather than by QDate's constructor, which costs several times the reading
     // itself on every record of a large list: the same dates (the Gregorian calendar's, no year 0), the
     // same day numbers.
-    const int ano = partes[0];
-    const int mes = partes[1];
-    const int dia = partes[2];
+    const int ano = int(d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3]);
+    const int mes = int(d[4] * 10 + d[5]);
+    const int dia = int(d[6] * 10 + d[7]);
     const bool bissexto = (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0;
     static constexpr int kDiasDoMes[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (ano < 1 || mes < 1 || mes > 12 || dia < 1 || dia > kDiasDoMes[mes - 1] + (mes == 2 && bissexto))

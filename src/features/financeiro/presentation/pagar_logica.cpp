@@ -241,15 +241,42 @@ QList<ContaPagar> pagarFiltradas(const QList<ContaPagar>& contas, const PagarFil
     return out;
 }
 
-void somarPagar(PagarTotais& t, const ContaPagar& c) {
+namespace {
+
+// Where a payable's balance goes, by its status.
+enum class SaldoDaPagarEm : std::uint8_t { Nenhum, APagar, APagarEAtrasado, Aguardando };
+
+} // namespace
+
+std::uint8_t pagarParte(const ContaPagar& c, PagarParte& parte) {
     const ContaPagarStatus& s = c.status;
-    if (s == EstadoContaPagar::Aberta || s == EstadoContaPagar::Vencida)
-        t.aPagar += saldoPagar(c);
-    if (s == EstadoContaPagar::Vencida)
-        t.atrasado += saldoPagar(c);
-    if (s == EstadoContaPagar::AguardandoAutorizacao || s == EstadoContaPagar::Autorizada)
-        t.aguardando += saldoPagar(c);
-    t.pago += c.valorPago;
+    parte.pago = c.valorPago;
+    SaldoDaPagarEm onde = SaldoDaPagarEm::Nenhum;
+    if (s == EstadoContaPagar::Aberta)
+        onde = SaldoDaPagarEm::APagar;
+    else if (s == EstadoContaPagar::Vencida)
+        onde = SaldoDaPagarEm::APagarEAtrasado;
+    else if (s == EstadoContaPagar::AguardandoAutorizacao || s == EstadoContaPagar::Autorizada)
+        onde = SaldoDaPagarEm::Aguardando;
+    parte.saldo = onde == SaldoDaPagarEm::Nenhum ? Dinheiro() : saldoPagar(c);
+    return std::uint8_t(onde);
+}
+
+void juntarPagar(PagarTotais& t, const PagarParte& parte, std::uint8_t onde) {
+    const auto em = SaldoDaPagarEm(onde);
+    if (em == SaldoDaPagarEm::APagar || em == SaldoDaPagarEm::APagarEAtrasado)
+        t.aPagar += parte.saldo;
+    if (em == SaldoDaPagarEm::APagarEAtrasado)
+        t.atrasado += parte.saldo;
+    if (em == SaldoDaPagarEm::Aguardando)
+        t.aguardando += parte.saldo;
+    t.pago += parte.pago;
+}
+
+void somarPagar(PagarTotais& t, const ContaPagar& c) {
+    PagarParte parte;
+    const std::uint8_t onde = pagarParte(c, parte);
+    juntarPagar(t, parte, onde);
 }
 
 PagarTotais pagarTotais(const QList<ContaPagar>& contas) {

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -76,3 +77,12 @@ struct PagarTotais {
 };
 PagarTotais pagarTotais(const QList<ContaPagar>& contas);
 void somarPagar(PagarTotais& totais, const ContaPagar& c);
+// What one payable adds to the totals, in few bytes: its balance and what was paid of it; the answer of
+// pagarParte() says which figures the balance goes to. juntarPagar() adds it as somarPagar() adds the
+// payable, the same sums.
+struct PagarParte {
+    Dinheiro saldo;
+    Dinheiro pago;
+};
+std::uint8_t pagarParte(const ContaPagar& c, PagarParte& parte);
+void juntarPagar(PagarTotais& totais, const PagarParte& parte, std::uint8_t onde);

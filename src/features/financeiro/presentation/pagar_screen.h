@@ -25,13 +25,9 @@ struct PagarLista {
                                   const std::function<void(int, const ContaPagar&)>& cadaMantida) {
         return pagarOrdem(contas, f, cadaMantida);
     }
-    static void somar(PagarTotais& totais, const ContaPagar& c) { somarPagar(totais, c); }
-    static void juntar(PagarTotais& t, const PagarTotais& p) {
-        t.aPagar += p.aPagar;
-        t.atrasado += p.atrasado;
-        t.aguardando += p.aguardando;
-        t.pago += p.pago;
-    }
+    using Parte = PagarParte;
+    static std::uint8_t parte(const ContaPagar& c, PagarParte& p) { return pagarParte(c, p); }
+    static void juntar(PagarTotais& t, const PagarParte& p, std::uint8_t onde) { juntarPagar(t, p, onde); }
     static bool naTab(const ContaPagar& c, PagarTab tab) { return pagarNaTab(c, tab); }
     static QList<Dinheiro> celulas(const PagarTotais& t) {
         return {t.aPagar, t.atrasado, t.aguardando, t.pago};
@@ -39,6 +35,8 @@ struct PagarLista {
     static QString tituloDescricao() { return QStringLiteral("Fornecedor"); }
     static const QString* complemento(const ContaPagar& c) { return categoriaQueDizMais(c); }
     static QString vencimento(const ContaPagar& c) { return c.vencimento; }
+    // The same, read in place.
+    static QStringView textoDoVencimento(const ContaPagar& c) { return c.vencimento; }
     static Dinheiro valorMostrado(const ContaPagar& c) { return valorMostradoPagar(c); }
     static AppBadgeVariant variante(const ContaPagarStatus& status) { return pagarStatusVariant(status); }
     static QString data(const QDate& d);
@@ -49,6 +47,14 @@ struct PagarLista {
     }
     static QString rotuloStatus(const ContaPagar& c);
     static void rotuloEmPedacos(const ContaPagar& c, AppCellPieces& p);
+    // The badge's key (AppTextKeys): its status with what it tells of an unpaid payable; 0 for a status the
+    // service added later.
+    static std::uint16_t chaveDoRotulo(const ContaPagar& c) {
+        const std::optional<EstadoContaPagar> estado = c.status.valor();
+        return estado ? std::uint16_t(1 + int(*estado) * 4 + (pagarParcial(c) ? 2 : 0) +
+                                      (pagarPacotePendente(c) ? 1 : 0))
+                      : 0;
+    }
     // Every label rotuloStatus() gives a known status.
     static QStringList rotulosDeStatus();
     // The date the row shows, as the service wrote it.

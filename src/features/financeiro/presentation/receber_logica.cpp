@@ -157,17 +157,57 @@ QList<ContaReceber> receberFiltradas(const QList<ContaReceber>& contas, const Re
     return out;
 }
 
-void somarReceber(ReceberTotais& t, const ContaReceber& c) {
+namespace {
+
+// Which figure a receivable's amount goes to, by its status.
+enum class ValorDaReceberEm : std::uint8_t { Nenhum, Creditos, AReceber, Atrasado, Recebido };
+
+} // namespace
+
+std::uint8_t receberParte(const ContaReceber& c, ReceberParte& parte) {
     const ContaReceberStatus& s = c.status;
+    ValorDaReceberEm onde = ValorDaReceberEm::Nenhum;
+    parte.valor = Dinheiro();
     // A customer credit is owed to the customer: it never adds to what is to be received.
-    if (s == EstadoContaReceber::Credito)
-        t.creditos += c.valor;
-    else if (s == EstadoContaReceber::Aberta || s == EstadoContaReceber::Parcial)
-        t.aReceber += saldoReceber(c);
-    else if (s == EstadoContaReceber::Vencida)
-        t.atrasado += saldoReceber(c);
-    else if (s == EstadoContaReceber::Recebida)
-        t.recebido += c.valorRecebido > Dinheiro() ? c.valorRecebido : c.valor;
+    if (s == EstadoContaReceber::Credito) {
+        onde = ValorDaReceberEm::Creditos;
+        parte.valor = c.valor;
+    } else if (s == EstadoContaReceber::Aberta || s == EstadoContaReceber::Parcial) {
+        onde = ValorDaReceberEm::AReceber;
+        parte.valor = saldoReceber(c);
+    } else if (s == EstadoContaReceber::Vencida) {
+        onde = ValorDaReceberEm::Atrasado;
+        parte.valor = saldoReceber(c);
+    } else if (s == EstadoContaReceber::Recebida) {
+        onde = ValorDaReceberEm::Recebido;
+        parte.valor = c.valorRecebido > Dinheiro() ? c.valorRecebido : c.valor;
+    }
+    return std::uint8_t(onde);
+}
+
+void juntarReceber(ReceberTotais& t, const ReceberParte& parte, std::uint8_t onde) {
+    switch (ValorDaReceberEm(onde)) {
+    case ValorDaReceberEm::Creditos:
+        t.creditos += parte.valor;
+        break;
+    case ValorDaReceberEm::AReceber:
+        t.aReceber += parte.valor;
+        break;
+    case ValorDaReceberEm::Atrasado:
+        t.atrasado += parte.valor;
+        break;
+    case ValorDaReceberEm::Recebido:
+        t.recebido += parte.valor;
+        break;
+    case ValorDaReceberEm::Nenhum:
+        break;
+    }
+}
+
+void somarReceber(ReceberTotais& t, const ContaReceber& c) {
+    ReceberParte parte;
+    const std::uint8_t onde = receberParte(c, parte);
+    juntarReceber(t, parte, onde);
 }
 
 ReceberTotais receberTotais(const QList<ContaReceber>& contas) {
@@ -218,12 +258,15 @@ QString textoLancado(const ResumoRecebimento& r) {
 
 QString textoRestante(const ResumoRecebimento& r) {
     // Fractions of a cent left by the sum of doubles are not an amount still to be received.
-    return r.restante.compararAoCentavo(Dinheiro()) > 0 ? QStringLiteral("Restante: ") + fmtBrlPrefixed(r.restante)
-                              : QStringLiteral("Restante: R$\u00A00,00");
+    return r.restante.compararAoCentavo(Dinheiro()) > 0
+               ? QStringLiteral("Restante: ") + fmtBrlPrefixed(r.restante)
+               : QStringLiteral("Restante: R$\u00A00,00");
 }
 
 QString textoCredito(const ResumoRecebimento& r) {
-    return r.credito.compararAoCentavo(Dinheiro()) > 0 ? QStringLiteral("Credito do cliente: ") + fmtBrlPrefixed(r.credito) : QString();
+    return r.credito.compararAoCentavo(Dinheiro()) > 0
+               ? QStringLiteral("Credito do cliente: ") + fmtBrlPrefixed(r.credito)
+               : QString();
 }
 
 QString formaPagamentoDe(const QList<RecebimentoDraft>& partes) {

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -69,6 +70,13 @@ struct ReceberTotais {
 };
 ReceberTotais receberTotais(const QList<ContaReceber>& contas);
 void somarReceber(ReceberTotais& totais, const ContaReceber& c);
+// What one receivable adds to the totals, in few bytes: one amount; the answer of receberParte() says
+// which figure it goes to. juntarReceber() adds it as somarReceber() adds the receivable, the same sums.
+struct ReceberParte {
+    Dinheiro valor;
+};
+std::uint8_t receberParte(const ContaReceber& c, ReceberParte& parte);
+void juntarReceber(ReceberTotais& totais, const ReceberParte& parte, std::uint8_t onde);
 
 // One part of a receipt being typed: "Dinheiro", "PIX" or "CH".
 struct RecebimentoDraft {
@@ -87,8 +95,12 @@ struct RecebimentoEntrada {
     Dinheiro valorCheque;
     std::optional<QDate> vencimento;
 
-    bool chequeIniciado() const { return !numero.trimmed().isEmpty() || valorCheque > Dinheiro() || vencimento; }
-    bool chequeCompleto() const { return !numero.trimmed().isEmpty() && valorCheque > Dinheiro() && vencimento; }
+    bool chequeIniciado() const {
+        return !numero.trimmed().isEmpty() || valorCheque > Dinheiro() || vencimento;
+    }
+    bool chequeCompleto() const {
+        return !numero.trimmed().isEmpty() && valorCheque > Dinheiro() && vencimento;
+    }
     bool chequeIncompleto() const { return chequeIniciado() && !chequeCompleto(); }
     std::optional<RecebimentoDraft> chequePendente() const;
     Dinheiro lancado() const;

@@ -25,18 +25,20 @@ struct ReceberLista {
                                   const std::function<void(int, const ContaReceber&)>& cadaMantida) {
         return receberOrdem(contas, f, cadaMantida);
     }
-    static void somar(ReceberTotais& totais, const ContaReceber& c) { somarReceber(totais, c); }
-    static void juntar(ReceberTotais& t, const ReceberTotais& p) {
-        t.aReceber += p.aReceber;
-        t.atrasado += p.atrasado;
-        t.recebido += p.recebido;
-        t.creditos += p.creditos;
+    using Parte = ReceberParte;
+    static std::uint8_t parte(const ContaReceber& c, ReceberParte& p) { return receberParte(c, p); }
+    static void juntar(ReceberTotais& t, const ReceberParte& p, std::uint8_t onde) {
+        juntarReceber(t, p, onde);
     }
     static bool naTab(const ContaReceber& c, ReceberTab tab) { return receberNaTab(c, tab); }
     static QList<Dinheiro> celulas(const ReceberTotais& t) { return {t.aReceber, t.atrasado, t.recebido}; }
     static QString tituloDescricao() { return QStringLiteral("Cliente / Descrição"); }
     static const QString* complemento(const ContaReceber& c);
     static QString vencimento(const ContaReceber& c) { return c.vencimento.value_or(QString()); }
+    // The same, read in place.
+    static QStringView textoDoVencimento(const ContaReceber& c) {
+        return c.vencimento ? QStringView(*c.vencimento) : QStringView();
+    }
     static Dinheiro valorMostrado(const ContaReceber& c) { return valorMostradoReceber(c); }
     static AppBadgeVariant variante(const ContaReceberStatus& status) { return receberStatusVariant(status); }
     static QString data(const QDate& d);
@@ -46,6 +48,11 @@ struct ReceberLista {
     static QString rotuloStatus(const ContaReceber& c);
     static void rotuloEmPedacos(const ContaReceber& c, AppCellPieces& p) {
         p << receberStatusRotulo(c.status);
+    }
+    // The badge's key (AppTextKeys): its status; 0 for a status the service added later.
+    static std::uint16_t chaveDoRotulo(const ContaReceber& c) {
+        const std::optional<EstadoContaReceber> estado = c.status.valor();
+        return estado ? std::uint16_t(1 + int(*estado)) : 0;
     }
     // Every label rotuloStatus() gives a known status.
     static QStringList rotulosDeStatus();
