@@ -8,8 +8,9 @@
 // Instructions of each side's timed span alone, for one width (QUILLMAR_BENCH_LARGURA=400 or 1280):
 //   QUILLMAR_BENCH_LARGURA=400 valgrind --tool=callgrind --toggle-collect='*contarPagina*'
 //   build/bench/bench_home (and --toggle-collect='*contarRepintura*' for the repainted page); under valgrind
-//   give QUILLMAR_BENCH_ESPERA=60 too, so the settlements are loaded before the first timed page. The page
-//   a run replaces is destroyed before its span starts: closing the dashboard is not part of opening it.
+//   give QUILLMAR_BENCH_ESPERA=240 too, so the settlements are loaded before the first timed page (after 60
+//   seconds the settlement cards under valgrind still read "Carregando..."). The page a run replaces is
+//   destroyed before its span starts: closing the dashboard is not part of opening it.
 #include "app/app_routes.h"
 #include "app/quillmar_app.h"
 #include "bench_common.h"
@@ -109,7 +110,12 @@ int main(int argc, char** argv) {
     prefs->setString(kSelectedBarcoKey, QStringLiteral("b1"));
     ProviderContainer container(
         {secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
-         httpClientOptionsProvider.overrideWithValue(HttpClientOptions{.baseUrl = QUrl(server.baseUrl())})});
+         // Under valgrind an answer takes far longer than the client's usual limits: a read that timed out
+         // there left a card in its failure, and the instructions counted were those of another page.
+         httpClientOptionsProvider.overrideWithValue(
+             HttpClientOptions{.baseUrl = QUrl(server.baseUrl()),
+                               .connectTimeout = std::chrono::minutes(5),
+                               .receiveTimeout = std::chrono::minutes(5)})});
     const std::optional<QString> barco = QStringLiteral("b1");
     // Every holder the page reads, loaded before any timing: the measure starts from the data.
     QCoro::waitFor(container.future(barcosProvider));

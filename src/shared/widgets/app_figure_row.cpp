@@ -3,6 +3,7 @@
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_fit_label.h"
+#include "shared/widgets/app_wrapped_label.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
@@ -16,8 +17,8 @@ constexpr QRgb kDetalheClaro = 0xFF475569;
 } // namespace
 
 AppFigureRow::AppFigureRow(Options options, QWidget* parent)
-    : QWidget(parent), m_options(std::move(options)), m_label(new QLabel), m_detail(new QLabel),
-      m_value(new AppFitLabel), m_layout(new QHBoxLayout(this)) {
+    : QWidget(parent), m_options(std::move(options)), m_label(new AppWrappedLabel),
+      m_detail(new AppWrappedLabel), m_value(new AppFitLabel), m_layout(new QHBoxLayout(this)) {
     m_layout->setSpacing(10);
     auto* esquerda = new QVBoxLayout;
     esquerda->setSpacing(1);

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-AppFitLabel::AppFitLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+AppFitLabel::AppFitLabel(const QString& text, QWidget* parent) : AppWrappedLabel(text, parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
@@ -17,7 +17,7 @@ qreal AppFitLabel::shownPixelSize() const {
 }
 
 QSize AppFitLabel::minimumSizeHint() const {
-    return {0, QLabel::minimumSizeHint().height()};
+    return {0, AppWrappedLabel::minimumSizeHint().height()};
 }
 
 void AppFitLabel::paintEvent(QPaintEvent*) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QLabel>
+#include "shared/widgets/app_wrapped_label.h"
 
 // A text drawn on one line, scaled down (never up) to fit the width it is given instead of wrapping: a
 // figure that must be read whole in a narrow cell.
-class AppFitLabel : public QLabel {
+class AppFitLabel : public AppWrappedLabel {
     Q_OBJECT
 public:
     explicit AppFitLabel(const QString& text = {}, QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "shared/widgets/app_wrapped_label.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
@@ -10,7 +11,7 @@
 #include <QLocale>
 
 AppIconHeading::AppIconHeading(AppIconHeadingOptions o, QWidget* parent)
-    : QWidget(parent), m_title(new QLabel(capitals(o.title))) {
+    : QWidget(parent), m_title(new AppWrappedLabel(capitals(o.title))) {
     if (!o.titleName.isEmpty())
         m_title->setObjectName(o.titleName);
     if (o.clipTitle) {

@@ -5,7 +5,7 @@
 
 AppTokenLabel::AppTokenLabel(const QString& text, AppColorToken tone, const QFont& font, AppTextFit fit,
                              QWidget* parent)
-    : QLabel(text, parent), m_tone(tone), m_fit(fit), m_full(text) {
+    : AppWrappedLabel(text, parent), m_tone(tone), m_fit(fit), m_full(text) {
     setFont(font);
     if (fit == AppTextFit::Elide) {
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -31,7 +31,7 @@ void AppTokenLabel::setFullText(const QString& text) {
 }
 
 void AppTokenLabel::resizeEvent(QResizeEvent* event) {
-    QLabel::resizeEvent(event);
+    AppWrappedLabel::resizeEvent(event);
     if (m_fit == AppTextFit::Elide)
         fit();
 }

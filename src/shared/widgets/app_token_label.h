@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/tokens/app_colors.h"
+#include "shared/widgets/app_wrapped_label.h"
 
 #include <QLabel>
 
@@ -13,11 +14,11 @@ enum class AppTextFit {
 
 // A text in a colour token of the context it is shown in, painted again whenever the theme or the width
 // changes: a card's hint, caption or figure that is built once and follows the face it sits in.
-class AppTokenLabel : public QLabel {
+class AppTokenLabel : public AppWrappedLabel {
     Q_OBJECT
 public:
-    AppTokenLabel(const QString& text, AppColorToken tone, const QFont& font, AppTextFit fit = AppTextFit::Wrap,
-                  QWidget* parent = nullptr);
+    AppTokenLabel(const QString& text, AppColorToken tone, const QFont& font,
+                  AppTextFit fit = AppTextFit::Wrap, QWidget* parent = nullptr);
 
     void setTone(AppColorToken tone);
     AppColorToken tone() const { return m_tone; }

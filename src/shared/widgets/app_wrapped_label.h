@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QSizePolicy>
 #include <QString>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -18,7 +19,7 @@
 // kept by the label, and every answer is also kept for all labels by what it is made from (text, font, the
 // device's resolution, margins, minimum and maximum size, margin, indent, alignment, frame, format, wrap,
 // direction, buddy): equal inputs, equal answer.
-class AppWrappedLabel final : public QLabel {
+class AppWrappedLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
@@ -26,6 +27,9 @@ public:
     QSize minimumSizeHint() const override { return dicas().second; }
 
     int heightForWidth(int w) const override {
+        // An image's sizes come from the image, which the kept sizes do not tell apart.
+        if (!pixmap().isNull())
+            return QLabel::heightForWidth(w);
         atualizarChave();
         for (const auto& [largura, altura] : m_alturas)
             if (largura == w)
@@ -79,24 +83,48 @@ private:
         m_global = chaveGlobal();
     }
 
-    // The same, as one text: the key of the answers kept for all labels.
+    // The same, as one text: the key of the answers kept for all labels. Each number takes two fixed places
+    // after the font's key (its length first), so no two inputs give one text.
     QString chaveGlobal() const {
-        const QMargins m = contentsMargins();
-        const QSize mi = minimumSize();
-        const QSize ma = maximumSize();
-        QString chave = font().key();
-        for (const int n :
-             {logicalDpiX(), logicalDpiY(), m.left(), m.top(), m.right(), m.bottom(), mi.width(), mi.height(),
-              ma.width(), ma.height(), margin(), indent(), int(alignment()), frameWidth(), int(textFormat()),
-              int(wordWrap()), int(layoutDirection()), int(buddy() != nullptr), int(pixmap().isNull())})
-            chave += QLatin1Char('|') + QString::number(n);
-        return chave + QLatin1Char('|') + text();
+        const Chave& c = m_chave;
+        const QString fonte = c.fonte.key();
+        const int numeros[] = {int(fonte.size()),
+                               c.dpiX,
+                               c.dpiY,
+                               c.margens.left(),
+                               c.margens.top(),
+                               c.margens.right(),
+                               c.margens.bottom(),
+                               c.minimo.width(),
+                               c.minimo.height(),
+                               c.maximo.width(),
+                               c.maximo.height(),
+                               c.margem,
+                               c.recuo,
+                               int(c.alinhamento),
+                               c.moldura,
+                               int(c.formato),
+                               int(c.quebra),
+                               int(c.direcao),
+                               int(c.parceiro),
+                               int(c.imagem)};
+        QString chave;
+        chave.reserve(fonte.size() + 2 * qsizetype(std::size(numeros)) + c.texto.size());
+        chave += fonte;
+        for (const int n : numeros) {
+            chave += QChar(char16_t(quint32(n) & 0xFFFFu));
+            chave += QChar(char16_t(quint32(n) >> 16));
+        }
+        chave += c.texto;
+        return chave;
     }
 
     // The size hint and the minimum size hint.
     std::pair<QSize, QSize> dicas() const {
         // The style may set the font and margins the sizes are made from.
         ensurePolished();
+        if (!pixmap().isNull())
+            return {QLabel::sizeHint(), QLabel::minimumSizeHint()};
         atualizarChave();
         // As a plain label does, the label keeps its hints through a change of its minimum or maximum size
         // alone (a plain label works them out again only when its text, font, margins, size policy or the

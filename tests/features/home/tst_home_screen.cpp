@@ -7,10 +7,12 @@
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/theme_context.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/cadastros/data/ajustes_repository.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/home/presentation/cards/home_aprovacoes_card.h"
+#include "features/home/presentation/cards/home_cartao_secao.h"
 #include "features/home/presentation/cards/home_kpi_grid_card.h"
 #include "features/home/presentation/cards/home_kpi_principal_card.h"
 #include "features/home/presentation/home_aprovacao_modal.h"
@@ -34,9 +36,11 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <stdexcept>
 
 namespace {
@@ -129,6 +133,24 @@ QString caminhoAutorizar(const QString& id) {
     return QStringLiteral("/contas-pagar/") + id + QStringLiteral("/autorizar-pagamento");
 }
 
+// A dashboard card on the kit's section whose fill takes a colour of the face it is filled in.
+class CartaoDeCor : public HomeCartaoSecao {
+public:
+    explicit CartaoDeCor(const HomeCardContexto& contexto) : HomeCartaoSecao(contexto, nullptr) {
+        auto* conteudo = new QWidget;
+        criarSecao(
+            conteudo,
+            [this](AppAsyncSources&) {
+                ++preenchimentos;
+                cor = cores().textPrimary();
+            },
+            AppAsyncSectionBase::Options{});
+        layout()->addWidget(secao());
+    }
+    int preenchimentos = 0;
+    QColor cor;
+};
+
 } // namespace
 
 class TstHomeScreen : public QObject {
@@ -136,6 +158,40 @@ class TstHomeScreen : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { installShellPageBars(); }
+
+    // A card is built before its page is shown, in the face of no window yet (narrow). Shown, then turned
+    // to the other theme, it shows the colours of the face it is in: filled again whenever that face is
+    // another one than the face it was filled in.
+    void cartaoMostraAsCoresDaFaceEmQueEsta_data() {
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<bool>("escuro");
+        QTest::newRow("estreito claro") << 400 << false;
+        QTest::newRow("estreito escuro") << 400 << true;
+        QTest::newRow("largo claro") << 1280 << false;
+        QTest::newRow("largo escuro") << 1280 << true;
+    }
+    void cartaoMostraAsCoresDaFaceEmQueEsta() {
+        QFETCH(int, largura);
+        QFETCH(bool, escuro);
+        ThemeContext::instance().setDark(escuro);
+        const auto claro = qScopeGuard([] { ThemeContext::instance().setDark(false); });
+        ProviderContainer container;
+        HomeCardContexto contexto;
+        contexto.container = &container;
+        auto* cartao = new CartaoDeCor(contexto);
+        QCOMPARE(cartao->preenchimentos, 1);
+
+        QWidget janela;
+        janela.resize(largura, 700);
+        auto* col = new QVBoxLayout(&janela);
+        col->addWidget(cartao);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        QTRY_COMPARE(cartao->cor, AppColorsCtx::col(cartao).textPrimary());
+        ThemeContext::instance().setDark(!escuro);
+        QTRY_COMPARE(cartao->cor, AppColorsCtx::col(cartao).textPrimary());
+        QCOMPARE(AppColorsCtx::isDark(cartao), !escuro);
+    }
 
     // Tab reaches every control of the dashboard a user can act on (the cards' tiles, cells, rows, footers
     // and document buttons), wide and narrow, the figures first; and every button of the approval modal

@@ -82,6 +82,14 @@ private Q_SLOTS:
         QTest::newRow("de outro barco") << dia(1) << "aberta"
                                         << "b2"
                                         << "";
+        QTest::newRow("data entre espaços")
+            << QStringLiteral(" %1 ").arg(dia(3)) << "aberta" << kBarco << "3d";
+        QTest::newRow("29 de fevereiro de ano bissexto") << "2024-02-29"
+                                                         << "vencida" << kBarco << "Atrasado 740d";
+        QTest::newRow("mês 13") << "2026-13-01"
+                                << "aberta" << kBarco << "";
+        QTest::newRow("ano zero") << "0000-03-12"
+                                  << "aberta" << kBarco << "";
         QTest::newRow("data ilegível") << "31/03/2026"
                                        << "aberta" << kBarco << "";
         QTest::newRow("dia que não existe") << "2026-02-30"

@@ -17,6 +17,7 @@
 #include "shared/widgets/app_switch.h"
 #include "shared/widgets/app_tap_target.h"
 #include "shared/widgets/app_text_field.h"
+#include "shared/widgets/app_token_label.h"
 #include "shared/widgets/box_shadow_painter.h"
 #include "shared/widgets/page_navigator.h"
 #include "support/wait.h"
@@ -37,6 +38,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -53,7 +55,20 @@ QColor pixelAt(QWidget& widget, QPoint point) {
     return widget.grab().toImage().pixelColor(point);
 }
 
+using MudarRotulo = std::function<void(QLabel*)>;
+
+// The sizes a layout asks a label for, at widths from a narrow column to a wide one.
+QList<int> medidas(const QLabel& l) {
+    QList<int> out{l.sizeHint().width(), l.sizeHint().height(), l.minimumSizeHint().width(),
+                   l.minimumSizeHint().height()};
+    for (const int largura : {40, 90, 160, 400})
+        out << l.heightForWidth(largura);
+    return out;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(MudarRotulo)
 
 class TstWidgets : public QObject {
     Q_OBJECT
@@ -68,6 +83,8 @@ private Q_SLOTS:
     void contentConstraintSpace_data();
     void contentConstraintSpace();
     void scaffoldScrollsToWrappedTextAddedAfterShow();
+    void keptLabelSizesFollowWhatTheyAreMadeFrom_data();
+    void keptLabelSizesFollowWhatTheyAreMadeFrom();
     void aPageShownInAWindowPaintsOnce();
     void cardColoursByVariant_data();
     void cardColoursByVariant();
@@ -214,6 +231,51 @@ void TstWidgets::contentConstraintSpace() {
 
 // A section that grows after the page is shown (a summary arriving, say) gets the height its wrapped lines
 // need, and the page scrolls to it instead of cutting it.
+void TstWidgets::keptLabelSizesFollowWhatTheyAreMadeFrom_data() {
+    QTest::addColumn<MudarRotulo>("mudar");
+    QTest::newRow("texto") << MudarRotulo([](QLabel* l) {
+        l->setText(QStringLiteral("Saldo negativo · vai 100% pro próximo ano (dívida) e mais um pouco"));
+    });
+    QTest::newRow("fonte") << MudarRotulo([](QLabel* l) { l->setFont(appFont(19, QFont::ExtraBold)); });
+    QTest::newRow("margens") << MudarRotulo([](QLabel* l) { l->setContentsMargins(14, 3, 22, 9); });
+    QTest::newRow("recuo") << MudarRotulo([](QLabel* l) { l->setIndent(30); });
+    QTest::newRow("sem quebra") << MudarRotulo([](QLabel* l) { l->setWordWrap(false); });
+    QTest::newRow("folha de estilo") << MudarRotulo([](QLabel* l) {
+        l->setStyleSheet(QStringLiteral("QLabel { padding: 2px 8px; font-size: 17px; }"));
+        l->ensurePolished();
+    });
+}
+
+// A dashboard text keeps the heights it was asked for, and shares them with every text made alike: each
+// answer must still be the one a plain label gives, before and after whatever it is made from changes, and
+// a second text made alike must not be answered with the first one's sizes from before the change.
+void TstWidgets::keptLabelSizesFollowWhatTheyAreMadeFrom() {
+    QFETCH(MudarRotulo, mudar);
+    const QString texto =
+        QStringLiteral("Calculado pelo lucro do dono acumulado no ano, comparado com as faixas");
+    const QFont fonte = appFont(11.5);
+    QWidget janela;
+    auto* col = new QVBoxLayout(&janela);
+    auto* guardado = new AppTokenLabel(texto, &AppColorsOf::textSecondary, fonte);
+    auto* gemeo = new AppTokenLabel(texto, &AppColorsOf::textSecondary, fonte);
+    auto* simples = new QLabel(texto);
+    simples->setFont(fonte);
+    simples->setWordWrap(true);
+    for (QLabel* l : {static_cast<QLabel*>(guardado), static_cast<QLabel*>(gemeo), simples})
+        col->addWidget(l);
+    janela.ensurePolished();
+    for (QLabel* l : {static_cast<QLabel*>(guardado), static_cast<QLabel*>(gemeo), simples})
+        l->ensurePolished();
+
+    QCOMPARE(medidas(*guardado), medidas(*simples));
+    QCOMPARE(medidas(*gemeo), medidas(*simples));
+    mudar(guardado);
+    mudar(simples);
+    QCOMPARE(medidas(*guardado), medidas(*simples));
+    mudar(gemeo);
+    QCOMPARE(medidas(*gemeo), medidas(*simples));
+}
+
 void TstWidgets::scaffoldScrollsToWrappedTextAddedAfterShow() {
     AppPageScaffold page;
     page.resize(400, 300);

@@ -18,13 +18,30 @@ bool dataSimples(const QString& t) {
 
 namespace {
 
-// Whether lerVencimento() reads the text. A plain date reads when it is a valid date: its local midnight,
-// which lerVencimento() gives, asks the system's time zone files on every call.
-bool vencimentoLegivel(const QString& texto) {
+// A plain date as QDate::fromString() reads it, without its general parser when the eight places hold digits.
+QDate dataDeDigitos(const QString& t) {
+    int n[8];
+    int k = 0;
+    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        const char16_t c = t.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return QDate::fromString(t, Qt::ISODate);
+        n[k++] = c - u'0';
+    }
+    const int ano = n[0] * 1000 + n[1] * 100 + n[2] * 10 + n[3];
+    return ano > 0 ? QDate(ano, n[4] * 10 + n[5], n[6] * 10 + n[7]) : QDate();
+}
+
+// The days diasAteVencimento() counts to a date lerVencimento() reads; none for one it does not. A plain
+// date, as nearly every payable has, is read once for both, and never through its local midnight, which asks
+// the system's time zone files on every call.
+std::optional<int> diasSeLegivel(const QString& texto, const QDateTime& agora) {
     const QString t = texto.trimmed();
-    if (dataSimples(t))
-        return QDate::fromString(t, Qt::ISODate).isValid();
-    return lerVencimento(t).has_value();
+    if (dataSimples(t)) {
+        const QDate d = dataDeDigitos(t);
+        return d.isValid() ? std::optional<int>(int(agora.date().daysTo(d))) : std::nullopt;
+    }
+    return lerVencimento(t) ? std::optional<int>(diasAteVencimento(t, agora)) : std::nullopt;
 }
 
 } // namespace
@@ -73,11 +90,9 @@ QList<LinhaVencimento> selecionarVencimentos(const QList<ContaPagar>& contas,
             continue;
         if (c.barcoId != barcoId)
             continue;
-        if (!vencimentoLegivel(c.vencimento))
-            continue;
-        const int dias = diasAteVencimento(c.vencimento, agora);
-        if (dias < kDiasDaJanela)
-            escolhidas.emplace_back(i, dias);
+        const std::optional<int> dias = diasSeLegivel(c.vencimento, agora);
+        if (dias && *dias < kDiasDaJanela)
+            escolhidas.emplace_back(i, *dias);
     }
     std::stable_sort(
         escolhidas.begin(), escolhidas.end(),

@@ -17,6 +17,7 @@
 #include "shared/widgets/app_fit_label.h"
 #include "shared/widgets/app_icon_heading.h"
 #include "shared/widgets/app_tap_surface.h"
+#include "shared/widgets/app_wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -70,7 +71,7 @@ HomeAcertoCard::HomeAcertoCard(const HomeCardContexto& contexto, Lado lado, QWid
     auto* cab = new QHBoxLayout;
     cab->setContentsMargins(0, 0, 0, 0);
     cab->addWidget(homeTituloCartao(icone, titulo), 1);
-    m_badge = new QLabel;
+    m_badge = new AppWrappedLabel;
     m_badge->setObjectName(QStringLiteral("badgeStatus"));
     m_badge->setFont(appFont(10, QFont::Bold, 0.2));
     cab->addWidget(m_badge, 0, Qt::AlignTop);

@@ -9,9 +9,12 @@
 #include "features/home/presentation/widgets/home_pdf_export_row.h"
 #include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_icon_heading.h"
+#include "shared/widgets/app_wrapped_label.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
+#include <memory>
+#include <utility>
 
 HomeCartaoSecao::HomeCartaoSecao(const HomeCardContexto& contexto, QWidget* parent)
     : QWidget(parent), m_contexto(contexto) {
@@ -49,11 +52,24 @@ HomeCartaoSecao::opcoesCartao(std::function<void()> semDados,
 
 AppAsyncMultiSection* HomeCartaoSecao::criarSecao(QWidget* conteudo, AppAsyncMultiSection::Fill fill,
                                                   AppAsyncSectionBase::Options opcoes) {
-    m_secao = new AppAsyncMultiSection(*m_contexto.container, conteudo, std::move(fill), std::move(opcoes));
+    // The face and pixel ratio the section was last filled in: its colours and images come from nothing else.
+    auto rosto = std::make_shared<std::pair<int, qreal>>(-1, 0.0);
+    m_secao = new AppAsyncMultiSection(
+        *m_contexto.container, conteudo,
+        [this, rosto, fill = std::move(fill)](AppAsyncSources& s) {
+            *rosto = {cores().face(), devicePixelRatioF()};
+            if (fill)
+                fill(s);
+        },
+        std::move(opcoes));
     m_secao->errorState()->setObjectName(QStringLiteral("falha"));
     m_secao->errorLabel()->setObjectName(QStringLiteral("falhaTexto"));
-    // The colours are put in by the fill: a new theme or width fills the same widgets again.
-    new TokenContextWatcher(this, [s = m_secao] { s->refresh(); });
+    // The colours are put in by the fill: a new theme or width fills the same widgets again. A card built
+    // before its page was shown is filled again on its first look only when the page shows another face.
+    new TokenContextWatcher(this, [this, rosto, s = m_secao] {
+        if (std::make_pair(cores().face(), devicePixelRatioF()) != *rosto)
+            s->refresh();
+    });
     return m_secao;
 }
 
@@ -114,7 +130,7 @@ void HomeCartaoSecao::contarLeitura(AppAsyncSources& s, bool completo,
 namespace home_cartao {
 
 QLabel* rotulo(qreal tamanho, QFont::Weight peso, bool italico, bool umaLinha) {
-    auto* l = new QLabel;
+    auto* l = new AppWrappedLabel;
     QFont f = appFont(tamanho, peso);
     f.setItalic(italico);
     l->setFont(f);

@@ -9,6 +9,7 @@
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_tap_target.h"
+#include "shared/widgets/app_wrapped_label.h"
 #include "shared/widgets/focus_ring.h"
 #include "shared/widgets/widget_style.h"
 
@@ -34,8 +35,9 @@ constexpr QRgb kFiguraNegativa = 0xFFFFE4E6;
 } // namespace
 
 HomeKpiPrincipalCard::HomeKpiPrincipalCard(const HomeCardContexto& contexto, QWidget* parent)
-    : QWidget(parent), m_contexto(contexto), m_titulo(new QLabel(QStringLiteral("SALDO CAIXA PRINCIPAL"))),
-      m_figura(new QLabel), m_negativoLabel(new QLabel(QStringLiteral("Saldo negativo"))),
+    : QWidget(parent), m_contexto(contexto),
+      m_titulo(new AppWrappedLabel(QStringLiteral("SALDO CAIXA PRINCIPAL"))), m_figura(new AppWrappedLabel),
+      m_negativoLabel(new AppWrappedLabel(QStringLiteral("Saldo negativo"))),
       m_toque(new AppTapTarget(this, {.radius = kRaio})) {
     setObjectName(QStringLiteral("kpiPrincipal"));
     connect(m_toque, &AppTapTarget::activated, this, [this] {

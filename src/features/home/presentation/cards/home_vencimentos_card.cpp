@@ -62,11 +62,13 @@ HomeVencimentosCard::HomeVencimentosCard(const HomeCardContexto& contexto, bool 
         *contexto.container, contasPagarProvider(todos), corpo,
         [this](const QList<ContaPagar>& contas) { preencher(contas); }, std::move(opcoes));
     m_secao = secao;
-    // The day counts are taken at each fill: a new day fills the card again.
-    m_dia = new Consumer(*contexto.container, this, [this] {
+    // The day counts are taken at each fill: a new day fills the card again. The section has just filled it
+    // for today, so the first watch only starts following the day: the payables are not gone through twice.
+    m_dia = new Consumer(*contexto.container, this, [this, seguindo = false]() mutable {
         m_dia->watch(todayProvider);
-        if (m_secao)
+        if (m_secao && seguindo)
             m_secao->refresh();
+        seguindo = true;
     });
     m_dia->rebuildNow();
     const std::optional<QString> barcoId = contexto.barcoId;

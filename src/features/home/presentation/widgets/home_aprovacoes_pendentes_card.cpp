@@ -8,6 +8,7 @@
 #include "shared/widgets/app_card_footer_button.h"
 #include "shared/widgets/app_row_list.h"
 #include "shared/widgets/app_spinner.h"
+#include "shared/widgets/app_wrapped_label.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
@@ -40,7 +41,7 @@ HomeAprovacoesPendentesCard::HomeAprovacoesPendentesCard(const QString& titulo, 
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     auto* header = new QHBoxLayout;
-    m_title = new QLabel(titulo);
+    m_title = new AppWrappedLabel(titulo);
     m_title->setObjectName(QStringLiteral("aprovacoesTitulo"));
     m_title->setFont(appFont(11.5, QFont::Bold));
     m_title->setWordWrap(true);
@@ -61,7 +62,7 @@ HomeAprovacoesPendentesCard::HomeAprovacoesPendentesCard(const QString& titulo, 
     m_bodyLayout = new QVBoxLayout(m_body);
     m_bodyLayout->setContentsMargins(0, 10, 0, 0);
     m_bodyLayout->setSpacing(0);
-    m_empty = new QLabel(vazio);
+    m_empty = new AppWrappedLabel(vazio);
     m_empty->setObjectName(QStringLiteral("aprovacoesVazio"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);

@@ -6,6 +6,7 @@
 #include "shared/widgets/app_icon_heading.h"
 #include "shared/widgets/app_tap_surface.h"
 #include "shared/widgets/app_tap_target.h"
+#include "shared/widgets/app_wrapped_label.h"
 #include "shared/widgets/focus_ring.h"
 #include "shared/widgets/widget_style.h"
 
@@ -14,13 +15,13 @@
 #include <QVBoxLayout>
 
 namespace {
-QWidget* conteudoKpi(QLabel** label, AppFitLabel** value, QLabel** caption, QVBoxLayout** body, const QString& l,
-                     const QString& v, const QString& c) {
+QWidget* conteudoKpi(QLabel** label, AppFitLabel** value, QLabel** caption, QVBoxLayout** body,
+                     const QString& l, const QString& v, const QString& c) {
     auto* inner = new QWidget;
     auto* col = new QVBoxLayout(inner);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(4);
-    *label = new QLabel(AppIconHeading::capitals(l));
+    *label = new AppWrappedLabel(AppIconHeading::capitals(l));
     (*label)->setObjectName(QStringLiteral("kpiLabel"));
     (*label)->setFont(appFont(11, QFont::DemiBold, 0.5));
     col->addWidget(*label);
@@ -31,7 +32,7 @@ QWidget* conteudoKpi(QLabel** label, AppFitLabel** value, QLabel** caption, QVBo
     (*value)->setObjectName(QStringLiteral("kpiValor"));
     (*value)->setFont(appFont(20, QFont::Bold));
     (*body)->addWidget(*value);
-    *caption = new QLabel(c);
+    *caption = new AppWrappedLabel(c);
     (*caption)->setObjectName(QStringLiteral("kpiLegenda"));
     (*caption)->setFont(appFont(11.5));
     (*body)->addWidget(*caption);
