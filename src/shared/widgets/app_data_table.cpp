@@ -162,10 +162,12 @@ std::vector<int> indicesByPlace(const std::vector<int>& order, qsizetype places)
     return out;
 }
 
-std::vector<int> AppDataTableModelBase::rowsInListOrder() const {
-    std::vector<int> rows(static_cast<size_t>(rowCount()));
-    std::iota(rows.begin(), rows.end(), 0);
-    return rows;
+const std::vector<int>& AppDataTableModelBase::rowsInListOrder() const {
+    if (m_rowsInOrder.size() != static_cast<size_t>(rowCount())) {
+        m_rowsInOrder.resize(static_cast<size_t>(rowCount()));
+        std::iota(m_rowsInOrder.begin(), m_rowsInOrder.end(), 0);
+    }
+    return m_rowsInOrder;
 }
 
 qsizetype AppCellPieces::size() const {

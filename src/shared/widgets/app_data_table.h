@@ -183,11 +183,15 @@ public:
         Q_UNUSED(column);
         return 0;
     }
-    // Every row, ordered by where its record lies in the list the rows are read from.
-    virtual std::vector<int> rowsInListOrder() const;
+    // Every row, ordered by where its record lies in the list the rows are read from; valid until the rows
+    // change.
+    virtual const std::vector<int>& rowsInListOrder() const;
 
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    mutable std::vector<int> m_rowsInOrder; // rowsInListOrder() of a model whose rows lie in the list's order
 };
 
 // The sortable table of the desktop screens: a header of column titles, a rule, then one row per record;
@@ -392,6 +396,7 @@ protected:
 
     void resort() override {
         m_model->beginReset();
+        m_listOrder.reset();
         if (m_positions) {
             m_order = *m_positions;
         } else {
@@ -451,9 +456,13 @@ private:
                     return keys.byPlace[size_t(m_table->m_order.at(size_t(row)))];
             return 0;
         }
-        // The display rows by their records' places, found in one pass over the list's places.
-        std::vector<int> rowsInListOrder() const override {
-            return indicesByPlace(m_table->m_order, m_table->m_rows.size());
+        // The display rows by their records' places, found in one pass over the list's places. Kept until
+        // the order changes: one open asks for them several times (a glance at the first rows, then each
+        // column's measure), and on a large list each pass is two fresh arrays of its size.
+        const std::vector<int>& rowsInListOrder() const override {
+            if (!m_table->m_listOrder)
+                m_table->m_listOrder = indicesByPlace(m_table->m_order, m_table->m_rows.size());
+            return *m_table->m_listOrder;
         }
         void beginReset() { beginResetModel(); }
         void endReset() { endResetModel(); }
@@ -548,5 +557,6 @@ private:
     std::optional<int> m_sortedBy;               // the column m_positions rise by, as the screen gave them
     std::vector<AppTextKeys> m_textKeys;         // per place in m_rows
     std::vector<int> m_order;
+    mutable std::optional<std::vector<int>> m_listOrder; // rowsInListOrder() of m_order, once asked
     Model* m_model;
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -373,9 +374,10 @@ std::vector<int> contentWidthsOf(const AppDataTableModelBase& model,
         // The rows in the order their records lie in the screen's list: a width is the widest of them in
         // any order, and read in display order (sorted by another column) each row was a jump to a record
         // far from the one before, most of the time spent waiting on memory.
-        std::vector<int> linhas = model.rowsInListOrder();
-        if (primeiras && *primeiras < qsizetype(linhas.size()))
-            linhas.resize(size_t(std::max<qsizetype>(0, *primeiras)));
+        const std::vector<int>& todas = model.rowsInListOrder();
+        const auto linhas = std::span(todas).first(
+            primeiras ? std::clamp(size_t(std::max<qsizetype>(0, *primeiras)), size_t(0), todas.size())
+                      : todas.size());
         for (const int row : linhas) {
             // A column whose `bastante` is proven leaves the pass.
             abertas.erase(std::remove_if(abertas.begin(), abertas.end(),
