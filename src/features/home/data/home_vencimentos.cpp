@@ -1,5 +1,7 @@
 #include "features/home/data/home_vencimentos.h"
 
+#include "shared/utils/data_iso.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -18,27 +20,14 @@ bool dataSimples(const QString& t) {
 
 namespace {
 
-// A plain date as QDate::fromString() reads it, without its general parser when the eight places hold digits.
-QDate dataDeDigitos(const QString& t) {
-    int n[8];
-    int k = 0;
-    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        const char16_t c = t.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            return QDate::fromString(t, Qt::ISODate);
-        n[k++] = c - u'0';
-    }
-    const int ano = n[0] * 1000 + n[1] * 100 + n[2] * 10 + n[3];
-    return ano > 0 ? QDate(ano, n[4] * 10 + n[5], n[6] * 10 + n[7]) : QDate();
-}
-
 // The days diasAteVencimento() counts to a date lerVencimento() reads; none for one it does not. A plain
 // date, as nearly every payable has, is read once for both, and never through its local midnight, which asks
 // the system's time zone files on every call.
 std::optional<int> diasSeLegivel(const QString& texto, const QDateTime& agora) {
     const QString t = texto.trimmed();
     if (dataSimples(t)) {
-        const QDate d = dataDeDigitos(t);
+        const std::optional<QDate> simples = dataIsoSimples(t);
+        const QDate d = simples ? *simples : QDate::fromString(t, Qt::ISODate);
         return d.isValid() ? std::optional<int>(int(agora.date().daysTo(d))) : std::nullopt;
     }
     return lerVencimento(t) ? std::optional<int>(diasAteVencimento(t, agora)) : std::nullopt;
