@@ -74,6 +74,10 @@ QString AppSnackbarHost::currentMessage() const {
     return isVisible() ? m_text->text() : QString();
 }
 
+QString AppSnackbarHost::lastMessage() const {
+    return m_shown > 0 ? m_text->text() : QString();
+}
+
 void AppSnackbarHost::showMessage(const QString& message, SnackbarOptions options) {
     clear();
     m_options = options;

@@ -38,6 +38,9 @@ public:
 
     bool isShowing() const { return isVisible(); }
     QString currentMessage() const;
+    // The latest message shown, also once it has left the screen: a check made after a slow pass of the
+    // event loop still sees a message that was up for only two seconds.
+    QString lastMessage() const;
     // The message's action button (hidden while the message has none).
     QPushButton* actionButton() const { return m_action; }
     QColor currentBackground() const { return m_background; }

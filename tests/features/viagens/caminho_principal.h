@@ -173,7 +173,9 @@ struct CaminhoPrincipal {
                 return v.toObject().value("id").toString();
         return {};
     }
-    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
+    // The latest message, kept after its two seconds on screen: each step's message differs from the
+    // one before it, and a loaded machine may look only after the message has gone.
+    QString mensagem() const { return snackbar->lastMessage(); }
     QString cabecalho() const { return QStringLiteral("Viagem 1 · ") + barcoNome; }
     // Where the guard lets this login land when it opens `location`.
     QString abrir(const QString& login, const QString& location) {

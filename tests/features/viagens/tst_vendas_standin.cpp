@@ -66,7 +66,9 @@ class TstVendasStandin : public QObject {
         const Answer a = as("GET", "/viagens?page=1&size=200&barco_id=" + barco + "&status=" + status);
         return a.object().value("items").toArray().first().toObject();
     }
-    QString mensagem() const { return snackbar_->isShowing() ? snackbar_->currentMessage() : QString(); }
+    // The latest message, kept after its two seconds on screen: each step's message differs from the
+    // one before it, and a loaded machine may look only after the message has gone.
+    QString mensagem() const { return snackbar_->lastMessage(); }
     std::shared_ptr<HttpViagemRepository> repo(const QString& role = "admin") {
         return std::make_shared<HttpViagemRepository>(s_->clientAs(role));
     }

@@ -711,10 +711,14 @@ void TstWidgets::snackbarExpiresAfterItsDuration() {
     auto* host = new AppSnackbarHost(&window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(host->lastMessage(), QString());
     AppSnackbar::show(&window, QStringLiteral("Salvo"),
                       {.duration = std::chrono::milliseconds(50), .isSuccess = true});
     QVERIFY(host->isShowing());
     QTRY_VERIFY(!host->isShowing());
+    // Gone from the screen, the message is still the latest one shown.
+    QCOMPARE(host->currentMessage(), QString());
+    QCOMPARE(host->lastMessage(), QStringLiteral("Salvo"));
     // Without a host of its own, a context's message goes to the root host.
     QWidget other;
     AppSnackbarHost::setRoot(host);
