@@ -92,8 +92,9 @@ double cpuDaThreadMs() {
 
 // The timed span of an open, in milliseconds: the only span callgrind's --toggle-collect='*contarAbertura*'
 // counts, so each side's count is its timed work and nothing around it (a reload, hiding the screen before).
-// Never inlined: callgrind needs the function to count in.
-[[gnu::noinline]] double contarAbertura(const std::function<void()>& abrir) {
+// Never inlined, and never folded with aquecerAbertura (the same code): callgrind needs the function to
+// count in, and a fold would count the warming open too.
+[[gnu::noinline, gnu::no_icf]] double contarAbertura(const std::function<void()>& abrir) {
     QElapsedTimer t;
     t.start();
     abrir();
@@ -103,7 +104,7 @@ double cpuDaThreadMs() {
 // The first opening of a profile, which fills what the process keeps for good: timed the same way, never
 // counted.
 bool g_aquecendo = false;
-[[gnu::noinline]] double aquecerAbertura(const std::function<void()>& abrir) {
+[[gnu::noinline, gnu::no_icf]] double aquecerAbertura(const std::function<void()>& abrir) {
     QElapsedTimer t;
     t.start();
     abrir();
