@@ -5,8 +5,12 @@
 #include "design/tokens/theme_context.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QThread>
 
 namespace {
 constexpr int kPadX = 10;
@@ -70,8 +74,38 @@ QFont AppStatusBadge::badgeFont() {
 }
 
 QSize AppStatusBadge::badgeSize(const QString& label) {
-    const QFontMetrics fm(badgeFont());
-    return {fm.horizontalAdvance(label) + 2 * kPadX, fm.height() + 2 * kPadY};
+    // Tables, lists and their columns ask for the same few labels over and over, and each measure shapes
+    // the text anew: each label is measured once per font (on the interface thread, a few hundred at most)
+    // until the fonts installed change.
+    struct Medidas {
+        QPointer<QGuiApplication> app; // whose font changes empty it
+        QFont fonte;
+        QHash<QString, QSize> tamanhos;
+    };
+    static Medidas& medidas = *new Medidas; // never destroyed: no font outlives the application's end
+    constexpr qsizetype kMaximo = 512;
+    const QFont fonte = badgeFont();
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    const bool guardar = app && QThread::currentThread() == app->thread();
+    if (guardar) {
+        if (medidas.app != app) {
+            medidas.app = app;
+            medidas.tamanhos.clear();
+            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app,
+                             [] { medidas.tamanhos.clear(); });
+        }
+        if (!(medidas.fonte == fonte) || medidas.tamanhos.size() >= kMaximo) {
+            medidas.fonte = fonte;
+            medidas.tamanhos.clear();
+        }
+        if (const auto it = medidas.tamanhos.constFind(label); it != medidas.tamanhos.constEnd())
+            return *it;
+    }
+    const QFontMetrics fm(fonte);
+    const QSize tamanho(fm.horizontalAdvance(label) + 2 * kPadX, fm.height() + 2 * kPadY);
+    if (guardar)
+        medidas.tamanhos.insert(label, tamanho);
+    return tamanho;
 }
 
 namespace {

@@ -189,11 +189,24 @@ void FinanceiroContasTela::resizeEvent(QResizeEvent* event) {
     syncLargura();
 }
 
-// The figures in one row, or in rows of two where a row would not fit.
+void FinanceiroContasTela::antesDeMostrar() {
+    disporCelulas();
+    m_frame->antesDeMostrar();
+}
+
 void FinanceiroContasTela::syncLargura() {
-    const int porLinha = width() >= 600 ? m_opcoes.celulasPorLinha : 2;
-    FinanceiroListaFrame::disporCelulas(m_celulas, m_celulasWidgets, porLinha);
+    disporCelulas();
     m_frame->syncLargura();
+}
+
+// The figures in one row, or in rows of two where a row would not fit. Placed again only when that changes:
+// each placing takes every cell out of the grid and puts it back, and the totals are laid out anew.
+void FinanceiroContasTela::disporCelulas() {
+    const int porLinha = width() >= 600 ? m_opcoes.celulasPorLinha : 2;
+    if (porLinha == m_celulasPorLinha)
+        return;
+    m_celulasPorLinha = porLinha;
+    FinanceiroListaFrame::disporCelulas(m_celulas, m_celulasWidgets, porLinha);
 }
 
 #include "moc_financeiro_contas_tela.cpp"

@@ -100,6 +100,7 @@ protected:
     void restyle() override;
     void onInputs() override;
     void resizeEvent(QResizeEvent* event) override;
+    void antesDeMostrar() override;
     void syncLargura();
 
     Opcoes m_opcoes;
@@ -108,6 +109,7 @@ protected:
     QList<QLabel*> m_valores;
     QGridLayout* m_celulas = nullptr;
     QList<QWidget*> m_celulasWidgets;
+    int m_celulasPorLinha = 0; // as the cells stand in m_celulas; 0: not placed yet
     std::unique_ptr<CartaoDeFiltros> m_cartao;
     QWidget* m_vistaTabela = nullptr; // none until the wide face first shows
     FinanceiroAbas* m_abas = nullptr;
@@ -125,6 +127,7 @@ private:
     QWidget* buildTotais();
     QWidget* buildContas();
     QWidget* criarVista(bool tabela);
+    void disporCelulas();
 };
 
 // What reopening or deleting an account asks, the write's intent prefix and its success text.

@@ -5,9 +5,9 @@
 #include "core/state/consumer.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/theme_context.h"
-#include "features/cadastros/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "features/financeiro/presentation/caixa_logica.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_icons.h"
@@ -135,10 +135,20 @@ bool FinanceiroListaFrame::largo() const {
     return m_tela->width() >= kLarguraTabela;
 }
 
+bool FinanceiroListaFrame::mostra() const {
+    return m_aMostrar || m_tela->isVisible();
+}
+
+void FinanceiroListaFrame::antesDeMostrar() {
+    m_aMostrar = true;
+    syncLargura();
+    m_aMostrar = false;
+}
+
 void FinanceiroListaFrame::syncLargura() {
     const bool l = largo();
     // Until the screen shows, its width is not the one it shows with: nothing is built for it yet.
-    if (m_tela->isVisible())
+    if (mostra())
         vista(l);
     if (m_tabela)
         m_tabela->setVisible(l);
@@ -162,7 +172,7 @@ void FinanceiroListaFrame::linhasMudaram() {
 void FinanceiroListaFrame::alimentarVisivel() {
     // Not before the screen shows: until then its width is not the one it will show with, and a screen
     // built at the default width would fill the narrow list only to fill the table when it is laid out.
-    if (!m_alimentar || !m_tela->isVisible())
+    if (!m_alimentar || !mostra())
         return;
     const bool tabela = largo();
     if (!(tabela ? m_tabela : m_lista))

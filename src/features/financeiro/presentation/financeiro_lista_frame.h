@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/permissions/app_permission.h"
-#include "features/cadastros/data/acesso_usuario.h"
 #include "features/barcos/data/barco.h"
 #include "features/barcos/data/barcos_providers.h"
+#include "features/cadastros/data/acesso_usuario.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_scroll_area.h"
@@ -138,6 +138,9 @@ public:
     QWidget* vista(bool tabela);
     bool largo() const;
     void syncLargura();
+    // The screen shows now at the width it shows with: its face is built, fed and placed before its layout
+    // first runs, not laid out as it was and then again at the resize the show sends.
+    void antesDeMostrar();
     // How the screen puts its present rows into the table (`tabela` true) or the list. Only the view that
     // shows is fed: linhasMudaram() feeds it at once (or, before the screen shows, when it shows), and the
     // other takes the rows when a width change shows it.
@@ -200,5 +203,7 @@ private:
     std::function<void(bool tabela)> m_alimentar;
     bool m_tabelaEmDia = true;
     bool m_listaEmDia = true;
+    bool m_aMostrar = false; // inside antesDeMostrar(): the screen is as good as shown
     void alimentarVisivel();
+    bool mostra() const;
 };

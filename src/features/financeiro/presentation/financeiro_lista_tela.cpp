@@ -39,6 +39,20 @@ FinanceiroListaTela::FinanceiroListaTela(ProviderContainer& container, Router& r
 
 FinanceiroListaTela::~FinanceiroListaTela() = default;
 
+void FinanceiroListaTela::setVisible(bool visible) {
+    // Shown now, and at its final width (a window sized before it shows, or a child of a shown parent,
+    // placed by it): what depends on the width is made for it first. Otherwise the layout would run for the
+    // face the screen was built with, and again once the resize the show sends had turned it.
+    if (visible && !isVisible() &&
+        (isWindow() ? testAttribute(Qt::WA_Resized) : parentWidget() && parentWidget()->isVisible()))
+        antesDeMostrar();
+    QWidget::setVisible(visible);
+}
+
+void FinanceiroListaTela::antesDeMostrar() {
+    m_frame->antesDeMostrar();
+}
+
 void FinanceiroListaTela::montar(QWidget* dados, std::function<QWidget*(bool tabela)> criarVista,
                                  std::function<void(bool tabela)> alimentar) {
     m_dados = dados;

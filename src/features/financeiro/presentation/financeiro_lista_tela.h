@@ -32,6 +32,8 @@ public:
 
     AppAsyncSectionBase* barcosSection() const { return m_frame->barcosSection(); }
 
+    void setVisible(bool visible) override;
+
 protected:
     FinanceiroListaTela(ProviderContainer& container, Router& router, const QString& nome,
                         FinanceiroListaFrame::Opcoes opcoes, QWidget* parent);
@@ -44,6 +46,8 @@ protected:
 
     virtual void restyle() = 0;
     virtual void onInputs() = 0;
+    // What depends on the width, made as the screen shows, before its layout first runs.
+    virtual void antesDeMostrar();
 
     ProviderContainer& m_container;
     Router& m_router;
