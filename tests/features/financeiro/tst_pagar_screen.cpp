@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QJsonObject>
 #include <QLabel>
@@ -1002,6 +1003,47 @@ private Q_SLOTS:
         QTRY_VERIFY(s->lista()->isVisible());
         testsupport::settle();
         QCOMPARE(barra->value(), 0);
+    }
+
+    // The figures under the total stand four in a row from 600 wide and two in a row below it, whatever
+    // widths the screen went through; each is in the grid once. `larguras`: the width it opens at, then each
+    // resize.
+    void figuresFollowTheWidth_data() {
+        QTest::addColumn<QList<int>>("larguras");
+        QTest::newRow("opened wide") << QList<int>{1280};
+        QTest::newRow("opened narrow") << QList<int>{400};
+        QTest::newRow("wide, then narrow") << QList<int>{1280, 500};
+        QTest::newRow("narrow, then wide") << QList<int>{400, 700};
+        QTest::newRow("wide, narrow, wide again") << QList<int>{1280, 400, 1024};
+        QTest::newRow("narrower, still four in a row") << QList<int>{1280, 600};
+    }
+    void figuresFollowTheWidth() {
+        QFETCH(QList<int>, larguras);
+        Harness h;
+        auto s = h.open(larguras.first());
+        QTRY_VERIFY_WITH_TIMEOUT(!s->linhas().isEmpty(), 10000);
+        for (const int largura : larguras.mid(1)) {
+            h.window.resize(largura, 800);
+            s->resize(largura, 800);
+        }
+        auto* totais = s->findChild<QWidget*>(QStringLiteral("totais"));
+        QVERIFY(totais);
+        auto* grade = totais->findChild<QGridLayout*>();
+        QVERIFY(grade);
+        const int porLinha = larguras.last() >= 600 ? 4 : 2;
+        const QStringList nomes{QStringLiteral("aPagar"), QStringLiteral("atrasado"),
+                                QStringLiteral("aguardando"), QStringLiteral("pago")};
+        QCOMPARE(grade->count(), int(nomes.size()));
+        for (int i = 0; i < nomes.size(); ++i) {
+            auto* valor = totais->findChild<QLabel*>(nomes.at(i));
+            QVERIFY(valor);
+            const int indice = grade->indexOf(valor->parentWidget());
+            QVERIFY(indice >= 0);
+            int linha = -1, coluna = -1, linhas = 0, colunas = 0;
+            grade->getItemPosition(indice, &linha, &coluna, &linhas, &colunas);
+            QCOMPARE(linha, i / porLinha);
+            QCOMPARE(coluna, i % porLinha);
+        }
     }
 
     void tableBuiltWhenTheWideFaceFirstShows() {
