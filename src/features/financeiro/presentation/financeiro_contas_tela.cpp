@@ -186,7 +186,8 @@ bool FinanceiroContasTela::aceitaAcoes() const {
 
 void FinanceiroContasTela::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    syncLargura();
+    // The frame follows the width by itself, from the same event.
+    disporCelulas();
 }
 
 void FinanceiroContasTela::antesDeMostrar() {
