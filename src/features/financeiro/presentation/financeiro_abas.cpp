@@ -21,6 +21,9 @@ FinanceiroAbas::FinanceiroAbas(const QList<std::pair<int, QString>>& abas, QWidg
     setFrameShape(QFrame::NoFrame);
     setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
     m_abas->setAutoFillBackground(false);
+    // The pills' sheet is in place before the pills: each is polished once, with it, and not first with the
+    // plain style and again when the sheet comes.
+    restyle();
     auto* layout = new QHBoxLayout(m_abas);
     layout->setContentsMargins(0, 0, 0, 0);
     for (const auto& [id, rotulo] : abas) {
@@ -35,7 +38,6 @@ FinanceiroAbas::FinanceiroAbas(const QList<std::pair<int, QString>>& abas, QWidg
         m_ids.append(id);
     }
     layout->addStretch();
-    restyle();
     new TokenContextWatcher(this, [this] { restyle(); });
     ajustarAltura();
 }
