@@ -7,6 +7,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <span>
 #include <utility>
@@ -35,7 +36,8 @@ bool mesmosPedacos(const AppCellPieces& a, const AppCellPieces& b) {
 }
 
 // The pieces of the first row of each text key (AppTextKeys) a column measured: an open-addressed table of
-// the keys (a few thousand at most, for a column of dates), looked up once per row.
+// the keys (a few thousand at most, for a column of dates), looked up once per row. The pieces stay where
+// they were put while keys are added.
 class PedacosPorChave {
 public:
     const AppCellPieces* achar(std::uint32_t chave) const {
@@ -79,7 +81,7 @@ private:
 
     std::vector<std::uint32_t> m_chaves; // 0: a free place
     std::vector<std::uint32_t> m_indices;
-    std::vector<AppCellPieces> m_pedacos;
+    std::deque<AppCellPieces> m_pedacos;
 };
 
 } // namespace
@@ -129,13 +131,15 @@ struct Fontes {
 // room once its content fills it): the rows are read only until one shaped line proves it, and the answer
 // is then `bastante`.
 // The rows are given one by one (ler), every column's in turn, so that a row's record is read while it is
-// at hand; then largura() shapes the candidates.
+// at hand; then largura() shapes the candidates. A column whose cell is the same for every row is read at
+// its first row alone.
 class MedidaDeColuna {
 public:
     MedidaDeColuna(const AppDataTableModelBase& model, const AppDataTableBase::ColunaAMedir& coluna,
                    Fontes& fontes)
         : m_model(&model), m_column(coluna.column), m_bastante(coluna.bastante), m_fontes(&fontes),
-          m_pedacos(model.hasTextPieces(coluna.column)) {
+          m_pedacos(model.hasTextPieces(coluna.column)), m_umaLinha(model.sameCellEveryRow(coluna.column)),
+          m_chaves(model.textKeysOf(coluna.column)) {
         // The widest line that fills `bastante` with the padding.
         m_basta =
             m_bastante ? *m_bastante - AppDataTableBase::kCellPadding - 1 : std::numeric_limits<int>::max();
@@ -143,14 +147,16 @@ public:
         m_provada = m_widest >= m_basta;
     }
 
-    // Whether `bastante` is proven: the rows left change nothing.
-    bool provada() const { return m_provada; }
+    // Whether the rows left change nothing: `bastante` is proven, or the one row needed was read.
+    bool completa() const { return m_provada || (m_umaLinha && m_lidas); }
 
-    // Reads the cell of one row; false once `bastante` is proven.
+    // Reads the cell of one row; false once completa().
     bool ler(int row) {
-        if (!m_provada)
+        if (!completa()) {
             m_provada = !(m_pedacos ? lerPedacos(row) : lerCelula(row));
-        return !m_provada;
+            m_lidas = true;
+        }
+        return !completa();
     }
 
     // The width, once the rows are read.
@@ -228,21 +234,29 @@ private:
     // A row whose key (AppTextKeys) an earlier row had is not read: its text was measured, and measuring it
     // again would change nothing but the row before's text, taken from the earlier row. A text whose sum
     // reached `basta` has no such key kept: measured again, it is shaped again, and counts as a proof.
+    // The row before's key, where its text is the one kept for that key: a row of the same key, read
+    // again, would change nothing, and is not looked up either.
     bool lerPedacos(int row) {
-        const std::uint32_t chave = m_model->textKeyAt(row, m_column);
+        const std::uint32_t chave = m_chaves(row);
         if (chave != 0) {
+            if (chave == m_chaveAnterior)
+                return true;
             if (const AppCellPieces* medidos = m_porChave.achar(chave)) {
                 m_haAnterior = true;
-                m_pedacosAnteriores = *medidos;
+                m_anterioresDaChave = medidos;
+                m_chaveAnterior = chave;
                 return true;
             }
         }
+        m_chaveAnterior = 0;
         const AppCellPieces p = m_model->textPiecesAt(row, m_column);
         if (!lerPedacos(row, p))
             return false;
         // Kept only where the text changed nothing but what a repeat leaves as it was.
-        if (chave != 0 && !p.buildCell && m_semEfeitoAoRepetir)
+        if (chave != 0 && !p.buildCell && m_semEfeitoAoRepetir) {
             m_porChave.guardar(chave, p);
+            m_chaveAnterior = chave;
+        }
         return true;
     }
 
@@ -253,10 +267,15 @@ private:
             const AppDataCell cell = m_model->cellAt(row, m_column);
             return medirTexto(cell.text, cell.bold ? 1 : 0, row);
         }
-        if (m_haAnterior && p.bold == m_pedacosAnteriores.bold && p.badge == m_pedacosAnteriores.badge &&
-            AppCellPieces::sameText(p, m_pedacosAnteriores))
-            return true;
+        if (m_haAnterior) {
+            const AppCellPieces& anteriores =
+                m_anterioresDaChave ? *m_anterioresDaChave : m_pedacosAnteriores;
+            if (p.bold == anteriores.bold && p.badge == anteriores.badge &&
+                AppCellPieces::sameText(p, anteriores))
+                return true;
+        }
         m_haAnterior = true;
+        m_anterioresDaChave = nullptr;
         m_pedacosAnteriores = p;
         if (p.badge) {
             // Labels mostly come as views of the same few texts: found by where their pieces lie first,
@@ -334,15 +353,21 @@ private:
     std::optional<int> m_bastante;
     Fontes* m_fontes;
     bool m_pedacos;
+    bool m_umaLinha;
+    bool m_lidas = false;
+    AppRowTextKeys m_chaves;
     int m_basta = 0;
     int m_widest = 0;
     bool m_provada = false;
     int m_provas = 0;
     std::vector<Candidata> m_candidatas;
     qreal m_maiorAproximada = 0;
-    // The row before's cell: a cell repeating it is skipped.
+    // The row before's cell: a cell repeating it is skipped. From pieces: the row before's key's kept ones
+    // (not copied at each row of a key already measured), or else its own.
     bool m_haAnterior = false;
+    const AppCellPieces* m_anterioresDaChave = nullptr;
     AppCellPieces m_pedacosAnteriores;
+    std::uint32_t m_chaveAnterior = 0;
     QString m_anterior;
     bool m_anteriorNegrito = false;
     bool m_anteriorBadge = false;
@@ -367,7 +392,7 @@ std::vector<int> contentWidthsOf(const AppDataTableModelBase& model,
     std::vector<MedidaDeColuna*> abertas;
     for (const AppDataTableBase::ColunaAMedir& coluna : colunas) {
         medidas.emplace_back(model, coluna, fontes);
-        if (!medidas.back().provada())
+        if (!medidas.back().completa())
             abertas.push_back(&medidas.back());
     }
     if (!abertas.empty()) {
@@ -379,12 +404,15 @@ std::vector<int> contentWidthsOf(const AppDataTableModelBase& model,
             primeiras ? std::clamp(size_t(std::max<qsizetype>(0, *primeiras)), size_t(0), todas.size())
                       : todas.size());
         for (const int row : linhas) {
-            // A column whose `bastante` is proven leaves the pass.
-            abertas.erase(std::remove_if(abertas.begin(), abertas.end(),
-                                         [row](MedidaDeColuna* m) { return !m->ler(row); }),
-                          abertas.end());
-            if (abertas.empty())
-                break;
+            bool fechou = false;
+            for (MedidaDeColuna* m : abertas)
+                fechou |= !m->ler(row);
+            // A column whose `bastante` is proven, or that needed one row, leaves the pass.
+            if (fechou) {
+                std::erase_if(abertas, [](const MedidaDeColuna* m) { return m->completa(); });
+                if (abertas.empty())
+                    break;
+            }
         }
     }
     std::vector<int> larguras;
