@@ -175,7 +175,7 @@ public:
     // `placeOfRow`: where each row's record lies in the list (the row itself where null).
     AppRowTextKeys(const std::uint16_t* byPlace, const int* placeOfRow)
         : m_byPlace(byPlace), m_placeOfRow(placeOfRow) {}
-    std::uint32_t operator()(int row) const {
+    std::uint16_t operator()(int row) const {
         if (!m_byPlace)
             return 0;
         return m_byPlace[m_placeOfRow ? m_placeOfRow[row] : row];

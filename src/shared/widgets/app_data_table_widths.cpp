@@ -7,7 +7,6 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <limits>
 #include <span>
 #include <utility>
@@ -36,10 +35,12 @@ bool mesmosPedacos(const AppCellPieces& a, const AppCellPieces& b) {
 }
 
 // The pieces of the first row of each text key (AppTextKeys) a column measured: an open-addressed table of
-// the keys (a few thousand at most, for a column of dates), looked up once per row. The pieces stay where
-// they were put while keys are added.
+// the keys (a few thousand at most, for a column of dates), and a bit per key, read at each row.
 class PedacosPorChave {
 public:
+    bool tem(std::uint16_t chave) const {
+        return !m_guardadas.empty() && ((m_guardadas[chave >> 6] >> (chave & 63)) & 1) != 0;
+    }
     const AppCellPieces* achar(std::uint32_t chave) const {
         if (m_chaves.empty())
             return nullptr;
@@ -51,7 +52,10 @@ public:
         }
     }
     // A key not kept yet (never 0).
-    void guardar(std::uint32_t chave, const AppCellPieces& p) {
+    void guardar(std::uint16_t chave, const AppCellPieces& p) {
+        if (m_guardadas.empty())
+            m_guardadas.assign((std::numeric_limits<std::uint16_t>::max() + 1) / 64, 0);
+        m_guardadas[chave >> 6] |= std::uint64_t(1) << (chave & 63);
         if ((m_pedacos.size() + 1) * 2 > m_chaves.size())
             crescer();
         m_pedacos.push_back(p);
@@ -81,7 +85,8 @@ private:
 
     std::vector<std::uint32_t> m_chaves; // 0: a free place
     std::vector<std::uint32_t> m_indices;
-    std::deque<AppCellPieces> m_pedacos;
+    std::vector<AppCellPieces> m_pedacos;
+    std::vector<std::uint64_t> m_guardadas; // a bit per key kept
 };
 
 } // namespace
@@ -234,29 +239,20 @@ private:
     // A row whose key (AppTextKeys) an earlier row had is not read: its text was measured, and measuring it
     // again would change nothing but the row before's text, taken from the earlier row. A text whose sum
     // reached `basta` has no such key kept: measured again, it is shaped again, and counts as a proof.
-    // The row before's key, where its text is the one kept for that key: a row of the same key, read
-    // again, would change nothing, and is not looked up either.
     bool lerPedacos(int row) {
-        const std::uint32_t chave = m_chaves(row);
-        if (chave != 0) {
-            if (chave == m_chaveAnterior)
-                return true;
-            if (const AppCellPieces* medidos = m_porChave.achar(chave)) {
-                m_haAnterior = true;
-                m_anterioresDaChave = medidos;
-                m_chaveAnterior = chave;
-                return true;
-            }
+        const std::uint16_t chave = m_chaves(row);
+        if (chave != 0 && m_porChave.tem(chave)) {
+            // The row before's text becomes the key's, looked up only if a row is compared with it.
+            m_haAnterior = true;
+            m_chaveAnterior = chave;
+            return true;
         }
-        m_chaveAnterior = 0;
         const AppCellPieces p = m_model->textPiecesAt(row, m_column);
         if (!lerPedacos(row, p))
             return false;
         // Kept only where the text changed nothing but what a repeat leaves as it was.
-        if (chave != 0 && !p.buildCell && m_semEfeitoAoRepetir) {
+        if (chave != 0 && !p.buildCell && m_semEfeitoAoRepetir)
             m_porChave.guardar(chave, p);
-            m_chaveAnterior = chave;
-        }
         return true;
     }
 
@@ -269,13 +265,13 @@ private:
         }
         if (m_haAnterior) {
             const AppCellPieces& anteriores =
-                m_anterioresDaChave ? *m_anterioresDaChave : m_pedacosAnteriores;
+                m_chaveAnterior ? *m_porChave.achar(m_chaveAnterior) : m_pedacosAnteriores;
             if (p.bold == anteriores.bold && p.badge == anteriores.badge &&
                 AppCellPieces::sameText(p, anteriores))
                 return true;
         }
         m_haAnterior = true;
-        m_anterioresDaChave = nullptr;
+        m_chaveAnterior = 0;
         m_pedacosAnteriores = p;
         if (p.badge) {
             // Labels mostly come as views of the same few texts: found by where their pieces lie first,
@@ -362,12 +358,11 @@ private:
     int m_provas = 0;
     std::vector<Candidata> m_candidatas;
     qreal m_maiorAproximada = 0;
-    // The row before's cell: a cell repeating it is skipped. From pieces: the row before's key's kept ones
-    // (not copied at each row of a key already measured), or else its own.
+    // The row before's cell: a cell repeating it is skipped. From pieces: its key's kept ones where it was
+    // a row of a key already measured (not copied at each such row), or else its own.
     bool m_haAnterior = false;
-    const AppCellPieces* m_anterioresDaChave = nullptr;
     AppCellPieces m_pedacosAnteriores;
-    std::uint32_t m_chaveAnterior = 0;
+    std::uint16_t m_chaveAnterior = 0;
     QString m_anterior;
     bool m_anteriorNegrito = false;
     bool m_anteriorBadge = false;
