@@ -172,14 +172,11 @@ struct AppTextKeys {
 class AppRowTextKeys {
 public:
     AppRowTextKeys() = default;
-    // `placeOfRow`: where each row's record lies in the list (the row itself where null).
+    // `placeOfRow`: where each row's record lies in the list.
     AppRowTextKeys(const std::uint16_t* byPlace, const int* placeOfRow)
         : m_byPlace(byPlace), m_placeOfRow(placeOfRow) {}
-    std::uint16_t operator()(int row) const {
-        if (!m_byPlace)
-            return 0;
-        return m_byPlace[m_placeOfRow ? m_placeOfRow[row] : row];
-    }
+    std::uint16_t operator()(int row) const { return m_byPlace ? m_byPlace[m_placeOfRow[row]] : 0; }
+    explicit operator bool() const { return m_byPlace != nullptr; }
 
 private:
     const std::uint16_t* m_byPlace = nullptr;

@@ -163,6 +163,14 @@ public:
         }
         return !completa();
     }
+    // Reads the rows in turn, until completa().
+    void lerTodas(std::span<const int> linhas) {
+        for (const int row : linhas)
+            if (!ler(row))
+                return;
+    }
+    // Whether the rows come with text keys (AppTextKeys): then few of them are read at all.
+    bool comChaves() const { return m_pedacos && m_chaves; }
 
     // The width, once the rows are read.
     int largura() {
@@ -398,16 +406,21 @@ std::vector<int> contentWidthsOf(const AppDataTableModelBase& model,
         const auto linhas = std::span(todas).first(
             primeiras ? std::clamp(size_t(std::max<qsizetype>(0, *primeiras)), size_t(0), todas.size())
                       : todas.size());
+        // A column of text keys passes over the rows on its own: most of its rows are a key already measured,
+        // and the records of the few others are read wherever they lie.
+        for (MedidaDeColuna* m : abertas)
+            if (m->comChaves())
+                m->lerTodas(linhas);
+        std::erase_if(abertas, [](const MedidaDeColuna* m) { return m->comChaves() || m->completa(); });
         for (const int row : linhas) {
+            if (abertas.empty())
+                break;
             bool fechou = false;
             for (MedidaDeColuna* m : abertas)
                 fechou |= !m->ler(row);
             // A column whose `bastante` is proven, or that needed one row, leaves the pass.
-            if (fechou) {
+            if (fechou)
                 std::erase_if(abertas, [](const MedidaDeColuna* m) { return m->completa(); });
-                if (abertas.empty())
-                    break;
-            }
         }
     }
     std::vector<int> larguras;

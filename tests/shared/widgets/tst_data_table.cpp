@@ -1114,6 +1114,29 @@ void TstDataTable::columnsMeasuredInOnePassGiveTheirOwnWidths() {
     QCOMPARE(juntas[4], 29);
     if (!linhas.isEmpty())
         QCOMPARE(juntas[3], 39);
+
+    // The same rows with keys of their dates and labels (equal texts, equal keys; none for no text): the
+    // keyed columns pass over the rows apart from the others, to the same widths.
+    const auto chavesDe = [&linhas](int coluna, QString ContaComStatus::*texto) {
+        AppTextKeys chaves{coluna, {}};
+        QStringList distintos;
+        for (const ContaComStatus& l : linhas) {
+            const QString& t = l.*texto;
+            if (!distintos.contains(t))
+                distintos << t;
+            chaves.byPlace.push_back(t.isEmpty() ? 0 : std::uint16_t(distintos.indexOf(t) + 1));
+        }
+        return chaves;
+    };
+    std::vector<int> posicoes(size_t(linhas.size()));
+    std::iota(posicoes.begin(), posicoes.end(), 0);
+    AppDataTable<ContaComStatus> comChaves(colunas, {}, appIcon(AppGlyph::Inbox), QStringLiteral("Nada"), 0,
+                                           false);
+    comChaves.setRows(linhas, posicoes, std::nullopt,
+                      {chavesDe(1, &ContaComStatus::data), chavesDe(2, &ContaComStatus::rotulo)});
+    const auto* modeloComChaves = dynamic_cast<const AppDataTableModelBase*>(comChaves.view()->model());
+    QVERIFY(modeloComChaves);
+    QCOMPARE(app_data_table_detail::contentWidthsOf(*modeloComChaves, todas), juntas);
 }
 
 void TstDataTable::fixedColumnsAreReadOnlyWhereTheTextIsCut_data() {
