@@ -144,7 +144,7 @@ public:
                    Fontes& fontes)
         : m_model(&model), m_column(coluna.column), m_bastante(coluna.bastante), m_fontes(&fontes),
           m_pedacos(model.hasTextPieces(coluna.column)), m_umaLinha(model.sameCellEveryRow(coluna.column)),
-          m_chaves(model.textKeysOf(coluna.column)) {
+          m_chaves(m_pedacos ? model.textKeysOf(coluna.column) : AppRowTextKeys()) {
         // The widest line that fills `bastante` with the padding.
         m_basta =
             m_bastante ? *m_bastante - AppDataTableBase::kCellPadding - 1 : std::numeric_limits<int>::max();
@@ -157,10 +157,18 @@ public:
 
     // Reads the cell of one row; false once completa().
     bool ler(int row) {
-        if (!completa()) {
-            m_provada = !(m_pedacos ? lerPedacos(row) : lerCelula(row));
-            m_lidas = true;
+        if (completa())
+            return false;
+        // A row of a text key already measured (AppTextKeys), most rows of a column that has them, changes
+        // nothing but the row before's text, looked up only if a row is compared with it. Kept apart from
+        // the reading of a row, which is too large to be inlined here.
+        const std::uint16_t chave = m_chaves(row);
+        if (chave != 0 && m_porChave.tem(chave)) {
+            m_haAnterior = true;
+            m_chaveAnterior = chave;
+            return true;
         }
+        lerLinha(row, chave);
         return !completa();
     }
     // Reads the rows in turn, until completa().
@@ -170,7 +178,7 @@ public:
                 return;
     }
     // Whether the rows come with text keys (AppTextKeys): then few of them are read at all.
-    bool comChaves() const { return m_pedacos && m_chaves; }
+    bool comChaves() const { return bool(m_chaves); }
 
     // The width, once the rows are read.
     int largura() {
@@ -240,6 +248,12 @@ private:
         return true;
     }
 
+    // A row read (`chave`: its text key, 0 for none).
+    Q_NEVER_INLINE void lerLinha(int row, std::uint16_t chave) {
+        m_provada = !(m_pedacos ? lerPedacos(row, chave) : lerCelula(row));
+        m_lidas = true;
+    }
+
     // A column that gives its texts in pieces is summed from them, the cells unbuilt: the same sums, in the
     // same order of additions, as summing each built text, and the same lines shaped against `bastante`. A
     // badge's label is measured once per label. Only a text the sum cannot take (a line break, a mark) or
@@ -247,14 +261,7 @@ private:
     // A row whose key (AppTextKeys) an earlier row had is not read: its text was measured, and measuring it
     // again would change nothing but the row before's text, taken from the earlier row. A text whose sum
     // reached `basta` has no such key kept: measured again, it is shaped again, and counts as a proof.
-    bool lerPedacos(int row) {
-        const std::uint16_t chave = m_chaves(row);
-        if (chave != 0 && m_porChave.tem(chave)) {
-            // The row before's text becomes the key's, looked up only if a row is compared with it.
-            m_haAnterior = true;
-            m_chaveAnterior = chave;
-            return true;
-        }
+    bool lerPedacos(int row, std::uint16_t chave) {
         const AppCellPieces p = m_model->textPiecesAt(row, m_column);
         if (!lerPedacos(row, p))
             return false;
