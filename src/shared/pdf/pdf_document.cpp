@@ -88,7 +88,10 @@ void Paginator::ensure(qreal h) {
 void Paginator::newPage() {
     for (auto it = m_frames.rbegin(); it != m_frames.rend(); ++it)
         (*it)->close(*this);
+    // A page holds about as much as the one before it: room for that many ops spares regrowing the list.
+    const size_t previous = m_pages.back().ops.size();
     m_pages.emplace_back();
+    m_pages.back().ops.reserve(previous + 1);
     m_y = m_area.top();
     for (Frame* f : m_frames)
         f->open(*this);
@@ -218,12 +221,18 @@ DocumentLayout Document::layout() const {
                        mp->theme.backgroundFullPage ? QRectF(0, 0, f.width, f.height) : box, ops);
             paintBuilt(ctx, mp->header, page,
                        QRectF(box.left(), box.top(), box.width(), parts[k].headerHeight), ops);
-            ops.insert(ops.end(), std::make_move_iterator(content.ops.begin()),
-                       std::make_move_iterator(content.ops.end()));
+            // The page's ops are moved in once, into room made for all of them: growing the list step by step
+            // copied a long page's ops twice.
+            std::vector<DrawOp> footer;
             paintBuilt(
                 ctx, mp->footer, page,
                 QRectF(box.left(), box.bottom() - parts[k].footerHeight, box.width(), parts[k].footerHeight),
-                ops);
+                footer);
+            ops.reserve(ops.size() + content.ops.size() + footer.size());
+            ops.insert(ops.end(), std::make_move_iterator(content.ops.begin()),
+                       std::make_move_iterator(content.ops.end()));
+            ops.insert(ops.end(), std::make_move_iterator(footer.begin()),
+                       std::make_move_iterator(footer.end()));
             out.pages.push_back(std::move(result));
         }
     }
