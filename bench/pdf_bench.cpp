@@ -106,12 +106,17 @@ long peakRssKb() {
 }
 
 // The peer: what the statement's pages show, drawn straight with QPainter into the same writer (72 dpi, no
-// margins, A4, antialiased), twenty rows a page: the page's background; on the first page the header box with
-// its two images and three texts, and the card's title and total; on every page the card's fill and border,
-// the rule under the title, the heading row's fill and five titles, each row's stripe (every other) and five
-// texts in their colours, and the footer's rule and text.
+// margins, A4, antialiased), paginated as the document is (23 rows under the header card, 31 on each page
+// after): the page's background; on the first page the header box with its two images and three texts, and
+// the card's title and total; on every page the card's fill and border, the rule under the title, the heading
+// row's fill and five titles, each row's stripe (every other) and five texts in their colours, and the
+// footer's rule and text.
 class Peer {
 public:
+    static constexpr int kNaPrimeira = 23, kPorPagina = 31;
+    static int paginas(int rows) {
+        return 1 + (std::max(0, rows - kNaPrimeira) + kPorPagina - 1) / kPorPagina;
+    }
     // Returns the size of the document.
     qsizetype draw(int rows) const;
 
@@ -129,10 +134,9 @@ private:
 
 qsizetype Peer::draw(int rows) const {
     const Fixture& f = fixture();
-    constexpr int kPorPagina = 20;
     constexpr qreal kMargem = 56.7, kLargura = 595.2756 - 2 * kMargem, kLinha = 21;
     const qreal colunas[6] = {0, 62, 62 + 236, 62 + 236 + 110, kLargura - 84, kLargura};
-    const int paginas = (rows + kPorPagina - 1) / kPorPagina;
+    const int paginas = Peer::paginas(rows);
     {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
@@ -172,8 +176,8 @@ qsizetype Peer::draw(int rows) const {
                                  "Período: 03/2024");
                 y += 122;
             }
-            const int primeira = pagina * kPorPagina;
-            const int ultima = std::min(rows, primeira + kPorPagina);
+            const int primeira = pagina == 0 ? 0 : kNaPrimeira + (pagina - 1) * kPorPagina;
+            const int ultima = std::min(rows, pagina == 0 ? kNaPrimeira : primeira + kPorPagina);
             const qreal altura = (pagina == 0 ? 30 : 0) + kLinha * (ultima - primeira + 1);
             QPainterPath fundo;
             fundo.addRoundedRect(QRectF(kMargem, y, kLargura, altura), 8, 8);
@@ -307,6 +311,9 @@ int main(int argc, char** argv) {
             out.ms.push_back(s.cpuMs);
         return out;
     };
+    if (pages != Peer::paginas(kStatementRows))
+        std::printf("the peer draws %d pages, the document has %d: set its rows a page again\n",
+                    Peer::paginas(kStatementRows), pages);
     std::printf("statement of %d rows: %d pages; ours %.1f KB in %lld allocations (%.0f KB heap) a document, "
                 "layout alone %lld allocations (%.0f KB heap); peer %.1f KB; %d rounds after %d warm-up; "
                 "peak RSS %ld KB\n",
