@@ -1028,7 +1028,7 @@ private Q_SLOTS:
             QCOMPARE(tabela->displayedRowCount(), s->linhas().size());
             QCOMPARE(ids(tabela->displayedRows()), ids(s->linhas()));
             for (int i = 1; i < tabela->displayedRowCount(); ++i)
-                QVERIFY(tabela->displayedRow(i - 1).vencimento <= tabela->displayedRow(i).vencimento);
+                QVERIFY(tabela->displayedRow(i - 1).vencimento.texto() <= tabela->displayedRow(i).vencimento.texto());
             h.window.resize(400, 800);
             s->resize(400, 800);
             QTRY_VERIFY(s->lista()->isVisibleTo(s.get()));

@@ -43,7 +43,7 @@ QList<ContaPagar> contasPagarDoPeriodo(const QList<ContaPagar>& contas, const QS
         if (c.barcoId == barcoId && c.status != EstadoContaPagar::Paga && inPeriodo(c.vencimento, periodo))
             out.append(c);
     std::stable_sort(out.begin(), out.end(),
-                     [](const ContaPagar& a, const ContaPagar& b) { return a.vencimento < b.vencimento; });
+                     [](const ContaPagar& a, const ContaPagar& b) { return a.vencimento.texto() < b.vencimento.texto(); });
     return out;
 }
 
