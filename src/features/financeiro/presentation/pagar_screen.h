@@ -63,7 +63,8 @@ struct PagarLista {
     }
     static const QString* dataIsoDaLinha(const ContaPagar& c) { return &dataDaLinhaDoServico(c).texto(); }
     // Its key, from the number read with the record.
-    static std::uint16_t chaveDaDataDaLinha(const ContaPagar& c, std::optional<qint32> /*numeroDoVencimento*/) {
+    static std::uint16_t chaveDaDataDaLinha(const ContaPagar& c,
+                                            std::optional<qint32> /*numeroDoVencimento*/) {
         const DataDoServico& data = dataDaLinhaDoServico(c);
         return chaveDaDataCurta(data.numero(), &data.texto());
     }
