@@ -12,6 +12,7 @@
 #include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_snackbar.h"
 #include "support/app_over_standin.h"
+#include "support/messages_shown.h"
 #include "support/route_walk.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
@@ -77,8 +78,9 @@ const QRegularExpression& rawFailure() {
     return re;
 }
 
-// Every text the user reads in the window now: labels, buttons and the message of the snackbar shown.
-QStringList visibleTexts(const QWidget* window) {
+// Every text the user reads in the window now: labels, buttons, and the latest message shown since `told`
+// was marked, also when it has already left the screen.
+QStringList visibleTexts(const QWidget* window, const testsupport::MessagesShown& told) {
     QStringList texts;
     for (const auto* label : window->findChildren<QLabel*>())
         if (label->isVisibleTo(window) && !label->text().isEmpty())
@@ -86,9 +88,8 @@ QStringList visibleTexts(const QWidget* window) {
     for (const auto* button : window->findChildren<QAbstractButton*>())
         if (button->isVisibleTo(window) && !button->text().isEmpty())
             texts << button->text();
-    for (const auto* host : window->findChildren<AppSnackbarHost*>())
-        if (host->isShowing())
-            texts << host->currentMessage();
+    if (told.count() > 0)
+        texts << told.latest();
     return texts;
 }
 
@@ -149,6 +150,7 @@ private Q_SLOTS:
         settle();
         if (auto* host = AppSnackbarHost::of(window))
             host->clear();
+        const testsupport::MessagesShown told(AppSnackbarHost::of(window));
 
         // Down, with nothing read before kept: every holder the screen watches must read now.
         standin_->goOffline();
@@ -160,7 +162,7 @@ private Q_SLOTS:
             QSKIP("the guard sends the user elsewhere: not a screen they reach");
         settle();
 
-        for (const QString& text : visibleTexts(window))
+        for (const QString& text : visibleTexts(window, told))
             QVERIFY2(!rawFailure().match(text).hasMatch(), qPrintable(QStringLiteral("shown: ") + text));
         const QList<AppErrorState*> failed = shownErrorStates(window);
         if (readsNothing().contains(location)) {
@@ -170,7 +172,7 @@ private Q_SLOTS:
         if (const char* why = knownFault(QString(location).replace(tripId_, QStringLiteral(":id"))))
             QEXPECT_FAIL("", why, Abort);
         QVERIFY2(!failed.isEmpty(), qPrintable(QStringLiteral("no error state, shown: ") +
-                                               visibleTexts(window).join(QStringLiteral(" | "))));
+                                               visibleTexts(window, told).join(QStringLiteral(" | "))));
         for (const AppErrorState* state : failed) {
             QVERIFY2(!state->text().trimmed().isEmpty(), "an error state without a text");
             QVERIFY2(state->retryButton() && state->retryButton()->isVisibleTo(window),

@@ -12,6 +12,7 @@
 #include "shared/widgets/app_snackbar.h"
 #include "store/store.h"
 #include "support/app_over_standin.h"
+#include "support/messages_shown.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -23,9 +24,10 @@ namespace {
 const QString kCartao = QStringLiteral("/formas-pagamento/") + standin::stableId("pagamento:cartao");
 const QString kBoleto = QStringLiteral("/formas-pagamento/") + standin::stableId("pagamento:Boleto");
 
+// The latest message of the application's window, also once it has left the screen.
 QString messageShown() {
     AppSnackbarHost* host = AppSnackbarHost::root();
-    return host && host->isShowing() ? host->currentMessage() : QString();
+    return host ? host->lastMessage() : QString();
 }
 
 } // namespace
@@ -106,6 +108,7 @@ private Q_SLOTS:
         testsupport::letStrayRequestsArrive();
         QCOMPARE(standin.requestCount("PUT", kBoleto), 0); // still waiting its turn
         QVERIFY(dialog->isVisible());
+        const testsupport::MessagesShown told(AppSnackbarHost::root());
         standin.release();
         QTRY_COMPARE_WITH_TIMEOUT(app.location(), QStringLiteral("/login"), 10000);
         QCOMPARE(standin.requests("PUT", kCartao).size(), size_t(1));
@@ -114,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(standin.requests("PUT", kBoleto).front().header("Authorization"), dono);
         QVERIFY(ativo(standin, QStringLiteral("Cartão")));
         QVERIFY(!ativo(standin, QStringLiteral("Boleto")));
-        QCOMPARE(messageShown(), QString()); // nothing was lost, nothing to tell
+        QCOMPARE(told.count(), 0); // nothing was lost, nothing to tell
 
         signInThroughLoginScreen(*app.window, QStringLiteral("admin"));
         if (QTest::currentTestFailed())

@@ -56,7 +56,7 @@ ProviderContainer& SignedInContainer::signIn(const QString& baseUrl, const Secur
 }
 
 SignedInWindow::SignedInWindow(const QString& login, int width)
-    : session(fixture.signIn(login)), snackbar(new AppSnackbarHost(&window)) {
+    : session(fixture.signIn(login)), snackbar(new AppSnackbarHost(&window)), messages(snackbar) {
     AppSnackbarHost::setRoot(snackbar);
     window.resize(width, 800);
     window.show();

@@ -5,6 +5,7 @@
 #include "core/state/provider_container.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
+#include "support/messages_shown.h"
 #include "support/standin_fixture.h"
 
 #include <QJsonObject>
@@ -12,8 +13,6 @@
 #include <QWidget>
 #include <memory>
 #include <vector>
-
-class AppSnackbarHost;
 
 namespace testsupport {
 
@@ -55,6 +54,7 @@ struct SignedInWindow : StandinHolder, SignedInContainer {
     Router router{appRoutes()};
     QWidget window;
     AppSnackbarHost* snackbar;
+    MessagesShown messages;
 
     explicit SignedInWindow(const QString& login, int width = 1280);
     ~SignedInWindow();
@@ -64,6 +64,8 @@ struct SignedInWindow : StandinHolder, SignedInContainer {
     QStringList boatsOf(const QString& login);
     // Stores the first of them as the selected boat, as a user's last pick leaves it, and returns it.
     QString selectFirstBoat(const QString& login);
+    // The latest message shown since `messages` was last marked (from the start: since the window opened).
+    QString mensagem() const { return messages.latest(); }
 };
 
 } // namespace testsupport

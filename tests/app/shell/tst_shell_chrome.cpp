@@ -781,8 +781,7 @@ private Q_SLOTS:
         QVERIFY(sair);
         sair->click();
         auto* host = AppSnackbarHost::of(&w.app);
-        QTRY_VERIFY(host->isShowing());
-        QVERIFY(host->currentMessage().startsWith(QStringLiteral("Não foi possível sair: as credenciais")));
+        QTRY_VERIFY(host->lastMessage().startsWith(QStringLiteral("Não foi possível sair: as credenciais")));
         QCOMPARE(w.app.router().currentLocation(), QStringLiteral("/relatorios"));
 
         // Once the store works again the same button signs out.

@@ -49,7 +49,6 @@ struct Harness : testsupport::SignedInWindow {
             qWarning("the settings screen did not load");
         return s;
     }
-    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
     QStringList gets() const {
         QStringList out;
         for (const auto& r : fixture.requests())

@@ -480,7 +480,7 @@ private Q_SLOTS:
         QVERIFY(d->isVisible());
         QCOMPARE(campo->text(), QString("Diesel"));
         QVERIFY(d->actionButton()->isEnabled());
-        QVERIFY(!h.snackbar->isShowing());
+        QCOMPARE(h.messages.count(), 0); // told in the dialog alone
         QPointer<AppDialog> aberto(d);
         d->actionButton()->click();
         QTRY_VERIFY(!aberto || !aberto->isVisible());

@@ -57,7 +57,6 @@ struct Harness : testsupport::SignedInWindow {
     std::shared_ptr<ImportacaoDreRepository> repo() {
         return container->read(importacaoDreRepositoryProvider);
     }
-    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
 
     // The settings screen opened on its import page.
     std::pair<std::unique_ptr<AjustesScreen>, IntegracaoSecao*> abrirPagina() {

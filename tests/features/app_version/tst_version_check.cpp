@@ -5,12 +5,12 @@
 #include "shared/widgets/app_snackbar.h"
 #include "support/wait.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
-#include <QUrl>
-#include <QCoreApplication>
 #include <QTest>
+#include <QUrl>
+#include <QVBoxLayout>
 #include <vector>
 
 namespace {
@@ -221,10 +221,10 @@ private Q_SLOTS:
         QCOMPARE(host.currentMessage(), QStringLiteral("Não foi possível abrir a loja. Tente novamente."));
 
         platformOpens = true;
-        host.clear();
+        const int mostradas = host.shownCount();
         QTest::mouseClick(withAddress->atualizarButton(), Qt::LeftButton);
         QCOMPARE(opened.size(), 2);
-        QVERIFY(!host.isShowing());
+        QCOMPARE(host.shownCount(), mostradas); // the store opened: nothing to tell
     }
 
     void forcedScreenNarrowsWithTheWindow_data() {

@@ -8,7 +8,6 @@
 #include "core/push/push_service.h"
 #include "design/fonts/fonts.h"
 #include "design/tokens/app_colors.h"
-#include "features/cadastros/data/ajustes_repository.h"
 #include "features/auth/data/login_controller.h"
 #include "features/auth/data/organization_context_controller.h"
 #include "features/auth/data/organization_context_lifecycle.h"
@@ -18,7 +17,9 @@
 #include "features/auth/presentation/widgets/entrar_button.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "shared/widgets/app_snackbar.h"
+#include "support/messages_shown.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -55,12 +56,14 @@ QString signIn(ProviderContainer& c, const QString& usuario) {
 struct LoginWindow {
     QWidget window;
     AppSnackbarHost* host;
+    testsupport::MessagesShown shown;
     LoginScreen* screen;
     std::shared_ptr<Router> router;
 
     explicit LoginWindow(ProviderContainer& c) {
         initAssets();
         host = new AppSnackbarHost(&window);
+        shown = testsupport::MessagesShown(host);
         router = c.read(appRouterProvider);
         screen = new LoginScreen(c, *router, &window);
         window.resize(800, 900);
@@ -81,7 +84,8 @@ struct LoginWindow {
         else
             edit(name)->insert(text);
     }
-    QString toast() const { return host->currentMessage(); }
+    // The latest message since `shown` was last marked, also once it has left the screen.
+    QString toast() const { return shown.latest(); }
 };
 
 } // namespace
@@ -510,6 +514,7 @@ private slots:
 
         w.type("pin-input", QStringLiteral("1234"));
         fixture_->failWithRaw(QStringLiteral("POST"), QStringLiteral("/auth/login"), status, body.toUtf8());
+        w.shown.mark(); // "pin_required" repeats the message that opened PIN mode
         QTest::keyClick(pin, Qt::Key_Return);
         QTRY_COMPARE(fixture_->requestCount(QStringLiteral("POST"), QStringLiteral("/auth/login")), 2);
         QTRY_COMPARE(int(h.c().read(loginControllerProvider).kind), int(LoginState::Kind::Idle));
@@ -538,6 +543,7 @@ private slots:
         // Enter in the password field does nothing in PIN mode; a short PIN is refused before sending.
         QTest::keyClick(w.edit("senha-input"), Qt::Key_Return);
         w.type("pin-input", QStringLiteral("482"));
+        w.shown.mark(); // the refusal repeats the message that opened PIN mode
         QTest::keyClick(pin, Qt::Key_Return);
         QCOMPARE(w.toast(), QStringLiteral("Informe o PIN de ativacao."));
         testsupport::letStrayRequestsArrive();

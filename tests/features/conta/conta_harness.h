@@ -50,7 +50,6 @@ struct Harness : testsupport::SignedInWindow {
         s->show();
         return s;
     }
-    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
 };
 
 } // namespace conta_test

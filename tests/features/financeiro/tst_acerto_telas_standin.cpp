@@ -31,6 +31,7 @@
 #include "shared/widgets/app_status_badge.h"
 #include "store/store.h"
 #include "support/dinheiro_qtest.h"
+#include "support/messages_shown.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -107,6 +108,7 @@ struct Harness {
     Router router{appRoutes()};
     QWidget window;
     AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
+    testsupport::MessagesShown messages{snackbar};
     QString token;
     QStringList viagemIds;
 
@@ -184,7 +186,7 @@ struct Harness {
         s->show();
         return s;
     }
-    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
+    QString mensagem() const { return messages.latest(); }
     // Every read the screen started has been answered and none is about to start. A screen shows a failed
     // read while its other reads are still out: counts cleared before they land would count them too.
     // With `retidas`: every read but those held back.
@@ -443,11 +445,11 @@ private Q_SLOTS:
         Harness h;
         const QString ultima = h.viagemIds.last();
         const QString caminho = QStringLiteral("/viagens/%1/dre").arg(ultima);
-        // Slow: long enough for every other input to answer first, even on a busy machine.
+        // Held until the test lets it go: every other input answers first, however busy the machine.
         if (falha)
             h.fixture.failWith(QStringLiteral("GET"), caminho, 500, QJsonObject{{"message", "Fora do ar"}});
         else
-            h.fixture.delay(QStringLiteral("GET"), caminho, 8000);
+            h.fixture.hold(QStringLiteral("GET"), caminho, -1);
         auto tela = h.open<AcertoDetalheScreen>();
         int perguntas = 0;
         const QMetaObject::Connection contar = QObject::connect(
@@ -480,7 +482,7 @@ private Q_SLOTS:
         QCOMPARE(perguntas, 0);
         QVERIFY(!tela->fechando());
 
-        // The slow answer arrives by itself; the failed one is read again, as a refresh does.
+        // The held answer arrives; the failed one is read again, as a refresh does.
         h.fixture.clearFaults();
         if (falha)
             h.container->invalidate(viagemDreProvider(ultima));
@@ -652,10 +654,13 @@ private Q_SLOTS:
         Harness h;
         auto tela = h.open<AcertoDetalheScreen>();
         QTRY_VERIFY(mostrado<QPushButton>(tela.get(), "fecharAcerto"));
-        h.fixture.delay(QStringLiteral("POST"), QStringLiteral("/acertos/fechar"), 300);
+        // Held, not slowed: a loaded machine cannot outrun the answer before the screen is closed.
+        h.fixture.hold(QStringLiteral("POST"), QStringLiteral("/acertos/fechar"));
         h.fechar(*tela);
-        QTRY_VERIFY(tela->fechando());
+        QTRY_COMPARE(h.fixture.requestCount(QStringLiteral("POST"), QStringLiteral("/acertos/fechar")), 1);
+        QVERIFY(tela->fechando());
         tela.reset();
+        h.fixture.release();
         QTRY_COMPARE_WITH_TIMEOUT(h.registros(), 1,
                                   15000); // the answer is held back; the machine may be busy
         const int antes = h.fixture.requestCount(QStringLiteral("GET"), QStringLiteral("/acertos/"));

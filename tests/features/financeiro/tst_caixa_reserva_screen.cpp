@@ -315,7 +315,7 @@ private Q_SLOTS:
         QCOMPARE(
             h.fixture.server().store().scalar("SELECT status FROM despesas WHERE id = ?", {id}).toString(),
             QString("aprovada"));
-        QTRY_COMPARE(h.snackbar->currentMessage(), QString("Despesa aprovada."));
+        QTRY_COMPARE(h.mensagem(), QString("Despesa aprovada."));
     }
 
     // The balance card carries the box's own icon; pending entries are ruled apart, each with an outlined red

@@ -47,7 +47,8 @@ class TstDespesaAvulsaSheet : public QObject {
         Fim fim;
     };
 
-    QString mensagem() const { return snackbar_->isShowing() ? snackbar_->currentMessage() : QString(); }
+    // The latest message, kept after its seconds on screen (each test has a host of its own).
+    QString mensagem() const { return snackbar_->lastMessage(); }
 
     static QCoro::Task<> aguardar(Fim fim, QWidget* janela, ProviderContainer* container, Barco barco,
                                   std::optional<Despesa> despesa, DespesaAvulsaSheet::Acoes acoes) {

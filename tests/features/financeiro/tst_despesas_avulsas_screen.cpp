@@ -18,15 +18,15 @@
 #include "support/wait.h"
 
 #include <QComboBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QToolButton>
+#include <QDate>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QDate>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 // The stand-alone boat-level expenses screen against the stand-in over HTTP: the rows of the period, what
 // each permission offers, and what the user reads after each kind of write made in the sheet.
@@ -43,7 +43,8 @@ class TstDespesasAvulsasScreen : public QObject {
     std::unique_ptr<QWidget> window_;
     AppSnackbarHost* snackbar_ = nullptr;
 
-    QString mensagem() const { return snackbar_->isShowing() ? snackbar_->currentMessage() : QString(); }
+    // The latest message, kept after its seconds on screen (each test has a host of its own).
+    QString mensagem() const { return snackbar_->lastMessage(); }
 
     std::unique_ptr<DespesasAvulsasScreen> open(const QString& login = "admin", int largura = 1280) {
         const std::optional<QString> papel = login == "admin" ? QString("admin") : QString("financeiro");

@@ -45,7 +45,6 @@ struct Harness : testsupport::SignedInWindow {
         barco = selectFirstBoat(login);
         start();
     }
-    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
     DespesaAvulsaSheet* sheet() {
         for (DespesaAvulsaSheet* d : window.findChildren<DespesaAvulsaSheet*>())
             if (d->isVisible())

@@ -90,7 +90,6 @@ struct Harness : testsupport::SignedInWindow {
         s->show();
         return s;
     }
-    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
     AppDialog* confirmacao() const {
         for (auto* d : window.findChildren<AppDialog*>())
             if (d->isVisible())

@@ -67,7 +67,6 @@ struct Harness : testsupport::SignedInWindow {
         s->show();
         return s;
     }
-    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
     AppDialog* dialogo() const {
         for (auto* d : window.findChildren<AppDialog*>())
             if (d->isVisible())

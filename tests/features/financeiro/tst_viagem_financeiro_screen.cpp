@@ -43,7 +43,8 @@ class TstViagemFinanceiroScreen : public QObject {
     AppSnackbarHost* snackbar_ = nullptr;
     QPointer<QDialog> lastDialog_;
 
-    QString mensagem() const { return snackbar_->isShowing() ? snackbar_->currentMessage() : QString(); }
+    // The latest message, kept after its seconds on screen (each test has a host of its own).
+    QString mensagem() const { return snackbar_->lastMessage(); }
 
     std::unique_ptr<ViagemFinanceiroScreen> open(const std::optional<QString>& id,
                                                  const QString& login = "admin", bool dono = false,

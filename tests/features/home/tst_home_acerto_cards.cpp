@@ -37,6 +37,7 @@
 #include "store/store.h"
 #include "support/built_program.h"
 #include "support/dinheiro_qtest.h"
+#include "support/messages_shown.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -90,6 +91,7 @@ struct Harness {
     Router router{appRoutes()};
     QWidget window;
     AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
+    testsupport::MessagesShown messages{snackbar};
     QString barco;
 
     explicit Harness(const QString& login = QStringLiteral("dono"),
@@ -131,7 +133,7 @@ struct Harness {
         [&] { QTRY_VERIFY(s->barco().has_value()); }();
         return s;
     }
-    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
+    QString mensagem() const { return messages.latest(); }
 };
 
 template <class T> T* cartao(HomeScreen* s, HomeSlot slot) {
@@ -530,8 +532,8 @@ private Q_SLOTS:
         if (falhando)
             h.fixture.failWith("GET", "/ajustes/acerto-config", 500,
                                {{"message", "Configuração indisponível"}});
-        else
-            h.fixture.delay("GET", "/ajustes/acerto-config", 2500);
+        else // held, not slowed: on a loaded machine a slowed answer could come before the test looked
+            h.fixture.hold("GET", "/ajustes/acerto-config", -1);
         auto s = h.home();
         auto* manut = cartao<HomeManutencaoCard>(s.get(), HomeSlot::FechamentoManut);
         QTRY_VERIFY(visivel(manut, manut->conteudo()->findChild<QWidget*>(
@@ -547,6 +549,8 @@ private Q_SLOTS:
             auto* erro = manut->conteudo()->findChild<AppErrorState*>(QStringLiteral("falha"));
             QVERIFY(erro && erro->retryButton());
             erro->retryButton()->click();
+        } else {
+            h.fixture.clearFaults(); // the held settings answer now
         }
         QTRY_VERIFY_WITH_TIMEOUT(clicavel(rodape(manut, "fecharAno")), 10000);
         auto* proximo = manut->conteudo()->findChild<AppFigureRow*>(QStringLiteral("proximoAno"));

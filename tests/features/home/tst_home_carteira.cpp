@@ -30,6 +30,7 @@
 #include "shared/widgets/app_token_label.h"
 #include "standin/standin_client.h"
 #include "store/store.h"
+#include "support/messages_shown.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -61,6 +62,7 @@ struct Harness {
     Router router{appRoutes()};
     QWidget window;
     AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
+    testsupport::MessagesShown messages{snackbar};
     QString token;
     QString barco;
     std::unique_ptr<HomeScreen> tela;
@@ -96,7 +98,7 @@ struct Harness {
     QVariant scalar(const QString& sql, const standin::Store::Params& params = {}) {
         return fixture.server().store().scalar(sql, params);
     }
-    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
+    QString mensagem() const { return messages.latest(); }
 
     // The dashboard once its boat and the permission map are known (its cards are not rebuilt after), and
     // its wallet card.

@@ -29,6 +29,7 @@
 #include "standin/standin_client.h"
 #include "store/store.h"
 #include "support/keyboard.h"
+#include "support/messages_shown.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -56,6 +57,7 @@ struct Harness {
     Router router{appRoutes()};
     QWidget window;
     AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
+    testsupport::MessagesShown messages{snackbar};
     QString token;
     QString barco;
 
@@ -89,7 +91,7 @@ struct Harness {
     QVariant scalar(const QString& sql, const standin::Store::Params& params = {}) {
         return fixture.server().store().scalar(sql, params);
     }
-    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
+    QString mensagem() const { return messages.latest(); }
 
     // The dashboard once its boat and the user's permission map are known: its cards are not rebuilt after.
     std::unique_ptr<HomeScreen> home() {

@@ -8,14 +8,15 @@
 #include "features/barcos/data/selected_barco.h"
 #include "shared/widgets/app_snackbar.h"
 #include "standin/standin_client.h"
+#include "support/messages_shown.h"
 #include "support/wait.h"
 #include "viagens_standin_setup.h"
 
 #include <QDialog>
 #include <QJsonArray>
-#include <QLabel>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 
@@ -36,6 +37,7 @@ struct ProducaoTelaStandin {
     std::unique_ptr<Router> router = std::make_unique<Router>(appRoutes());
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     AppSnackbarHost* snackbar = new AppSnackbarHost(window.get());
+    testsupport::MessagesShown messages{snackbar};
     QPointer<QDialog> lastDialog;
 
     ProducaoTelaStandin() {
@@ -107,7 +109,7 @@ struct ProducaoTelaStandin {
         return *container;
     }
 
-    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
+    QString mensagem() const { return messages.latest(); }
 
     // Answers the last confirmation with its action (true) or "Cancelar".
     bool answer(bool yes) {

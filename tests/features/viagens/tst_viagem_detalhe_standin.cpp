@@ -40,7 +40,8 @@ class TstViagemDetalheStandin : public QObject {
         const Answer a = as("GET", "/viagens?page=1&size=200&barco_id=" + barco + "&status=" + status);
         return a.object().value("items").toArray().first().toObject();
     }
-    QString mensagem() const { return snackbar_->isShowing() ? snackbar_->currentMessage() : QString(); }
+    // The latest message, kept after its seconds on screen (each test has a host of its own).
+    QString mensagem() const { return snackbar_->lastMessage(); }
 
     std::unique_ptr<ViagemDetalheScreen> open(const QString& id) {
         const std::optional<QString> admin = QStringLiteral("admin");

@@ -143,7 +143,7 @@ private Q_SLOTS:
         f_->barcos.clear();
         auto s = open(true);
         QTRY_COMPARE(f_->mensagem(), QString("Cadastre ou selecione um barco primeiro."));
-        f_->snackbar->clear();
+        f_->messages.mark();
         s->addButton()->click();
         QTRY_COMPARE(f_->mensagem(), QString("Cadastre ou selecione um barco primeiro."));
         QVERIFY(f_->repo->createCalls.isEmpty());
@@ -158,7 +158,7 @@ private Q_SLOTS:
         s->addButton()->click();
         QTRY_COMPARE(f_->mensagem(), QString("Barco não encontrado."));
         QCOMPARE(f_->snackbar->currentBackground(), AppColorsCtx::col(s.get()).danger());
-        f_->snackbar->clear();
+        f_->messages.mark();
         s->addButton()->click();
         QTRY_COMPARE(f_->mensagem(), QString("Barco não encontrado."));
         QCOMPARE(f_->repo->createCalls.size(), 2);

@@ -8,6 +8,7 @@
 #include "features/viagens/presentation/viagens_screen.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_snackbar.h"
+#include "support/messages_shown.h"
 #include "support/signed_in.h"
 #include "support/wait.h"
 #include "viagens_card_util.h"
@@ -40,6 +41,7 @@ struct Harness : testsupport::SignedInContainer {
     Router router{appRoutes()};
     QWidget window;
     AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
+    testsupport::MessagesShown messages{snackbar};
 
     explicit Harness(const QString& papel = QStringLiteral("admin")) {
         SecureStorageService::Auth auth;
@@ -67,7 +69,7 @@ struct Harness : testsupport::SignedInContainer {
         std::sort(out.begin(), out.end(), std::greater<>());
         return out;
     }
-    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
+    QString mensagem() const { return messages.latest(); }
     int creations() const { return setup.fixture.requestCount("POST", "/viagens"); }
 };
 

@@ -5,11 +5,12 @@
 #include "core/auth/session_providers.h"
 #include "core/config/app_settings.h"
 #include "fake_viagem_repository.h"
-#include "features/cadastros/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/widgets/app_snackbar.h"
+#include "support/messages_shown.h"
 
 #include <QWidget>
 
@@ -35,6 +36,7 @@ struct ViagensTelaFixture {
     std::unique_ptr<Router> router = std::make_unique<Router>(appRoutes());
     QWidget window;
     AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
+    testsupport::MessagesShown messages{snackbar};
 
     ViagensTelaFixture() {
         installShellPageBars(); // as the application does when it is put together
@@ -93,5 +95,5 @@ struct ViagensTelaFixture {
         return *container;
     }
 
-    QString mensagem() const { return snackbar->isShowing() ? snackbar->currentMessage() : QString(); }
+    QString mensagem() const { return messages.latest(); }
 };

@@ -190,7 +190,7 @@ private Q_SLOTS:
         launcher->succeeds = false;
         announceSavedDocument(screen, path, launcher);
         host.actionButton()->click();
-        QTRY_VERIFY(host.currentMessage().startsWith(QStringLiteral("Não foi possível abrir a pasta")));
+        QTRY_VERIFY(host.lastMessage().startsWith(QStringLiteral("Não foi possível abrir a pasta")));
         QCOMPARE(host.currentBackground(), AppColorsCtx::col(&host).danger());
     }
 

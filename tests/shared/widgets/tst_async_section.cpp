@@ -782,7 +782,7 @@ private Q_SLOTS:
         QCOMPARE(keys.size(), 1);
         gate.open();
         QTRY_VERIFY(!m.isBusy());
-        QCOMPARE(host.currentMessage(), QString("Recusado"));
+        QCOMPARE(host.lastMessage(), QString("Recusado"));
         QVERIFY(m.run(write("a", false))); // the retry of the same intent
         gate.open();
         QTRY_VERIFY(!m.isBusy());
@@ -955,7 +955,7 @@ private Q_SLOTS:
         testsupport::settle();
         gate.open();
         QTRY_VERIFY(!lane);
-        QCOMPARE(root->isShowing() ? root->currentMessage() : QString(), told);
+        QCOMPARE(root->lastMessage(), told);
         AppSnackbarHost::setRoot(nullptr);
     }
 
@@ -1076,7 +1076,7 @@ private Q_SLOTS:
         w.onSuccess = [&followed] { followed = true; };
         QVERIFY(m.run(std::move(w)));
         QTRY_VERIFY(followed);
-        QCOMPARE(host.currentMessage(), QString("Viagem excluída"));
+        QCOMPARE(host.lastMessage(), QString("Viagem excluída"));
     }
 };
 
