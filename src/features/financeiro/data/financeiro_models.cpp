@@ -15,7 +15,7 @@ std::optional<QString> optional(const QJsonObject& o, const char* key) {
     return optText(o, QLatin1String(key));
 }
 
-std::optional<QString> texto(const std::optional<DataDoServico>& data) {
+std::optional<QString> textoDaData(const std::optional<DataDoServico>& data) {
     return data ? std::optional(data->texto()) : std::nullopt;
 }
 
@@ -249,7 +249,7 @@ OrderedJson ContaPagar::toJson() const {
         .put(QStringLiteral("solicitado_em"), solicitadoEm)
         .put(QStringLiteral("autorizado_pagamento_em"), autorizadoPagamentoEm)
         .put(QStringLiteral("autorizado_pagamento_por"), autorizadoPagamentoPor)
-        .put(QStringLiteral("pago_em"), texto(pagoEm))
+        .put(QStringLiteral("pago_em"), textoDaData(pagoEm))
         .put(QStringLiteral("pacotes"), written(pacotes));
     return j;
 }
