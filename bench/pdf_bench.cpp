@@ -1,8 +1,15 @@
-// Lays out and renders a 20-page cash statement the way the document builders do, reporting time, heap
-// allocations and the peak resident size, against the same pages (texts, rules, fills and images) drawn
-// straight with QPdfWriter and QPainter in the same run.
+// Lays out and renders a 395-row cash statement the way the document builders do, reporting time, processor
+// time, heap allocations and the peak resident size, against the same pages (texts, rules, fills and images)
+// drawn straight with QPdfWriter and QPainter in the same run.
 //   build/bench/bench_pdf        (or bench/run_all for every benchmark)
-#include "bench_gbench.h"
+//   QUILLMAR_BENCH_RODADAS=3 build/bench/bench_pdf   (fewer rounds, as under callgrind: each side's timed
+//   work is one call of its step, main::{lambda()#1} ours, #2 the peer's, #3 the layout alone)
+// Sampling: the two sides run in rounds, one document each per round, the side that goes first alternating
+// from round to round, after warm-up rounds that are not kept (the first document of a process pays for
+// loading fonts and glyph caches). A random shuffle of repetitions, as the benchmark library does, can run
+// one side several times in a row and let a burst of load fall on it alone; with one document per sample,
+// 9 samples were also few enough for one slow round to move the median.
+#include "bench_common.h"
 #include "shared/pdf/pdf_theme.h"
 
 #include <QApplication>
@@ -11,8 +18,8 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <atomic>
-#include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <sys/resource.h>
 
@@ -41,7 +48,9 @@ namespace {
 
 using namespace pdf;
 
-constexpr int kStatementRows = 395; // twenty pages with the header card on the first
+constexpr int kStatementRows = 395;
+constexpr int kWarmUpRounds = 2;
+constexpr int kDefaultRounds = 21;
 
 struct Fixture {
     PageTheme theme;
@@ -96,62 +105,39 @@ long peakRssKb() {
     return usage.ru_maxrss;
 }
 
-void reportMemory(benchmark::State& state, long long allocations, long long bytes) {
-    state.counters["allocs/iter"] = benchmark::Counter(double(allocations) / double(state.iterations()));
-    state.counters["heapKB/iter"] = benchmark::Counter(double(bytes) / 1024.0 / double(state.iterations()));
-    state.counters["peakRssKB"] = benchmark::Counter(double(peakRssKb()));
-}
-
-void BM_LayoutStatement(benchmark::State& state) {
-    const int rows = int(state.range(0));
-    fixture();
-    int pages = 0;
-    const long long a0 = g_allocations, b0 = g_allocatedBytes;
-    for (auto _ : state) {
-        const DocumentLayout layout = statement(rows).layout();
-        pages = int(layout.pages.size());
-        benchmark::DoNotOptimize(pages);
-    }
-    reportMemory(state, g_allocations - a0, g_allocatedBytes - b0);
-    state.counters["pages"] = pages;
-}
-
-void BM_SaveStatement(benchmark::State& state) {
-    const int rows = int(state.range(0));
-    fixture();
-    qsizetype size = 0;
-    const long long a0 = g_allocations, b0 = g_allocatedBytes;
-    for (auto _ : state) {
-        const QByteArray bytes = statement(rows).save();
-        size = bytes.size();
-        benchmark::DoNotOptimize(size);
-    }
-    reportMemory(state, g_allocations - a0, g_allocatedBytes - b0);
-    state.counters["pdfKB"] = double(size) / 1024.0;
-}
-
 // The peer: what the statement's pages show, drawn straight with QPainter into the same writer (72 dpi, no
-// margins, A4, antialiased), twenty rows a page: the page's background; on the first page the header box with
-// its two images and three texts, and the card's title and total; on every page the card's fill and border,
-// the rule under the title, the heading row's fill and five titles, each row's stripe (every other) and five
-// texts in their colours, and the footer's rule and text.
-void BM_BaselinePlainPdf(benchmark::State& state) {
-    const int rows = int(state.range(0));
-    const Fixture& f = fixture();
-    const auto fonte = [&](qreal pontos, bool negrito) {
-        QFont font(negrito ? f.theme.boldFamily : f.theme.baseFamily);
+// margins, A4, antialiased), paginated as the document is (23 rows under the header card, 31 on each page
+// after): the page's background; on the first page the header box with its two images and three texts, and
+// the card's title and total; on every page the card's fill and border, the rule under the title, the heading
+// row's fill and five titles, each row's stripe (every other) and five texts in their colours, and the
+// footer's rule and text.
+class Peer {
+public:
+    static constexpr int kNaPrimeira = 23, kPorPagina = 31;
+    static int paginas(int rows) {
+        return 1 + (std::max(0, rows - kNaPrimeira) + kPorPagina - 1) / kPorPagina;
+    }
+    // Returns the size of the document.
+    qsizetype draw(int rows) const;
+
+private:
+    static QFont fonte(qreal pontos, bool negrito) {
+        QFont font(negrito ? fixture().theme.boldFamily : fixture().theme.baseFamily);
         font.setPointSizeF(pontos);
         return font;
-    };
+    }
+    // Made once, outside the timed work, as a caller keeps its fonts.
     const QFont titulo = fonte(14, true), subtitulo = fonte(10, true), meta = fonte(8, false),
                 cartao = fonte(11, true), cabeca = fonte(7.8, true), celula = fonte(9, false),
                 rodape = fonte(7, false);
-    constexpr int kPorPagina = 20;
+};
+
+qsizetype Peer::draw(int rows) const {
+    const Fixture& f = fixture();
     constexpr qreal kMargem = 56.7, kLargura = 595.2756 - 2 * kMargem, kLinha = 21;
     const qreal colunas[6] = {0, 62, 62 + 236, 62 + 236 + 110, kLargura - 84, kLargura};
-    const int paginas = (rows + kPorPagina - 1) / kPorPagina;
-    qsizetype size = 0;
-    for (auto _ : state) {
+    const int paginas = Peer::paginas(rows);
+    {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
@@ -190,8 +176,8 @@ void BM_BaselinePlainPdf(benchmark::State& state) {
                                  "Período: 03/2024");
                 y += 122;
             }
-            const int primeira = pagina * kPorPagina;
-            const int ultima = std::min(rows, primeira + kPorPagina);
+            const int primeira = pagina == 0 ? 0 : kNaPrimeira + (pagina - 1) * kPorPagina;
+            const int ultima = std::min(rows, pagina == 0 ? kNaPrimeira : primeira + kPorPagina);
             const qreal altura = (pagina == 0 ? 30 : 0) + kLinha * (ultima - primeira + 1);
             QPainterPath fundo;
             fundo.addRoundedRect(QRectF(kMargem, y, kLargura, altura), 8, 8);
@@ -247,15 +233,34 @@ void BM_BaselinePlainPdf(benchmark::State& state) {
                                  .arg(paginas));
         }
         painter.end();
-        size = buffer.data().size();
-        benchmark::DoNotOptimize(size);
+        return buffer.data().size();
     }
-    state.counters["pdfKB"] = double(size) / 1024.0;
 }
 
-BENCHMARK(BM_BaselinePlainPdf)->Arg(kStatementRows)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LayoutStatement)->Arg(kStatementRows)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveStatement)->Arg(kStatementRows)->Unit(benchmark::kMillisecond);
+// Thread CPU: what load on the machine blurs least.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct Sample {
+    double ms = 0;
+    double cpuMs = 0;
+    long long allocations = 0;
+    long long bytes = 0;
+};
+
+Sample measure(const std::function<void()>& work) {
+    const long long a0 = g_allocations, b0 = g_allocatedBytes;
+    const double cpu0 = threadCpuMs();
+    Sample s;
+    s.ms = bench::timeMs(work);
+    s.cpuMs = threadCpuMs() - cpu0;
+    s.allocations = g_allocations - a0;
+    s.bytes = g_allocatedBytes - b0;
+    return s;
+}
 
 } // namespace
 
@@ -264,16 +269,62 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::useAppLook();
-    const bench::SampleReporter reporter = bench::runInterleaved(argc, argv);
-    const std::string arg = "/" + std::to_string(kStatementRows);
-    const auto at = [&](const std::string& name) {
-        const auto it = reporter.samples.find(name + arg);
-        return it == reporter.samples.end() ? bench::Samples{} : it->second;
+    fixture();
+    const Peer peer;
+    qsizetype ourSize = 0, peerSize = 0;
+    int pages = 0;
+    const auto save = [&] { ourSize = statement(kStatementRows).save().size(); };
+    const auto plain = [&] { peerSize = peer.draw(kStatementRows); };
+    const auto layout = [&] { pages = int(statement(kStatementRows).layout().pages.size()); };
+    bool ok = false;
+    const int rounds = std::max(1, qEnvironmentVariableIntValue("QUILLMAR_BENCH_RODADAS", &ok));
+    const int kept = ok ? rounds : kDefaultRounds;
+    std::vector<Sample> saved, drawn, laid;
+    for (int round = 0; round < kWarmUpRounds + kept; ++round) {
+        const bool keep = round >= kWarmUpRounds;
+        if (round % 2 == 0) {
+            const Sample s = measure(save), p = measure(plain);
+            if (keep) {
+                saved.push_back(s);
+                drawn.push_back(p);
+            }
+        } else {
+            const Sample p = measure(plain), s = measure(save);
+            if (keep) {
+                saved.push_back(s);
+                drawn.push_back(p);
+            }
+        }
+        const Sample l = measure(layout);
+        if (keep)
+            laid.push_back(l);
+    }
+    const auto wall = [](const std::vector<Sample>& v) {
+        bench::Samples out;
+        for (const Sample& s : v)
+            out.ms.push_back(s.ms);
+        return out;
     };
-    const bench::Samples base = at("BM_BaselinePlainPdf");
+    const auto cpu = [](const std::vector<Sample>& v) {
+        bench::Samples out;
+        for (const Sample& s : v)
+            out.ms.push_back(s.cpuMs);
+        return out;
+    };
+    if (pages != Peer::paginas(kStatementRows))
+        std::printf("the peer draws %d pages, the document has %d: set its rows a page again\n",
+                    Peer::paginas(kStatementRows), pages);
+    std::printf("statement of %d rows: %d pages; ours %.1f KB in %lld allocations (%.0f KB heap) a document, "
+                "layout alone %lld allocations (%.0f KB heap); peer %.1f KB; %d rounds after %d warm-up; "
+                "peak RSS %ld KB\n",
+                kStatementRows, pages, double(ourSize) / 1024.0, saved.back().allocations,
+                double(saved.back().bytes) / 1024.0, laid.back().allocations,
+                double(laid.back().bytes) / 1024.0, double(peerSize) / 1024.0, kept, kWarmUpRounds,
+                peakRssKb());
     // Laying out alone is part of the work the writer does whole: no ratio.
-    bench::rowAlone("pdf: lay out a 20-page statement", at("BM_LayoutStatement"), "layout alone, no peer");
-    bench::row("pdf: lay out and save it", at("BM_SaveStatement"),
-               "the same texts, rules, fills and images drawn straight into QPdfWriter", base, 2.0);
+    bench::rowAlone("pdf: lay out a 395-row statement", wall(laid), "layout alone, no peer");
+    bench::row("pdf: lay out and save it", wall(saved),
+               "the same texts, rules, fills and images drawn straight into QPdfWriter", wall(drawn), 2.0);
+    bench::row("pdf: lay out and save it, thread CPU", cpu(saved), "the same, thread CPU", cpu(drawn), 0);
     return 0;
 }

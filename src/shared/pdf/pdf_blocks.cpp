@@ -1,7 +1,6 @@
 #include "shared/pdf/pdf_nodes.h"
 
 #include <QFontMetricsF>
-#include <QRegularExpression>
 #include <QTextLayout>
 #include <algorithm>
 #include <numeric>
@@ -50,6 +49,11 @@ Joined joinSigns(const QString& text) {
     return j;
 }
 
+// Where a line may break between words; other spaces (a non-breaking one) join.
+bool isBlank(QChar ch) {
+    return ch == u' ' || ch == u'\t' || ch == u'\n';
+}
+
 class TextNode final : public Node {
 public:
     TextNode(QString content, TextStyle style, TextAlign align)
@@ -66,12 +70,21 @@ public:
     // The widest word: a break comes only at a blank, so a non-breaking space keeps "R$" with its figure, and
     // a sign before "R$" is one word with them.
     qreal minimumWidth(const LayoutContext& ctx) const override {
-        const TextStyle style = ctx.resolve(m_style);
-        const QFontMetricsF fm(fontFor(*ctx.theme, style), ctx.device);
+        const TextMeasures::Face& face = ctx.face(ctx.resolve(m_style));
+        const QString joined = joinSigns(m_text).text;
         qreal w = 0;
-        for (QString word :
-             joinSigns(m_text).text.split(QRegularExpression(QStringLiteral("[ \t\n]+")), Qt::SkipEmptyParts))
-            w = std::max(w, fm.horizontalAdvance(word.remove(kWordJoiner)));
+        for (qsizetype i = 0, n = joined.size(); i < n;) {
+            if (isBlank(joined[i])) {
+                ++i;
+                continue;
+            }
+            qsizetype end = i;
+            while (end < n && !isBlank(joined[end]))
+                ++end;
+            QString word = joined.mid(i, end - i);
+            w = std::max(w, face.advance(word.remove(kWordJoiner)));
+            i = end;
+        }
         return w + kWrapSlack;
     }
 
@@ -132,10 +145,9 @@ private:
         c.theme = ctx.theme;
         c.family = family;
         c.style = style;
-        const QFont font = fontFor(*ctx.theme, c.style);
-        const QFontMetricsF fm(font, ctx.device);
-        c.lineHeight = fm.height();
-        c.ascent = fm.ascent();
+        const TextMeasures::Face& face = ctx.face(c.style);
+        c.lineHeight = face.height;
+        c.ascent = face.ascent;
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         const QStringList paragraphs = m_text.split(QLatin1Char('\n'));
@@ -150,7 +162,7 @@ private:
                 QString part = paragraph;
                 while (!part.isEmpty() && part.back().isSpace())
                     part.chop(1);
-                c.lines.push_back({part, fm.horizontalAdvance(part)});
+                c.lines.push_back({part, face.advance(part)});
                 continue;
             }
             // Broken where the joined text may break; each line keeps the paragraph's own characters.
@@ -158,7 +170,7 @@ private:
             const auto origin = [&](int at) {
                 return at >= joined.text.size() ? paragraph.size() : joined.origin[size_t(at)];
             };
-            QTextLayout layout(joined.text, font, ctx.device);
+            QTextLayout layout(joined.text, face.font, ctx.device());
             layout.setTextOption(option);
             layout.beginLayout();
             for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -169,7 +181,7 @@ private:
                 QString part = paragraph.mid(start, origin(line.textStart() + line.textLength()) - start);
                 while (!part.isEmpty() && part.back().isSpace())
                     part.chop(1);
-                c.lines.push_back({part, std::max(fm.horizontalAdvance(part), line.naturalTextWidth())});
+                c.lines.push_back({part, std::max(face.advance(part), line.naturalTextWidth())});
             }
             layout.endLayout();
         }
@@ -720,7 +732,7 @@ private:
     }
     // Each column's longest word, figure or date over the rows it holds.
     std::vector<qreal> minimums(const LayoutContext& ctx) const {
-        if (m_minimums.theme == ctx.theme && m_minimums.device == ctx.device)
+        if (m_minimums.theme == ctx.theme && m_minimums.measures == ctx.measures)
             return m_minimums.widths;
         std::vector<qreal> mins(size_t(m_columns), 0);
         for (const auto& r : m_spec.rows) {
@@ -730,7 +742,7 @@ private:
                 if (r.cells[c])
                     mins[c] = std::max(mins[c], r.cells[c].node()->minimumWidth(ctx));
         }
-        m_minimums = {ctx.theme, ctx.device, mins};
+        m_minimums = {ctx.theme, ctx.measures, mins};
         return mins;
     }
     // Fixed columns keep their width, flexible ones share the rest by weight; a column never gets less than
@@ -813,7 +825,7 @@ private:
     int m_columns = 0;
     struct Minimums {
         const PageTheme* theme = nullptr;
-        const void* device = nullptr;
+        const void* measures = nullptr;
         std::vector<qreal> widths;
     };
     mutable Minimums m_minimums;

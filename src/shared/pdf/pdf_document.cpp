@@ -46,6 +46,27 @@ QFont fontFor(const PageTheme& theme, const TextStyle& resolved) {
     return font;
 }
 
+const TextMeasures::Face& TextMeasures::face(const PageTheme& theme, const TextStyle& resolved) {
+    const bool bold = resolved.weight.value_or(FontWeight::Normal) == FontWeight::Bold;
+    const QString& family = bold ? theme.boldFamily : theme.baseFamily;
+    const qreal size = resolved.size.value_or(12);
+    for (const Face& f : m_faces)
+        if (f.bold == bold && f.size == size && f.family == family)
+            return f;
+    const QFont font = fontFor(theme, resolved);
+    const QFontMetricsF metrics(font, &m_device);
+    return m_faces.emplace_back(
+        Face{family, size, bold, font, metrics, metrics.height(), metrics.ascent(), {}});
+}
+
+qreal TextMeasures::Face::advance(const QString& text) const {
+    if (const auto it = advances.constFind(text); it != advances.constEnd())
+        return *it;
+    const qreal w = metrics.horizontalAdvance(text);
+    advances.insert(text, w);
+    return w;
+}
+
 Paginator::Paginator(const LayoutContext& ctx, QRectF contentArea, std::vector<PageLayout>& pages)
     : m_ctx(ctx), m_area(contentArea), m_pages(pages) {
     m_pages.emplace_back();
@@ -67,7 +88,10 @@ void Paginator::ensure(qreal h) {
 void Paginator::newPage() {
     for (auto it = m_frames.rbegin(); it != m_frames.rend(); ++it)
         (*it)->close(*this);
+    // A page holds about as much as the one before it: room for that many ops spares regrowing the list.
+    const size_t previous = m_pages.back().ops.size();
     m_pages.emplace_back();
+    m_pages.back().ops.reserve(previous + 1);
     m_y = m_area.top();
     for (Frame* f : m_frames)
         f->open(*this);
@@ -135,9 +159,9 @@ void paintBuilt(const LayoutContext& ctx, const PageBuilder& builder, const Page
 } // namespace
 
 DocumentLayout Document::layout() const {
-    PointDevice device;
+    TextMeasures measures;
     std::vector<Part> parts(m_pages.size());
-    auto ctxOf = [&device](const MultiPage& mp) { return LayoutContext{&mp.theme, &device}; };
+    auto ctxOf = [&measures](const MultiPage& mp) { return LayoutContext{&mp.theme, &measures}; };
 
     for (size_t k = 0; k < m_pages.size(); ++k) {
         const MultiPage& mp = *m_pages[k];
@@ -197,12 +221,18 @@ DocumentLayout Document::layout() const {
                        mp->theme.backgroundFullPage ? QRectF(0, 0, f.width, f.height) : box, ops);
             paintBuilt(ctx, mp->header, page,
                        QRectF(box.left(), box.top(), box.width(), parts[k].headerHeight), ops);
-            ops.insert(ops.end(), std::make_move_iterator(content.ops.begin()),
-                       std::make_move_iterator(content.ops.end()));
+            // The page's ops are moved in once, into room made for all of them: growing the list step by step
+            // copied a long page's ops twice.
+            std::vector<DrawOp> footer;
             paintBuilt(
                 ctx, mp->footer, page,
                 QRectF(box.left(), box.bottom() - parts[k].footerHeight, box.width(), parts[k].footerHeight),
-                ops);
+                footer);
+            ops.reserve(ops.size() + content.ops.size() + footer.size());
+            ops.insert(ops.end(), std::make_move_iterator(content.ops.begin()),
+                       std::make_move_iterator(content.ops.end()));
+            ops.insert(ops.end(), std::make_move_iterator(footer.begin()),
+                       std::make_move_iterator(footer.end()));
             out.pages.push_back(std::move(result));
         }
     }
@@ -279,6 +309,9 @@ QByteArray Document::render(const DocumentLayout& layout) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         QSizeF currentSize = firstSize;
+        // Most lines share a few styles: each style's font is made once and set only when it changes.
+        TextMeasures fonts;
+        const TextMeasures::Face* currentFace = nullptr;
         for (size_t i = 0; i < layout.pages.size(); ++i) {
             const auto& page = layout.pages[i];
             if (i > 0) {
@@ -297,7 +330,10 @@ QByteArray Document::render(const DocumentLayout& layout) {
                     drawImage(painter, op);
                     break;
                 case DrawOp::Kind::Text:
-                    painter.setFont(fontFor(*page.theme, op.style));
+                    if (const auto* face = &fonts.face(*page.theme, op.style); face != currentFace) {
+                        painter.setFont(face->font);
+                        currentFace = face;
+                    }
                     painter.setPen(op.style.color.value_or(QColor(Qt::black)));
                     painter.drawText(QPointF(op.rect.left(), op.baseline), op.text);
                     break;

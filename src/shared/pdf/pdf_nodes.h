@@ -5,7 +5,10 @@
 #include "shared/pdf/pdf_layout.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
+#include <deque>
 
 namespace pdf {
 
@@ -20,10 +23,40 @@ protected:
 
 QFont fontFor(const PageTheme& theme, const TextStyle& resolved);
 
+// The fonts and measures of one layout. A table asks for the same style thousands of times and for the same
+// words row after row (a cell's minimum width and its natural width are often the same text): each style's
+// font and metrics are made once, and each text is shaped once per style, however often it is measured.
+class TextMeasures {
+public:
+    struct Face {
+        QString family;
+        qreal size = 0;
+        bool bold = false;
+        QFont font;
+        QFontMetricsF metrics;
+        qreal height = 0;
+        qreal ascent = 0;
+        mutable QHash<QString, qreal> advances;
+
+        qreal advance(const QString& text) const;
+    };
+
+    const Face& face(const PageTheme& theme, const TextStyle& resolved);
+    PointDevice* device() { return &m_device; }
+
+private:
+    PointDevice m_device;
+    std::deque<Face> m_faces; // few per document; a deque keeps the ones handed out in place
+};
+
 struct LayoutContext {
     const PageTheme* theme = nullptr;
-    PointDevice* device = nullptr;
+    TextMeasures* measures = nullptr;
     TextStyle resolve(const TextStyle& s) const { return s.resolvedOver(theme->defaultText); }
+    PointDevice* device() const { return measures->device(); }
+    const TextMeasures::Face& face(const TextStyle& resolved) const {
+        return measures->face(*theme, resolved);
+    }
 };
 
 class Paginator;

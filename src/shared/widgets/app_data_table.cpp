@@ -151,7 +151,10 @@ void AppSortKey::sort(std::vector<int>& order, const std::vector<AppSortKey>& ke
 }
 
 std::vector<int> indicesByPlace(const std::vector<int>& order, qsizetype places) {
-    std::vector<int> indexOf(size_t(places), -1);
+    // One array of the places, kept from call to call: made afresh at each open of a large list, its pages
+    // were faulted in each time.
+    thread_local std::vector<int> indexOf;
+    indexOf.assign(size_t(places), -1);
     for (size_t k = 0; k < order.size(); ++k)
         indexOf[size_t(order[k])] = int(k);
     std::vector<int> out;

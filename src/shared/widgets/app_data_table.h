@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <type_traits>
@@ -153,6 +154,8 @@ template <typename T> struct AppDataColumn {
     // The text wraps between words onto the lines the row has room for, the last one elided: for a long
     // text in a narrow column, where one elided line would keep a few words of it.
     bool wraps = false;
+    // The cell is the same for every row (a menu mark): the column is measured from one row.
+    bool sameCellEveryRow = false;
 };
 
 // Keys of one column's texts, one per place in the list the rows are read from: rows whose keys are equal
@@ -163,6 +166,21 @@ template <typename T> struct AppDataColumn {
 struct AppTextKeys {
     int column = -1;
     std::vector<std::uint16_t> byPlace;
+};
+
+// One column's AppTextKeys read by display row: the key of the record a row shows, 0 where none was given.
+class AppRowTextKeys {
+public:
+    AppRowTextKeys() = default;
+    // `placeOfRow`: where each row's record lies in the list.
+    AppRowTextKeys(const std::uint16_t* byPlace, const int* placeOfRow)
+        : m_byPlace(byPlace), m_placeOfRow(placeOfRow) {}
+    std::uint16_t operator()(int row) const { return m_byPlace ? m_byPlace[m_placeOfRow[row]] : 0; }
+    explicit operator bool() const { return m_byPlace != nullptr; }
+
+private:
+    const std::uint16_t* m_byPlace = nullptr;
+    const int* m_placeOfRow = nullptr;
 };
 
 // The model/view part shared by every row type.
@@ -177,11 +195,12 @@ public:
     virtual bool hasTextPieces(int column) const = 0;
     virtual bool wrapsText(int column) const = 0;
     virtual AppCellPieces textPiecesAt(int row, int column) const = 0;
-    // The row's key of the column's text (AppTextKeys); 0 where none was given.
-    virtual std::uint32_t textKeyAt(int row, int column) const {
-        Q_UNUSED(row);
+    virtual bool sameCellEveryRow(int column) const = 0;
+    // The rows' keys of the column's texts (AppTextKeys), valid until the rows change; 0 for every row
+    // where none were given. Read at each row, they are taken once per column, not asked for per row.
+    virtual AppRowTextKeys textKeysOf(int column) const {
         Q_UNUSED(column);
-        return 0;
+        return {};
     }
     // Every row, ordered by where its record lies in the list the rows are read from; valid until the rows
     // change.
@@ -388,8 +407,9 @@ protected:
                 continue;
             if (kept.size() >= kKeptWidths)
                 kept.erase(kept.begin());
-            kept.push_back({m_rows, m_order, faltam[j].column, faltam[j].bastante, c.cell.target_type(),
-                            funcaoDe(c.cell), c.label, bool(c.sortKey), contexto, medidas[j]});
+            kept.push_back({m_rows, ordemPartilhada(), faltam[j].column, faltam[j].bastante,
+                            c.cell.target_type(), funcaoDe(c.cell), c.label, bool(c.sortKey), contexto,
+                            medidas[j]});
         }
         return widths;
     }
@@ -397,6 +417,7 @@ protected:
     void resort() override {
         m_model->beginReset();
         m_listOrder.reset();
+        m_orderShared.reset();
         if (m_positions) {
             m_order = *m_positions;
         } else {
@@ -450,11 +471,14 @@ private:
         AppCellPieces textPiecesAt(int row, int column) const override {
             return m_table->m_columns.at(column).textPieces(m_table->displayedRow(row));
         }
-        std::uint32_t textKeyAt(int row, int column) const override {
+        bool sameCellEveryRow(int column) const override {
+            return m_table->m_columns.at(column).sameCellEveryRow;
+        }
+        AppRowTextKeys textKeysOf(int column) const override {
             for (const AppTextKeys& keys : m_table->m_textKeys)
                 if (keys.column == column)
-                    return keys.byPlace[size_t(m_table->m_order.at(size_t(row)))];
-            return 0;
+                    return {keys.byPlace.data(), m_table->m_order.data()};
+            return {};
         }
         // The display rows by their records' places, found in one pass over the list's places. Kept until
         // the order changes: one open asks for them several times (a glance at the first rows, then each
@@ -472,10 +496,11 @@ private:
     };
 
     // A width measured over a list, in a display order: the list is held (shared, never copied), so that a
-    // list it is compared with is the same one, not another at the same address.
+    // list it is compared with is the same one, not another at the same address. The order is the one copy
+    // its table shares with every width it kept (ordemPartilhada).
     struct KeptWidth {
         QList<T> rows;
-        std::vector<int> order;
+        std::shared_ptr<const std::vector<int>> order;
         int column;
         std::optional<int> bastante;
         std::type_index cell;
@@ -494,7 +519,7 @@ private:
         std::type_index key;
         AppSortKey (*function)(const T&);
         bool ascending;
-        std::vector<int> order;
+        std::shared_ptr<const std::vector<int>> order;
     };
     static std::optional<KeptOrder>& keptOrder() {
         static std::optional<KeptOrder> kept = [] {
@@ -515,13 +540,31 @@ private:
             k->key != c.sortKey.target_type() || k->function != chaveDe(c.sortKey) ||
             k->ascending != m_ascending)
             return false;
-        m_order = k->order;
+        m_order = *k->order;
+        m_orderShared = k->order;
         return true;
     }
     void keepOrder(const AppDataColumn<T>& c) {
         if (c.cellFromRecordOnly && !m_rows.isEmpty())
-            keptOrder() = KeptOrder{m_rows,      m_positions, c.sortKey.target_type(), chaveDe(c.sortKey),
-                                    m_ascending, m_order};
+            keptOrder() =
+                KeptOrder{m_rows,      m_positions,      c.sortKey.target_type(), chaveDe(c.sortKey),
+                          m_ascending, ordemPartilhada()};
+    }
+    // The display order as the kept widths and order hold it: one copy per order, made when something is
+    // first kept from it, or taken from what was kept of an equal one (a table over the same list opened
+    // again), never one per column.
+    const std::shared_ptr<const std::vector<int>>& ordemPartilhada() const {
+        if (!m_orderShared)
+            m_orderShared = std::make_shared<const std::vector<int>>(m_order);
+        return m_orderShared;
+    }
+    bool mesmaOrdem(const std::shared_ptr<const std::vector<int>>& ordem) const {
+        if (ordem == m_orderShared)
+            return true;
+        if (*ordem != m_order)
+            return false;
+        m_orderShared = ordem;
+        return true;
     }
     // The width a table of this row type measured for the column over this very list and order, with the
     // same cell, title, sort arrow and fonts; none where the cells read more than their records.
@@ -533,7 +576,7 @@ private:
             if (k.rows.isSharedWith(m_rows) && k.rows.size() == m_rows.size() && k.column == coluna.column &&
                 k.bastante == coluna.bastante && k.cell == c.cell.target_type() &&
                 k.function == funcaoDe(c.cell) && k.label == c.label && k.sortable == bool(c.sortKey) &&
-                k.context == contexto && k.order == m_order)
+                k.context == contexto && mesmaOrdem(k.order))
                 return k.width;
         return std::nullopt;
     }
@@ -557,6 +600,7 @@ private:
     std::optional<int> m_sortedBy;               // the column m_positions rise by, as the screen gave them
     std::vector<AppTextKeys> m_textKeys;         // per place in m_rows
     std::vector<int> m_order;
-    mutable std::optional<std::vector<int>> m_listOrder; // rowsInListOrder() of m_order, once asked
+    mutable std::optional<std::vector<int>> m_listOrder;           // rowsInListOrder() of m_order, once asked
+    mutable std::shared_ptr<const std::vector<int>> m_orderShared; // ordemPartilhada() of m_order, once asked
     Model* m_model;
 };

@@ -35,9 +35,12 @@ bool mesmosPedacos(const AppCellPieces& a, const AppCellPieces& b) {
 }
 
 // The pieces of the first row of each text key (AppTextKeys) a column measured: an open-addressed table of
-// the keys (a few thousand at most, for a column of dates), looked up once per row.
+// the keys (a few thousand at most, for a column of dates), and a bit per key, read at each row.
 class PedacosPorChave {
 public:
+    bool tem(std::uint16_t chave) const {
+        return !m_guardadas.empty() && ((m_guardadas[chave >> 6] >> (chave & 63)) & 1) != 0;
+    }
     const AppCellPieces* achar(std::uint32_t chave) const {
         if (m_chaves.empty())
             return nullptr;
@@ -49,7 +52,10 @@ public:
         }
     }
     // A key not kept yet (never 0).
-    void guardar(std::uint32_t chave, const AppCellPieces& p) {
+    void guardar(std::uint16_t chave, const AppCellPieces& p) {
+        if (m_guardadas.empty())
+            m_guardadas.assign((std::numeric_limits<std::uint16_t>::max() + 1) / 64, 0);
+        m_guardadas[chave >> 6] |= std::uint64_t(1) << (chave & 63);
         if ((m_pedacos.size() + 1) * 2 > m_chaves.size())
             crescer();
         m_pedacos.push_back(p);
@@ -80,6 +86,7 @@ private:
     std::vector<std::uint32_t> m_chaves; // 0: a free place
     std::vector<std::uint32_t> m_indices;
     std::vector<AppCellPieces> m_pedacos;
+    std::vector<std::uint64_t> m_guardadas; // a bit per key kept
 };
 
 } // namespace
@@ -129,13 +136,15 @@ struct Fontes {
 // room once its content fills it): the rows are read only until one shaped line proves it, and the answer
 // is then `bastante`.
 // The rows are given one by one (ler), every column's in turn, so that a row's record is read while it is
-// at hand; then largura() shapes the candidates.
+// at hand; then largura() shapes the candidates. A column whose cell is the same for every row is read at
+// its first row alone.
 class MedidaDeColuna {
 public:
     MedidaDeColuna(const AppDataTableModelBase& model, const AppDataTableBase::ColunaAMedir& coluna,
                    Fontes& fontes)
         : m_model(&model), m_column(coluna.column), m_bastante(coluna.bastante), m_fontes(&fontes),
-          m_pedacos(model.hasTextPieces(coluna.column)) {
+          m_pedacos(model.hasTextPieces(coluna.column)), m_umaLinha(model.sameCellEveryRow(coluna.column)),
+          m_chaves(m_pedacos ? model.textKeysOf(coluna.column) : AppRowTextKeys()) {
         // The widest line that fills `bastante` with the padding.
         m_basta =
             m_bastante ? *m_bastante - AppDataTableBase::kCellPadding - 1 : std::numeric_limits<int>::max();
@@ -143,15 +152,33 @@ public:
         m_provada = m_widest >= m_basta;
     }
 
-    // Whether `bastante` is proven: the rows left change nothing.
-    bool provada() const { return m_provada; }
+    // Whether the rows left change nothing: `bastante` is proven, or the one row needed was read.
+    bool completa() const { return m_provada || (m_umaLinha && m_lidas); }
 
-    // Reads the cell of one row; false once `bastante` is proven.
+    // Reads the cell of one row; false once completa().
     bool ler(int row) {
-        if (!m_provada)
-            m_provada = !(m_pedacos ? lerPedacos(row) : lerCelula(row));
-        return !m_provada;
+        if (completa())
+            return false;
+        // A row of a text key already measured (AppTextKeys), most rows of a column that has them, changes
+        // nothing but the row before's text, looked up only if a row is compared with it. Kept apart from
+        // the reading of a row, which is too large to be inlined here.
+        const std::uint16_t chave = m_chaves(row);
+        if (chave != 0 && m_porChave.tem(chave)) {
+            m_haAnterior = true;
+            m_chaveAnterior = chave;
+            return true;
+        }
+        lerLinha(row, chave);
+        return !completa();
     }
+    // Reads the rows in turn, until completa().
+    void lerTodas(std::span<const int> linhas) {
+        for (const int row : linhas)
+            if (!ler(row))
+                return;
+    }
+    // Whether the rows come with text keys (AppTextKeys): then few of them are read at all.
+    bool comChaves() const { return bool(m_chaves); }
 
     // The width, once the rows are read.
     int largura() {
@@ -221,6 +248,12 @@ private:
         return true;
     }
 
+    // A row read (`chave`: its text key, 0 for none).
+    Q_NEVER_INLINE void lerLinha(int row, std::uint16_t chave) {
+        m_provada = !(m_pedacos ? lerPedacos(row, chave) : lerCelula(row));
+        m_lidas = true;
+    }
+
     // A column that gives its texts in pieces is summed from them, the cells unbuilt: the same sums, in the
     // same order of additions, as summing each built text, and the same lines shaped against `bastante`. A
     // badge's label is measured once per label. Only a text the sum cannot take (a line break, a mark) or
@@ -228,15 +261,7 @@ private:
     // A row whose key (AppTextKeys) an earlier row had is not read: its text was measured, and measuring it
     // again would change nothing but the row before's text, taken from the earlier row. A text whose sum
     // reached `basta` has no such key kept: measured again, it is shaped again, and counts as a proof.
-    bool lerPedacos(int row) {
-        const std::uint32_t chave = m_model->textKeyAt(row, m_column);
-        if (chave != 0) {
-            if (const AppCellPieces* medidos = m_porChave.achar(chave)) {
-                m_haAnterior = true;
-                m_pedacosAnteriores = *medidos;
-                return true;
-            }
-        }
+    bool lerPedacos(int row, std::uint16_t chave) {
         const AppCellPieces p = m_model->textPiecesAt(row, m_column);
         if (!lerPedacos(row, p))
             return false;
@@ -253,10 +278,15 @@ private:
             const AppDataCell cell = m_model->cellAt(row, m_column);
             return medirTexto(cell.text, cell.bold ? 1 : 0, row);
         }
-        if (m_haAnterior && p.bold == m_pedacosAnteriores.bold && p.badge == m_pedacosAnteriores.badge &&
-            AppCellPieces::sameText(p, m_pedacosAnteriores))
-            return true;
+        if (m_haAnterior) {
+            const AppCellPieces& anteriores =
+                m_chaveAnterior ? *m_porChave.achar(m_chaveAnterior) : m_pedacosAnteriores;
+            if (p.bold == anteriores.bold && p.badge == anteriores.badge &&
+                AppCellPieces::sameText(p, anteriores))
+                return true;
+        }
         m_haAnterior = true;
+        m_chaveAnterior = 0;
         m_pedacosAnteriores = p;
         if (p.badge) {
             // Labels mostly come as views of the same few texts: found by where their pieces lie first,
@@ -334,15 +364,20 @@ private:
     std::optional<int> m_bastante;
     Fontes* m_fontes;
     bool m_pedacos;
+    bool m_umaLinha;
+    bool m_lidas = false;
+    AppRowTextKeys m_chaves;
     int m_basta = 0;
     int m_widest = 0;
     bool m_provada = false;
     int m_provas = 0;
     std::vector<Candidata> m_candidatas;
     qreal m_maiorAproximada = 0;
-    // The row before's cell: a cell repeating it is skipped.
+    // The row before's cell: a cell repeating it is skipped. From pieces: its key's kept ones where it was
+    // a row of a key already measured (not copied at each such row), or else its own.
     bool m_haAnterior = false;
     AppCellPieces m_pedacosAnteriores;
+    std::uint16_t m_chaveAnterior = 0;
     QString m_anterior;
     bool m_anteriorNegrito = false;
     bool m_anteriorBadge = false;
@@ -367,7 +402,7 @@ std::vector<int> contentWidthsOf(const AppDataTableModelBase& model,
     std::vector<MedidaDeColuna*> abertas;
     for (const AppDataTableBase::ColunaAMedir& coluna : colunas) {
         medidas.emplace_back(model, coluna, fontes);
-        if (!medidas.back().provada())
+        if (!medidas.back().completa())
             abertas.push_back(&medidas.back());
     }
     if (!abertas.empty()) {
@@ -378,13 +413,21 @@ std::vector<int> contentWidthsOf(const AppDataTableModelBase& model,
         const auto linhas = std::span(todas).first(
             primeiras ? std::clamp(size_t(std::max<qsizetype>(0, *primeiras)), size_t(0), todas.size())
                       : todas.size());
+        // A column of text keys passes over the rows on its own: most of its rows are a key already measured,
+        // and the records of the few others are read wherever they lie.
+        for (MedidaDeColuna* m : abertas)
+            if (m->comChaves())
+                m->lerTodas(linhas);
+        std::erase_if(abertas, [](const MedidaDeColuna* m) { return m->comChaves() || m->completa(); });
         for (const int row : linhas) {
-            // A column whose `bastante` is proven leaves the pass.
-            abertas.erase(std::remove_if(abertas.begin(), abertas.end(),
-                                         [row](MedidaDeColuna* m) { return !m->ler(row); }),
-                          abertas.end());
             if (abertas.empty())
                 break;
+            bool fechou = false;
+            for (MedidaDeColuna* m : abertas)
+                fechou |= !m->ler(row);
+            // A column whose `bastante` is proven, or that needed one row, leaves the pass.
+            if (fechou)
+                std::erase_if(abertas, [](const MedidaDeColuna* m) { return m->completa(); });
         }
     }
     std::vector<int> larguras;

@@ -65,8 +65,9 @@ qreal margemDaSoma(qreal soma);
 
 // The width each column's content takes over the model's rows: its header (and sort arrow) and its widest
 // cell, padding included; with a column's `bastante`, only whether it takes at least that much. One pass
-// over the rows for all of them: each row's record is read once, while it is at hand, for every column,
-// and each column's width is the one a pass of its own would give.
+// over the rows for all of them (but a column of text keys, which reads few records, passes on its own):
+// each row's record is read once, while it is at hand, for every column, and each column's width is the
+// one a pass of its own would give.
 // With `primeiras`, only that many rows are read, the first in the list.
 std::vector<int> contentWidthsOf(const AppDataTableModelBase& model,
                                  const std::vector<AppDataTableBase::ColunaAMedir>& colunas,

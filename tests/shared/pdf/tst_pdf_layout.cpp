@@ -354,6 +354,42 @@ private Q_SLOTS:
         QVERIFY2(cortes.isEmpty(), qPrintable(cortes.join(QStringLiteral(" | "))));
     }
 
+    // A document measures each text once per style: the same word in another size or weight keeps its own
+    // width, whichever comes first, and a narrow column still holds the widest of them whole.
+    void sameWordKeepsItsWidthInEachStyle_data() {
+        QTest::addColumn<qreal>("wideSize");
+        QTest::addColumn<bool>("wideBold");
+        QTest::addColumn<qreal>("atLeast"); // how many times wider than the word at 7 points, normal weight
+        QTest::addColumn<bool>("wideFirst");
+        for (const bool first : {false, true}) {
+            const char* order = first ? "wide first" : "narrow first";
+            QTest::addRow("twice the size, %s", order) << 14.0 << false << 1.9 << first;
+            QTest::addRow("bold, %s", order) << 7.0 << true << 1.01 << first;
+        }
+    }
+    void sameWordKeepsItsWidthInEachStyle() {
+        QFETCH(qreal, wideSize);
+        QFETCH(bool, wideBold);
+        QFETCH(qreal, atLeast);
+        QFETCH(bool, wideFirst);
+        const QString word = QStringLiteral("Combustível");
+        const TextStyle narrow{7, FontWeight::Normal, {}};
+        const TextStyle wide{wideSize, wideBold ? FontWeight::Bold : FontWeight::Normal, {}};
+        std::vector<TableRow> rows{{.cells = {text(word, wideFirst ? wide : narrow)}},
+                                   {.cells = {text(word, wideFirst ? narrow : wide)}}};
+        const DocumentLayout layout =
+            layoutOf({table({.columnWidths = {{0, ColumnWidth::fixed(10)}}, .rows = std::move(rows)})});
+        const auto ops = textOps(layout, 0);
+        QCOMPARE(ops.size(), size_t(2));
+        const DrawOp* narrowOp = ops[wideFirst ? 1 : 0];
+        const DrawOp* wideOp = ops[wideFirst ? 0 : 1];
+        QCOMPARE(narrowOp->text, word);
+        QCOMPARE(wideOp->text, word);
+        QVERIFY2(
+            wideOp->rect.width() > atLeast * narrowOp->rect.width(),
+            qPrintable(QStringLiteral("%1 vs %2").arg(wideOp->rect.width()).arg(narrowOp->rect.width())));
+    }
+
     void rowTallerThanAPageStillEnds() {
         const QString tall = QStringLiteral("linha\n").repeated(120);
         const DocumentLayout layout = layoutOf({table(

@@ -111,6 +111,8 @@ private Q_SLOTS:
     void fixedColumnsAreReadOnlyWhereTheTextIsCut();
     void rowsOfOneTextKeyAreMeasuredOnce_data();
     void rowsOfOneTextKeyAreMeasuredOnce();
+    void aCellTheSameForEveryRowIsMeasuredOnce_data();
+    void aCellTheSameForEveryRowIsMeasuredOnce();
 };
 
 void TstDataTable::sortsByEachKeyType_data() {
@@ -615,6 +617,8 @@ void TstDataTable::aTableOverTheSameListKeepsItsMeasuredWidths_data() {
     QTest::newRow("the same list, in the same order") << "mesma" << true << true;
     QTest::newRow("an equal list that is not the same one") << "copia" << true << false;
     QTest::newRow("the same list in another order") << "ordem" << true << false;
+    QTest::newRow("the same list, sorted alike") << "ordenadas" << true << true;
+    QTest::newRow("the same list, sorted the other way") << "inversa" << true << false;
     QTest::newRow("cells that read more than the record") << "mesma" << false << false;
 }
 
@@ -650,10 +654,10 @@ void TstDataTable::aTableOverTheSameListKeepsItsMeasuredWidths() {
              0,
              {},
              QStringLiteral("R$ %1,00").arg(i % 10)});
-    const auto abrir = [&](const QList<Conta>& rows, std::optional<int> coluna) {
+    const auto abrir = [&](const QList<Conta>& rows, std::optional<int> coluna, bool crescente) {
         *chamadas = 0;
         auto table = std::make_unique<AppDataTable<Conta>>(colunas(), rows, appIcon(AppGlyph::Inbox),
-                                                           QStringLiteral("Nada"), coluna);
+                                                           QStringLiteral("Nada"), coluna, crescente);
         // Room for the text: its width is measured over every row (a text far too wide for the room is
         // read only until one row proves it).
         table->resize(640, table->height());
@@ -664,13 +668,17 @@ void TstDataTable::aTableOverTheSameListKeepsItsMeasuredWidths() {
         QHeaderView* header = table->view()->horizontalHeader();
         return std::pair<int, QList<int>>{*chamadas, {header->sectionSize(0), header->sectionSize(1)}};
     };
-    const auto [primeira, largurasPrimeira] = abrir(linhas, std::nullopt);
+    // Sorted, the second table takes the order the first one sorted, or sorts its own.
+    const bool ordenadas = segunda == QLatin1String("ordenadas") || segunda == QLatin1String("inversa");
+    const auto [primeira, largurasPrimeira] =
+        abrir(linhas, ordenadas ? std::optional<int>(0) : std::nullopt, true);
     QVERIFY(primeira >= kLinhas);
     QList<Conta> outra = linhas;
     if (segunda == QLatin1String("copia"))
         outra.detach();
     const auto [depois, largurasDepois] =
-        abrir(outra, segunda == QLatin1String("ordem") ? std::optional<int>(0) : std::nullopt);
+        abrir(outra, segunda == QLatin1String("ordem") || ordenadas ? std::optional<int>(0) : std::nullopt,
+              segunda != QLatin1String("inversa"));
     // Measuring builds the column's every cell once; painting builds the same cells either way.
     if (guarda) {
         QVERIFY2(depois <= primeira - kLinhas,
@@ -1106,6 +1114,29 @@ void TstDataTable::columnsMeasuredInOnePassGiveTheirOwnWidths() {
     QCOMPARE(juntas[4], 29);
     if (!linhas.isEmpty())
         QCOMPARE(juntas[3], 39);
+
+    // The same rows with keys of their dates and labels (equal texts, equal keys; none for no text): the
+    // keyed columns pass over the rows apart from the others, to the same widths.
+    const auto chavesDe = [&linhas](int coluna, QString ContaComStatus::*texto) {
+        AppTextKeys chaves{coluna, {}};
+        QStringList distintos;
+        for (const ContaComStatus& l : linhas) {
+            const QString& t = l.*texto;
+            if (!distintos.contains(t))
+                distintos << t;
+            chaves.byPlace.push_back(t.isEmpty() ? 0 : std::uint16_t(distintos.indexOf(t) + 1));
+        }
+        return chaves;
+    };
+    std::vector<int> posicoes(size_t(linhas.size()));
+    std::iota(posicoes.begin(), posicoes.end(), 0);
+    AppDataTable<ContaComStatus> comChaves(colunas, {}, appIcon(AppGlyph::Inbox), QStringLiteral("Nada"), 0,
+                                           false);
+    comChaves.setRows(linhas, posicoes, std::nullopt,
+                      {chavesDe(1, &ContaComStatus::data), chavesDe(2, &ContaComStatus::rotulo)});
+    const auto* modeloComChaves = dynamic_cast<const AppDataTableModelBase*>(comChaves.view()->model());
+    QVERIFY(modeloComChaves);
+    QCOMPARE(app_data_table_detail::contentWidthsOf(*modeloComChaves, todas), juntas);
 }
 
 void TstDataTable::fixedColumnsAreReadOnlyWhereTheTextIsCut_data() {
@@ -1310,6 +1341,64 @@ void TstDataTable::rowsOfOneTextKeyAreMeasuredOnce() {
             QVERIFY2(*lidas <= int(distintos.size()) + semChave,
                      qPrintable(QStringLiteral("%1 of %2").arg(*lidas).arg(textos.size())));
     }
+}
+
+void TstDataTable::aCellTheSameForEveryRowIsMeasuredOnce_data() {
+    QTest::addColumn<int>("linhas");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<int>("limite"); // the column's `bastante`; 0: none
+    // At most this many cells of the declared column are built to measure it: its one row read, and shaped.
+    QTest::addColumn<int>("lidas");
+    QTest::newRow("no limit") << 500 << QString() << 0 << 2;
+    QTest::newRow("a limit the mark does not fill") << 500 << QString() << 47 << 2;
+    QTest::newRow("a limit the mark fills") << 500 << QString() << 11 << 1;
+    QTest::newRow("a title that fills the limit") << 500 << QStringLiteral("Ações do lançamento") << 30 << 0;
+    QTest::newRow("one row") << 1 << QString() << 0 << 2;
+    QTest::newRow("no rows") << 0 << QString() << 0 << 0;
+}
+
+// A column that declares its cell the same for every row (a menu mark) is measured from one row, to the
+// width it takes with every row read; measured in one pass with others, they still read every row.
+void TstDataTable::aCellTheSameForEveryRowIsMeasuredOnce() {
+    QFETCH(int, linhas);
+    QFETCH(QString, titulo);
+    QFETCH(int, limite);
+    QFETCH(int, lidas);
+    auto marcas = std::make_shared<int>(0);
+    auto textos = std::make_shared<int>(0);
+    const auto marca = [](const Conta&) { return AppDataCell(QStringLiteral("⋮")); };
+    const QList<AppDataColumn<Conta>> colunas{
+        {.label = QStringLiteral("Descrição"),
+         .cell =
+             [textos](const Conta& c) {
+                 ++*textos;
+                 return AppDataCell(c.descricao);
+             }},
+        {.label = titulo,
+         .cell =
+             [marcas, marca](const Conta& c) {
+                 ++*marcas;
+                 return marca(c);
+             },
+         .width = 48,
+         .sameCellEveryRow = true},
+        {.label = titulo, .cell = marca, .width = 48},
+    };
+    QList<Conta> contas;
+    for (int i = 0; i < linhas; ++i)
+        contas.append({QStringLiteral("Rancho da viagem %1").arg(i * 7919 % 1000), 0, {}, {}});
+    AppDataTable<Conta> table(colunas, contas, appIcon(AppGlyph::Inbox), QStringLiteral("Nada"));
+    const auto* model = dynamic_cast<const AppDataTableModelBase*>(table.view()->model());
+    QVERIFY(model);
+    const std::optional<int> bastante = limite ? std::optional<int>(limite) : std::nullopt;
+    const std::vector<int> juntas =
+        app_data_table_detail::contentWidthsOf(*model, {{0, std::nullopt}, {1, bastante}, {2, bastante}});
+    QVERIFY2(*marcas <= lidas, qPrintable(QString::number(*marcas)));
+    QVERIFY(*textos >= linhas);
+    QCOMPARE(juntas[1], juntas[2]);
+    QCOMPARE(juntas[0], app_data_table_detail::contentWidthsOf(*model, {{0, std::nullopt}}).front());
+    if (limite && linhas > 0)
+        QCOMPARE(juntas[1] == limite, limite < 20 || !titulo.isEmpty());
 }
 
 QTEST_MAIN(TstDataTable)

@@ -268,7 +268,8 @@ template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
         {.label = QString(),
          .cell = [](const Conta&) { return AppDataCell(QStringLiteral("⋮")); },
          .width = 48,
-         .cellFromRecordOnly = true},
+         .cellFromRecordOnly = true,
+         .sameCellEveryRow = true},
     };
 }
 
