@@ -87,7 +87,7 @@ private Q_SLOTS:
         QTest::newRow("payable") << "contas_pagar" << Leitor([](const QJsonDocument& d) {
             const ContaPagar c = ContaPagar::fromJson(primeiro(d));
             return Campos()("id", c.id)("valor", cents(c.valor))("valorPago", cents(c.valorPago))(
-                       "saldoPendente", cents(c.saldoPendente))("vencimento", c.vencimento)(
+                       "saldoPendente", cents(c.saldoPendente))("vencimento", c.vencimento.texto())(
                        "barcoId", c.barcoId)("fornecedorId", c.fornecedorId)("pacotes",
                                                                              qint64(c.pacotes.size()))
                 .linhas();

@@ -29,7 +29,7 @@ QVariant readField(const QString& record, const QJsonObject& o, const QString& f
         if (field == QLatin1String("valorPago"))
             return c.valorPago.valor();
         if (field == QLatin1String("vencimento"))
-            return c.vencimento;
+            return c.vencimento.texto();
         if (field == QLatin1String("pacotes"))
             return int(c.pacotes.size());
         if (field == QLatin1String("cheques"))

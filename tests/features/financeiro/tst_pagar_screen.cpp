@@ -28,8 +28,10 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -874,6 +876,82 @@ private Q_SLOTS:
         }
     }
 
+    void datesReadWithThePayableTellWhatTheirTextsTell_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QJsonValue>("vencimento"); // undefined: not sent
+        QTest::addColumn<QJsonValue>("pagoEm");
+        const QJsonValue nada(QJsonValue::Undefined);
+        QTest::newRow("plain") << "aberta" << QJsonValue("2025-03-05") << nada;
+        QTest::newRow("29 February of a leap year") << "vencida" << QJsonValue("2024-02-29") << nada;
+        QTest::newRow("29 February of a common year") << "aberta" << QJsonValue("2025-02-29") << nada;
+        QTest::newRow("29 February of a 100th year") << "aberta" << QJsonValue("1900-02-29") << nada;
+        QTest::newRow("month 13") << "aberta" << QJsonValue("2025-13-05") << nada;
+        QTest::newRow("day 00") << "aberta" << QJsonValue("2025-03-00") << nada;
+        QTest::newRow("year 0000") << "aberta" << QJsonValue("0000-03-05") << nada;
+        QTest::newRow("a date and time") << "aberta" << QJsonValue("2025-03-05T10:00:00Z") << nada;
+        QTest::newRow("empty") << "aberta" << QJsonValue("") << nada;
+        QTest::newRow("not sent") << "aberta" << nada << nada;
+        QTest::newRow("a leading space") << "aberta" << QJsonValue(" 2025-03-05") << nada;
+        QTest::newRow("paid, dated by its payment")
+            << "paga" << QJsonValue("2025-03-05") << QJsonValue("2025-04-01");
+        QTest::newRow("paid, the payment with a time")
+            << "paga" << QJsonValue("2025-03-05") << QJsonValue("2025-04-01T09:30:00-03:00");
+        QTest::newRow("paid, the payment on a day that does not exist")
+            << "paga" << QJsonValue("2025-03-05") << QJsonValue("2025-04-31");
+        QTest::newRow("paid without a payment date") << "paga" << QJsonValue("2025-03-05") << nada;
+        QTest::newRow("open, a payment date sent all the same")
+            << "aberta" << QJsonValue("2025-03-05") << QJsonValue("2025-01-02");
+    }
+    // A payable's dates are read into numbers where the list is decoded: the list's order and filters,
+    // the table's order by the due date and the key of the date a row shows read those numbers, and each
+    // tells what the general readers tell of the text, which is written back as it came.
+    void datesReadWithThePayableTellWhatTheirTextsTell() {
+        QFETCH(QString, status);
+        QFETCH(QJsonValue, vencimento);
+        QFETCH(QJsonValue, pagoEm);
+        QJsonObject o{{"id", "p1"}, {"categoria", "Gelo"}, {"descricao", "Gelo"}, {"status", status}};
+        if (!vencimento.isUndefined())
+            o.insert(QStringLiteral("vencimento"), vencimento);
+        if (!pagoEm.isUndefined())
+            o.insert(QStringLiteral("pago_em"), pagoEm);
+        const ContaPagar c = ContaPagar::fromJson(o);
+
+        const auto geral = [](const QString& texto) -> std::optional<QDate> {
+            QDate d = QDate::fromString(texto, Qt::ISODate);
+            if (!d.isValid())
+                d = QDateTime::fromString(texto, Qt::ISODate).date();
+            return d.isValid() ? std::optional(d) : std::nullopt;
+        };
+        const bool paga = status == QLatin1String("paga");
+        QCOMPARE(dataContaPagar(c), paga ? (pagoEm.isString() ? geral(pagoEm.toString()) : std::nullopt)
+                                         : geral(vencimento.toString()));
+        QList<const DataDoServico*> datas{&c.vencimento};
+        if (c.pagoEm)
+            datas << &*c.pagoEm;
+        for (const DataDoServico* d : datas) {
+            QCOMPARE(d->numero(), AppSortKey::isoDateNumber(d->texto()));
+            QCOMPARE(d->dataSimples(), dataIsoSimples(d->texto()));
+        }
+        QCOMPARE(PagarLista::numeroDoVencimento(c), AppSortKey::isoDateNumber(vencimento.toString()));
+        const std::uint16_t chave = PagarLista::chaveDaDataDaLinha(c, PagarLista::numeroDoVencimento(c));
+        QCOMPARE(chave,
+                 chaveDaDataCurta(paga && pagoEm.isString() ? pagoEm.toString() : vencimento.toString()));
+
+        const QJsonObject escrita = QJsonDocument::fromJson(c.toJson().toJson()).object();
+        QCOMPARE(escrita.value(QStringLiteral("vencimento")), QJsonValue(vencimento.toString()));
+        QCOMPARE(escrita.value(QStringLiteral("pago_em")), pagoEm.isUndefined() ? QJsonValue() : pagoEm);
+
+        // Another text set in its place carries its own numbers.
+        ContaPagar outra = c;
+        outra.vencimento = QStringLiteral("2031-07-09");
+        outra.pagoEm = QStringLiteral("2031-08-10");
+        QCOMPARE(outra.vencimento.numero(), std::optional<qint32>(20310709));
+        QCOMPARE(dataContaPagar(outra), std::optional(paga ? QDate(2031, 8, 10) : QDate(2031, 7, 9)));
+        outra.vencimento = c.vencimento.texto();
+        QCOMPARE(outra.vencimento.numero(), c.vencimento.numero());
+        QCOMPARE(outra.vencimento.dataSimples(), c.vencimento.dataSimples());
+    }
+
     // Opened narrow, the screen builds no table; widened, the table appears with the rows of the tab in view
     // (sorted by due date), follows a tab change, and the list shows the same rows when the window narrows.
     // Tab reaches every control a user can act on, in reading order, on the screen wide and narrow, in the
@@ -1069,7 +1147,8 @@ private Q_SLOTS:
             QCOMPARE(tabela->displayedRowCount(), s->linhas().size());
             QCOMPARE(ids(tabela->displayedRows()), ids(s->linhas()));
             for (int i = 1; i < tabela->displayedRowCount(); ++i)
-                QVERIFY(tabela->displayedRow(i - 1).vencimento <= tabela->displayedRow(i).vencimento);
+                QVERIFY(tabela->displayedRow(i - 1).vencimento.texto() <=
+                        tabela->displayedRow(i).vencimento.texto());
             h.window.resize(400, 800);
             s->resize(400, 800);
             QTRY_VERIFY(s->lista()->isVisibleTo(s.get()));

@@ -15,6 +15,10 @@ std::optional<QString> optional(const QJsonObject& o, const char* key) {
     return optText(o, QLatin1String(key));
 }
 
+std::optional<QString> textoDaData(const std::optional<DataDoServico>& data) {
+    return data ? std::optional(data->texto()) : std::nullopt;
+}
+
 QString orEmpty(const QJsonObject& o, const char* key) {
     return text(o, QLatin1String(key));
 }
@@ -233,7 +237,7 @@ OrderedJson ContaPagar::toJson() const {
         .put(QStringLiteral("valor"), valor)
         .put(QStringLiteral("valor_pago"), valorPago)
         .put(QStringLiteral("saldo_pendente"), saldoPendente)
-        .put(QStringLiteral("vencimento"), vencimento)
+        .put(QStringLiteral("vencimento"), vencimento.texto())
         .put(QStringLiteral("status"), status.toJson())
         .put(QStringLiteral("barco_id"), barcoId)
         .put(QStringLiteral("fornecedor_id"), fornecedorId)
@@ -245,7 +249,7 @@ OrderedJson ContaPagar::toJson() const {
         .put(QStringLiteral("solicitado_em"), solicitadoEm)
         .put(QStringLiteral("autorizado_pagamento_em"), autorizadoPagamentoEm)
         .put(QStringLiteral("autorizado_pagamento_por"), autorizadoPagamentoPor)
-        .put(QStringLiteral("pago_em"), pagoEm)
+        .put(QStringLiteral("pago_em"), textoDaData(pagoEm))
         .put(QStringLiteral("pacotes"), written(pacotes));
     return j;
 }

@@ -3,6 +3,7 @@
 #include "core/json/json_fields.h"
 #include "core/numeros/dinheiro.h"
 #include "features/financeiro/data/financeiro_status.h"
+#include "shared/utils/data_iso.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -98,12 +99,12 @@ struct ContaPagar {
     Dinheiro saldoPendente;
     // The due date. A payable sent without one (or with an empty one) has none: it is shown and paid like
     // any other instead of failing the whole list.
-    QString vencimento;
+    DataDoServico vencimento;
     ContaPagarStatus status;
     // What a list reads of every payable (its texts, amounts, dates, status, bundles and supplier) lies
     // together at the start: a pass over a large list reads each record's first lines instead of jumping to
     // its end too.
-    std::optional<QString> pagoEm;
+    std::optional<DataDoServico> pagoEm;
     QList<ContaPagarPacote> pacotes;
     std::optional<QString> fornecedorId;
     std::optional<QString> barcoId;

@@ -183,6 +183,10 @@ inline std::uint16_t chaveDaDataCurta(const QString* iso) {
 inline std::uint16_t chaveDaDataCurta(qint32 numeroIso) {
     return chaveDaDataCurta(numeroIso % 100, numeroIso / 100 % 100, numeroIso / 10000 % 100);
 }
+// From that number where the text has one, else from the text.
+inline std::uint16_t chaveDaDataCurta(std::optional<qint32> numeroIso, const QString* iso) {
+    return numeroIso ? chaveDaDataCurta(*numeroIso) : chaveDaDataCurta(iso);
+}
 
 // The status column: as wide as the widest badge it can show (`L::rotulosDeStatus()`), and no narrower
 // than the table has always given it, so no badge is ever cut.
@@ -273,21 +277,20 @@ template <class L> QList<AppDataColumn<typename L::Conta>> colunasDeContas() {
 }
 
 // The due dates of the accounts at `posicoes`, read as numbers: at each one's place, the number of its
-// "yyyy-MM-dd" text (AppSortKey::isoDateNumber); `todas` false once one is written otherwise.
+// "yyyy-MM-dd" text (AppSortKey::isoDateNumber, as `L::numeroDoVencimento` gives it); `todas` false once
+// one is written otherwise.
 struct DiasDeVencimento {
     std::vector<std::uint32_t> dias;
     bool todas = true;
 
     DiasDeVencimento() = default;
     explicit DiasDeVencimento(qsizetype lugares) : dias(size_t(lugares), 0) {}
-    // Reads the account at place `i`, and gives its number; nothing more once one was not such a text.
-    std::optional<qint32> ler(int i, QStringView vencimento) {
+    // Keeps the number of the account at place `i`; nothing more once one had none.
+    void ler(int i, std::optional<qint32> numero) {
         if (!todas)
-            return std::nullopt;
-        const std::optional<qint32> d = AppSortKey::isoDateNumber(vencimento);
-        dias[size_t(i)] = std::uint32_t(d.value_or(0));
-        todas = d.has_value();
-        return d;
+            return;
+        dias[size_t(i)] = std::uint32_t(numero.value_or(0));
+        todas = numero.has_value();
     }
 };
 
@@ -323,7 +326,7 @@ std::vector<int> porVencimento(const QList<typename L::Conta>& contas, std::vect
     DiasDeVencimento dias(contas.size());
     for (qsizetype i = 0; i < contas.size() && dias.todas; ++i)
         if (mostrada[size_t(i)])
-            dias.ler(int(i), L::textoDoVencimento(contas.at(i)));
+            dias.ler(int(i), L::numeroDoVencimento(contas.at(i)));
     return porVencimento<L>(contas, std::move(posicoes), dias);
 }
 
@@ -334,8 +337,9 @@ std::vector<int> porVencimento(const QList<typename L::Conta>& contas, std::vect
 //   familia(): the list holder family per boat; ordem(), Parte, parte(), juntar(), naTab(): the order under
 //   the filters, one account's share of the totals (in few bytes, with a small number saying where it
 //   goes) and a share added to them (a plain sum per figure), and the tab; celulas(): the figures of the
-//   totals in the order of the cells; data(): a filter date's text; and what the table's columns read of
-//   an account (colunasDeContas).
+//   totals in the order of the cells; data(): a filter date's text; numeroDoVencimento(): the number of
+//   the due date's text (DiasDeVencimento), and chaveDaDataDaLinha(): the key of the date a row shows,
+//   given that number; and what the table's columns read of an account (colunasDeContas).
 template <class L> class FinanceiroContas : public FinanceiroContasTela {
 public:
     using Conta = typename L::Conta;
@@ -484,13 +488,10 @@ protected:
             std::vector<int> ordem = L::ordem(m_contas, m_filtros, [&](int i, const Conta& c) {
                 marcas[size_t(i)] =
                     std::uint8_t(L::parte(c, partes[size_t(i)]) | (L::naTab(c, m_tab) ? kNaTab : 0));
-                // The date a row shows is mostly its due date: its text is then read once for both.
-                const QStringView vencimento = L::textoDoVencimento(c);
-                const std::optional<qint32> numero = vencimentos.ler(i, vencimento);
-                const QString* mostrada = L::dataIsoDaLinha(c);
-                chavesDasDatas[size_t(i)] = numero && mostrada && mostrada->constData() == vencimento.data()
-                                                ? chaveDaDataCurta(*numero)
-                                                : chaveDaDataCurta(mostrada);
+                // The date a row shows is mostly its due date: its number is then read once for both.
+                const std::optional<qint32> numero = L::numeroDoVencimento(c);
+                vencimentos.ler(i, numero);
+                chavesDasDatas[size_t(i)] = L::chaveDaDataDaLinha(c, numero);
                 chavesDosRotulos[size_t(i)] = L::chaveDoRotulo(c);
             });
             size_t naTab = 0; // the tab's positions are kept in place, ahead of the one read

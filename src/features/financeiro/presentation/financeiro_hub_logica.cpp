@@ -42,8 +42,9 @@ QList<ContaPagar> contasPagarDoPeriodo(const QList<ContaPagar>& contas, const QS
     for (const ContaPagar& c : contas)
         if (c.barcoId == barcoId && c.status != EstadoContaPagar::Paga && inPeriodo(c.vencimento, periodo))
             out.append(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const ContaPagar& a, const ContaPagar& b) { return a.vencimento < b.vencimento; });
+    std::stable_sort(out.begin(), out.end(), [](const ContaPagar& a, const ContaPagar& b) {
+        return a.vencimento.texto() < b.vencimento.texto();
+    });
     return out;
 }
 

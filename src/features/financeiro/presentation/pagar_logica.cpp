@@ -207,16 +207,19 @@ QString pagarFriendlyError(const QString& errorText, const FailureInfo& falha) {
 }
 
 std::optional<QDate> dataContaPagar(const ContaPagar& c) {
-    // Read in place: a copy of each payable's date text cost more than reading it.
-    const QString* texto =
+    const DataDoServico* data =
         c.status == EstadoContaPagar::Paga ? (c.pagoEm ? &*c.pagoEm : nullptr) : &c.vencimento;
-    if (!texto || texto->isEmpty())
+    if (!data)
         return std::nullopt;
-    if (const std::optional<QDate> simples = dataIsoSimples(*texto))
+    // A plain date was read where the record was: its text is not touched again.
+    if (const std::optional<QDate> simples = data->dataSimples())
         return simples;
-    QDate d = QDate::fromString(*texto, Qt::ISODate);
+    const QString& texto = data->texto();
+    if (texto.isEmpty())
+        return std::nullopt;
+    QDate d = QDate::fromString(texto, Qt::ISODate);
     if (!d.isValid())
-        d = QDateTime::fromString(*texto, Qt::ISODate).date();
+        d = QDateTime::fromString(texto, Qt::ISODate).date();
     return d.isValid() ? std::optional(d) : std::nullopt;
 }
 

@@ -35,8 +35,8 @@ struct PagarLista {
     static QString tituloDescricao() { return QStringLiteral("Fornecedor"); }
     static const QString* complemento(const ContaPagar& c) { return categoriaQueDizMais(c); }
     static QString vencimento(const ContaPagar& c) { return c.vencimento; }
-    // The same, read in place.
-    static QStringView textoDoVencimento(const ContaPagar& c) { return c.vencimento; }
+    // Its number, read with the record.
+    static std::optional<qint32> numeroDoVencimento(const ContaPagar& c) { return c.vencimento.numero(); }
     static Dinheiro valorMostrado(const ContaPagar& c) { return valorMostradoPagar(c); }
     static AppBadgeVariant variante(const ContaPagarStatus& status) { return pagarStatusVariant(status); }
     static QString data(const QDate& d);
@@ -58,8 +58,15 @@ struct PagarLista {
     // Every label rotuloStatus() gives a known status.
     static QStringList rotulosDeStatus();
     // The date the row shows, as the service wrote it.
-    static const QString* dataIsoDaLinha(const ContaPagar& c) {
-        return c.status == EstadoContaPagar::Paga && c.pagoEm ? &*c.pagoEm : &c.vencimento;
+    static const DataDoServico& dataDaLinhaDoServico(const ContaPagar& c) {
+        return c.status == EstadoContaPagar::Paga && c.pagoEm ? *c.pagoEm : c.vencimento;
+    }
+    static const QString* dataIsoDaLinha(const ContaPagar& c) { return &dataDaLinhaDoServico(c).texto(); }
+    // Its key, from the number read with the record.
+    static std::uint16_t chaveDaDataDaLinha(const ContaPagar& c,
+                                            std::optional<qint32> /*numeroDoVencimento*/) {
+        const DataDoServico& data = dataDaLinhaDoServico(c);
+        return chaveDaDataCurta(data.numero(), &data.texto());
     }
     static bool vencida(const ContaPagar& c) { return c.status == EstadoContaPagar::Vencida; }
     static PagarPermissoes permissoes(const AcessoUsuario& acesso);

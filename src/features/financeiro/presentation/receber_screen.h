@@ -39,6 +39,9 @@ struct ReceberLista {
     static QStringView textoDoVencimento(const ContaReceber& c) {
         return c.vencimento ? QStringView(*c.vencimento) : QStringView();
     }
+    static std::optional<qint32> numeroDoVencimento(const ContaReceber& c) {
+        return AppSortKey::isoDateNumber(textoDoVencimento(c));
+    }
     static Dinheiro valorMostrado(const ContaReceber& c) { return valorMostradoReceber(c); }
     static AppBadgeVariant variante(const ContaReceberStatus& status) { return receberStatusVariant(status); }
     static QString data(const QDate& d);
@@ -61,6 +64,12 @@ struct ReceberLista {
         if (c.status == EstadoContaReceber::Recebida && c.recebidoEm)
             return &*c.recebidoEm;
         return c.vencimento ? &*c.vencimento : nullptr;
+    }
+    // Its key; from the due date's number when that is the date shown.
+    static std::uint16_t chaveDaDataDaLinha(const ContaReceber& c, std::optional<qint32> numeroDoVencimento) {
+        const QString* mostrada = dataIsoDaLinha(c);
+        const bool doVencimento = mostrada && c.vencimento && mostrada == &*c.vencimento;
+        return chaveDaDataCurta(doVencimento ? numeroDoVencimento : std::nullopt, mostrada);
     }
     static bool vencida(const ContaReceber& c) { return c.status == EstadoContaReceber::Vencida; }
     static ReceberPermissoes permissoes(const AcessoUsuario& acesso);

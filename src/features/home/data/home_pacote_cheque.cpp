@@ -30,7 +30,7 @@ QList<ContaPagar> contasOferecidas(const QList<ContaPagar>& contas, const QStrin
         if (std::any_of(c.pacotes.cbegin(), c.pacotes.cend(),
                         [](const ContaPagarPacote& p) { return !p.pagoEm; }))
             continue;
-        const QDate d = QDate::fromString(c.vencimento.trimmed().left(10), Qt::ISODate);
+        const QDate d = QDate::fromString(c.vencimento.texto().trimmed().left(10), Qt::ISODate);
         if (d.isValid())
             datadas.append({d, c});
         else
