@@ -354,13 +354,110 @@ protected:
     }
 
     void updateGeometries() override {
+        // Asked again from within the table's own pass (a margin or a header moved): that pass is not done.
+        if (m_noPasse)
+            return;
         const std::optional<Geometrias> antes = geometrias();
         if (antes && m_ultimas && *antes == *m_ultimas) {
             QAbstractItemView::updateGeometries();
             return;
         }
-        QTableView::updateGeometries();
+        if (antes && verticalScrollMode() == QAbstractItemView::ScrollPerPixel)
+            passeDeLinhasIguais();
+        else
+            QTableView::updateGeometries();
         m_ultimas = geometrias();
+    }
+
+    // The table's own pass for rows all of the default height and shown, setting what the item view's pass
+    // sets, to the same values. The item view's pass counts the rows from the bottom up until they fill the
+    // viewport, only to derive the scroll bar's step; here the viewport holds every row, so it counted all
+    // of them, twice per open of a long list. With rows of one height the count is a division.
+    void passeDeLinhasIguais() {
+        m_noPasse = true;
+        const QSize vista = posicionarCabecalhos();
+        ajustarBarras(vista);
+        m_noPasse = false;
+        QAbstractItemView::updateGeometries();
+    }
+
+    // The headers, the corner and the viewport's margins; gives the size the scroll bars are set for.
+    QSize posicionarCabecalhos() {
+        QHeaderView* h = horizontalHeader();
+        QHeaderView* v = verticalHeader();
+        int largura = 0;
+        if (!v->isHidden())
+            largura = std::min(std::max(v->minimumWidth(), v->sizeHint().width()), v->maximumWidth());
+        int altura = 0;
+        if (!h->isHidden())
+            altura = std::min(std::max(h->minimumHeight(), h->sizeHint().height()), h->maximumHeight());
+        const bool inverso = isRightToLeft();
+        if (inverso)
+            setViewportMargins(0, altura, largura, 0);
+        else
+            setViewportMargins(largura, altura, 0, 0);
+
+        const QRect vg = viewport()->geometry();
+        const int esquerdaLateral = inverso ? vg.right() + 1 : vg.left() - largura;
+        v->setGeometry(esquerdaLateral, vg.top(), largura, vg.height());
+        if (v->isHidden())
+            QMetaObject::invokeMethod(v, "updateGeometries");
+        const int topoCabecalho = vg.top() - altura;
+        h->setGeometry(vg.left(), topoCabecalho, vg.width(), altura);
+        if (h->isHidden())
+            QMetaObject::invokeMethod(h, "updateGeometries");
+        const QList<QAbstractButton*> cantos = findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+        if (QAbstractButton* canto = cantos.isEmpty() ? nullptr : cantos.first()) {
+            if (h->isHidden() || v->isHidden()) {
+                canto->setHidden(true);
+            } else {
+                canto->setHidden(false);
+                canto->setGeometry(esquerdaLateral, topoCabecalho, largura, altura);
+            }
+        }
+        const QSize maximo = maximumViewportSize();
+        return maximo.width() >= h->length() && maximo.height() >= v->length() ? maximo : viewport()->size();
+    }
+
+    void ajustarBarras(QSize vista) {
+        QHeaderView* h = horizontalHeader();
+        QHeaderView* v = verticalHeader();
+        // The columns: few, counted as the item view counts them.
+        const int colunas = h->count();
+        int colunasNaVista = 0;
+        for (int soma = 0, c = colunas - 1; c >= 0; --c) {
+            const int logica = h->logicalIndex(c);
+            if (h->isSectionHidden(logica))
+                continue;
+            soma += h->sectionSize(logica);
+            if (soma > vista.width())
+                break;
+            ++colunasNaVista;
+        }
+        colunasNaVista = std::max(colunasNaVista, 1);
+        QScrollBar* barraH = horizontalScrollBar();
+        if (horizontalScrollMode() == QAbstractItemView::ScrollPerItem) {
+            const int visiveis = colunas - h->hiddenSectionCount();
+            barraH->setRange(0, visiveis - colunasNaVista);
+            barraH->setPageStep(colunasNaVista);
+            if (colunasNaVista >= visiveis)
+                h->setOffset(0);
+            barraH->setSingleStep(1);
+        } else {
+            barraH->setPageStep(vista.width());
+            barraH->setRange(0, h->length() - vista.width());
+            barraH->setSingleStep(std::max(vista.width() / (colunasNaVista + 1), 2));
+        }
+        // The rows: all of one height, so as many fit as the height holds whole, all of them at most.
+        const int alturaDaLinha = v->defaultSectionSize();
+        const int linhas = v->count();
+        const int linhasNaVista =
+            std::max(alturaDaLinha > 0 ? std::min(linhas, vista.height() / alturaDaLinha) : linhas, 1);
+        QScrollBar* barraV = verticalScrollBar();
+        barraV->setPageStep(vista.height());
+        barraV->setRange(0, v->length() - vista.height());
+        barraV->setSingleStep(std::max(vista.height() / (linhasNaVista + 1), 2));
+        v->setOffset(barraV->value());
     }
 
 private:
@@ -448,6 +545,7 @@ private:
     AppDataTableBase* m_table;
     std::optional<Geometrias> m_ultimas;
     bool m_colunasPedidas = false;
+    bool m_noPasse = false;
 };
 
 // The ring of the table's current row, laid over the table from the table's parent so that it stands a few

@@ -113,6 +113,8 @@ private Q_SLOTS:
     void rowsOfOneTextKeyAreMeasuredOnce();
     void aCellTheSameForEveryRowIsMeasuredOnce_data();
     void aCellTheSameForEveryRowIsMeasuredOnce();
+    void geometryIsTheItemViewsWithoutCountingRows_data();
+    void geometryIsTheItemViewsWithoutCountingRows();
 };
 
 void TstDataTable::sortsByEachKeyType_data() {
@@ -1399,6 +1401,67 @@ void TstDataTable::aCellTheSameForEveryRowIsMeasuredOnce() {
     QCOMPARE(juntas[0], app_data_table_detail::contentWidthsOf(*model, {{0, std::nullopt}}).front());
     if (limite && linhas > 0)
         QCOMPARE(juntas[1] == limite, limite < 20 || !titulo.isEmpty());
+}
+
+// The table sets its headers, margins and scroll bars itself when its rows are all of one height, without
+// counting them: each figure must be what a plain item view over the same model, columns and size sets.
+void TstDataTable::geometryIsTheItemViewsWithoutCountingRows_data() {
+    QTest::addColumn<int>("linhas");
+    QTest::addColumn<int>("largura");
+    QTest::newRow("no rows") << 0 << 600;
+    QTest::newRow("one row") << 1 << 600;
+    QTest::newRow("several") << 40 << 600;
+    QTest::newRow("long") << 3000 << 900;
+}
+
+void TstDataTable::geometryIsTheItemViewsWithoutCountingRows() {
+    QFETCH(int, linhas);
+    QFETCH(int, largura);
+    QList<Conta> rows;
+    const QList<Conta> base = contas();
+    for (int i = 0; i < linhas; ++i)
+        rows.append(base.at(i % base.size()));
+    QWidget janela;
+    auto* layout = new QVBoxLayout(&janela);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* table = new AppDataTable<Conta>(columns(), rows, appIcon(AppGlyph::Inbox), QStringLiteral("Nada"),
+                                          0, true, &janela);
+    layout->addWidget(table);
+    layout->addStretch();
+    janela.resize(largura, 400);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    testsupport::settle();
+    QTableView* vista = table->view();
+
+    QTableView par;
+    par.setModel(vista->model());
+    par.setFrameShape(QFrame::NoFrame);
+    par.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    par.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    par.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    par.verticalHeader()->hide();
+    par.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    par.verticalHeader()->setDefaultSectionSize(vista->verticalHeader()->defaultSectionSize());
+    const QHeaderView* cabecalho = vista->horizontalHeader();
+    par.horizontalHeader()->setMinimumHeight(cabecalho->height());
+    par.horizontalHeader()->setMaximumHeight(cabecalho->height());
+    for (int c = 0; c < cabecalho->count(); ++c)
+        par.horizontalHeader()->resizeSection(c, cabecalho->sectionSize(c));
+    par.resize(vista->size());
+    par.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&par));
+    testsupport::settle();
+    QCOMPARE(par.size(), vista->size());
+
+    QCOMPARE(vista->viewport()->geometry(), par.viewport()->geometry());
+    QCOMPARE(cabecalho->geometry(), par.horizontalHeader()->geometry());
+    QCOMPARE(cabecalho->offset(), par.horizontalHeader()->offset());
+    const auto barra = [](const QScrollBar* b) {
+        return QList<int>{b->minimum(), b->maximum(), b->pageStep(), b->singleStep(), b->value()};
+    };
+    QCOMPARE(barra(vista->horizontalScrollBar()), barra(par.horizontalScrollBar()));
+    QCOMPARE(barra(vista->verticalScrollBar()), barra(par.verticalScrollBar()));
 }
 
 QTEST_MAIN(TstDataTable)
