@@ -23,6 +23,14 @@ inline bool digitos(QStringView texto, unsigned (&d)[8]) {
     return todos;
 }
 
+// The number those digits write (yyyyMMdd), the day unchecked.
+inline qint32 numeroDosDigitos(const unsigned (&d)[8]) {
+    qint32 n = 0;
+    for (const unsigned digito : d)
+        n = n * 10 + qint32(digito);
+    return n;
+}
+
 // The date of those digits, when it exists. Checked and counted here rather than by QDate's constructor,
 // which costs several times the reading itself on every record of a large list: the same dates (the
 // Gregorian calendar's, no year 0), the same day numbers.
@@ -66,9 +74,7 @@ public:
         unsigned d[8];
         if (!dataiso::digitos(m_texto, d))
             return;
-        m_numero = 0;
-        for (const unsigned digito : d)
-            m_numero = m_numero * 10 + qint32(digito);
+        m_numero = dataiso::numeroDosDigitos(d);
         if (const std::optional<QDate> data = dataiso::dataDosDigitos(d))
             m_dia = qint32(data->toJulianDay());
     }

@@ -2,6 +2,7 @@
 
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "shared/utils/data_iso.h"
 #include "shared/utils/ordem_estavel.h"
 #include "shared/widgets/app_data_table_widths.h"
 #include "shared/widgets/app_empty_state.h"
@@ -71,18 +72,10 @@ template <class Less> void ordenar(std::vector<int>& order, bool ascending, Less
 } // namespace
 
 std::optional<qint32> AppSortKey::isoDateNumber(QStringView t) {
-    if (t.size() != 10 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-'))
+    unsigned d[8];
+    if (!dataiso::digitos(t, d))
         return std::nullopt;
-    qint32 n = 0;
-    for (qsizetype i = 0; i < 10; ++i) {
-        if (i == 4 || i == 7)
-            continue;
-        const char16_t c = t[i].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        n = n * 10 + (c - u'0');
-    }
-    return n;
+    return dataiso::numeroDosDigitos(d);
 }
 
 void AppSortKey::sort(std::vector<int>& order, const std::vector<AppSortKey>& keys, bool ascending) {
