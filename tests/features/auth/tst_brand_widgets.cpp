@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <QResource>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -62,6 +63,27 @@ private slots:
         next.resize(size);
         QTRY_VERIFY(next.paintsFromCopy());
         QCOMPARE(grabbed(next), whole.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // Copied rows go where the painter may paint, never under what lies over the backdrop: a repaint of the
+    // backdrop alone leaves an opaque neighbour over its lower half as it was.
+    void backdropRepaintKeepsWhatLiesOverIt() {
+        QWidget window;
+        window.resize(300, 200);
+        auto* backdrop = new BrandBackdrop(&window);
+        backdrop->setGeometry(window.rect());
+        auto* over = new QWidget(&window);
+        over->setAutoFillBackground(true);
+        QPalette red = over->palette();
+        red.setColor(QPalette::Window, Qt::red);
+        over->setPalette(red);
+        over->setGeometry(40, 150, 100, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        backdrop->repaint();
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+        QCOMPARE(shown.pixelColor(over->geometry().center()), QColor(Qt::red));
+        QCOMPARE(shown.pixelColor(over->geometry().topLeft()), QColor(Qt::red));
     }
 
     void imagesDrawAsOneCallWould_data() {
