@@ -1,5 +1,6 @@
 // The brand backdrop and images draw in bands (so the first frame starts no painting threads): the bands
-// must give the very pixels one whole call gives, with no seam where a band ends, at any size.
+// must give the very pixels one whole call gives, with no seam where a band ends, at any size. The backdrop
+// copies its lower rows from their mirrors above, which must be those pixels too, wherever it is placed.
 #include "features/auth/presentation/widgets/brand_backdrop.h"
 #include "features/auth/presentation/widgets/brand_image.h"
 
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <QResource>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -31,6 +33,9 @@ private slots:
         QTest::newRow("window") << QSize(1280, 800);
         QTest::newRow("narrow, bands end mid-way") << QSize(400, 861);
         QTest::newRow("shorter than a band") << QSize(300, 20);
+        QTest::newRow("three rows: one mirrored") << QSize(50, 3);
+        QTest::newRow("two rows: none mirrored") << QSize(50, 2);
+        QTest::newRow("one row") << QSize(50, 1);
     }
     void backdropBandsJoinWithoutSeams() {
         QFETCH(QSize, size);
@@ -47,11 +52,38 @@ private slots:
             p.fillRect(QRect(QPoint(0, 0), size), g);
         }
         QCOMPARE(grabbed(backdrop), whole.convertToFormat(QImage::Format_RGB32));
+        // Away from the image's corner, as in a window's backing store.
+        const QPoint at(7, 5);
+        QImage placed = canvas(size + QSize(12, 9));
+        backdrop.render(&placed, at, QRegion(), QWidget::RenderFlags());
+        QCOMPARE(placed.copy(QRect(at, size)), whole);
+        QCOMPARE(placed.copy(QRect(0, 0, placed.width(), at.y())), canvas(QSize(placed.width(), at.y())));
         // The next backdrop of that size (the login's, after the splash's) paints the copy made meanwhile.
         BrandBackdrop next;
         next.resize(size);
         QTRY_VERIFY(next.paintsFromCopy());
         QCOMPARE(grabbed(next), whole.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // Copied rows go where the painter may paint, never under what lies over the backdrop: a repaint of the
+    // backdrop alone leaves an opaque neighbour over its lower half as it was.
+    void backdropRepaintKeepsWhatLiesOverIt() {
+        QWidget window;
+        window.resize(300, 200);
+        auto* backdrop = new BrandBackdrop(&window);
+        backdrop->setGeometry(window.rect());
+        auto* over = new QWidget(&window);
+        over->setAutoFillBackground(true);
+        QPalette red = over->palette();
+        red.setColor(QPalette::Window, Qt::red);
+        over->setPalette(red);
+        over->setGeometry(40, 150, 100, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        backdrop->repaint();
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+        QCOMPARE(shown.pixelColor(over->geometry().center()), QColor(Qt::red));
+        QCOMPARE(shown.pixelColor(over->geometry().topLeft()), QColor(Qt::red));
     }
 
     void imagesDrawAsOneCallWould_data() {
