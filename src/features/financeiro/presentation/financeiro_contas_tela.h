@@ -582,6 +582,15 @@ private:
         return {{kColunaVencimento, ultima->chavesDasDatas}, {kColunaStatus, ultima->chavesDosRotulos}};
     }
     void mostrarContas(const QList<Conta>& contas) {
+        // A reload that brings the very records of the last pass, each equal in its place (a write elsewhere
+        // in the boat's finance reads every one of its lists again): what was made from that list (the pass,
+        // the table's widths and order) holds for the new one, and is kept for it instead of made again. A
+        // record with any field changed makes it all anew.
+        Passada& ultima = ultimaPassada();
+        if (!contas.isSharedWith(ultima.contas) && contas == ultima.contas) {
+            AppDataTable<Conta>::keptNowFor(ultima.contas, contas);
+            ultima.contas = contas;
+        }
         m_contas = contas;
         mostrar();
     }
