@@ -13,6 +13,7 @@
 
 #include <QMenu>
 #include <QStringBuilder>
+#include <QThreadPool>
 #include <memory>
 #include <vector>
 
@@ -591,8 +592,13 @@ private:
             AppDataTable<Conta>::keptNowFor(ultima.contas, contas);
             ultima.contas = contas;
         }
-        m_contas = contas;
+        // The list shown before is held until the new one shows: where this was its last holder (the
+        // table's, the kept widths' and the pass's moved on), its thousands of records are freed off the
+        // interface thread, not between the data and the frame.
+        QList<Conta> antes = std::exchange(m_contas, contas);
         mostrar();
+        if (antes.isDetached() && !antes.isEmpty())
+            QThreadPool::globalInstance()->start([antes = std::move(antes)]() mutable { antes = {}; });
     }
 
     // What the last pass over a list gave (see mostrar).
