@@ -15,6 +15,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -681,7 +682,7 @@ public:
         for (QString& line : lines) {
             const std::optional<qreal> soma = aproximada->de(line);
             if (!soma || *soma + margemDaSoma(*soma) >= area.width())
-                line = fm.elidedText(line, Qt::ElideRight, area.width());
+                line = cortada(line, *p, fm, area.width());
         }
         p->drawText(area, align, lines.join(QLatin1Char('\n')));
     }
@@ -710,10 +711,36 @@ private:
         return out.join(QLatin1Char('\n'));
     }
 
+    // `line` elided to `largura` in the painter's font. The cells in view are painted again and again (a
+    // reload of the list, the hover moving, a scroll back) and each cut shapes its line: the cuts are kept,
+    // by what they are made from.
+    QString cortada(const QString& line, const QPainter& p, const QFontMetrics& fm, int largura) const {
+        const Corte chave{line, p.font(), p.device()->logicalDpiX(), p.device()->logicalDpiY(), largura};
+        if (const auto it = m_cortadas.constFind(chave); it != m_cortadas.cend())
+            return *it;
+        if (m_cortadas.size() >= kCortadas)
+            m_cortadas.clear();
+        return *m_cortadas.insert(chave, fm.elidedText(line, Qt::ElideRight, largura));
+    }
+
+    struct Corte {
+        QString line;
+        QFont font;
+        int dpiX = 0;
+        int dpiY = 0;
+        int largura = 0;
+        bool operator==(const Corte&) const = default;
+        friend size_t qHash(const Corte& c, size_t seed = 0) {
+            return qHashMulti(seed, c.line, c.font, c.dpiX, c.dpiY, c.largura);
+        }
+    };
+    static constexpr qsizetype kCortadas = 1024;
+
     AppDataTableModelBase* m_model;
     AppDataTableBase* m_table;
     // The cells' two fonts (regular, bold); the table's fonts never change.
     mutable std::optional<LarguraAproximada> m_aproximadas[2];
+    mutable QHash<Corte, QString> m_cortadas;
 };
 
 } // namespace

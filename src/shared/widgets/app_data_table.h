@@ -368,6 +368,20 @@ public:
         resort();
     }
 
+    // `now` is a new list of records each equal to `before`'s in its place (the same records read again):
+    // what tables of this row type kept from `before` (measured widths, sorted orders) holds for `now`, and
+    // is kept for it instead. The caller answers for the equality.
+    static void keptNowFor(const QList<T>& before, const QList<T>& now) {
+        if (before.isEmpty() || before.size() != now.size())
+            return;
+        for (KeptWidth& k : keptWidths())
+            if (k.rows.isSharedWith(before) && k.rows.size() == before.size())
+                k.rows = now;
+        if (std::optional<KeptOrder>& k = keptOrder();
+            k && k->rows.isSharedWith(before) && k->rows.size() == before.size())
+            k->rows = now;
+    }
+
     // The list the rows are read from (with positions, the screen's whole list).
     const QList<T>& rows() const { return m_rows; }
     const QList<AppDataColumn<T>>& columns() const { return m_columns; }

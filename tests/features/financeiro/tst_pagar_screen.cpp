@@ -1276,6 +1276,63 @@ private Q_SLOTS:
         }
     }
 
+    // A reload shows the payables read again, whether they came back unchanged (what was made of the list
+    // before is kept for them) or with any field of one changed: the rows, their texts, the columns' widths
+    // and the figures are those of a screen opened anew over them.
+    void aReloadShowsWhatChanged_data() {
+        QTest::addColumn<QString>("mudanca"); // what changes in the first payable shown; empty: nothing
+        QTest::newRow("nothing") << "";
+        QTest::newRow("a description wider than any") << "descricao = 'Fornecedor de gelo, diesel, rancho e "
+                                                         "redes do litoral norte e do litoral sul'";
+        QTest::newRow("the amount, three digits more") << "valor = valor * 1000 + 0.07";
+        QTest::newRow("a part paid") << "valor_pago = 1.5";
+        QTest::newRow("paid") << "status = 'paga', pago_em = '2024-12-31', valor_pago = valor";
+        QTest::newRow("the due date") << "vencimento = '2031-01-02'";
+        QTest::newRow("a field no row shows") << "solicitado_por = 'outra pessoa'";
+    }
+    void aReloadShowsWhatChanged() {
+        QFETCH(QString, mudanca);
+        Harness h;
+        auto s = h.open();
+        QTRY_VERIFY_WITH_TIMEOUT(s->contasSection() && !s->linhas().isEmpty() &&
+                                     s->tabela()->displayedRowCount() == s->linhas().size(),
+                                 10000);
+        const QList<ContaPagar> antes = s->tabela()->rows();
+        if (!mudanca.isEmpty())
+            h.fixture.server().store().exec(
+                QStringLiteral("UPDATE contas_pagar SET %1 WHERE id = ?").arg(mudanca),
+                {s->tabela()->displayedRow(0).id});
+        // Read again: the section shows the loading state, then the payables.
+        std::vector<AppAsyncSectionBase::State> desenhos;
+        connect(s->contasSection(), &AppAsyncSectionBase::rendered, this,
+                [&desenhos](AppAsyncSectionBase::State e) { desenhos.push_back(e); });
+        invalidateFinanceiroBarco(*h.container, h.barco);
+        QTRY_VERIFY_WITH_TIMEOUT(desenhos.size() >= 2 && desenhos.back() == AppAsyncSectionBase::State::Data,
+                                 10000);
+        testsupport::settle();
+        const QList<ContaPagar> lidas =
+            h.container->read(contasPagarProvider(std::optional<QString>(h.barco))).value();
+        QVERIFY(s->tabela()->rows().isSharedWith(lidas));
+        QCOMPARE(s->tabela()->rows() == antes, mudanca.isEmpty());
+
+        recordCaches::forgetAll();
+        auto anew = h.open();
+        QTRY_COMPARE_WITH_TIMEOUT(anew->tabela()->displayedRowCount(), s->tabela()->displayedRowCount(),
+                                  10000);
+        testsupport::settle();
+        for (int i = 0; i < s->tabela()->displayedRowCount(); ++i)
+            QCOMPARE(s->tabela()->displayedTexts(i), anew->tabela()->displayedTexts(i));
+        const QHeaderView* cabecalho = s->tabela()->view()->horizontalHeader();
+        for (int c = 0; c < cabecalho->count(); ++c)
+            QCOMPARE(cabecalho->sectionSize(c), anew->tabela()->view()->horizontalHeader()->sectionSize(c));
+        const auto figuras = [](const PagarScreen& t) {
+            return QStringList{t.totalLabel()->text(),    t.aPagarLabel()->text(),
+                               t.atrasadoLabel()->text(), t.aguardandoLabel()->text(),
+                               t.pagoLabel()->text(),     t.contagemLabel()->text()};
+        };
+        QCOMPARE(figuras(*s), figuras(*anew));
+    }
+
     // Screens over the same read list each show their own tab and filters: a screen opened after another
     // chose a tab and a supplier shows every payable and the whole totals, and the first keeps its own.
     void screensOverOneListShowTheirOwnChoices() {

@@ -6,6 +6,7 @@
 #include "shared/widgets/app_data_table_widths.h"
 #include "shared/widgets/app_empty_state.h"
 #include "shared/widgets/app_icons.h"
+#include "support/drawn_text.h"
 #include "support/wait.h"
 
 #include <QApplication>
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void keysMoveTheCurrentRowAndActivateIt();
     void theCurrentRowKeepsItsPlaceWhenRowsChange();
     void aTwoLineCellKeepsItsSecondLineWhenCut();
+    void aCutCellFollowsItsRoomAndWeight();
     void aFixedColumnFilledByOneRowGivesUpNothing_data();
     void aFixedColumnFilledByOneRowGivesUpNothing();
     void aNarrowedFixedColumnKeepsItsGutter();
@@ -484,6 +486,40 @@ void TstDataTable::aTwoLineCellKeepsItsSecondLineWhenCut() {
         for (int x = linha.left(); x < linha.right(); ++x)
             tinta += qAbs(img.pixelColor(x, y).lightness() - fundo.lightness()) > 80;
     QVERIFY2(tinta > 10, qPrintable(QString::number(tinta)));
+}
+
+// A cell cut to its column is cut again for the room it has whenever that changes, and each weight is cut
+// in its own width: no cut made for another room or font is ever drawn.
+void TstDataTable::aCutCellFollowsItsRoomAndWeight() {
+    const QString texto = QStringLiteral("Compra de gelo em escamas para a viagem de pesca ao norte");
+    QList<AppDataColumn<Conta>> uma{{.label = QStringLiteral("Descrição"), .cell = [](const Conta& c) {
+                                         return AppDataCell(c.descricao, &AppColorsOf::textPrimary,
+                                                            c.valor > 0);
+                                     }}};
+    AppDataTable<Conta> table(uma, {{texto, 0, {}, {}}, {texto, 1, {}, {}}}, appIcon(AppGlyph::Inbox),
+                              QStringLiteral("Nada"));
+    // The two cells as drawn: the regular one, then the bold one.
+    const auto celulas = [&table] {
+        QStringList out{QString(), QString()};
+        for (const testsupport::DrawnText& t : testsupport::drawnTexts(&table))
+            if (t.widget == table.view()->viewport())
+                out[t.font.weight() > QFont::Normal ? 1 : 0] += t.text;
+        return out;
+    };
+    table.resize(350, table.height()); // where the bold text holds a character less
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    const QStringList estreitas = celulas();
+    for (const QString& c : estreitas) {
+        QVERIFY2(c.endsWith(QChar(0x2026)) && texto.startsWith(c.chopped(1)), qPrintable(c));
+    }
+    QVERIFY2(estreitas[1].size() < estreitas[0].size(), qPrintable(estreitas.join(" | ")));
+    table.resize(900, table.height());
+    testsupport::settle();
+    QCOMPARE(celulas(), QStringList({texto, texto}));
+    table.resize(350, table.height());
+    testsupport::settle();
+    QCOMPARE(celulas(), estreitas);
 }
 
 void TstDataTable::aFixedColumnFilledByOneRowGivesUpNothing_data() {

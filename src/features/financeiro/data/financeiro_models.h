@@ -57,6 +57,8 @@ struct ContaPagarPacoteCheque {
 
     static ContaPagarPacoteCheque fromJson(const QJsonObject& o);
     OrderedJson toJson() const;
+
+    bool operator==(const ContaPagarPacoteCheque&) const = default;
 };
 
 // A supplier credit inside a payment bundle.
@@ -70,6 +72,8 @@ struct ContaPagarPacoteCredito {
 
     static ContaPagarPacoteCredito fromJson(const QJsonObject& o);
     OrderedJson toJson() const;
+
+    bool operator==(const ContaPagarPacoteCredito&) const = default;
 };
 
 // Cheques, supplier credits and cash offered together as the payment of one payable.
@@ -88,6 +92,8 @@ struct ContaPagarPacote {
 
     static ContaPagarPacote fromJson(const QJsonObject& o);
     OrderedJson toJson() const;
+
+    bool operator==(const ContaPagarPacote&) const = default;
 };
 
 struct ContaPagar {
@@ -119,6 +125,9 @@ struct ContaPagar {
 
     static ContaPagar fromJson(const QJsonObject& o);
     OrderedJson toJson() const;
+
+    // Every field alike: a list read again that brings equal records tells nothing new.
+    bool operator==(const ContaPagar&) const = default;
 };
 
 struct ContaReceber {
@@ -141,6 +150,9 @@ struct ContaReceber {
 
     static ContaReceber fromJson(const QJsonObject& o);
     OrderedJson toJson() const;
+
+    // Every field alike: a list read again that brings equal records tells nothing new.
+    bool operator==(const ContaReceber&) const = default;
 };
 
 struct MovimentoCaixa {

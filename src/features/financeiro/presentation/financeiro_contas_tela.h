@@ -13,6 +13,7 @@
 
 #include <QMenu>
 #include <QStringBuilder>
+#include <QThreadPool>
 #include <memory>
 #include <vector>
 
@@ -582,8 +583,22 @@ private:
         return {{kColunaVencimento, ultima->chavesDasDatas}, {kColunaStatus, ultima->chavesDosRotulos}};
     }
     void mostrarContas(const QList<Conta>& contas) {
-        m_contas = contas;
+        // A reload that brings the very records of the last pass, each equal in its place (a write elsewhere
+        // in the boat's finance reads every one of its lists again): what was made from that list (the pass,
+        // the table's widths and order) holds for the new one, and is kept for it instead of made again. A
+        // record with any field changed makes it all anew.
+        Passada& ultima = ultimaPassada();
+        if (!contas.isSharedWith(ultima.contas) && contas == ultima.contas) {
+            AppDataTable<Conta>::keptNowFor(ultima.contas, contas);
+            ultima.contas = contas;
+        }
+        // The list shown before is held until the new one shows: where this was its last holder (the
+        // table's, the kept widths' and the pass's moved on), its thousands of records are freed off the
+        // interface thread, not between the data and the frame.
+        QList<Conta> antes = std::exchange(m_contas, contas);
         mostrar();
+        if (antes.isDetached() && !antes.isEmpty())
+            QThreadPool::globalInstance()->start([antes = std::move(antes)]() mutable { antes = {}; });
     }
 
     // What the last pass over a list gave (see mostrar).
