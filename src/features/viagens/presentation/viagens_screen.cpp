@@ -15,6 +15,7 @@
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_status_badge.h"
+#include "shared/widgets/app_wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -115,8 +116,11 @@ QWidget* ViagensScreen::buildBody() {
     m_viagensSection->setObjectName(QStringLiteral("viagensSection"));
     layout->addWidget(m_viagensSection);
 
-    m_callout = new QLabel(QStringLiteral("<b>Número por barco</b><br>Cada barco tem sua própria sequência "
-                                          "de viagens."));
+    // A reload hides the card and shows it again, and the page's layout passes then ask the note's height at
+    // the same width over a hundred times: a plain label lays its rich text out anew for each answer.
+    m_callout =
+        new AppWrappedLabel(QStringLiteral("<b>Número por barco</b><br>Cada barco tem sua própria sequência "
+                                           "de viagens."));
     m_callout->setObjectName(QStringLiteral("callout"));
     m_callout->setWordWrap(true);
     layout->addWidget(m_callout);
