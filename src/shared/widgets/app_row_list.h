@@ -66,11 +66,18 @@ public:
     void setSameRow(std::function<bool(const T&, const T&)> same) { m_same = std::move(same); }
 
     // New records: the rows are laid out again. `sameView` says the builder reads records as it did
-    // before; then the rows of records equal to earlier ones keep their heights.
+    // before; then the rows of records equal to earlier ones keep their heights, and when every row reads as
+    // before at its place (a reload of an unchanged list) the view keeps its rows and their layout as they
+    // are: only the records behind them change.
     void setRecords(QList<T> records, bool sameView = false) {
         m_carried.clear();
         if (sameView && m_same && !m_records.isEmpty())
             carry(records);
+        if (everyRowInPlace()) {
+            m_records = std::move(records);
+            m_carried.clear();
+            return;
+        }
         beginResetModel();
         m_records = std::move(records);
         endResetModel();
@@ -97,6 +104,14 @@ public:
     }
 
 private:
+    bool everyRowInPlace() const {
+        if (m_carried.empty() || m_carried.size() != size_t(m_records.size()))
+            return false;
+        for (size_t i = 0; i < m_carried.size(); ++i)
+            if (m_carried[i] != int(i))
+                return false;
+        return true;
+    }
     // A record is matched with the one at its place, or at its place shifted by the change in count (records
     // added or removed at the top); cheap, and enough for a reload of the same list.
     void carry(const QList<T>& next) {
