@@ -5,6 +5,9 @@
 // interleaved runs; the ratios compare across machines, the milliseconds only on this one.
 //   cmake -B build -DQUILLMAR_BUILD_BENCH=ON && cmake --build build --target bench_viagens
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_viagens
+// Instructions of the reloads' shares after the data alone (every run's summed), under valgrind's callgrind:
+//   QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --collect-atstart=no build/bench/bench_viagens_screen
+// valgrind's pace changes which events land before a frame is painted: compare counts taken under it alone.
 #include "app/app_routes.h"
 #include "app/quillmar_app.h"
 #include "bench_common.h"
@@ -38,6 +41,11 @@
 #include <cstdio>
 #include <functional>
 #include <httplib.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 namespace {
 
@@ -209,8 +217,10 @@ int main(int argc, char** argv) {
     Consumer* medidor = nullptr;
     medidor = new Consumer(container, &dono, [&] {
         const auto& v = medidor->watch(viagensProvider);
-        if (!v.isLoading() && v.hasValue() && dadosEm < 0 && relogio.isValid())
+        if (!v.isLoading() && v.hasValue() && dadosEm < 0 && relogio.isValid()) {
             dadosEm = relogio.nsecsElapsed() / 1e6;
+            CALLGRIND_TOGGLE_COLLECT; // on: the screen's share starts
+        }
     });
     medidor->rebuildNow();
 
@@ -259,6 +269,7 @@ int main(int argc, char** argv) {
         esperar([&] { return secao->state() == AppAsyncSectionBase::State::Loading; });
         esperar([&] { return dadosEm >= 0 && secao->state() == AppAsyncSectionBase::State::Data; });
         quadro(*screen);
+        CALLGRIND_TOGGLE_COLLECT; // off
         reload.push_back(relogio.nsecsElapsed() / 1e6);
         reloadUi.push_back(reload.back() - dadosEm);
         relogio.invalidate();

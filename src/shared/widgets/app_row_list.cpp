@@ -86,6 +86,21 @@ const Metrics& metrics() {
     return m;
 }
 
+// A title as drawn in the room it has: its elided text and that text's width, each found by laying the text
+// out. Kept for rows painted again (a reload's frame, a theme switch, the pointer passing over them); the
+// title font is one for every list, as the metrics above.
+std::pair<QString, int> fittedTitle(const QString& title, int room) {
+    static QHash<std::pair<QString, int>, std::pair<QString, int>> kept;
+    const std::pair<QString, int> key{title, room};
+    auto it = kept.constFind(key);
+    if (it != kept.constEnd())
+        return *it;
+    if (kept.size() >= 4096)
+        kept.clear();
+    const QString elided = metrics().title.elidedText(title, Qt::ElideRight, room);
+    return *kept.insert(key, {elided, metrics().title.horizontalAdvance(elided)});
+}
+
 int leftWidth(const AppListRow& row, int width) {
     const int tw = trailingWidth(row);
     return std::max(0, width - 2 * AppRowList::kPaddingX - (tw > 0 ? tw + kGap : 0));
@@ -137,6 +152,19 @@ int measure(const AppListRow& row, int width) {
     return h + 2 * AppRowList::kPaddingY;
 }
 
+// The thin line over a row. Unscaled, the antialiased line across the row fills its top row of pixels as a
+// plain fill does (at most one level apart at an edge where a partial repaint cuts the row), and the fill
+// costs a small part of it: the line is blended pixel by pixel, about a third of a row's painting. Under a
+// scale its edges are blended, so there it stays a line.
+void paintDivider(QPainter& p, const QRect& r, const QColor& color) {
+    if (p.deviceTransform().type() <= QTransform::TxTranslate) {
+        p.fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
+        return;
+    }
+    p.setPen(color);
+    p.drawLine(QPointF(r.left(), r.top() + 0.5), QPointF(r.right() + 1, r.top() + 0.5));
+}
+
 class RowDelegate final : public QStyledItemDelegate {
 public:
     explicit RowDelegate(AppRowList* list) : QStyledItemDelegate(list), m_list(list) {}
@@ -152,10 +180,8 @@ public:
         const QRect r = option.rect;
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
-        if (index.row() > 0) {
-            p->setPen(c.divider());
-            p->drawLine(QPointF(r.left(), r.top() + 0.5), QPointF(r.right() + 1, r.top() + 0.5));
-        }
+        if (index.row() > 0)
+            paintDivider(*p, r, c.divider());
         if (!row.activatable && row.fadedWhenInert)
             p->setOpacity(AppRowList::kInertOpacity);
         if (row.activatable && m_list->hoveredRow() == index.row()) {
@@ -203,8 +229,7 @@ public:
         p->setFont(titleFont());
         p->setPen(c.textPrimary());
         const int tagW = row.tag.isEmpty() ? 0 : AppStatusBadge::badgeSize(row.tag).width() + kTagGap;
-        const QString title = m.title.elidedText(row.title, Qt::ElideRight, std::max(0, left - tagW));
-        const int titleW = m.title.horizontalAdvance(title);
+        const auto [title, titleW] = fittedTitle(row.title, std::max(0, left - tagW));
         p->drawText(QRect(x, y, titleW + 1, lineH), Qt::AlignVCenter | Qt::AlignLeft, title);
         if (!row.tag.isEmpty()) {
             const QRect tag(x + titleW + kTagGap, y + (lineH - m.tagHeight) / 2, tagW - kTagGap, m.tagHeight);

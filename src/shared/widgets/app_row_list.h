@@ -7,6 +7,7 @@
 #include <QListView>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // What one row of an AppRowList shows: a bold title with an optional small muted tag beside it ("Histórico"),
@@ -66,15 +67,25 @@ public:
     void setSameRow(std::function<bool(const T&, const T&)> same) { m_same = std::move(same); }
 
     // New records: the rows are laid out again. `sameView` says the builder reads records as it did
-    // before; then the rows of records equal to earlier ones keep their heights.
-    void setRecords(QList<T> records, bool sameView = false) {
+    // before; then the rows of records equal to earlier ones keep their heights, and when every row reads as
+    // before at its place (a reload of an unchanged list) the view keeps its rows and their layout as they
+    // are: only the records behind them change. Returns the records replaced, for a caller that lets them
+    // go elsewhere.
+    QList<T> setRecords(QList<T> records, bool sameView = false) {
         m_carried.clear();
         if (sameView && m_same && !m_records.isEmpty())
             carry(records);
+        QList<T> before;
+        if (everyRowInPlace()) {
+            before = std::exchange(m_records, std::move(records));
+            m_carried.clear();
+            return before;
+        }
         beginResetModel();
-        m_records = std::move(records);
+        before = std::exchange(m_records, std::move(records));
         endResetModel();
         m_carried.clear();
+        return before;
     }
     // Shows more or fewer of the same records; the rows already shown stay as they are.
     void setLimit(std::optional<int> limit) {
@@ -97,6 +108,14 @@ public:
     }
 
 private:
+    bool everyRowInPlace() const {
+        if (m_carried.empty() || m_carried.size() != size_t(m_records.size()))
+            return false;
+        for (size_t i = 0; i < m_carried.size(); ++i)
+            if (m_carried[i] != int(i))
+                return false;
+        return true;
+    }
     // A record is matched with the one at its place, or at its place shifted by the change in count (records
     // added or removed at the top); cheap, and enough for a reload of the same list.
     void carry(const QList<T>& next) {

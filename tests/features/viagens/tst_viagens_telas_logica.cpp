@@ -1,6 +1,7 @@
 #include "features/viagens/presentation/viagem_areas.h"
 #include "features/viagens/presentation/viagens_lista_logica.h"
 
+#include <QHash>
 #include <QTest>
 
 namespace {
@@ -107,6 +108,40 @@ private Q_SLOTS:
         QCOMPARE(numeros(viagensDoCard(todas, b1, ViagensTab::Abertas)), QList<int>({4, 2}));
         QCOMPARE(numeros(viagensDoCard(todas, b1, ViagensTab::Fechadas)), QList<int>({3, 1}));
         QVERIFY(viagensDoCard(todas, std::nullopt, ViagensTab::Todas).isEmpty());
+    }
+
+    // The order the list arrives in must not change what the card shows: newest first, trips of one number
+    // in the order read.
+    void cardOrderDoesNotDependOnTheOrderRead_data() {
+        QTest::addColumn<QList<int>>("lidos");
+        QTest::addColumn<QStringList>("esperado"); // ids in the card
+        QTest::newRow("oldest first") << QList<int>{1, 2, 3, 4} << QStringList{"v4", "v3", "v2", "v1"};
+        QTest::newRow("newest first") << QList<int>{4, 3, 2, 1} << QStringList{"v4", "v3", "v2", "v1"};
+        QTest::newRow("oldest first with a repeated number")
+            << QList<int>{1, 2, 2, 3} << QStringList{"v3", "v2#1", "v2#2", "v1"};
+        QTest::newRow("oldest first but one")
+            << QList<int>{1, 3, 2, 4} << QStringList{"v4", "v3", "v2", "v1"};
+        QTest::newRow("one") << QList<int>{7} << QStringList{"v7"};
+    }
+    void cardOrderDoesNotDependOnTheOrderRead() {
+        QFETCH(QList<int>, lidos);
+        QFETCH(QStringList, esperado);
+        QList<Viagem> todas;
+        QHash<int, int> vistos;
+        for (int n : lidos) {
+            Viagem v = viagem(n, "aberta");
+            if (lidos.count(n) > 1)
+                v.id += QStringLiteral("#%1").arg(++vistos[n]);
+            todas.append(v);
+        }
+        // A trip of another boat among them leaves the order alone.
+        todas.insert(1, viagem(99, "aberta", "b2"));
+        for (ViagensTab tab : {ViagensTab::Todas, ViagensTab::Abertas}) {
+            QStringList ids;
+            for (const auto& v : viagensDoCard(todas, BarcoRef{"b1", "Estrela"}, tab))
+                ids.append(v.id);
+            QCOMPARE(ids, esperado);
+        }
     }
 
     void rowSubtitle_data() {

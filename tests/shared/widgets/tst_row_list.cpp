@@ -17,6 +17,7 @@ struct Item {
     QString nome;
     QString detalhe;
     bool abre = true;
+    QString id; // not shown
 };
 
 AppListRow linha(const Item& i) {
@@ -197,6 +198,53 @@ private Q_SLOTS:
         f.model->setRecords({{"Viagem 4", longo}, {"Viagem 3", "Aberta"}, {"Viagem 2", "Aberta"}}, false);
         QTRY_COMPARE(f.list->rowRect(0).height(), estreita);
         QCOMPARE(f.list->rowRect(1).height(), curta);
+    }
+
+    // A refill whose rows all read as before at their places leaves the view's rows and heights as they are,
+    // the rows then standing for the new records (what a click opens); any other refill lays them out again.
+    void refillWithTheSameRowsKeepsTheView_data() {
+        QTest::addColumn<QStringList>("detalhes"); // of "Viagem N" .. "Viagem 1"; "longo": the long text
+        QTest::addColumn<bool>("mesmaVista");
+        QTest::addColumn<bool>("refeita");
+        QTest::newRow("the same rows") << QStringList{"Aberta", "longo", "Aberta"} << true << false;
+        QTest::newRow("one row reads otherwise") << QStringList{"Aberta", "Aberta", "Aberta"} << true << true;
+        QTest::newRow("one row more") << QStringList{"Aberta", "Aberta", "longo", "Aberta"} << true << true;
+        QTest::newRow("the top row gone") << QStringList{"longo", "Aberta"} << true << true;
+        QTest::newRow("builder reads otherwise") << QStringList{"Aberta", "longo", "Aberta"} << false << true;
+    }
+    void refillWithTheSameRowsKeepsTheView() {
+        QFETCH(QStringList, detalhes);
+        QFETCH(bool, mesmaVista);
+        QFETCH(bool, refeita);
+        const QString longo = QStringLiteral("Saída 07/03 · em produção - Saída 07/03 - Retorno 12/03 - "
+                                             "Pesqueiro norte com tempo bom e mar calmo");
+        const auto itens = [&](const QStringList& textos, const QString& leitura) {
+            QList<Item> out;
+            for (qsizetype i = 0; i < textos.size(); ++i) {
+                const QString nome = QStringLiteral("Viagem %1").arg(textos.size() - i);
+                out.append({nome, textos[i] == "longo" ? longo : textos[i], true, leitura + nome});
+            }
+            return out;
+        };
+        Fixture f(itens({"Aberta", "longo", "Aberta"}, "antes "));
+        f.model->setSameRow([](const Item& a, const Item& b) {
+            return a.nome == b.nome && a.detalhe == b.detalhe && a.abre == b.abre;
+        });
+        QTRY_VERIFY(f.list->rowRect(1).height() > f.list->rowRect(0).height());
+        const int curta = f.list->rowRect(0).height();
+        const int alta = f.list->rowRect(1).height();
+
+        QSignalSpy resets(f.model, &QAbstractItemModel::modelReset);
+        f.model->setRecords(itens(detalhes, "depois "), mesmaVista);
+        QCOMPARE(resets.size(), refeita ? 1 : 0);
+        QCOMPARE(f.list->rowCount(), int(detalhes.size()));
+        int total = 0;
+        for (int i = 0; i < detalhes.size(); ++i) {
+            QTRY_COMPARE(f.list->rowRect(i).height(), detalhes[i] == "longo" ? alta : curta);
+            QCOMPARE(f.model->record(i).id, QStringLiteral("depois Viagem %1").arg(detalhes.size() - i));
+            total += f.list->rowRect(i).height();
+        }
+        QCOMPARE(f.list->height(), total);
     }
 
     // Only rows that open react: to a click, Enter, Return or Space; the others ignore them.

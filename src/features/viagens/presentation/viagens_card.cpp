@@ -104,7 +104,8 @@ ViagensCard::ViagensCard(QWidget* parent) : QWidget(parent) {
     updateToggle();
 }
 
-void ViagensCard::setViagens(const std::optional<BarcoRef>& barco, QList<Viagem> viagens, bool admin) {
+QList<Viagem> ViagensCard::setViagens(const std::optional<BarcoRef>& barco, QList<Viagem> viagens,
+                                      bool admin) {
     m_title->setText(barco ? QStringLiteral("Viagens do ") + barco->nome : QStringLiteral("Viagens"));
     m_empty->setHint(barco ? QStringLiteral("Não há viagens para ") + barco->nome + QLatin1Char('.')
                            : QStringLiteral("Nenhuma viagem registrada."));
@@ -113,8 +114,9 @@ void ViagensCard::setViagens(const std::optional<BarcoRef>& barco, QList<Viagem>
     m_stack->setCurrentWidget(viagens.isEmpty() ? static_cast<QWidget*>(m_empty) : m_listPage);
     // The limit first, so the reset lays out only the rows that show.
     m_model->setLimit(m_expanded ? std::nullopt : std::optional<int>(kViagensVisiveisRecolhido));
-    m_model->setRecords(std::move(viagens), mesmaVista);
+    QList<Viagem> antes = m_model->setRecords(std::move(viagens), mesmaVista);
     updateToggle();
+    return antes;
 }
 
 void ViagensCard::setExpanded(bool expanded) {

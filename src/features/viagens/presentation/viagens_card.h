@@ -23,8 +23,9 @@ class ViagensCard : public QWidget {
 public:
     explicit ViagensCard(QWidget* parent = nullptr);
 
-    // The card's trips (already kept by the tab and sorted), for the boat and the reader.
-    void setViagens(const std::optional<BarcoRef>& barco, QList<Viagem> viagens, bool admin);
+    // The card's trips (already kept by the tab and sorted), for the boat and the reader. Returns the trips
+    // it showed before.
+    QList<Viagem> setViagens(const std::optional<BarcoRef>& barco, QList<Viagem> viagens, bool admin);
     void setExpanded(bool expanded);
     bool isExpanded() const { return m_expanded; }
 

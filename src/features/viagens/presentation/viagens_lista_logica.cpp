@@ -38,8 +38,16 @@ QList<Viagem> viagensDoCard(const QList<Viagem>& todas, const std::optional<Barc
             continue;
         kept.push_back(&v);
     }
-    std::stable_sort(kept.begin(), kept.end(),
-                     [](const Viagem* a, const Viagem* b) { return a->numero > b->numero; });
+    // A list read oldest first (the order the trips were created in) only needs turning round: with no two
+    // trips of one number, that is the order the sort below would give, found without sorting thousands of
+    // trips on every reload.
+    if (std::adjacent_find(kept.begin(), kept.end(), [](const Viagem* a, const Viagem* b) {
+            return a->numero >= b->numero;
+        }) == kept.end())
+        std::reverse(kept.begin(), kept.end());
+    else
+        std::stable_sort(kept.begin(), kept.end(),
+                         [](const Viagem* a, const Viagem* b) { return a->numero > b->numero; });
     out.reserve(qsizetype(kept.size()));
     for (const Viagem* v : kept)
         out.append(*v);

@@ -15,11 +15,13 @@
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_status_badge.h"
+#include "shared/widgets/app_wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -32,6 +34,19 @@ int tabDaRota(const RouteState& state) {
     bool ok = false;
     const int tab = state.query(QStringLiteral("tab")).toInt(&ok);
     return ok ? tab : 0;
+}
+
+// Lets go of the trips shown before on the thread pool: a reload frees the texts of thousands of trips, a
+// good part of its frame on the screen's thread. Both lists are moved there together, so the last owner of
+// each text is there; a text the screen still shares is only counted down there, atomically.
+void soltarNoPool(QList<Viagem> lidas, QList<Viagem> mostradas) {
+    if (lidas.isEmpty() && mostradas.isEmpty())
+        return;
+    QThreadPool::globalInstance()->start(
+        [lidas = std::move(lidas), mostradas = std::move(mostradas)]() mutable {
+            lidas = {};
+            mostradas = {};
+        });
 }
 
 } // namespace
@@ -115,8 +130,11 @@ QWidget* ViagensScreen::buildBody() {
     m_viagensSection->setObjectName(QStringLiteral("viagensSection"));
     layout->addWidget(m_viagensSection);
 
-    m_callout = new QLabel(QStringLiteral("<b>Número por barco</b><br>Cada barco tem sua própria sequência "
-                                          "de viagens."));
+    // A reload hides the card and shows it again, and the page's layout passes then ask the note's height at
+    // the same width over a hundred times: a plain label lays its rich text out anew for each answer.
+    m_callout =
+        new AppWrappedLabel(QStringLiteral("<b>Número por barco</b><br>Cada barco tem sua própria sequência "
+                                           "de viagens."));
     m_callout->setObjectName(QStringLiteral("callout"));
     m_callout->setWordWrap(true);
     layout->addWidget(m_callout);
@@ -281,8 +299,10 @@ void ViagensScreen::showTrips(const QList<Viagem>& todas) {
         m_mostrado->barcoNome == agora.barcoNome && m_mostrado->tab == agora.tab &&
         m_mostrado->admin == agora.admin)
         return;
+    QList<Viagem> lidas = m_mostrado ? std::move(m_mostrado->todas) : QList<Viagem>();
     m_mostrado = std::move(agora);
-    m_card->setViagens(m_barco, viagensDoCard(todas, m_barco, m_tab), m_admin);
+    soltarNoPool(std::move(lidas),
+                 m_card->setViagens(m_barco, viagensDoCard(todas, m_barco, m_tab), m_admin));
 }
 
 void ViagensScreen::criarViagem() {
