@@ -28,6 +28,7 @@
 #include "shared/widgets/app_async_section.h"
 #include "store/store.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTask>
@@ -195,9 +196,13 @@ int main(int argc, char** argv) {
         ThemeContext::instance().setDark(dark);
     };
     aplicarTema(false);
-    // Until the frame is on screen: events handled, then the window painted.
+    // Until the frame is on screen: events handled until none is left (a layout pass posts the next one, so
+    // one turn left the card painted at its old height, its rows laid out turns later and out of the
+    // timing), then the window painted.
     const auto quadro = [](QWidget& w) {
-        QCoreApplication::processEvents();
+        auto* despachante = QAbstractEventDispatcher::instance();
+        for (int i = 0; i < 100 && despachante->processEvents(QEventLoop::AllEvents); ++i) {
+        }
         w.repaint();
     };
     const auto esperar = [](const std::function<bool()>& pronto) {
