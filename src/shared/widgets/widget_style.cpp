@@ -20,6 +20,19 @@ void setBackgroundColor(QWidget* widget, const QColor& color) {
     widget->setAutoFillBackground(true);
 }
 
+void setVisibleLaidOutLater(QWidget* part, bool visible) {
+    QLayout* layout = part->layout();
+    const QWidget* parent = part->parentWidget();
+    if (!visible || !parent || parent->isVisible() || !layout || !layout->isEnabled() ||
+        part->isVisibleTo(parent)) {
+        part->setVisible(visible);
+        return;
+    }
+    layout->setEnabled(false);
+    part->setVisible(true);
+    layout->setEnabled(true);
+}
+
 void deleteLayoutItems(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* w = item->widget())
