@@ -164,7 +164,10 @@ void AppAsyncSectionBase::showState(State state, const QString& error, const std
                                           (state == State::Loading && m_options.contentWhileLoading));
     if (state != State::Data && m_options.placeholder)
         m_options.placeholder(state);
-    remedirAcima(m_content);
+    // A section not shown yet takes no room: the pass that shows it measures it. Asked to measure again
+    // from there, every box up to the window laid the page out once more after it was shown.
+    if (isVisible())
+        remedirAcima(m_content);
     Q_EMIT rendered(state);
 }
 

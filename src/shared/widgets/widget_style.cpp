@@ -23,8 +23,10 @@ void setBackgroundColor(QWidget* widget, const QColor& color) {
 void setVisibleLaidOutLater(QWidget* part, bool visible) {
     QLayout* layout = part->layout();
     const QWidget* parent = part->parentWidget();
-    if (!visible || !parent || parent->isVisible() || !layout || !layout->isEnabled() ||
-        part->isVisibleTo(parent)) {
+    // A part added to a hidden parent is not hidden either, yet showing it runs its layout all the same:
+    // only one already shown on purpose has nothing left to run.
+    const bool shown = part->testAttribute(Qt::WA_WState_ExplicitShowHide) && !part->isHidden();
+    if (!visible || !parent || parent->isVisible() || !layout || !layout->isEnabled() || shown) {
         part->setVisible(visible);
         return;
     }
