@@ -31,11 +31,14 @@
 #include "features/viagens/data/viagem_providers.h"
 #include "server/auth.h"
 #include "server/server.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_error_state.h"
 #include "store/store.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <cstdio>
 #include <functional>
 
@@ -141,10 +144,33 @@ int main(int argc, char** argv) {
     bool esperaDada = false;
     const int esperaS = qEnvironmentVariableIntValue("QUILLMAR_BENCH_ESPERA", &esperaDada);
     const qint64 esperaMs = esperaDada && esperaS > 0 ? qint64(esperaS) * 1000 : 5000;
-    for (QElapsedTimer espera; !espera.isValid() || espera.elapsed() < esperaMs;) {
-        if (!espera.isValid())
-            espera.start();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const auto esperar = [](qint64 ms) {
+        for (QElapsedTimer espera; !espera.isValid() || espera.elapsed() < ms;) {
+            if (!espera.isValid())
+                espera.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+    };
+    esperar(esperaMs);
+    // Under valgrind a read can still be on its way after the wait, or have failed (every boat's payables
+    // timed out while the process crawled), and each timed page then laid out a spinner or the failure's
+    // text instead of the rows: the wait goes on until every part of the kept page shows its data, the
+    // failed ones read again.
+    for (int volta = 0; volta < 20; ++volta) {
+        int carregando = 0;
+        for (QWidget* indicador : guarda.findChildren<QWidget*>(QStringLiteral("carregando")))
+            carregando += indicador->isVisible();
+        QList<QPushButton*> falhas;
+        for (AppErrorState* erro : guarda.findChildren<AppErrorState*>())
+            if (erro->isVisible() && erro->retryButton())
+                falhas.append(erro->retryButton());
+        if (!carregando && falhas.isEmpty())
+            break;
+        std::printf("parts still loading: %d, failed parts read again: %lld\n", carregando,
+                    (long long)falhas.size());
+        for (QPushButton* tentar : falhas)
+            tentar->click();
+        esperar(esperaMs / 4);
     }
 
     const auto& pagar = container.read(contasPagarProvider(barco)).value();

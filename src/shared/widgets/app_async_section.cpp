@@ -36,21 +36,6 @@ void remedirAcima(QWidget* conteudo) {
     }
 }
 
-// Showing a widget runs its layout at once, at whatever size it has then. Inside a page that is not shown
-// yet that size is made up and the pass is thrown away: the page lays everything out again when it shows.
-// So there the layout waits for it.
-void mostrar(QWidget* parte, bool visivel, const QWidget* secao) {
-    QLayout* layout = parte->layout();
-    if (!visivel || secao->isVisible() || !layout || !layout->isEnabled() ||
-        parte->isVisibleTo(parte->parentWidget())) {
-        parte->setVisible(visivel);
-        return;
-    }
-    layout->setEnabled(false);
-    parte->setVisible(true);
-    layout->setEnabled(true);
-}
-
 } // namespace
 
 AppAsyncSectionBase::State AppAsyncSectionBase::stateFor(bool loading, bool hasValue, bool hasError,
@@ -75,10 +60,10 @@ AppAsyncSectionBase::AppAsyncSectionBase(QWidget* content, Options options, QWid
     if (m_options.stateHeading) {
         m_heading = m_options.stateHeading();
         m_layout->addWidget(m_heading);
-        m_heading->setVisible(m_options.showsStates);
+        setVisibleLaidOutLater(m_heading, m_options.showsStates);
     }
     m_layout->addWidget(m_loading);
-    m_loading->setVisible(m_options.showsStates);
+    setVisibleLaidOutLater(m_loading, m_options.showsStates);
     if (!m_options.loadingCaption.isEmpty()) {
         m_loadingCaption = new QLabel(m_options.loadingCaption);
         m_loadingCaption->setObjectName(QStringLiteral("carregandoLegenda"));
@@ -101,15 +86,6 @@ AppAsyncSectionBase::AppAsyncSectionBase(QWidget* content, Options options, QWid
         new TokenContextWatcher(m_loadingCaption, restyleCaption);
     }
 
-    m_errorBox = new AppErrorState(m_options.onRetry ? std::function<void()>([this] {
-        if (m_options.onRetry)
-            m_options.onRetry();
-    })
-                                                     : std::function<void()>());
-    m_error = m_errorBox->label();
-    m_retry = m_errorBox->retryButton();
-    m_layout->addWidget(m_errorBox);
-    m_errorBox->hide();
     if (m_options.failureLook) {
         m_failureLook = m_options.failureLook();
         m_layout->addWidget(m_failureLook);
@@ -127,7 +103,32 @@ void AppAsyncSectionBase::start(ProviderContainer& container) {
 }
 
 QString AppAsyncSectionBase::errorText() const {
-    return m_state == State::Error ? m_error->text() : QString();
+    return m_state == State::Error ? errorLabel()->text() : QString();
+}
+
+AppErrorState* AppAsyncSectionBase::errorState() const {
+    if (m_errorBox)
+        return m_errorBox;
+    auto* self = const_cast<AppAsyncSectionBase*>(this);
+    m_errorBox = new AppErrorState(m_options.onRetry ? std::function<void()>([self] {
+        if (self->m_options.onRetry)
+            self->m_options.onRetry();
+    })
+                                                     : std::function<void()>());
+    m_errorBox->hide();
+    // In its place between the loading look and the content, as if it had been there from the start.
+    m_layout->insertWidget(m_layout->indexOf(m_loading) + 1, m_errorBox);
+    if (m_options.errorStateMade)
+        m_options.errorStateMade(m_errorBox);
+    return m_errorBox;
+}
+
+QLabel* AppAsyncSectionBase::errorLabel() const {
+    return errorState()->label();
+}
+
+QPushButton* AppAsyncSectionBase::retryButton() const {
+    return errorState()->retryButton();
 }
 
 void AppAsyncSectionBase::refresh() {
@@ -145,24 +146,28 @@ void AppAsyncSectionBase::showState(State state, const QString& error, const std
         // The holder keeps the failure's text form ("Exception: …", a transport's own words): the user reads
         // its user text, by the one rule every failure shown goes through.
         const QString text = AppErrorState::failureText(failure, error);
-        m_errorBox->setTitle(title);
-        m_errorBox->setText(m_options.errorText ? m_options.errorText(text, failureInfoOf(failure)) : text);
+        AppErrorState* box = errorState();
+        box->setTitle(title);
+        box->setText(m_options.errorText ? m_options.errorText(text, failureInfoOf(failure)) : text);
     }
     const bool loadingShown = state == State::Loading && !m_options.contentWhileLoading;
     const bool showsFailure = state == State::Error && m_options.showsStates && m_options.showsError;
     if (m_heading)
-        mostrar(m_heading, (loadingShown && m_options.showsStates) || showsFailure, this);
-    mostrar(m_loading, loadingShown && m_options.showsStates, this);
-    mostrar(m_errorBox, showsFailure && !m_failureLook, this);
+        setVisibleLaidOutLater(m_heading, (loadingShown && m_options.showsStates) || showsFailure);
+    setVisibleLaidOutLater(m_loading, loadingShown && m_options.showsStates);
+    if (m_errorBox)
+        setVisibleLaidOutLater(m_errorBox, showsFailure && !m_failureLook);
     if (m_failureLook)
-        mostrar(m_failureLook, showsFailure, this);
-    mostrar(m_content,
-            state == State::Data || (state == State::Error && m_options.contentUnderError) ||
-                (state == State::Loading && m_options.contentWhileLoading),
-            this);
+        setVisibleLaidOutLater(m_failureLook, showsFailure);
+    setVisibleLaidOutLater(m_content, state == State::Data ||
+                                          (state == State::Error && m_options.contentUnderError) ||
+                                          (state == State::Loading && m_options.contentWhileLoading));
     if (state != State::Data && m_options.placeholder)
         m_options.placeholder(state);
-    remedirAcima(m_content);
+    // A section not shown yet takes no room: the pass that shows it measures it. Asked to measure again
+    // from there, every box up to the window laid the page out once more after it was shown.
+    if (isVisible())
+        remedirAcima(m_content);
     Q_EMIT rendered(state);
 }
 

@@ -65,6 +65,8 @@ public:
         // A heading the content carries itself (a card's title), built once and shown above the loading and
         // the error looks so that they stand under it too.
         std::function<QWidget*()> stateHeading;
+        // Runs on the error state once it is made (names or colours of the screen's own).
+        std::function<void(AppErrorState*)> errorStateMade;
     };
 
     // Which of the three a holder's state shows under the options.
@@ -88,10 +90,12 @@ public:
     QWidget* stateHeading() const { return m_heading; }
     // The caption under the indicator; none without Options::loadingCaption.
     QLabel* loadingCaption() const { return m_loadingCaption; }
-    QLabel* errorLabel() const { return m_error; }
-    QPushButton* retryButton() const { return m_retry; }
+    // The error state's parts are made on the first failure shown or the first ask for one: a section that
+    // never fails never builds them.
+    QLabel* errorLabel() const;
+    QPushButton* retryButton() const;
     // The kit's error state the section shows (title, text, retry).
-    AppErrorState* errorState() const { return m_errorBox; }
+    AppErrorState* errorState() const;
 
     // Shows the holder's value again: the screen's other inputs of the content (a tab, a filter) changed.
     void refresh();
@@ -121,10 +125,8 @@ private:
     QWidget* m_loading;
     QWidget* m_heading = nullptr;
     QLabel* m_loadingCaption = nullptr;
-    AppErrorState* m_errorBox = nullptr;
+    mutable AppErrorState* m_errorBox = nullptr;
     QWidget* m_failureLook = nullptr;
-    QLabel* m_error = nullptr;
-    QPushButton* m_retry = nullptr;
     Consumer* m_consumer = nullptr;
     State m_state = State::Loading;
     bool m_refreshing = false;

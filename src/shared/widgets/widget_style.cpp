@@ -20,6 +20,21 @@ void setBackgroundColor(QWidget* widget, const QColor& color) {
     widget->setAutoFillBackground(true);
 }
 
+void setVisibleLaidOutLater(QWidget* part, bool visible) {
+    QLayout* layout = part->layout();
+    const QWidget* parent = part->parentWidget();
+    // A part added to a hidden parent is not hidden either, yet showing it runs its layout all the same:
+    // only one already shown on purpose has nothing left to run.
+    const bool shown = part->testAttribute(Qt::WA_WState_ExplicitShowHide) && !part->isHidden();
+    if (!visible || !parent || parent->isVisible() || !layout || !layout->isEnabled() || shown) {
+        part->setVisible(visible);
+        return;
+    }
+    layout->setEnabled(false);
+    part->setVisible(true);
+    layout->setEnabled(true);
+}
+
 void deleteLayoutItems(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* w = item->widget())

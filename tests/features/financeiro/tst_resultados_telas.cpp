@@ -194,9 +194,9 @@ private Q_SLOTS:
         DreScreen s(*h.container, h.router, id, &h.window);
         s.show();
         // The failure is the kit's error state with the holder's text, never the empty state.
-        auto* erro = s.findChild<AppErrorState*>();
-        QVERIFY(erro);
-        QTRY_VERIFY(erro->isVisibleTo(&s));
+        // Made when the failure is first shown.
+        AppErrorState* erro = nullptr;
+        QTRY_VERIFY((erro = s.findChild<AppErrorState*>()) && erro->isVisibleTo(&s));
         QVERIFY(!erro->text().startsWith("Exception: "));
         QVERIFY(!s.findChild<AppEmptyState*>("vazio")->isVisibleTo(&s));
         QVERIFY(erro->retryButton());
@@ -239,7 +239,7 @@ private Q_SLOTS:
         ConsolidadoScreen s(*h.container, h.router, &h.window);
         s.resize(1280, 800);
         s.show();
-        QTRY_VERIFY(s.findChild<QLabel*>("erro")->isVisibleTo(&s));
+        QTRY_VERIFY(s.findChild<QLabel*>("erro") && s.findChild<QLabel*>("erro")->isVisibleTo(&s));
         // The failure's text as the holder the screen watches has it, unchanged.
         QCOMPARE(s.findChild<QLabel*>("erro")->text(),
                  h.container->read(financeiroConsolidadoProvider).error());

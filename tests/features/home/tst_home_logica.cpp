@@ -1,10 +1,12 @@
 #include "features/financeiro/data/contas_abertas.h"
 #include "features/home/data/home_figuras.h"
+#include "features/home/data/home_ultima_figura.h"
 #include "features/home/presentation/home_slots.h"
 #include "features/home/presentation/home_view_models.h"
 
 #include <QJsonValue>
 #include <QTest>
+#include <numeric>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(QList<HomeSlot>)
@@ -118,6 +120,46 @@ private Q_SLOTS:
         QCOMPARE(nViagensEmFluxo(viagens, std::nullopt), 3);
         QCOMPARE(nViagensEmFluxo(viagens, QStringLiteral("b1")), 2);
         QCOMPARE(nViagensEmFluxo({}, std::nullopt), 0);
+    }
+
+    // A figure kept over a list is given again only for that very list, unchanged, with the same other
+    // inputs.
+    void ultimaFiguraSoServeAMesmaLista_data() {
+        QTest::addColumn<QString>("mudanca");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("calculos");
+        QTest::newRow("a mesma lista") << "nenhuma" << 6 << 1;
+        QTest::newRow("a lista mudada no lugar") << "mudada" << 10 << 2;
+        QTest::newRow("outra chave") << "chave" << 12 << 2;
+        QTest::newRow("uma lista igual feita de novo") << "nova" << 6 << 2;
+        QTest::newRow("outro usuário") << "esquecida" << 6 << 2;
+    }
+
+    void ultimaFiguraSoServeAMesmaLista() {
+        QFETCH(QString, mudanca);
+        QFETCH(int, total);
+        QFETCH(int, calculos);
+        struct Marca {};
+        UltimaFigura<int, int, int>& figura = ultimaFigura<Marca, int, int, int>();
+        figura.esquecer();
+        QList<int> lista{1, 2, 3};
+        int fator = 1;
+        int feitos = 0;
+        const auto somar = [&] {
+            ++feitos;
+            return fator * std::accumulate(lista.cbegin(), lista.cend(), 0);
+        };
+        QCOMPARE(figura.de(lista, fator, somar), 6);
+        if (mudanca == QLatin1String("mudada"))
+            lista.append(4);
+        else if (mudanca == QLatin1String("chave"))
+            fator = 2;
+        else if (mudanca == QLatin1String("nova"))
+            lista = QList<int>{1, 2, 3};
+        else if (mudanca == QLatin1String("esquecida"))
+            recordCaches::forgetAll();
+        QCOMPARE(figura.de(lista, fator, somar), total);
+        QCOMPARE(feitos, calculos);
     }
 
     void barcoDoPainelEscolheEEscreve_data() {

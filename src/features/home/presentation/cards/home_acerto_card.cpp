@@ -176,7 +176,7 @@ void HomeAcertoCard::preencherLinha(const LinhaResumo& l, const QColor& corValor
     pintar(l.rotulo, c.textPrimary());
     l.valor->setText(valor);
     pintar(l.valor, corValor);
-    l.linha->show();
+    setVisibleLaidOutLater(l.linha, true);
 }
 
 QWidget* HomeAcertoCard::montarTile() {
@@ -233,7 +233,7 @@ void HomeAcertoCard::mostrarMensagem(const QString& texto) {
     for (QWidget* w : std::as_const(m_rodape))
         w->hide();
     m_mensagem->setFullText(texto);
-    m_mensagem->show();
+    setVisibleLaidOutLater(m_mensagem, true);
 }
 
 void HomeAcertoCard::preencher(AppAsyncSources& s) {
@@ -267,8 +267,8 @@ void HomeAcertoCard::mostrarResumo(const AcertoPainelData& d, const Barco& barco
     m_badge->setText(badge);
     if (!badge.isEmpty())
         pintarBadge(m_badge, c, status);
-    m_badge->setVisible(!badge.isEmpty());
-    m_badgeVazio->setVisible(badge.isEmpty());
+    setVisibleLaidOutLater(m_badge, !badge.isEmpty());
+    setVisibleLaidOutLater(m_badgeVazio, badge.isEmpty());
     m_mensagem->hide();
 
     m_tileTitulo->setText(acertoPainelTitulo(status));
@@ -302,9 +302,9 @@ void HomeAcertoCard::mostrarResumo(const AcertoPainelData& d, const Barco& barco
         preencherLinha(m_saldo, corSinal(c, d.saldoTripulacaoFinal), QStringLiteral("Saldo tripulação"),
                        fmtBrlPrefixed(d.saldoTripulacaoFinal));
     }
-    m_tile->show();
+    setVisibleLaidOutLater(m_tile, true);
     for (QWidget* w : std::as_const(m_rodape))
-        w->show();
+        setVisibleLaidOutLater(w, true);
 
     const AcertoPdfTipo t = tipo();
     const AcertoPdfData dados = acertoPdfDataPainel(d, t, agora);
@@ -318,3 +318,4 @@ void HomeAcertoCard::mostrarResumo(const AcertoPainelData& d, const Barco& barco
 }
 
 #include "moc_home_acerto_card.cpp"
+#include "shared/widgets/widget_style.h"

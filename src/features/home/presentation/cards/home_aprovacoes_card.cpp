@@ -2,6 +2,7 @@
 
 #include "core/state/provider_container.h"
 #include "features/financeiro/data/financeiro_providers.h"
+#include "features/home/data/home_ultima_figura.h"
 #include "features/home/presentation/widgets/home_aprovacoes_pendentes_card.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
@@ -78,7 +79,10 @@ HomeAprovacoesCard::HomeAprovacoesCard(const HomeCardContexto& contexto, Tipo ti
             const auto& v = s.watch(contasPagarProvider(barcoId));
             if (!s.ready())
                 return;
-            auto pendentes = std::make_shared<QList<ContaPagar>>(contasPendentes(v.value()));
+            // The list alone decides them: its holder is already the boat's.
+            auto pendentes = std::make_shared<QList<ContaPagar>>(
+                ultimaFigura<struct MarcaPendentes, ContaPagar, bool, QList<ContaPagar>>().de(
+                    v.value(), true, [&] { return contasPendentes(v.value()); }));
             cartao->setItems(int(pendentes->size()), [pendentes] { return linhasContas(*pendentes); });
         };
     } else {

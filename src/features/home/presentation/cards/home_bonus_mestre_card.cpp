@@ -135,8 +135,8 @@ void HomeBonusMestreCard::preencher(AppAsyncSources& s) {
     pintar(m_progresso, c.textSecondary());
     m_lucroMensal->setText(QStringLiteral("Lucro mensal médio: ") + fmtBrlPrefixed(b.lucroMensal));
     pintar(m_lucroMensal, c.textSecondary());
-    m_faixa->setVisible(b.bonus > Dinheiro());
-    m_semBonus->setVisible(b.bonus <= Dinheiro());
+    setVisibleLaidOutLater(m_faixa, b.bonus > Dinheiro());
+    setVisibleLaidOutLater(m_semBonus, b.bonus <= Dinheiro());
     if (b.bonus > Dinheiro()) {
         m_check->setPixmap(tintedPixmap(appIcon(AppGlyph::Check), 13, c.successText(), devicePixelRatioF()));
         m_faixaTexto->setText(b.faixaLabel.isEmpty() ? QStringLiteral("Faixa atingida")
@@ -186,3 +186,4 @@ void HomeBonusMestreCard::preencher(AppAsyncSources& s) {
 }
 
 #include "moc_home_bonus_mestre_card.cpp"
+#include "shared/widgets/widget_style.h"

@@ -272,9 +272,9 @@ void HomeCaixaChequeCard::preencher(AppAsyncSources& s) {
     m_quantidade->setText(m_largo && estado == State::Loading
                               ? QStringLiteral("Carregando cheques...")
                               : QStringLiteral("%1 em carteira").arg(f.quantidade));
-    m_figura->setVisible(estado != State::Error);
+    setVisibleLaidOutLater(m_figura, estado != State::Error);
     // Closed, the card shows the section only for a failure.
-    m_corpo->setVisible(aberto || s.state() == State::Error);
+    setVisibleLaidOutLater(m_corpo, aberto || s.state() == State::Error);
 
     // Rows are made the first time the open wallet needs them and take the next list's items; a closed card
     // has made none.
@@ -288,11 +288,11 @@ void HomeCaixaChequeCard::preencher(AppAsyncSources& s) {
             encher(m_linhasFeitas[i], m_itens.at(i));
             m_linhas.append(m_linhasFeitas[i].linha);
         }
-        m_linhasFeitas[i].linha->setVisible(i < n);
+        setVisibleLaidOutLater(m_linhasFeitas[i].linha, i < n);
     }
-    m_lista->setVisible(mostraLinhas && !m_itens.isEmpty());
-    m_vazio->setVisible(mostraLinhas && m_itens.isEmpty());
-    m_botaoPacote->setVisible(mostraLinhas && !m_itens.isEmpty() && m_podeMontar);
+    setVisibleLaidOutLater(m_lista, mostraLinhas && !m_itens.isEmpty());
+    setVisibleLaidOutLater(m_vazio, mostraLinhas && m_itens.isEmpty());
+    setVisibleLaidOutLater(m_botaoPacote, mostraLinhas && !m_itens.isEmpty() && m_podeMontar);
     mostrarAlternar();
 }
 
@@ -367,7 +367,7 @@ void HomeCaixaChequeCard::encher(const LinhaItem& r, const CaixaCheque& item) {
     r.detalhe->setFullText(detalheItem(item));
     r.valor->setText(fmtBrlPrefixed(item.valor));
     // A supplier credit is spent only in a bundle: it is never cleared.
-    r.compensar->setVisible(!item.isCreditoFornecedor() && m_podeCompensar);
+    setVisibleLaidOutLater(r.compensar, !item.isCreditoFornecedor() && m_podeCompensar);
 }
 
 QWidget* HomeCaixaChequeCard::dono() const {

@@ -117,12 +117,12 @@ void HomeCartaoBonusBase::mostrarMensagem(const QString& texto, bool documentos)
     preencherFixos();
     m_linha->hide();
     m_mensagem->setFullText(texto);
-    m_mensagem->show();
+    setVisibleLaidOutLater(m_mensagem, true);
     for (QWidget* w : std::as_const(m_rodape))
         w->hide();
     if (m_pdfRow) {
         m_pdfRow->setActions({}, {});
-        m_pdfRow->setVisible(documentos);
+        setVisibleLaidOutLater(m_pdfRow, documentos);
     }
 }
 
@@ -130,12 +130,12 @@ void HomeCartaoBonusBase::mostrarLinha(const QColor& fundo, AsyncAction onPdf, A
     preencherFixos();
     m_mensagem->hide();
     m_linha->setFill([fundo](const AppColorsOf&) { return fundo; });
-    m_linha->show();
+    setVisibleLaidOutLater(m_linha, true);
     for (QWidget* w : std::as_const(m_rodape))
-        w->show();
+        setVisibleLaidOutLater(w, true);
     if (m_pdfRow) {
         m_pdfRow->setActions(std::move(onPdf), std::move(onExport));
-        m_pdfRow->show();
+        setVisibleLaidOutLater(m_pdfRow, true);
     }
 }
 
@@ -145,7 +145,7 @@ void HomeCartaoBonusBase::semDados() {
         w->hide();
     if (m_pdfRow) {
         m_pdfRow->setActions({}, {});
-        m_pdfRow->show();
+        setVisibleLaidOutLater(m_pdfRow, true);
     }
 }
 
@@ -167,3 +167,4 @@ QLabel* HomeCartaoBonusBase::rotuloNomeado(qreal tamanho, QFont::Weight peso, co
 }
 
 #include "moc_home_cartao_bonus_base.cpp"
+#include "shared/widgets/widget_style.h"

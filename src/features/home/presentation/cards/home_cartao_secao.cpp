@@ -54,6 +54,12 @@ AppAsyncMultiSection* HomeCartaoSecao::criarSecao(QWidget* conteudo, AppAsyncMul
                                                   AppAsyncSectionBase::Options opcoes) {
     // The face and pixel ratio the section was last filled in: its colours and images come from nothing else.
     auto rosto = std::make_shared<std::pair<int, qreal>>(-1, 0.0);
+    opcoes.errorStateMade = [proprio = std::move(opcoes.errorStateMade)](AppErrorState* erro) {
+        erro->setObjectName(QStringLiteral("falha"));
+        erro->label()->setObjectName(QStringLiteral("falhaTexto"));
+        if (proprio)
+            proprio(erro);
+    };
     m_secao = new AppAsyncMultiSection(
         *m_contexto.container, conteudo,
         [this, rosto, fill = std::move(fill)](AppAsyncSources& s) {
@@ -62,8 +68,6 @@ AppAsyncMultiSection* HomeCartaoSecao::criarSecao(QWidget* conteudo, AppAsyncMul
                 fill(s);
         },
         std::move(opcoes));
-    m_secao->errorState()->setObjectName(QStringLiteral("falha"));
-    m_secao->errorLabel()->setObjectName(QStringLiteral("falhaTexto"));
     // The colours are put in by the fill: a new theme or width fills the same widgets again. A card built
     // before its page was shown is filled again on its first look only when the page shows another face.
     new TokenContextWatcher(this, [this, rosto, s = m_secao] {

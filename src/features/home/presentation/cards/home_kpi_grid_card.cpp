@@ -5,6 +5,7 @@
 #include "features/financeiro/data/contas_abertas.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/home/data/home_figuras.h"
+#include "features/home/data/home_ultima_figura.h"
 #include "shared/utils/formatters.h"
 #include "features/home/presentation/widgets/home_kpi_cell.h"
 #include "features/viagens/data/viagem_providers.h"
@@ -18,6 +19,26 @@
 namespace {
 
 const QString kTraco = QStringLiteral("—");
+
+using IdBarco = std::optional<QString>;
+struct MarcaReceber {};
+struct MarcaPagar {};
+struct MarcaViagens {};
+
+Dinheiro totalReceberDoPainel(const QList<ContaReceber>& l, const IdBarco& barcoId) {
+    return ultimaFigura<MarcaReceber, ContaReceber, IdBarco, Dinheiro>().de(
+        l, barcoId, [&] { return totalAReceberEmAberto(l, barcoId); });
+}
+
+Dinheiro totalPagarDoPainel(const QList<ContaPagar>& l, const IdBarco& barcoId) {
+    return ultimaFigura<MarcaPagar, ContaPagar, IdBarco, Dinheiro>().de(
+        l, barcoId, [&] { return totalAPagarEmAberto(l, barcoId); });
+}
+
+int viagensEmFluxoDoPainel(const QList<Viagem>& l, const IdBarco& barcoId) {
+    return ultimaFigura<MarcaViagens, Viagem, IdBarco, int>().de(l, barcoId,
+                                                                 [&] { return nViagensEmFluxo(l, barcoId); });
+}
 
 // Puts a section over `provider` into the cell: the cell's figure while there is data, "—" before, and
 // the holder's failure in place of the figure. `logar` names the holder whose failures are logged.
@@ -71,7 +92,9 @@ HomeKpiGridCard::HomeKpiGridCard(const HomeCardContexto& contexto, QWidget* pare
     QPointer<ProviderContainer> pc(&container);
     m_secaoReceber = seguir<QList<ContaReceber>>(
         m_receber, container, contasReceberProvider(barcoId),
-        [barcoId](const QList<ContaReceber>& l) { return fmtBrlCompacto(totalAReceberEmAberto(l, barcoId), FormaCompacta::MilharesUmaCasa); },
+        [barcoId](const QList<ContaReceber>& l) {
+            return fmtBrlCompacto(totalReceberDoPainel(l, barcoId), FormaCompacta::MilharesUmaCasa);
+        },
         [pc, barcoId] {
             if (pc)
                 pc->invalidate(contasReceberProvider(barcoId));
@@ -79,7 +102,9 @@ HomeKpiGridCard::HomeKpiGridCard(const HomeCardContexto& contexto, QWidget* pare
         QStringLiteral("contasReceberProvider"), barcoId);
     m_secaoPagar = seguir<QList<ContaPagar>>(
         m_pagar, container, contasPagarProvider(barcoId),
-        [barcoId](const QList<ContaPagar>& l) { return fmtBrlCompacto(totalAPagarEmAberto(l, barcoId), FormaCompacta::MilharesUmaCasa); },
+        [barcoId](const QList<ContaPagar>& l) {
+            return fmtBrlCompacto(totalPagarDoPainel(l, barcoId), FormaCompacta::MilharesUmaCasa);
+        },
         [pc, barcoId] {
             if (pc)
                 pc->invalidate(contasPagarProvider(barcoId));
@@ -87,7 +112,7 @@ HomeKpiGridCard::HomeKpiGridCard(const HomeCardContexto& contexto, QWidget* pare
         QStringLiteral("contasPagarProvider"), barcoId);
     m_secaoViagens = seguir<QList<Viagem>>(
         m_viagens, container, viagensProvider,
-        [barcoId](const QList<Viagem>& l) { return QString::number(nViagensEmFluxo(l, barcoId)); },
+        [barcoId](const QList<Viagem>& l) { return QString::number(viagensEmFluxoDoPainel(l, barcoId)); },
         [pc] {
             if (pc)
                 pc->invalidate(viagensProvider);

@@ -8,6 +8,7 @@
 #include "features/financeiro/data/financeiro_providers.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
+#include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_tap_target.h"
 #include "shared/widgets/app_wrapped_label.h"
 #include "shared/widgets/focus_ring.h"
@@ -32,6 +33,7 @@ constexpr QRgb kGradienteInicio = 0xFF1D4ED8;
 // blue, as large text must, and the title and the "Saldo negativo" line at 4.5:1 over the part they sit on.
 constexpr QRgb kFigura = 0xFFEAEEF5;
 constexpr QRgb kFiguraNegativa = 0xFFFFE4E6;
+const QColor kTextoErro(255, 255, 255, 0xE0);
 } // namespace
 
 HomeKpiPrincipalCard::HomeKpiPrincipalCard(const HomeCardContexto& contexto, QWidget* parent)
@@ -73,6 +75,8 @@ HomeKpiPrincipalCard::HomeKpiPrincipalCard(const HomeCardContexto& contexto, QWi
             if (pc)
                 invalidateFinanceiroBarco(*pc, barcoId);
         };
+        // The section's error text sits on the card's blue.
+        opcoes.errorStateMade = [](AppErrorState* erro) { setTextColor(erro->label(), kTextoErro); };
         auto* secao = new AppAsyncSection<Dinheiro>(
             *m_contexto.container, saldoCaixaPrincipalProvider(barcoId), figura,
             [this](const Dinheiro& saldo) { mostrar(saldo); }, std::move(opcoes));
@@ -80,21 +84,23 @@ HomeKpiPrincipalCard::HomeKpiPrincipalCard(const HomeCardContexto& contexto, QWi
         tracoAoCarregar(secao, [this] { mostrar(std::nullopt); });
         connect(secao, &AppAsyncSectionBase::rendered, this,
                 [this, secao, barcoId](AppAsyncSectionBase::State estado) {
-                    if (estado == AppAsyncSectionBase::State::Error)
-                        logErroHolderHome(QStringLiteral("saldoCaixaPrincipalProvider"), barcoId,
-                                          secao->value().error());
-                    // The section's error text sits on the card's blue.
-                    setTextColor(secao->errorLabel(), QColor(255, 255, 255, 0xE0));
+                    if (estado != AppAsyncSectionBase::State::Error)
+                        return;
+                    logErroHolderHome(QStringLiteral("saldoCaixaPrincipalProvider"), barcoId,
+                                      secao->value().error());
+                    setTextColor(secao->errorLabel(), kTextoErro);
                 });
         layout->addWidget(secao);
-        setTextColor(secao->errorLabel(), QColor(255, 255, 255, 0xE0));
     }
     restyle();
     new TokenContextWatcher(this, [this] {
         restyle();
+        // The error state's own restyle puts the page's text colour back; only a failure shown has one.
         if (m_secao)
-            QTimer::singleShot(0, this,
-                               [this] { setTextColor(m_secao->errorLabel(), QColor(255, 255, 255, 0xE0)); });
+            QTimer::singleShot(0, this, [this] {
+                if (m_secao->state() == AppAsyncSectionBase::State::Error)
+                    setTextColor(m_secao->errorLabel(), kTextoErro);
+            });
     });
 }
 

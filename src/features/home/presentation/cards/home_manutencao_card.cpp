@@ -235,8 +235,8 @@ void HomeManutencaoCard::preencherSaldo(AppAsyncSources& s) {
     const int ano = anoAtual(*contexto().container);
     m_titulo->setTitle(QStringLiteral("Fechamento Manutenção · %1").arg(ano));
     const EntradaManutencao e = entradaManutencao(s, ano);
-    m_semBarco->setVisible(!e.barco);
-    m_figuras->setVisible(e.saldo.has_value());
+    setVisibleLaidOutLater(m_semBarco, !e.barco);
+    setVisibleLaidOutLater(m_figuras, e.saldo.has_value());
 }
 
 // Long on purpose: the figures' rows in the order they show, a few lines each.
@@ -313,14 +313,14 @@ void HomeManutencaoCard::preencherFiguras(AppAsyncSources& s) {
         setBackgroundColor(m_fundoCarrega, c.dangerSoft());
     }
     for (QWidget* w : {static_cast<QWidget*>(m_proximoAno), static_cast<QWidget*>(m_mestre), m_fundoDono})
-        w->setVisible(positivo);
-    m_fundoCarrega->setVisible(!positivo);
+        setVisibleLaidOutLater(w, positivo);
+    setVisibleLaidOutLater(m_fundoCarrega, !positivo);
 
     const auto& papel = s.consumer().watch(currentPapelProvider);
     // Administrators alone close the year: neither the owner flag nor the permission map counts.
     const bool podeFechar = papel.hasValue() && papel.value() && isAdminPapel(*papel.value());
-    m_fecharAno->setVisible(!fechado && podeFechar);
-    m_vaoFechar->setVisible(!fechado && podeFechar);
+    setVisibleLaidOutLater(m_fecharAno, !fechado && podeFechar);
+    setVisibleLaidOutLater(m_vaoFechar, !fechado && podeFechar);
     m_barcoId = e.barco->id;
     m_dados = d;
 
@@ -332,8 +332,8 @@ void HomeManutencaoCard::preencherFiguras(AppAsyncSources& s) {
 
     if (expandido)
         preencherListas(d, e.fechamentos, ano);
-    m_receptores->setVisible(expandido && positivo);
-    m_anteriores->setVisible(expandido && !fechamentosAnteriores(e.fechamentos, ano).isEmpty());
+    setVisibleLaidOutLater(m_receptores, expandido && positivo);
+    setVisibleLaidOutLater(m_anteriores, expandido && !fechamentosAnteriores(e.fechamentos, ano).isEmpty());
 }
 
 void HomeManutencaoCard::preencherListas(const ManutencaoFechamentoPdfData& d,

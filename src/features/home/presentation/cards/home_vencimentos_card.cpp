@@ -5,6 +5,7 @@
 #include "core/state/provider_container.h"
 #include "design/tokens/app_typography.h"
 #include "features/financeiro/data/financeiro_providers.h"
+#include "features/home/data/home_ultima_figura.h"
 #include "features/home/presentation/cards/home_cartao_pecas.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
@@ -19,7 +20,19 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-namespace {} // namespace
+namespace {
+
+struct MarcaVencimentos {};
+
+// The rows depend on the clock only through its day.
+QList<LinhaVencimento> vencimentosDe(const QList<ContaPagar>& contas, const std::optional<QString>& barcoId,
+                                     const QDateTime& agora) {
+    using Chave = std::pair<std::optional<QString>, QDate>;
+    return ultimaFigura<MarcaVencimentos, ContaPagar, Chave, QList<LinhaVencimento>>().de(
+        contas, Chave(barcoId, agora.date()), [&] { return selecionarVencimentos(contas, barcoId, agora); });
+}
+
+} // namespace
 
 HomeVencimentosCard::HomeVencimentosCard(const HomeCardContexto& contexto, bool largo, QWidget* parent)
     : QWidget(parent), m_contexto(contexto), m_largo(largo) {
@@ -102,7 +115,7 @@ QString HomeVencimentosCard::textoBotao() const {
 }
 
 void HomeVencimentosCard::preencher(const QList<ContaPagar>& contas) {
-    m_linhas = selecionarVencimentos(contas, m_contexto.barcoId, m_contexto.container->read(clockProvider)());
+    m_linhas = vencimentosDe(contas, m_contexto.barcoId, m_contexto.container->read(clockProvider)());
     mostrar();
 }
 
@@ -144,13 +157,13 @@ void HomeVencimentosCard::mostrar() {
             encher(m_feitas.at(i), m_linhas.at(i));
             m_preenchidas[i] = m_linhas.at(i);
         }
-        m_feitas.at(i)->setVisible(i < naColuna);
+        setVisibleLaidOutLater(m_feitas.at(i), i < naColuna);
     }
     m_resto->setCount(n - naColuna);
-    m_resto->setVisible(n > naColuna);
-    m_vazio->setVisible(m_linhas.isEmpty());
-    m_lista->setVisible(!m_linhas.isEmpty());
-    m_botao->setVisible(m_linhas.size() > limite());
+    setVisibleLaidOutLater(m_resto, n > naColuna);
+    setVisibleLaidOutLater(m_vazio, m_linhas.isEmpty());
+    setVisibleLaidOutLater(m_lista, !m_linhas.isEmpty());
+    setVisibleLaidOutLater(m_botao, m_linhas.size() > limite());
     const QString rotulo = expandido ? QStringLiteral("Recolher") : QStringLiteral("Expandir");
     const AppGlyph icone = expandido ? AppGlyph::ChevronUp : AppGlyph::ChevronDown;
     if (auto* f = qobject_cast<AppCardFooterButton*>(m_botao))
@@ -210,3 +223,4 @@ void HomeVencimentosCard::encher(QWidget* linha, const LinhaVencimento& l) {
 }
 
 #include "moc_home_vencimentos_card.cpp"
+#include "shared/widgets/widget_style.h"

@@ -3,6 +3,7 @@
 #include "core/state/provider_container.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "features/home/data/home_ultima_figura.h"
 #include "features/home/data/home_vencimentos.h"
 #include "features/home/presentation/cards/home_cartao_pecas.h"
 #include "features/home/presentation/widgets/home_desktop_value_line.h"
@@ -34,6 +35,19 @@ QLabel* pilula(const QString& texto) {
     pintar();
     new TokenContextWatcher(l, pintar);
     return l;
+}
+
+// The boat's trips in flow, in the summary's order.
+QList<Viagem> viagensDoPainelEmAndamento(const QList<Viagem>& viagens,
+                                         const std::optional<QString>& barcoId) {
+    return ultimaFigura<struct MarcaAndamento, Viagem, std::optional<QString>, QList<Viagem>>().de(
+        viagens, barcoId, [&] {
+            QList<Viagem> emFluxo;
+            for (const Viagem& v : viagens)
+                if (viagemAbertaOuEmFluxo(v.status))
+                    emFluxo.append(v);
+            return viagensEmAndamento(emFluxo, barcoId);
+        });
 }
 
 } // namespace
@@ -87,11 +101,7 @@ HomeViagensAndamentoCard::HomeViagensAndamentoCard(const HomeCardContexto& conte
     auto* secao = new AppAsyncSection<QList<Viagem>>(
         *contexto.container, viagensProvider, corpo,
         [this](const QList<Viagem>& viagens) {
-            QList<Viagem> emFluxo;
-            for (const Viagem& v : viagens)
-                if (viagemAbertaOuEmFluxo(v.status))
-                    emFluxo.append(v);
-            preencher(emFluxo);
+            preencher(viagensDoPainelEmAndamento(viagens, m_contexto.barcoId));
         },
         std::move(opcoes));
     m_secao = secao;
@@ -124,8 +134,8 @@ QString HomeViagensAndamentoCard::legenda() const {
     return legendaViagensAbertas(int(m_viagens.size()));
 }
 
-void HomeViagensAndamentoCard::preencher(const QList<Viagem>& emFluxo) {
-    m_viagens = viagensEmAndamento(emFluxo, m_contexto.barcoId);
+void HomeViagensAndamentoCard::preencher(const QList<Viagem>& daBarco) {
+    m_viagens = daBarco;
     const qsizetype n = m_largo ? std::min<qsizetype>(1, m_viagens.size()) : m_viagens.size();
     if (m_janela) {
         m_janela->setCount(n);
@@ -133,14 +143,14 @@ void HomeViagensAndamentoCard::preencher(const QList<Viagem>& emFluxo) {
         if (n > 0 && m_linhas.isEmpty())
             m_linhas.append(linhaLarga());
         for (qsizetype i = 0; i < m_linhas.size(); ++i) {
-            m_linhas.at(i)->setVisible(i < n);
+            setVisibleLaidOutLater(m_linhas.at(i), i < n);
             if (i < n)
                 encher(i);
         }
     }
-    m_lista->setVisible(n > 0);
+    setVisibleLaidOutLater(m_lista, n > 0);
     if (m_vazio)
-        m_vazio->setVisible(m_viagens.isEmpty());
+        setVisibleLaidOutLater(m_vazio, m_viagens.isEmpty());
     if (m_figura) {
         m_figura->setValue(QString::number(m_viagens.size()));
         m_figura->setCaption(legenda());

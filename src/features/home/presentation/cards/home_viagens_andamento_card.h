@@ -36,7 +36,7 @@ private:
         AppTokenLabel* titulo = nullptr;
         AppTokenLabel* status = nullptr;
     };
-    void preencher(const QList<Viagem>& emFluxo);
+    void preencher(const QList<Viagem>& daBarco);
     QWidget* linhaLarga();
     QWidget* linhaEstreita();
     void encher(qsizetype indice);
