@@ -18,6 +18,7 @@
 #include "shared/widgets/app_icon_heading.h"
 #include "shared/widgets/app_tap_surface.h"
 #include "shared/widgets/app_wrapped_label.h"
+#include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -318,4 +319,3 @@ void HomeAcertoCard::mostrarResumo(const AcertoPainelData& d, const Barco& barco
 }
 
 #include "moc_home_acerto_card.cpp"
-#include "shared/widgets/widget_style.h"

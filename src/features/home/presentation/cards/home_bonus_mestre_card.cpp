@@ -19,6 +19,7 @@
 #include "shared/widgets/app_fit_label.h"
 #include "shared/widgets/app_icon_heading.h"
 #include "shared/widgets/app_tap_surface.h"
+#include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -186,4 +187,3 @@ void HomeBonusMestreCard::preencher(AppAsyncSources& s) {
 }
 
 #include "moc_home_bonus_mestre_card.cpp"
-#include "shared/widgets/widget_style.h"

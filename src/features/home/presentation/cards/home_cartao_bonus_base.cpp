@@ -19,6 +19,7 @@
 #include "shared/widgets/app_fit_label.h"
 #include "shared/widgets/app_icon_heading.h"
 #include "shared/widgets/app_tap_surface.h"
+#include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -167,4 +168,3 @@ QLabel* HomeCartaoBonusBase::rotuloNomeado(qreal tamanho, QFont::Weight peso, co
 }
 
 #include "moc_home_cartao_bonus_base.cpp"
-#include "shared/widgets/widget_style.h"

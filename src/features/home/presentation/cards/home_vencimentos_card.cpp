@@ -14,6 +14,7 @@
 #include "shared/widgets/app_panel_row.h"
 #include "shared/widgets/app_tint_button.h"
 #include "shared/widgets/app_windowed_rows.h"
+#include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -223,4 +224,3 @@ void HomeVencimentosCard::encher(QWidget* linha, const LinhaVencimento& l) {
 }
 
 #include "moc_home_vencimentos_card.cpp"
-#include "shared/widgets/widget_style.h"
