@@ -5,6 +5,7 @@
 #include "features/financeiro/presentation/financeiro_lista_tela.h"
 #include "features/financeiro/presentation/financeiro_ordem.h"
 #include "shared/utils/formatters.h"
+#include "shared/utils/release_on_pool.h"
 #include "shared/widgets/app_data_table.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_icons.h"
@@ -13,7 +14,6 @@
 
 #include <QMenu>
 #include <QStringBuilder>
-#include <QThreadPool>
 #include <memory>
 #include <vector>
 
@@ -598,7 +598,7 @@ private:
         QList<Conta> antes = std::exchange(m_contas, contas);
         mostrar();
         if (antes.isDetached() && !antes.isEmpty())
-            QThreadPool::globalInstance()->start([antes = std::move(antes)]() mutable { antes = {}; });
+            releaseOnPool(std::move(antes));
     }
 
     // What the last pass over a list gave (see mostrar).

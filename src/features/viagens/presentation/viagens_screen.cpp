@@ -12,6 +12,7 @@
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_mutation.h"
+#include "shared/utils/release_on_pool.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_status_badge.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -34,19 +34,6 @@ int tabDaRota(const RouteState& state) {
     bool ok = false;
     const int tab = state.query(QStringLiteral("tab")).toInt(&ok);
     return ok ? tab : 0;
-}
-
-// Lets go of the trips shown before on the thread pool: a reload frees the texts of thousands of trips, a
-// good part of its frame on the screen's thread. Both lists are moved there together, so the last owner of
-// each text is there; a text the screen still shares is only counted down there, atomically.
-void soltarNoPool(QList<Viagem> lidas, QList<Viagem> mostradas) {
-    if (lidas.isEmpty() && mostradas.isEmpty())
-        return;
-    QThreadPool::globalInstance()->start(
-        [lidas = std::move(lidas), mostradas = std::move(mostradas)]() mutable {
-            lidas = {};
-            mostradas = {};
-        });
 }
 
 } // namespace
@@ -301,8 +288,9 @@ void ViagensScreen::showTrips(const QList<Viagem>& todas) {
         return;
     QList<Viagem> lidas = m_mostrado ? std::move(m_mostrado->todas) : QList<Viagem>();
     m_mostrado = std::move(agora);
-    soltarNoPool(std::move(lidas),
-                 m_card->setViagens(m_barco, viagensDoCard(todas, m_barco, m_tab), m_admin));
+    // The trips replaced are freed off the screen's thread, not between the data and the frame.
+    releaseOnPool(std::move(lidas),
+                  m_card->setViagens(m_barco, viagensDoCard(todas, m_barco, m_tab), m_admin));
 }
 
 void ViagensScreen::criarViagem() {
