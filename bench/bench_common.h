@@ -7,6 +7,7 @@
 #include "design/fonts/fonts.h"
 #include "design/tokens/theme_context.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFont>
@@ -56,6 +57,33 @@ inline double processCpuMs() {
     getrusage(RUSAGE_SELF, &u);
     const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
     return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+// A frame, and whatever its making left queued (layout requests, updates, zero-delay timers): that work is
+// the timed side's own, so it is done inside its timing, and the next timing starts on a quiet queue. Left
+// queued, the peer timed next would pay for it. The queue is emptied first, so the window's own update
+// request paints when it would in the application: after the layout requests queued before it, which take
+// precedence over it. An update request sent after one turn of the queue painted a page whose layout was
+// still settling, then the settled page again. The request sent after that paints only what is still dirty:
+// a forced repaint would paint a side twice and count one frame as two.
+inline void frame(QWidget& w) {
+    auto* despachante = QAbstractEventDispatcher::instance();
+    const auto esvaziar = [despachante] {
+        for (int i = 0; i < 100 && despachante->processEvents(QEventLoop::AllEvents); ++i) {
+        }
+    };
+    esvaziar();
+    QEvent pintar(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(w.window(), &pintar);
+    esvaziar();
+}
+
+// The median of counts (paint events, say).
+inline long long medianOf(std::vector<long long> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 inline double timeMs(const std::function<void()>& fn) {

@@ -48,7 +48,6 @@
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_data_table.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
@@ -149,19 +148,6 @@ int aquecerEAbrir(const char* nome, const std::function<double()>& abrir,
     return soAbrir(nome, abrir, preparar);
 }
 
-// A frame, and whatever its making left queued (layout requests, updates, zero-delay timers): that work is
-// the timed side's own, so it is done inside its timing, and the next timing starts on a quiet queue. Left
-// queued, the peer timed next would pay for it. The window paints what is dirty, as its own update request
-// would: a forced repaint on top would paint a side twice and count one frame as two.
-void quadro(QWidget& w) {
-    QCoreApplication::processEvents();
-    QEvent pintar(QEvent::UpdateRequest);
-    QCoreApplication::sendEvent(w.window(), &pintar);
-    auto* despachante = QAbstractEventDispatcher::instance();
-    for (int i = 0; i < 100 && despachante->processEvents(QEventLoop::AllEvents); ++i) {
-    }
-}
-
 // How long a wait may take: a minute, or QUILLMAR_BENCH_ESPERA seconds (under valgrind, reading 50,000
 // records takes longer).
 qint64 esperaMaximaMs() {
@@ -220,7 +206,7 @@ void soEste(QWidget& janela, QWidget* este) {
         este->setGeometry(janela.rect());
         este->show();
     }
-    quadro(janela);
+    bench::frame(janela);
 }
 
 // A QTableView of the rows at the screen's size, built, shown and painted in the application's window;
@@ -241,7 +227,7 @@ double abrirPar(QWidget& janela, const QList<T>& linhas, int colunas, typename T
         vista->verticalHeader()->hide();
         vista->setGeometry(janela.rect());
         vista->show();
-        quadro(*vista);
+        bench::frame(*vista);
     });
     if (cpu)
         *cpu = cpuDaThreadMs() - cpuAntes;
@@ -349,7 +335,7 @@ Lados primeiraAbertura(QWidget& janela, ProviderContainer& container, Router& ro
         container.invalidate(holder);
         esperar([&] { return !atual.isSharedWith(antes) && atual.size() == n; });
         esperar([&] { return guarda->tabela()->displayedRowCount() == n; });
-        quadro(janela);
+        bench::frame(janela);
         recordCaches::forgetAll();
     };
     double cpu = 0;
@@ -360,7 +346,7 @@ Lados primeiraAbertura(QWidget& janela, ProviderContainer& container, Router& ro
             tela->setGeometry(janela.rect());
             tela->show();
             esperar([&] { return tela->tabela()->displayedRowCount() == n; });
-            quadro(*tela);
+            bench::frame(*tela);
         });
         cpu = cpuDaThreadMs() - cpuAntes;
         return ms;
@@ -539,7 +525,7 @@ int main(int argc, char** argv) {
             pagar->setGeometry(janelaDoApp.rect());
             pagar->show();
             esperar([&] { return pagar->tabela()->displayedRowCount() == kPagar; });
-            quadro(*pagar);
+            bench::frame(*pagar);
         });
     };
     if (somente() == "pagar")
@@ -558,7 +544,7 @@ int main(int argc, char** argv) {
             return dadosEm >= 0 && pagar->contasSection()->state() == AppAsyncSectionBase::State::Data &&
                    pagar->tabela()->displayedRowCount() == kPagar;
         });
-        quadro(*pagar);
+        bench::frame(*pagar);
         const double ms = relogio.nsecsElapsed() / 1e6 - dadosEm;
         relogio.invalidate();
         return ms;
@@ -593,7 +579,7 @@ int main(int argc, char** argv) {
              QElapsedTimer t;
              t.start();
              parPagar.modelo->setLinhas(std::move(copia));
-             quadro(*parPagar.vista);
+             bench::frame(*parPagar.vista);
              return t.nsecsElapsed() / 1e6;
          }});
     pagar.reset();
@@ -642,7 +628,7 @@ int main(int argc, char** argv) {
             caixa->setGeometry(janelaDoApp.rect());
             caixa->show();
             esperar([&] { return caixa->tabela()->displayedRowCount() == bench::kMovimentos; });
-            quadro(*caixa);
+            bench::frame(*caixa);
         });
     };
     if (somente() == "caixa")
@@ -661,7 +647,7 @@ int main(int argc, char** argv) {
              relogio.start();
              container.invalidate(movimentosCaixaFiltroProvider(chaveCaixa));
              esperar([&] { return dadosCaixaEm >= 0 && !caixa->tabela()->rows().isSharedWith(antes); });
-             quadro(*caixa);
+             bench::frame(*caixa);
              const double ms = relogio.nsecsElapsed() / 1e6 - dadosCaixaEm;
              relogio.invalidate();
              return ms;
@@ -681,7 +667,7 @@ int main(int argc, char** argv) {
              QElapsedTimer t;
              t.start();
              parCaixa.modelo->setLinhas(std::move(copia));
-             quadro(*parCaixa.vista);
+             bench::frame(*parCaixa.vista);
              return t.nsecsElapsed() / 1e6;
          }});
     caixa.reset();
@@ -728,11 +714,11 @@ int main(int argc, char** argv) {
                       soEste(janelaDoApp, &acertos);
                       if (acertos.expandido())
                           alternar()->clicar();
-                      quadro(acertos);
+                      bench::frame(acertos);
                       QElapsedTimer t;
                       t.start();
                       alternar()->clicar();
-                      quadro(acertos);
+                      bench::frame(acertos);
                       const double ms = t.nsecsElapsed() / 1e6;
                       if (acertos.lista()->linhas() != nAcertos)
                           std::fprintf(stderr, "expanded list shows %d rows\n", acertos.lista()->linhas());
@@ -741,11 +727,11 @@ int main(int argc, char** argv) {
                   [&] {
                       soEste(janelaDoApp, &lista);
                       modeloLista.setStringList({duasLinhas.first()});
-                      quadro(lista);
+                      bench::frame(lista);
                       QElapsedTimer t;
                       t.start();
                       modeloLista.setStringList(duasLinhas);
-                      quadro(lista);
+                      bench::frame(lista);
                       return t.nsecsElapsed() / 1e6;
                   }});
     bench::row("\"Ver todos os acertos\", " + std::to_string(nAcertos) + " settlements: expand all",

@@ -2,15 +2,20 @@
 // (every holder already loaded) to the painted page, against painting the same page again with its cards
 // already built, in the same run; and the open totals alone over the same lists. Medians of interleaved runs;
 // the ratios compare across machines, the milliseconds only on this one. The aim: the page within one 60 Hz
-// frame beyond the bare repaint, wide and narrow. One payable in five waits for authorisation (1,000).
+// frame beyond painting it, wide and narrow. One payable in five waits for authorisation (1,000).
+// The page's span ends when its frame is painted and nothing it queued is left (layout passes, zero-delay
+// timers): left queued, that work fell into the peer's span. The peer
+// paints every shown widget of the built page once, as the page's first frame does (the paint events of
+// both sides are counted and printed): a repaint of the window would not do, as Qt leaves out a scroll area's
+// opaque content whose pixels the window still holds, and at 1280 px it painted 12 widgets of about 114.
 //   cmake -B build -DQUILLMAR_BUILD_BENCH=ON && cmake --build build --target bench_home
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_home
 // Instructions of each side's timed span alone, for one width (QUILLMAR_BENCH_LARGURA=400 or 1280):
 //   QUILLMAR_BENCH_LARGURA=400 valgrind --tool=callgrind --toggle-collect='*contarPagina*'
-//   build/bench/bench_home (and --toggle-collect='*contarRepintura*' for the repainted page); under valgrind
-//   give QUILLMAR_BENCH_ESPERA=240 too, so the settlements are loaded before the first timed page (after 60
-//   seconds the settlement cards under valgrind still read "Carregando..."). The page a run replaces is
-//   destroyed before its span starts: closing the dashboard is not part of opening it.
+//   build/bench/bench_home (and --toggle-collect='*contarRepintura*' for the page painted again); under
+//   valgrind give QUILLMAR_BENCH_ESPERA=240 too, so the settlements are loaded before the first timed page
+//   (after 60 seconds the settlement cards under valgrind still read "Carregando..."). The page a run
+//   replaces is destroyed before its span starts: closing the dashboard is not part of opening it.
 #include "app/app_routes.h"
 #include "app/quillmar_app.h"
 #include "bench_common.h"
@@ -38,9 +43,11 @@
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPushButton>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -61,6 +68,20 @@ const char* const kStatusViagem[] = {"aberta", "em_viagem", "fechada", "acertada
 [[gnu::noipa]] double contarRepintura(const std::function<void()>& quadro) {
     return bench::timeMs(quadro);
 }
+
+// Paint events sent while it lives: both sides must paint the same widgets for the peer to be one.
+class ContaPinturas : public QObject {
+public:
+    ContaPinturas() { qApp->installEventFilter(this); }
+    ~ContaPinturas() override { qApp->removeEventFilter(this); }
+    long long n = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        n += e->type() == QEvent::Paint;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -187,27 +208,35 @@ int main(int argc, char** argv) {
         QWidget janela;
         janela.resize(largura, 800);
         janela.show();
-        const auto quadro = [&janela] {
-            QCoreApplication::processEvents();
-            janela.repaint();
-        };
+        // The peer paints into an image of the window's size and of the offscreen window's own format.
+        QImage imagem(janela.size(), QImage::Format_ARGB32_Premultiplied);
 
         // In turns: the page built from the loaded holders and painted, then the same page painted again.
         std::unique_ptr<HomeScreen> screen;
+        std::vector<long long> pinturasPagina, pinturasPeer;
         const auto samples = bench::interleave(
             kRuns,
             {[&] {
                  screen.reset();
-                 QCoreApplication::processEvents();
-                 return contarPagina([&] {
+                 bench::frame(janela);
+                 ContaPinturas pinturas;
+                 const double ms = contarPagina([&] {
                      screen = std::make_unique<HomeScreen>(container, router, std::function<QWidget*()>{},
                                                            &janela);
                      screen->resize(janela.size());
                      screen->show();
-                     quadro();
+                     bench::frame(janela);
                  });
+                 pinturasPagina.push_back(pinturas.n);
+                 return ms;
              },
-             [&] { return contarRepintura(quadro); },
+             [&] {
+                 bench::frame(janela);
+                 ContaPinturas pinturas;
+                 const double ms = contarRepintura([&] { janela.render(&imagem); });
+                 pinturasPeer.push_back(pinturas.n);
+                 return ms;
+             },
              [&] {
                  return bench::timeMs([&] {
                      volatile double soma =
@@ -221,11 +250,13 @@ int main(int argc, char** argv) {
         const double r = samples[1].median();
         const std::string onde = std::to_string(largura) + " px";
         std::printf("%-44s %9.2f ms\n", "open totals alone over the three lists", samples[2].median());
+        std::printf("%-44s %9lld page, %lld peer\n", ("widgets painted (median), " + onde).c_str(),
+                    bench::medianOf(pinturasPagina), bench::medianOf(pinturasPeer));
         std::printf("%-44s %9.2f ms  (%s one 60 Hz frame of %.1f ms)\n",
-                    ("page beyond the repaint, " + onde).c_str(), p - r,
+                    ("page beyond painting it, " + onde).c_str(), p - r,
                     p - r <= kQuadro60Hz ? "within" : "over", kQuadro60Hz);
-        // The goal as a ratio: the page within the repaint and one 60 Hz frame.
-        bench::row("dashboard from loaded holders, " + onde, samples[0], "the same page repainted",
+        // The goal as a ratio: the page within painting it and one 60 Hz frame.
+        bench::row("dashboard from loaded holders, " + onde, samples[0], "the same page painted again",
                    samples[1], r > 0 ? (r + kQuadro60Hz) / r : 0);
     }
     return 0;
