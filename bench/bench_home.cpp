@@ -4,10 +4,10 @@
 // the ratios compare across machines, the milliseconds only on this one. The aim: the page within one 60 Hz
 // frame beyond painting it, wide and narrow. One payable in five waits for authorisation (1,000).
 // The page's span ends when its frame is painted and nothing it queued is left (layout passes, zero-delay
-// timers): left queued, that work fell into the peer's span. The peer
-// paints every shown widget of the built page once, as the page's first frame does (the paint events of
-// both sides are counted and printed): a repaint of the window would not do, as Qt leaves out a scroll area's
-// opaque content whose pixels the window still holds, and at 1280 px it painted 12 widgets of about 114.
+// timers): left queued, that work fell into the peer's span. The peer paints every shown widget of the built
+// page once, as the page's first frame does (the paint events of both sides are counted and printed): a
+// repaint of the window would not do, as Qt leaves out a scroll area's opaque content whose pixels the
+// window still holds, and at 1280 px it painted 12 widgets of about 114.
 //   cmake -B build -DQUILLMAR_BUILD_BENCH=ON && cmake --build build --target bench_home
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_home
 // Instructions of each side's timed span alone, for one width (QUILLMAR_BENCH_LARGURA=400 or 1280):
