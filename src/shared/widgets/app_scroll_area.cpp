@@ -1,11 +1,68 @@
 #include "shared/widgets/app_scroll_area.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QLayout>
+#include <QScrollBar>
+
+namespace {
+
+// The smallest width the stock area gives its content: the content's minimum width, else its minimum size
+// hint (its size hint too when it may not shrink), none when its policy ignores it.
+int smallestContentWidth(const QWidget* content) {
+    const QSizePolicy::Policy policy = content->sizePolicy().horizontalPolicy();
+    int width = 0;
+    if (policy != QSizePolicy::Ignored)
+        width = (policy & QSizePolicy::ShrinkFlag)
+                    ? content->minimumSizeHint().width()
+                    : qMax(content->sizeHint().width(), content->minimumSizeHint().width());
+    width = qMin(width, content->maximumWidth());
+    if (content->minimumWidth() > 0)
+        width = content->minimumWidth();
+    return qMax(width, 0);
+}
+
+} // namespace
 
 AppScrollArea::AppScrollArea(QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setFocusPolicy(Qt::ClickFocus);
+}
+
+bool AppScrollArea::event(QEvent* event) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+        showBarBeforeLayout();
+    return QScrollArea::event(event);
+}
+
+// The stock area sizes its content at the whole width first, finds it taller than the room, shows the
+// vertical bar on a later turn and sizes the content again at the narrower width: every page taller than
+// its window was laid out twice when it opened, and again each time it grew past the window. The bar shows
+// when the content at the whole width is taller than the room; that is checked first here, and such a bar
+// is shown before the content is sized, which is then laid out once, at the width it keeps. Only where the
+// stock area sizes the content at the room's width and the narrower width brings no horizontal bar; anywhere
+// else the stock area decides alone.
+void AppScrollArea::showBarBeforeLayout() {
+    QWidget* content = widget();
+    QScrollBar* bar = verticalScrollBar();
+    if (!content || !widgetResizable() || verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded ||
+        horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn || bar->maximum() > bar->minimum() ||
+        bar->sizeHint().isEmpty())
+        return;
+    const bool byWidth = content->layout() ? content->layout()->hasHeightForWidth()
+                                           : content->sizePolicy().hasHeightForWidth();
+    const QSize room = maximumViewportSize();
+    const bool grows = content->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag;
+    if (!byWidth || !grows || content->maximumWidth() < room.width() ||
+        smallestContentWidth(content) > room.width() - bar->sizeHint().width())
+        return;
+    const int height = content->heightForWidth(room.width());
+    if (height <= room.height())
+        return;
+    bar->setRange(0, height - room.height());
+    // Lays the bars and the viewport out now, before the content is sized.
+    setViewportMargins(viewportMargins());
 }
 
 bool AppScrollArea::focusNextPrevChild(bool next) {

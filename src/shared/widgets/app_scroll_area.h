@@ -13,7 +13,11 @@ public:
     explicit AppScrollArea(QWidget* parent = nullptr);
 
 protected:
+    bool event(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+
+private:
+    void showBarBeforeLayout();
 };
 
 // Scrolls the page around `widget` (its nearest enclosing scroll area whose content holds it) so that `rect`,

@@ -12,6 +12,7 @@
 #include "shared/widgets/app_info_row.h"
 #include "shared/widgets/app_page_header.h"
 #include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_scroll_area.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_status_badge.h"
 #include "shared/widgets/app_switch.h"
@@ -33,8 +34,10 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -83,6 +86,8 @@ private Q_SLOTS:
     void contentConstraintSpace_data();
     void contentConstraintSpace();
     void scaffoldScrollsToWrappedTextAddedAfterShow();
+    void aTallPageIsLaidOutOnceAndEndsAsTheStockArea_data();
+    void aTallPageIsLaidOutOnceAndEndsAsTheStockArea();
     void keptLabelSizesFollowWhatTheyAreMadeFrom_data();
     void keptLabelSizesFollowWhatTheyAreMadeFrom();
     void aPageShownInAWindowPaintsOnce();
@@ -286,6 +291,97 @@ void TstWidgets::scaffoldScrollsToWrappedTextAddedAfterShow() {
     page.addSection(label);
     QTRY_VERIFY(page.scrollArea()->verticalScrollBar()->maximum() > 0);
     QTRY_VERIFY(label->height() >= label->heightForWidth(label->width()));
+}
+
+void TstWidgets::aTallPageIsLaidOutOnceAndEndsAsTheStockArea_data() {
+    QTest::addColumn<int>("palavras");
+    QTest::addColumn<int>("larguraMinima");
+    QTest::addColumn<bool>("restrita");
+    QTest::addColumn<bool>("crescerDepois");
+    QTest::addColumn<bool>("janelaJaMostrada");
+    // The widths the page is laid out at in the kit's area, once the window shows.
+    QTest::addColumn<int>("larguras");
+    QTest::newRow("alta") << 600 << 0 << false << false << false << 1;
+    QTest::newRow("alta, numa coluna de largura máxima") << 600 << 0 << true << false << false << 1;
+    QTest::newRow("alta, aberta numa janela já mostrada") << 600 << 0 << true << false << true << 1;
+    QTest::newRow("pouco mais alta que a janela") << 95 << 0 << false << false << false << 1;
+    QTest::newRow("baixa") << 4 << 0 << false << false << false << 1;
+    QTest::newRow("baixa, aberta numa janela já mostrada") << 4 << 0 << true << false << true << 1;
+    QTest::newRow("larga demais para a barra") << 600 << 290 << false << false << false << 1;
+    // Shown short at the whole width, then beside the bar once it grew.
+    QTest::newRow("cresce depois de mostrada") << 4 << 0 << true << true << false << 2;
+}
+
+// The kit's area shows a tall page's bar before it sizes the page, so the page is laid out once, at the width
+// it keeps: the stock area could lay it out at the whole width first, then again beside its bar (a page a
+// little taller than its window, or held in a column of a maximum width, as every page of the application
+// is). Whatever the page, both areas must end alike: the same bars, viewport and page size.
+void TstWidgets::aTallPageIsLaidOutOnceAndEndsAsTheStockArea() {
+    QFETCH(int, palavras);
+    QFETCH(int, larguraMinima);
+    QFETCH(bool, restrita);
+    QFETCH(bool, crescerDepois);
+    QFETCH(bool, janelaJaMostrada);
+    QFETCH(int, larguras);
+    struct Larguras final : QObject {
+        QSet<int> vistas;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Resize)
+                vistas.insert(static_cast<QResizeEvent*>(e)->size().width());
+            return false;
+        }
+    };
+    struct Lado {
+        QWidget janela;
+        QLabel* texto = nullptr;
+        QScrollArea* area = nullptr;
+        Larguras larguras;
+    };
+    const auto montar = [&](Lado& lado, QScrollArea* area) {
+        lado.area = area;
+        auto* layout = new QVBoxLayout(&lado.janela);
+        layout->setContentsMargins(0, 0, 0, 0);
+        lado.janela.resize(300, 200);
+        if (janelaJaMostrada) {
+            lado.janela.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&lado.janela));
+        }
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        auto* pagina = new QWidget;
+        pagina->setMinimumWidth(larguraMinima);
+        auto* col = new QVBoxLayout(pagina);
+        lado.texto = new QLabel(QStringLiteral("palavra ").repeated(crescerDepois ? 4 : palavras));
+        lado.texto->setWordWrap(true);
+        col->addWidget(lado.texto);
+        area->setWidget(restrita ? new AppContentConstraint(pagina, 720) : pagina);
+        pagina->installEventFilter(&lado.larguras);
+        layout->addWidget(area);
+        lado.janela.show();
+    };
+    Lado kit;
+    Lado stock;
+    montar(kit, new AppScrollArea);
+    montar(stock, new QScrollArea);
+    QVERIFY(QTest::qWaitForWindowExposed(&kit.janela));
+    QVERIFY(QTest::qWaitForWindowExposed(&stock.janela));
+    if (crescerDepois) {
+        kit.texto->setText(QStringLiteral("palavra ").repeated(600));
+        stock.texto->setText(QStringLiteral("palavra ").repeated(600));
+    }
+    const auto estado = [](const Lado& l) {
+        return QList<int>{l.area->verticalScrollBar()->isVisible(),
+                          l.area->horizontalScrollBar()->isVisible(),
+                          l.area->viewport()->width(),
+                          l.area->viewport()->height(),
+                          l.area->widget()->width(),
+                          l.area->widget()->height(),
+                          l.area->verticalScrollBar()->maximum()};
+    };
+    QTRY_COMPARE(estado(kit), estado(stock));
+    QTest::qWait(50);
+    QCOMPARE(estado(kit), estado(stock));
+    QCOMPARE(kit.larguras.vistas.size(), larguras);
 }
 
 // A page shown in a window already on screen is painted once, laid out: when a section grew as the page
