@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QFont>
 #include <QHash>
 #include <QLabel>
@@ -21,7 +22,13 @@
 // direction, buddy): equal inputs, equal answer.
 class AppWrappedLabel : public QLabel {
 public:
-    using QLabel::QLabel;
+    explicit AppWrappedLabel(QWidget* parent = nullptr, Qt::WindowFlags flags = {}) : QLabel(parent, flags) {
+        followNoSafeArea();
+    }
+    explicit AppWrappedLabel(const QString& text, QWidget* parent = nullptr, Qt::WindowFlags flags = {})
+        : QLabel(text, parent, flags) {
+        followNoSafeArea();
+    }
 
     QSize sizeHint() const override { return dicas().first; }
     QSize minimumSizeHint() const override { return dicas().second; }
@@ -49,7 +56,30 @@ public:
         return altura;
     }
 
+protected:
+    bool event(QEvent* event) override {
+        // The resolution changes only with the screen: Qt tells every widget of a window that moved to
+        // another one, and a label taken into another window is hidden by the move and shown there. It is
+        // read again then (and on a new font or parent), not on every size question: each read walked up to
+        // the window, two reads for each of the thousands of questions a page's layout asks.
+        switch (event->type()) {
+        case QEvent::FontChange:
+        case QEvent::ParentChange:
+        case QEvent::ScreenChangeInternal:
+        case QEvent::Show:
+            m_dpiLido = false;
+            break;
+        default:
+            break;
+        }
+        return QLabel::event(event);
+    }
+
 private:
+    // The margins a layout asks about are the label's own: the safe area of a window is empty on the desktop,
+    // and asking for it walked up to the window on every size question.
+    void followNoSafeArea() { setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false); }
+
     struct Chave {
         QString texto;
         QFont fonte;
@@ -72,10 +102,14 @@ private:
 
     // Everything a size of this label is made from; when it changed, the heights kept by the label go.
     void atualizarChave() const {
-        Chave chave{text(),        font(),        contentsMargins(),  minimumSize(),
-                    maximumSize(), margin(),      indent(),           alignment(),
-                    frameWidth(),  textFormat(),  wordWrap(),         layoutDirection(),
-                    logicalDpiX(), logicalDpiY(), buddy() != nullptr, !pixmap().isNull()};
+        if (!m_dpiLido) {
+            m_dpi = {logicalDpiX(), logicalDpiY()};
+            m_dpiLido = true;
+        }
+        Chave chave{text(),        font(),       contentsMargins(),  minimumSize(),
+                    maximumSize(), margin(),     indent(),           alignment(),
+                    frameWidth(),  textFormat(), wordWrap(),         layoutDirection(),
+                    m_dpi.first,   m_dpi.second, buddy() != nullptr, !pixmap().isNull()};
         if (chave == m_chave && !m_global.isNull())
             return;
         m_alturas.clear();
@@ -163,4 +197,6 @@ private:
     mutable std::optional<std::pair<QSize, QSize>> m_dicas;
     mutable Chave m_chaveDasDicas;
     mutable QSizePolicy m_politicaDasDicas;
+    mutable std::pair<int, int> m_dpi;
+    mutable bool m_dpiLido = false;
 };
