@@ -52,8 +52,7 @@ AppAsyncSectionBase::State AppAsyncSectionBase::stateFor(bool loading, bool hasV
 }
 
 AppAsyncSectionBase::AppAsyncSectionBase(QWidget* content, Options options, QWidget* parent)
-    : QWidget(parent), m_options(std::move(options)), m_layout(new QVBoxLayout(this)), m_content(content),
-      m_loading(m_options.loadingView ? m_options.loadingView() : buildLoadingIndicator()) {
+    : QWidget(parent), m_options(std::move(options)), m_layout(new QVBoxLayout(this)), m_content(content) {
     // Only the page in force takes room: a long content does not make the indicator or the error as tall.
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -62,8 +61,26 @@ AppAsyncSectionBase::AppAsyncSectionBase(QWidget* content, Options options, QWid
         m_layout->addWidget(m_heading);
         setVisibleLaidOutLater(m_heading, m_options.showsStates);
     }
-    m_layout->addWidget(m_loading);
-    setVisibleLaidOutLater(m_loading, m_options.showsStates);
+
+    if (m_options.failureLook) {
+        m_failureLook = m_options.failureLook();
+        m_layout->addWidget(m_failureLook);
+        m_failureLook->hide();
+    }
+
+    content->setParent(this);
+    m_layout->addWidget(content);
+    content->hide();
+}
+
+QWidget* AppAsyncSectionBase::loadingIndicator() const {
+    if (m_loading)
+        return m_loading;
+    auto* self = const_cast<AppAsyncSectionBase*>(this);
+    m_loading = m_options.loadingView ? m_options.loadingView() : buildLoadingIndicator();
+    m_loading->hide();
+    // In its place under the heading, as if it had been there from the start.
+    self->m_layout->insertWidget(m_heading ? m_layout->indexOf(m_heading) + 1 : 0, m_loading);
     if (!m_options.loadingCaption.isEmpty()) {
         m_loadingCaption = new QLabel(m_options.loadingCaption);
         m_loadingCaption->setObjectName(QStringLiteral("carregandoLegenda"));
@@ -85,16 +102,14 @@ AppAsyncSectionBase::AppAsyncSectionBase(QWidget* content, Options options, QWid
         restyleCaption();
         new TokenContextWatcher(m_loadingCaption, restyleCaption);
     }
+    return m_loading;
+}
 
-    if (m_options.failureLook) {
-        m_failureLook = m_options.failureLook();
-        m_layout->addWidget(m_failureLook);
-        m_failureLook->hide();
-    }
-
-    content->setParent(this);
-    m_layout->addWidget(content);
-    content->hide();
+QLabel* AppAsyncSectionBase::loadingCaption() const {
+    if (m_options.loadingCaption.isEmpty())
+        return nullptr;
+    loadingIndicator();
+    return m_loadingCaption;
 }
 
 void AppAsyncSectionBase::start(ProviderContainer& container) {
@@ -117,7 +132,10 @@ AppErrorState* AppAsyncSectionBase::errorState() const {
                                                      : std::function<void()>());
     m_errorBox->hide();
     // In its place between the loading look and the content, as if it had been there from the start.
-    m_layout->insertWidget(m_layout->indexOf(m_loading) + 1, m_errorBox);
+    m_layout->insertWidget(m_loading   ? m_layout->indexOf(m_loading) + 1
+                           : m_heading ? m_layout->indexOf(m_heading) + 1
+                                       : 0,
+                           m_errorBox);
     if (m_options.errorStateMade)
         m_options.errorStateMade(m_errorBox);
     return m_errorBox;
@@ -154,7 +172,12 @@ void AppAsyncSectionBase::showState(State state, const QString& error, const std
     const bool showsFailure = state == State::Error && m_options.showsStates && m_options.showsError;
     if (m_heading)
         setVisibleLaidOutLater(m_heading, (loadingShown && m_options.showsStates) || showsFailure);
-    setVisibleLaidOutLater(m_loading, loadingShown && m_options.showsStates);
+    // The loading look is made the first time it shows, or the first time code asks for it: a section whose
+    // holder is loaded when it opens never builds it.
+    if (loadingShown && m_options.showsStates)
+        loadingIndicator();
+    if (m_loading)
+        setVisibleLaidOutLater(m_loading, loadingShown && m_options.showsStates);
     if (m_errorBox)
         setVisibleLaidOutLater(m_errorBox, showsFailure && !m_failureLook);
     if (m_failureLook)

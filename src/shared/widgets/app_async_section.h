@@ -85,11 +85,12 @@ public:
     State state() const { return m_state; }
     QString errorText() const;
     QWidget* content() const { return m_content; }
-    QWidget* loadingIndicator() const { return m_loading; }
+    // The loading look is made the first time it shows or is asked for, like the error state.
+    QWidget* loadingIndicator() const;
     // The heading over the loading and error looks; none without Options::stateHeading.
     QWidget* stateHeading() const { return m_heading; }
     // The caption under the indicator; none without Options::loadingCaption.
-    QLabel* loadingCaption() const { return m_loadingCaption; }
+    QLabel* loadingCaption() const;
     // The error state's parts are made on the first failure shown or the first ask for one: a section that
     // never fails never builds them.
     QLabel* errorLabel() const;
@@ -122,9 +123,9 @@ private:
     Options m_options;
     QVBoxLayout* m_layout;
     QWidget* m_content;
-    QWidget* m_loading;
+    mutable QWidget* m_loading = nullptr;
     QWidget* m_heading = nullptr;
-    QLabel* m_loadingCaption = nullptr;
+    mutable QLabel* m_loadingCaption = nullptr;
     mutable AppErrorState* m_errorBox = nullptr;
     QWidget* m_failureLook = nullptr;
     Consumer* m_consumer = nullptr;

@@ -161,7 +161,9 @@ private Q_SLOTS:
         QVERIFY(vazio && vazio->isVisibleTo(&s));
         QCOMPARE(vazio->message(), QString("Abra uma viagem para ver o DRE."));
         QCOMPARE(s.findChild<AppPageScaffold*>()->subtitle(), QString("Nenhuma viagem selecionada"));
-        QVERIFY(!s.findChild<QWidget*>("carregando")->isVisibleTo(&s));
+        // Never loading, the section never makes its loading look.
+        const auto* carregando = s.findChild<QWidget*>("carregando");
+        QVERIFY(!carregando || !carregando->isVisibleTo(&s));
         QCOMPARE(h.fixture.requestCount("GET", "/viagens"), 0);
     }
 

@@ -69,7 +69,10 @@ HomeAprovacoesPendentesCard::HomeAprovacoesPendentesCard(const QString& titulo, 
     m_empty->setFont(appFont(13));
     m_bodyLayout->addWidget(m_empty);
 
-    m_loadingView = new QWidget;
+    // Owned by the card until its section takes it: a section whose list is loaded when it opens never
+    // asks for its loading look.
+    m_loadingView = new QWidget(this);
+    m_loadingView->hide();
     auto* carregando = new QVBoxLayout(m_loadingView);
     carregando->setContentsMargins(0, 10, 0, 0);
     m_spinner = new AppSpinner(24);
