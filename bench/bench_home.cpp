@@ -26,6 +26,7 @@
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
 #include "design/fonts/fonts.h"
+#include "design/tokens/app_face.h"
 #include "design/tokens/theme_context.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
@@ -154,8 +155,11 @@ int main(int argc, char** argv) {
     // readings) are read by the narrow page alone, and a page that goes away lets them go: a page kept open
     // in a window of its own keeps them loaded, so each timed page reads them from memory as the dashboard
     // does once it has opened, and no timed span waits for a request or computes a settlement.
+    // The application builds its screens for its own window, in that window's face: so does each page here,
+    // not at a hidden widget's default width first.
     QWidget guardaJanela;
     guardaJanela.resize(400, 800);
+    AppColorsCtx::setAppWindow(&guardaJanela);
     guardaJanela.show();
     HomeScreen guarda(container, router, std::function<QWidget*()>{}, &guardaJanela);
     guarda.resize(guardaJanela.size());
@@ -207,6 +211,7 @@ int main(int argc, char** argv) {
             continue;
         QWidget janela;
         janela.resize(largura, 800);
+        AppColorsCtx::setAppWindow(&janela);
         janela.show();
         // The peer paints into an image of the window's size and of the offscreen window's own format.
         QImage imagem(janela.size(), QImage::Format_ARGB32_Premultiplied);
