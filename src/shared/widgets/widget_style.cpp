@@ -3,20 +3,45 @@
 #include <QLayout>
 #include <QPalette>
 #include <QWidget>
+#include <initializer_list>
+
+namespace {
+
+// Whether the widget's palette already sets these entries to this colour: restyled to the face it already
+// has (a theme check on showing that found the same face), setting the palette again would only have Qt
+// work the widget's inherited palette out anew to find nothing changed.
+bool alreadySet(const QPalette& pal, std::initializer_list<QPalette::ColorGroup> groups,
+                std::initializer_list<QPalette::ColorRole> roles, const QColor& color) {
+    const QBrush brush(color);
+    for (const auto group : groups)
+        for (const auto role : roles)
+            if (!pal.isBrushSet(group, role) || pal.brush(group, role) != brush)
+                return false;
+    return true;
+}
+
+} // namespace
 
 void setTextColor(QWidget* widget, const QColor& color) {
+    const auto groups = {QPalette::Active, QPalette::Inactive};
+    const auto roles = {QPalette::WindowText, QPalette::Text, QPalette::ButtonText};
+    if (alreadySet(widget->palette(), groups, roles, color))
+        return;
     QPalette pal = widget->palette();
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        pal.setColor(QPalette::Active, role, color);
-        pal.setColor(QPalette::Inactive, role, color);
+    for (auto role : roles) {
+        for (auto group : groups)
+            pal.setColor(group, role, color);
     }
     widget->setPalette(pal);
 }
 
 void setBackgroundColor(QWidget* widget, const QColor& color) {
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::Window, color);
-    widget->setPalette(pal);
+    if (!alreadySet(widget->palette(), {QPalette::Active, QPalette::Inactive, QPalette::Disabled},
+                    {QPalette::Window}, color)) {
+        QPalette pal = widget->palette();
+        pal.setColor(QPalette::Window, color);
+        widget->setPalette(pal);
+    }
     widget->setAutoFillBackground(true);
 }
 

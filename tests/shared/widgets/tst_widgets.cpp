@@ -21,6 +21,7 @@
 #include "shared/widgets/app_token_label.h"
 #include "shared/widgets/box_shadow_painter.h"
 #include "shared/widgets/page_navigator.h"
+#include "shared/widgets/widget_style.h"
 #include "support/wait.h"
 
 #include <QAccessible>
@@ -86,6 +87,7 @@ private Q_SLOTS:
     void contentConstraintSpace_data();
     void contentConstraintSpace();
     void scaffoldScrollsToWrappedTextAddedAfterShow();
+    void aColourSetAgainChangesNothingAndStillHoldsAgainstTheParent();
     void aTallPageIsLaidOutOnceAndEndsAsTheStockArea_data();
     void aTallPageIsLaidOutOnceAndEndsAsTheStockArea();
     void keptLabelSizesFollowWhatTheyAreMadeFrom_data();
@@ -291,6 +293,48 @@ void TstWidgets::scaffoldScrollsToWrappedTextAddedAfterShow() {
     page.addSection(label);
     QTRY_VERIFY(page.scrollArea()->verticalScrollBar()->maximum() > 0);
     QTRY_VERIFY(label->height() >= label->heightForWidth(label->width()));
+}
+
+// A widget restyled to the colour it already has is left alone (no palette work, no repaint), yet a colour it
+// only inherits is still made its own: set to the parent's colour, it must keep that colour when the parent's
+// changes.
+void TstWidgets::aColourSetAgainChangesNothingAndStillHoldsAgainstTheParent() {
+    struct Mudancas final : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            n += e->type() == QEvent::PaletteChange;
+            return false;
+        }
+    };
+    const QColor vermelho(200, 30, 30);
+    const QColor azul(30, 30, 200);
+    QWidget pai;
+    setTextColor(&pai, vermelho);
+    setBackgroundColor(&pai, azul);
+    auto* herda = new QLabel(QStringLiteral("herda"), &pai);
+    auto* proprio = new QLabel(QStringLiteral("próprio"), &pai);
+    Mudancas mudancas;
+    proprio->installEventFilter(&mudancas);
+    setTextColor(proprio, azul);
+    QCOMPARE(mudancas.n, 1);
+    setTextColor(proprio, azul);
+    QCOMPARE(mudancas.n, 1);
+    setBackgroundColor(proprio, vermelho);
+    const int antes = mudancas.n;
+    setBackgroundColor(proprio, vermelho);
+    QCOMPARE(mudancas.n, antes);
+    QVERIFY(proprio->autoFillBackground());
+    QCOMPARE(proprio->palette().color(QPalette::WindowText), azul);
+    QCOMPARE(proprio->palette().color(QPalette::Window), vermelho);
+
+    // The colour it inherits, set as its own: the parent's next colour must not reach it.
+    QCOMPARE(herda->palette().color(QPalette::WindowText), vermelho);
+    setTextColor(herda, vermelho);
+    setTextColor(&pai, azul);
+    QCOMPARE(herda->palette().color(QPalette::WindowText), vermelho);
+    QCOMPARE(herda->palette().color(QPalette::Inactive, QPalette::ButtonText), vermelho);
+    setTextColor(herda, azul);
+    QCOMPARE(herda->palette().color(QPalette::Text), azul);
 }
 
 void TstWidgets::aTallPageIsLaidOutOnceAndEndsAsTheStockArea_data() {
