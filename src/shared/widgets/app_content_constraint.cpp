@@ -58,8 +58,9 @@ bool AppContentConstraint::eventFilter(QObject* watched, QEvent* event) {
     // reach the scroll area two queued steps later (through this widget, then the area), and a frame
     // painted in between shows the page with the heights of before, then everything is laid out and
     // painted again. The area sizes this widget now instead; the queued steps then find nothing to change.
+    // A layout that left the height as it was has nothing to show late: the queued steps are enough.
     if (watched == m_child && event->type() == QEvent::LayoutRequest && isVisible())
-        if (QScrollArea* a = area()) {
+        if (QScrollArea* a = area(); a && (!hasHeightForWidth() || heightForWidth(width()) != height())) {
             QEvent pedido(QEvent::LayoutRequest);
             QCoreApplication::sendEvent(a, &pedido);
         }
