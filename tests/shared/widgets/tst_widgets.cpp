@@ -423,7 +423,8 @@ void TstWidgets::aTallPageIsLaidOutOnceAndEndsAsTheStockArea() {
                           l.area->verticalScrollBar()->maximum()};
     };
     QTRY_COMPARE(estado(kit), estado(stock));
-    QTest::qWait(50);
+    // Nothing left queued may flip a bar afterwards.
+    testsupport::settle();
     QCOMPARE(estado(kit), estado(stock));
     QCOMPARE(kit.larguras.vistas.size(), larguras);
 }
