@@ -22,10 +22,12 @@
 // direction, buddy): equal inputs, equal answer.
 class AppWrappedLabel : public QLabel {
 public:
-    explicit AppWrappedLabel(QWidget* parent = nullptr, Qt::WindowFlags flags = {}) : QLabel(parent, flags) {
+    explicit AppWrappedLabel(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags())
+        : QLabel(parent, flags) {
         followNoSafeArea();
     }
-    explicit AppWrappedLabel(const QString& text, QWidget* parent = nullptr, Qt::WindowFlags flags = {})
+    explicit AppWrappedLabel(const QString& text, QWidget* parent = nullptr,
+                             Qt::WindowFlags flags = Qt::WindowFlags())
         : QLabel(text, parent, flags) {
         followNoSafeArea();
     }
