@@ -59,6 +59,14 @@ inline double processCpuMs() {
     return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
+// Runs the event loop until nothing is left to run at once (a layout pass posts the next one), at most
+// 100 turns.
+inline void drainEvents() {
+    auto* despachante = QAbstractEventDispatcher::instance();
+    for (int i = 0; i < 100 && despachante->processEvents(QEventLoop::AllEvents); ++i) {
+    }
+}
+
 // A frame, and whatever its making left queued (layout requests, updates, zero-delay timers): that work is
 // the timed side's own, so it is done inside its timing, and the next timing starts on a quiet queue. Left
 // queued, the peer timed next would pay for it. The queue is emptied first, so the window's own update
@@ -67,15 +75,10 @@ inline double processCpuMs() {
 // still settling, then the settled page again. The request sent after that paints only what is still dirty:
 // a forced repaint would paint a side twice and count one frame as two.
 inline void frame(QWidget& w) {
-    auto* despachante = QAbstractEventDispatcher::instance();
-    const auto esvaziar = [despachante] {
-        for (int i = 0; i < 100 && despachante->processEvents(QEventLoop::AllEvents); ++i) {
-        }
-    };
-    esvaziar();
+    drainEvents();
     QEvent pintar(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(w.window(), &pintar);
-    esvaziar();
+    drainEvents();
 }
 
 // The median of counts (paint events, say).

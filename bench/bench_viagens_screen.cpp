@@ -28,7 +28,6 @@
 #include "shared/widgets/app_async_section.h"
 #include "store/store.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTask>
@@ -200,9 +199,7 @@ int main(int argc, char** argv) {
     // one turn left the card painted at its old height, its rows laid out turns later and out of the
     // timing), then the window painted.
     const auto quadro = [](QWidget& w) {
-        auto* despachante = QAbstractEventDispatcher::instance();
-        for (int i = 0; i < 100 && despachante->processEvents(QEventLoop::AllEvents); ++i) {
-        }
+        bench::drainEvents();
         w.repaint();
     };
     const auto esperar = [](const std::function<bool()>& pronto) {
@@ -316,7 +313,8 @@ int main(int argc, char** argv) {
     // and the screen's shares against one frame at 60 Hz (the goal).
     const auto amostras = [](const std::vector<double>& v) { return bench::Samples{v}; };
     bench::rowGoal("trips screen: expand all, 5,000 trips", amostras(expand), kFrame, "one frame at 60 Hz");
-    bench::rowGoal("trips screen: theme switch while expanded", amostras(theme), kFrame, "one frame at 60 Hz");
+    bench::rowGoal("trips screen: theme switch while expanded", amostras(theme), kFrame,
+                   "one frame at 60 Hz");
     bench::rowGoal("trips screen: reload while expanded, after the data", amostras(reloadUi), kFrame,
                    "one frame at 60 Hz");
     bench::row("trips screen: reload while expanded, network", amostras(rede), "client reading alone",
