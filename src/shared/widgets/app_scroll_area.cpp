@@ -36,9 +36,10 @@ bool AppScrollArea::event(QEvent* event) {
     return QScrollArea::event(event);
 }
 
-// The stock area sizes its content at the whole width first, finds it taller than the room, shows the
-// vertical bar on a later turn and sizes the content again at the narrower width: every page taller than
-// its window was laid out twice when it opened, and again each time it grew past the window. The bar shows
+// The stock area can size its content at the whole width first, find it taller than the room, show the
+// vertical bar on a later turn and size the content again at the narrower width: a page a little taller
+// than its window, or the narrow dashboard, was laid out twice when it opened, and again each time it grew
+// past the window. The bar shows
 // when the content at the whole width is taller than the room; that is checked first here, and such a bar
 // is shown before the content is sized, which is then laid out once, at the width it keeps. Only where the
 // stock area sizes the content at the room's width and the narrower width brings no horizontal bar; anywhere
