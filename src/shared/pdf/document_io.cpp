@@ -11,7 +11,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -35,12 +34,13 @@ QString safeFileName(const QString& name) {
         const auto category = c.category();
         if (category == QChar::Other_Control || category == QChar::Other_Format)
             continue;
-        clean += c;
+        // Either folder separator, as one: the dashboard names every document on each refresh, and a
+        // pattern compiled per call cost more than the rest of the name together.
+        clean += c == u'\\' ? QChar(u'/') : c;
     }
     // Every folder step goes: what is left of the path becomes one name.
     QStringList parts;
-    for (const QString& part :
-         clean.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts)) {
+    for (const QString& part : clean.split(u'/', Qt::SkipEmptyParts)) {
         const QString p = part.trimmed();
         if (p.isEmpty() || p == QStringLiteral(".") || p == QStringLiteral(".."))
             continue;
