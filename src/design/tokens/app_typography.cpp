@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QStringList>
 
 bool registerInterFonts() {
@@ -19,4 +20,13 @@ QFont appFont(qreal pixelSize, QFont::Weight weight, qreal letterSpacing) {
     if (letterSpacing != 0)
         font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
     return font;
+}
+
+qreal CachedAdvance::of(const QString& text, const QFont& font) {
+    if (m_advance < 0 || text != m_text || font != m_font) {
+        m_advance = QFontMetricsF(font).horizontalAdvance(text);
+        m_text = text;
+        m_font = font;
+    }
+    return m_advance;
 }

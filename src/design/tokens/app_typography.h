@@ -11,3 +11,15 @@ bool registerInterFonts();
 
 // Inter at a pixel size and weight (letter spacing in pixels, 0 for none).
 QFont appFont(qreal pixelSize, QFont::Weight weight = QFont::Normal, qreal letterSpacing = 0);
+
+// A text's advance in a font, measured again only when the text or the font changes: a widget's size hint
+// is asked for many times while a page is laid out, and each measure shapes the whole text.
+class CachedAdvance {
+public:
+    qreal of(const QString& text, const QFont& font);
+
+private:
+    QString m_text;
+    QFont m_font;
+    qreal m_advance = -1;
+};

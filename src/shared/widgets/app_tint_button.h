@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/tokens/app_typography.h"
 #include "shared/widgets/app_icons.h"
 
 #include <QWidget>
@@ -44,4 +45,5 @@ protected:
 private:
     AppTintButtonOptions m_options;
     AppTapTarget* m_tap;
+    mutable CachedAdvance m_avanco;
 };

@@ -41,7 +41,9 @@ void AppTokenLabel::restyle() {
 }
 
 void AppTokenLabel::fit() {
-    if (m_fit == AppTextFit::Elide)
+    // Laid out again and again at widths the whole text fits in: measured once, it is only cut when it
+    // does not (the same test the cut itself starts with).
+    if (m_fit == AppTextFit::Elide && m_avanco.of(m_full, font()) > width())
         setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
     else
         setText(m_full);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_typography.h"
 #include "shared/widgets/app_wrapped_label.h"
 
 #include <QLabel>
@@ -36,4 +37,5 @@ private:
     AppColorToken m_tone;
     AppTextFit m_fit;
     QString m_full;
+    CachedAdvance m_avanco;
 };

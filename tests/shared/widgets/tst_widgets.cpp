@@ -88,6 +88,8 @@ private Q_SLOTS:
     void contentConstraintSpace();
     void scaffoldScrollsToWrappedTextAddedAfterShow();
     void aColourSetAgainChangesNothingAndStillHoldsAgainstTheParent();
+    void anElidedLabelIsCutWhereItsFontCutsIt_data();
+    void anElidedLabelIsCutWhereItsFontCutsIt();
     void aTallPageIsLaidOutOnceAndEndsAsTheStockArea_data();
     void aTallPageIsLaidOutOnceAndEndsAsTheStockArea();
     void keptLabelSizesFollowWhatTheyAreMadeFrom_data();
@@ -335,6 +337,47 @@ void TstWidgets::aColourSetAgainChangesNothingAndStillHoldsAgainstTheParent() {
     QCOMPARE(herda->palette().color(QPalette::Inactive, QPalette::ButtonText), vermelho);
     setTextColor(herda, azul);
     QCOMPARE(herda->palette().color(QPalette::Text), azul);
+}
+
+// An elided label measures its whole text once and cuts it only where it does not fit: the cut must fall
+// exactly where the font's own elision puts it, at the text's width to the pixel, and follow a new text or
+// a new font at the width it already had.
+void TstWidgets::anElidedLabelIsCutWhereItsFontCutsIt_data() {
+    QTest::addColumn<int>("folga"); // the label's width against the text's width, rounded up
+    QTest::addColumn<QString>("novoTexto");
+    QTest::addColumn<int>("novoTamanho");
+    QTest::newRow("room to spare") << 20 << QString() << 0;
+    QTest::newRow("its exact width") << 0 << QString() << 0;
+    QTest::newRow("one pixel short") << -1 << QString() << 0;
+    QTest::newRow("far too narrow") << -120 << QString() << 0;
+    QTest::newRow("a longer text at the exact width") << 0 << QStringLiteral("Saldo da tripulação em março")
+                                                       << 0;
+    QTest::newRow("a larger font at the exact width") << 0 << QString() << 16;
+}
+
+void TstWidgets::anElidedLabelIsCutWhereItsFontCutsIt() {
+    QFETCH(int, folga);
+    QFETCH(QString, novoTexto);
+    QFETCH(int, novoTamanho);
+    const QString texto = QStringLiteral("Saldo da tripulação");
+    const QFont fonte = appFont(13, QFont::DemiBold);
+    const int largura = int(std::ceil(QFontMetricsF(fonte).horizontalAdvance(texto))) + folga;
+    QWidget janela;
+    janela.resize(400, 100);
+    auto* label = new AppTokenLabel(texto, &AppColorsOf::textPrimary, fonte, AppTextFit::Elide, &janela);
+    janela.show();
+    label->resize(largura + 7, 20);
+    label->resize(largura, 20);
+    if (!novoTexto.isEmpty())
+        label->setFullText(novoTexto);
+    if (novoTamanho > 0) {
+        label->setFont(appFont(novoTamanho, QFont::DemiBold));
+        label->resize(largura + 7, 20);
+        label->resize(largura, 20);
+    }
+    QCOMPARE(label->text(),
+             QFontMetrics(label->font()).elidedText(label->fullText(), Qt::ElideRight, largura));
+    QCOMPARE(label->text() == label->fullText(), folga >= 0 && novoTexto.isEmpty() && novoTamanho == 0);
 }
 
 void TstWidgets::aTallPageIsLaidOutOnceAndEndsAsTheStockArea_data() {
