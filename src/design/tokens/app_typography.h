@@ -12,7 +12,11 @@ bool registerInterFonts();
 // Inter at a pixel size and weight (letter spacing in pixels, 0 for none).
 QFont appFont(qreal pixelSize, QFont::Weight weight = QFont::Normal, qreal letterSpacing = 0);
 
-// A text's advance in a font, measured again only when the text or the font changes: a widget's size hint
+// A text's advance in a font (as QFontMetricsF measures it), measured once per text and font for the whole
+// interface thread.
+qreal textAdvance(const QString& text, const QFont& font);
+
+// A text's advance in a font, looked up again only when the text or the font changes: a widget's size hint
 // is asked for many times while a page is laid out, and each measure shapes the whole text.
 class CachedAdvance {
 public:
