@@ -29,6 +29,8 @@ QSize AppContentConstraint::sizeHint() const {
     // and the area sets the page's width itself: the page's natural size will do there. A layout's hint
     // would first lay the whole page out at its natural width, a width it is never shown at.
     if (area() && m_child->layout()) {
+        // Polished first, as a layout's hint does: the style may set the margins.
+        m_child->ensurePolished();
         const QMargins margens = m_child->contentsMargins();
         return m_child->layout()->sizeHint() +
                QSize(margens.left() + margens.right(), margens.top() + margens.bottom());
