@@ -23,18 +23,8 @@ QFont appFont(qreal pixelSize, QFont::Weight weight, qreal letterSpacing) {
     return font;
 }
 
-qreal CachedAdvance::of(const QString& text, const QFont& font) {
-    if (m_advance < 0 || text != m_text || font != m_font) {
-        m_advance = textAdvance(text, font);
-        m_text = text;
-        m_font = font;
-    }
-    return m_advance;
-}
-
 qreal textAdvance(const QString& text, const QFont& font) {
-    // Kept for every widget of the interface thread: a screen built again measures the same texts as the
-    // last one, and a font resolves the same way for the whole run.
+    // A font resolves the same way for the whole run, so an advance once measured holds.
     static QHash<std::pair<QString, QFont>, qreal> medidos;
     constexpr qsizetype kMedidos = 4096;
     const std::pair<QString, QFont> chave(text, font);

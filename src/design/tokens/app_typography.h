@@ -13,17 +13,6 @@ bool registerInterFonts();
 QFont appFont(qreal pixelSize, QFont::Weight weight = QFont::Normal, qreal letterSpacing = 0);
 
 // A text's advance in a font (as QFontMetricsF measures it), measured once per text and font for the whole
-// interface thread.
+// interface thread (only from it): a widget's size hint is asked for many times while a page is laid out,
+// each measure shapes the whole text, and a screen built again measures the same texts as the last one.
 qreal textAdvance(const QString& text, const QFont& font);
-
-// A text's advance in a font, looked up again only when the text or the font changes: a widget's size hint
-// is asked for many times while a page is laid out, and each measure shapes the whole text.
-class CachedAdvance {
-public:
-    qreal of(const QString& text, const QFont& font);
-
-private:
-    QString m_text;
-    QFont m_font;
-    qreal m_advance = -1;
-};

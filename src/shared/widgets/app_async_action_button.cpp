@@ -148,7 +148,7 @@ void AppAsyncActionButton::updateCursor() {
 QSize AppAsyncActionButton::sizeHint() const {
     const QFont font = appFont(m_options.fontSize, QFont::DemiBold);
     const int content = std::max(m_options.iconSize, QFontMetrics(font).height());
-    return {m_options.iconSize + 6 + int(std::ceil(m_avanco.of(shownLabel(), font))) + 32,
+    return {m_options.iconSize + 6 + int(std::ceil(textAdvance(shownLabel(), font))) + 32,
             content + 2 * m_options.verticalInset + 2};
 }
 

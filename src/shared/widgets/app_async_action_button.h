@@ -1,7 +1,5 @@
 #pragma once
 
-#include "design/tokens/app_typography.h"
-
 #include <QCoro/QCoroTask>
 #include <QIcon>
 #include <QWidget>
@@ -86,5 +84,4 @@ private:
     QVariantAnimation* m_colorAnimation;
     QVariantAnimation* m_fade;    // 0 = idle content, 1 = busy content
     QVariantAnimation* m_spinner; // degrees
-    mutable CachedAdvance m_avanco;
 };

@@ -40,7 +40,7 @@ void AppTintButton::setLabel(const QString& label, std::optional<AppGlyph> icon)
 }
 
 QSize AppTintButton::sizeHint() const {
-    const int texto = qRound(m_avanco.of(m_options.label, font()));
+    const int texto = qRound(textAdvance(m_options.label, font()));
     return {texto + (m_options.icon ? m_options.iconSize + kEntreIconeETexto : 0) + 24, kAltura};
 }
 

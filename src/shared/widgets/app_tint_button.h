@@ -1,6 +1,5 @@
 #pragma once
 
-#include "design/tokens/app_typography.h"
 #include "shared/widgets/app_icons.h"
 
 #include <QWidget>
@@ -45,5 +44,4 @@ protected:
 private:
     AppTintButtonOptions m_options;
     AppTapTarget* m_tap;
-    mutable CachedAdvance m_avanco;
 };

@@ -1,5 +1,6 @@
 #include "shared/widgets/app_token_label.h"
 
+#include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/widget_style.h"
 
@@ -43,7 +44,7 @@ void AppTokenLabel::restyle() {
 void AppTokenLabel::fit() {
     // Laid out again and again at widths the whole text fits in: measured once, it is only cut when it
     // does not (the same test the cut itself starts with).
-    if (m_fit == AppTextFit::Elide && m_avanco.of(m_full, font()) > width())
+    if (m_fit == AppTextFit::Elide && textAdvance(m_full, font()) > width())
         setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
     else
         setText(m_full);

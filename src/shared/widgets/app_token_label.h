@@ -1,7 +1,6 @@
 #pragma once
 
 #include "design/tokens/app_colors.h"
-#include "design/tokens/app_typography.h"
 #include "shared/widgets/app_wrapped_label.h"
 
 #include <QLabel>
@@ -37,5 +36,4 @@ private:
     AppColorToken m_tone;
     AppTextFit m_fit;
     QString m_full;
-    CachedAdvance m_avanco;
 };
