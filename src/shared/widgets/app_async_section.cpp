@@ -15,6 +15,12 @@
 
 namespace {
 
+// The index just after a part of the section's column, the top without one: the looks made late go in the
+// place they would have had from the start (heading, loading look, error, content).
+int placeAfter(QVBoxLayout* layout, QWidget* part) {
+    return part ? layout->indexOf(part) + 1 : 0;
+}
+
 // The kit's centred spinner: every section loads with the same look.
 QWidget* buildLoadingIndicator() {
     return AppSpinner::centred(QStringLiteral("carregando"));
@@ -80,7 +86,7 @@ QWidget* AppAsyncSectionBase::loadingIndicator() const {
     m_loading = m_options.loadingView ? m_options.loadingView() : buildLoadingIndicator();
     m_loading->hide();
     // In its place under the heading, as if it had been there from the start.
-    self->m_layout->insertWidget(m_heading ? m_layout->indexOf(m_heading) + 1 : 0, m_loading);
+    self->m_layout->insertWidget(placeAfter(m_layout, m_heading), m_loading);
     if (!m_options.loadingCaption.isEmpty()) {
         m_loadingCaption = new QLabel(m_options.loadingCaption);
         m_loadingCaption->setObjectName(QStringLiteral("carregandoLegenda"));
@@ -132,10 +138,7 @@ AppErrorState* AppAsyncSectionBase::errorState() const {
                                                      : std::function<void()>());
     m_errorBox->hide();
     // In its place between the loading look and the content, as if it had been there from the start.
-    m_layout->insertWidget(m_loading   ? m_layout->indexOf(m_loading) + 1
-                           : m_heading ? m_layout->indexOf(m_heading) + 1
-                                       : 0,
-                           m_errorBox);
+    m_layout->insertWidget(placeAfter(m_layout, m_loading ? m_loading : m_heading), m_errorBox);
     if (m_options.errorStateMade)
         m_options.errorStateMade(m_errorBox);
     return m_errorBox;
