@@ -25,8 +25,8 @@ int AppContentConstraint::sideSpaceFor(int availableWidth) const {
 }
 
 QSize AppContentConstraint::sizeHint() const {
-    // In its scroll area the page's hint only feeds the area's own, which the area bounds to 24 lines of text,
-    // and the area sets the page's width itself: the page's natural size will do there. A layout's hint
+    // In its scroll area the page's hint only feeds the area's own, which the area bounds to 24 lines of
+    // text, and the area sets the page's width itself: the page's natural size will do there. A layout's hint
     // would first lay the whole page out at its natural width, a width it is never shown at.
     if (area() && m_child->layout()) {
         // Polished first, as a layout's hint does: the style may set the margins.

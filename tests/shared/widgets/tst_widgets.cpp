@@ -350,8 +350,8 @@ void TstWidgets::anElidedLabelIsCutWhereItsFontCutsIt_data() {
     QTest::newRow("its exact width") << 0 << QString() << 0;
     QTest::newRow("one pixel short") << -1 << QString() << 0;
     QTest::newRow("far too narrow") << -120 << QString() << 0;
-    QTest::newRow("a longer text at the exact width") << 0 << QStringLiteral("Saldo da tripulação em março")
-                                                       << 0;
+    QTest::newRow("a longer text at the exact width")
+        << 0 << QStringLiteral("Saldo da tripulação em março") << 0;
     QTest::newRow("a larger font at the exact width") << 0 << QString() << 16;
 }
 
