@@ -1,9 +1,9 @@
 #include "domain/semente_arquivo.h"
 
+#include "core/numeros/numero_texto.h"
 #include "domain/acertos.h"
 #include "features/acertos/data/acerto_numeros.h"
 #include "server/auth.h"
-#include "core/numeros/numero_texto.h"
 #include "store/store.h"
 
 #include <QJsonArray>
@@ -133,6 +133,16 @@ QString idPorNome(Store& store, const QString& contaId, const QString& tabela, c
     return id;
 }
 
+// A role named under an id the organisation has no role for is added under that id with the name the file
+// gives, so whatever refers to that id answers the role's name; an id without a name is kept as given.
+void funcaoComId(Store& store, const QString& contaId, const QVariant& id, const QString& nome) {
+    if (!id.isValid() || nome.isEmpty() ||
+        store.queryOne(QStringLiteral("SELECT 1 FROM funcoes WHERE conta_id = ? AND id = ?"), {contaId, id}))
+        return;
+    store.exec(QStringLiteral("INSERT INTO funcoes (id, conta_id, nome, ativo) VALUES (?, ?, ?, 1)"),
+               {id, contaId, nome});
+}
+
 } // namespace
 
 void carregarSementeArquivo(Store& store, const QByteArray& documento) {
@@ -163,6 +173,7 @@ void carregarSementeArquivo(Store& store, const QByteArray& documento) {
             const QVariant doc = texto(p, "doc").isValid() ? texto(p, "doc") : texto(p, "documento");
             // The role as the service answers it is a name ("funcao"); the salary may come as "salario".
             QVariant funcao = referencia(p, "funcao_id");
+            funcaoComId(store, conta, funcao, texto(p, "funcao").toString());
             if (!funcao.isValid() && !texto(p, "funcao").toString().isEmpty())
                 funcao = idPorNome(store, conta, QStringLiteral("funcoes"), texto(p, "funcao").toString());
             QVariant salario = dinheiro(p, "salario_base");
@@ -241,6 +252,7 @@ void carregarSementeArquivo(Store& store, const QByteArray& documento) {
                     pescador = idPorNome(store, conta, QStringLiteral("pescadores"),
                                          exigirTexto(a, "pescador", QStringLiteral("alocação")));
                 QVariant funcao = referencia(a, "funcao_id");
+                funcaoComId(store, conta, funcao, texto(a, "funcao").toString());
                 if (!funcao.isValid() && texto(a, "funcao").isValid())
                     funcao =
                         idPorNome(store, conta, QStringLiteral("funcoes"), texto(a, "funcao").toString());

@@ -12,9 +12,10 @@
 
 // One boat, "Golfinho", settled every 2 trips, 60 % owner / 40 % crew, crew advances discounted, a receiver
 // ("Sócio Ana", 25 %) with her own advances discounted, a master's bonus band of R$ 5.000,00 (1 share) and
-// crew allocations of 2 and 1,5 shares. Trips 1 and 2 were settled (one stored settlement: crew balance −200,
-// owner net 3150 less 300 withdrawn); trips 3 and 4 are closed; trip 5 is open. Organisation ids in the file
-// are ignored: everything lands in the demo organisation.
+// crew allocations of 2 and 1,5 shares. Roles are named under ids the file lists no role for (the master's
+// by his register row and his allocation, the sailor's by his allocation alone). Trips 1 and 2 were settled
+// (one stored settlement: crew balance −200, owner net 3150 less 300 withdrawn); trips 3 and 4 are closed;
+// trip 5 is open. Organisation ids in the file are ignored: everything lands in the demo organisation.
 static const char kSemente[] = R"json({
   "barcos": [{"id": "barco-g", "conta_id": "outra", "nome": "Golfinho", "ativo": true}],
   "viagens": [
@@ -38,10 +39,10 @@ static const char kSemente[] = R"json({
                  "pagar14": true, "decimoMeta": "36.000,00"}
   },
   "barcos_adm": {
-    "Golfinho": [{"pescador": "João", "funcao": "Mestre", "partes": "2"},
-                 {"pescador": "Pedro", "funcao": "Marinheiro", "partes": "1,5"}]
+    "Golfinho": [{"pescador": "João", "funcao_id": "f-mestre", "funcao": "Mestre", "partes": "2"},
+                 {"pescador": "Pedro", "funcao_id": "f-mar", "funcao": "Marinheiro", "partes": "1,5"}]
   },
-  "pescadores": [{"id": "pes-joao", "nome": "João"}],
+  "pescadores": [{"id": "pes-joao", "nome": "João", "funcao_id": "f-mestre", "funcao": "Mestre"}],
   "contas_pagar": [
     {"id": "cp1", "barco_id": "barco-g", "categoria": "Vale", "descricao": "Tripulação", "valor": 999,
      "valor_pago": 999, "vencimento": "2025-01-20", "status": "paga", "pago_em": "2025-01-20"},
@@ -227,6 +228,21 @@ private Q_SLOTS:
         QCOMPARE(semDre.object().value("resultado").toDouble(), 0.0);
         const Answer outra = call(s_.porta, "GET", "/v1/viagens/nao-existe/dre", {}, token);
         QCOMPARE(outra.status, 404);
+
+        // A role the file names under an id of its own is answered by that name, wherever it is read.
+        QStringList alocacoes;
+        const QJsonObject adm = call(s_.porta, "GET", "/v1/ajustes/barcos-adm", {}, token).object();
+        for (const QJsonValue& a : adm.value("Golfinho").toArray())
+            alocacoes << a.toObject().value("pescador").toString() + ": " +
+                             a.toObject().value("funcao_id").toString() + " " +
+                             a.toObject().value("funcao").toString();
+        alocacoes.sort();
+        QCOMPARE(alocacoes, (QStringList{"João: f-mestre Mestre", "Pedro: f-mar Marinheiro"}));
+        const QJsonArray pescadores = call(s_.porta, "GET", "/v1/pescadores", {}, token).json.toArray();
+        QCOMPARE(pescadores.size(), 2);
+        for (const QJsonValue& p : pescadores)
+            if (p.toObject().value("id").toString() == QLatin1String("pes-joao"))
+                QCOMPARE(p.toObject().value("funcao").toString(), QStringLiteral("Mestre"));
     }
 
     void figurasEFechamento() {
@@ -288,6 +304,15 @@ private Q_SLOTS:
         QCOMPARE(ana.value("saldo_anterior").toDouble(), 2850.0 * 25 / 100);
         QCOMPARE(ana.value("valor").toDouble(), bruto * 25 / 100 - 200 + 712.5);
         QCOMPARE(corpo.value("retiradas_dono_snapshot").toArray().size(), 1);
+        QJsonObject tripulantes;
+        for (const QJsonValue& p : corpo.value("pescadores_snapshot").toArray())
+            tripulantes.insert(p.toObject().value("nome").toString(), p);
+        QCOMPARE(tripulantes.size(), 2);
+        QCOMPARE(tripulantes.value("João").toObject().value("funcao").toString(), QStringLiteral("Mestre"));
+        QCOMPARE(tripulantes.value("João").toObject().value("partes").toDouble(), 2.0);
+        QCOMPARE(tripulantes.value("Pedro").toObject().value("funcao").toString(),
+                 QStringLiteral("Marinheiro"));
+        QCOMPARE(tripulantes.value("Pedro").toObject().value("partes").toDouble(), 1.5);
 
         // The open window of trip 5 alone: nothing worked yet.
         const QJsonObject a3 = acertoComViagem(b, 5);
@@ -306,6 +331,11 @@ private Q_SLOTS:
         QCOMPARE(dq.value("acumulado").toDouble(), (4000 + 3000 + 5000 + 5000.25) * 60 / 100);
         QCOMPARE(dq.value("dentroDaMeta").toBool(), true);
         QCOMPARE(dq.value("pescadores").toArray().size(), 2); // one per crew allocation
+        QStringList funcoes;
+        for (const QJsonValue& p : dq.value("pescadores").toArray())
+            funcoes << p.toObject().value("nome").toString() + ": " + p.toObject().value("funcao").toString();
+        funcoes.sort();
+        QCOMPARE(funcoes, (QStringList{"João: Mestre", "Pedro: Marinheiro"}));
 
         // Closing it: the service keeps the figures, works out the carried balances and the master's bonus
         // (10000.25 a month reaches the band; 1 share over 2 + 1,5 + 1).
