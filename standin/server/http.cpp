@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <httplib.h>
+#include <limits>
 
 namespace standin {
 
@@ -159,6 +160,10 @@ Paging Request::paging(int defaultSize, int maxSize) const {
         throw queryError(QStringLiteral("page"), QStringLiteral("A página começa em 1."));
     if (p.size < 1 || p.size > maxSize)
         throw queryError(QStringLiteral("size"), QStringLiteral("Tamanho de página fora do intervalo."));
+    // No list holds more rows than an int counts; a page starting beyond them is a mistake, not an empty
+    // page.
+    if (p.offset() > std::numeric_limits<int>::max())
+        throw queryError(QStringLiteral("page"), QStringLiteral("Página fora do intervalo."));
     return p;
 }
 

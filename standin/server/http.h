@@ -65,7 +65,9 @@ HttpError validationError(const QString& field, const QString& msg,
 struct Paging {
     int page = 1; // counts from 1
     int size = 50;
-    int offset() const { return (page - 1) * size; }
+    // In 64 bits: a large page times the size does not fit an int, and a wrapped offset would answer
+    // another page's rows.
+    qint64 offset() const { return (qint64(page) - 1) * size; }
 };
 
 // One incoming call as a handler sees it.

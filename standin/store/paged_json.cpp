@@ -148,7 +148,7 @@ void writeRows(Store& store, const PagedSelect& select, const QString& shape, co
 
 } // namespace
 
-std::string pagedJson(Store& store, const PagedSelect& select, int size, int offset) {
+std::string pagedJson(Store& store, const PagedSelect& select, int size, qint64 offset) {
     std::lock_guard lock(store.mutex()); // the total and the page come from the same state
     const Store::Keys keys =
         store.keys(QStringLiteral("SELECT seq FROM %1 WHERE %2 ORDER BY seq").arg(select.table, select.where),

@@ -32,7 +32,7 @@ struct PagedSelect {
 };
 
 // Rows in "seq" order.
-std::string pagedJson(Store& store, const PagedSelect& select, int size, int offset);
+std::string pagedJson(Store& store, const PagedSelect& select, int size, qint64 offset);
 
 // Appends `text` as a JSON string (quoted and escaped).
 void appendJsonString(std::string& out, std::string_view text);

@@ -329,6 +329,37 @@ private Q_SLOTS:
         QCOMPARE(a.object().value("q").toString(), q);
     }
 
+    // A page is found by its first row, counted in 64 bits: a page whose first row lies beyond what a list
+    // can hold is refused, never wrapped round to another page's rows.
+    void pagesBeyondTheRangeAreRefused_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        // 67108865 × 64 − 64 is 2^32: wrapped in 32 bits, page 1 again.
+        QTest::newRow("payables, wraps to page 1") << "/contas-pagar?page=67108865&size=64" << 422;
+        QTest::newRow("receivables, wraps to page 1") << "/contas-receber?page=67108865&size=64" << 422;
+        QTest::newRow("cash, wraps to page 1") << "/caixa?page=16777217&size=256" << 422;
+        QTest::newRow("expenses, wraps to page 1") << "/despesas?page=8388609&size=512" << 422;
+        QTest::newRow("trips, wraps to page 1") << "/viagens?page=67108865&size=64" << 422;
+        // 2^31 as the first row: wrapped, a negative offset.
+        QTest::newRow("first row just beyond") << "/contas-pagar?page=1073741825&size=2" << 422;
+        QTest::newRow("last addressable first row") << "/contas-pagar?page=1073741824&size=2" << 200;
+        QTest::newRow("page not an int") << "/contas-pagar?page=2147483648&size=1" << 422;
+    }
+    void pagesBeyondTheRangeAreRefused() {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        const Answer a = call(fixture_->port(), "GET", ("/v1" + path).toStdString(), {}, dono_);
+        QCOMPARE(a.status, status);
+        if (status == 422) {
+            const QJsonObject d = a.object().value("detail").toArray().at(0).toObject();
+            QCOMPARE(d.value("loc").toArray(), (QJsonArray{"query", "page"}));
+            QVERIFY(!d.value("msg").toString().isEmpty());
+            return;
+        }
+        QVERIFY(a.object().value("items").toArray().isEmpty());
+        QVERIFY(a.object().value("total").toInt() > 0);
+    }
+
     void literalRouteBeatsParameterAndWrongMethodIs405() {
         const int port = fixture_->port();
         QCOMPARE(call(port, "GET", "/v1/teste/eco/literal/fim", {}, dono_).object().value("literal"),
