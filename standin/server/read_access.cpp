@@ -59,6 +59,14 @@ ReadRule accountOwner() {
     return ReadRule{ReadRule::Who::AccountOwner, {}};
 }
 
+// A reader that reads only narrowed: the screen sends these parameters on every call of the route.
+ReadRule narrowed(ReadRule rule, std::initializer_list<std::pair<const char*, const char*>> query) {
+    for (Reader& reader : rule.readers)
+        for (const auto& [name, value] : query)
+            reader.query.emplace_back(QString::fromLatin1(name), QString::fromLatin1(value));
+    return rule;
+}
+
 // Readers that are whole screens: the route's target alone lets the user read.
 ReadRule screens(std::initializer_list<Target> targets) {
     ReadRule rule;
@@ -103,6 +111,13 @@ ReadRule reserveScreens() {
     return screens({painelCaixa13Ver, painelCaixaFeriasVer, painelCaixaManutVer});
 }
 
+// Each reserve box's screen reads the statement of its own box.
+ReadRule reserveStatements() {
+    return narrowed(screens({painelCaixa13Ver}), {{"origem", "caixa_13"}}) +
+           narrowed(screens({painelCaixaFeriasVer}), {{"origem", "caixa_ferias"}}) +
+           narrowed(screens({painelCaixaManutVer}), {{"origem", "caixa_manutencao"}});
+}
+
 // A report's PDF: its screen, and the export button the screen shows to those who may export.
 ReadRule reportExport(const char* tela) {
     return gated(relatorio(tela), {relatorio(tela, "exportar")});
@@ -137,7 +152,10 @@ const std::map<std::string, ReadRule>& table() {
         {"/funcoes", screens({ajustesVer})},
         {"/despesas-fixas-mensais", screens({ajustesVer})},
         {"/barcos/:id/foto", screens({ajustesVer})},
-        {"/pescadores", screens({ajustesVer, painelVer, painelDecimoQuartoVer}) + boatExpenseForm()},
+        // Outside the settings, always a boat's crew.
+        {"/pescadores",
+         screens({ajustesVer}) +
+             narrowed(screens({painelVer, painelDecimoQuartoVer}) + boatExpenseForm(), {{"barco_id", ""}})},
         {"/ajustes/caixa-reservas",
          screens({ajustesVer, painelVer, painelManutFechamentoVer}) + reserveScreens()},
         {"/ajustes/acerto-config",
@@ -156,16 +174,18 @@ const std::map<std::string, ReadRule>& table() {
 
         // The ledger. The dashboard's cash, open totals, due dates and maintenance cards show always; its
         // approvals and its cheque wallet only behind their own gates.
-        {"/caixa",
-         screens({painelVer, financeiroCaixaVer, financeiroFinanceiroVer, painelManutFechamentoVer}) +
-             reserveScreens()},
+        {"/caixa", screens({painelVer, financeiroCaixaVer, financeiroFinanceiroVer}) +
+                       narrowed(screens({painelManutFechamentoVer}), {{"origem", "caixa_manutencao"}}) +
+                       reserveStatements()},
         {"/contas-pagar",
          screens({painelVer, financeiroPagarVer, financeiroFinanceiroVer}) + settlementScreens()},
         {"/contas-receber", screens({painelVer, financeiroReceberVer, financeiroFinanceiroVer})},
-        {"/despesas",
-         gated(painelVer, {financeiroCaixaAprovarSaida}) +
-             screens({financeiroFinanceiroVer, financeiroDespesaAvulsaVer, financeiroViagemFinanceiroVer}) +
-             reserveScreens()},
+        // The approvals and the reserve boxes list what waits for approval; a trip's financial screen that
+        // trip's expenses.
+        {"/despesas", screens({financeiroFinanceiroVer, financeiroDespesaAvulsaVer}) +
+                          narrowed(gated(painelVer, {financeiroCaixaAprovarSaida}) + reserveScreens(),
+                                   {{"status", "pendente"}}) +
+                          narrowed(screens({financeiroViagemFinanceiroVer}), {{"viagem_id", ""}})},
         {"/caixa-cheques", gated(painelVer, {painelCaixaChequeVer})},
         {"/financeiro/consolidado", screens({relatoriosConsolidadoVer})},
         {"/acertos", settlementScreens()},
@@ -212,7 +232,18 @@ const ReadRule* readRuleFor(const std::string& pattern) {
     return it == rows.end() ? nullptr : &it->second;
 }
 
-bool mayRead(const ReadRule& rule, const QJsonObject& map, const QString& papel, bool isAccountOwner) {
+bool narrowsAsTheScreen(const Reader& reader, const QueryLookup& query) {
+    for (const auto& [name, value] : reader.query) {
+        // As the lists read their filters: a blank value filters nothing.
+        const std::optional<QString> sent = query(name);
+        if (!sent || sent->isEmpty() || (!value.isEmpty() && *sent != value))
+            return false;
+    }
+    return true;
+}
+
+bool mayRead(const ReadRule& rule, const QJsonObject& map, const QString& papel, bool isAccountOwner,
+             const QueryLookup& query) {
     switch (rule.who) {
     case ReadRule::Who::EveryMember:
         return true;
@@ -224,7 +255,7 @@ bool mayRead(const ReadRule& rule, const QJsonObject& map, const QString& papel,
     if (isAccountOwner || perm::isAdminPapel(papel))
         return true;
     for (const Reader& reader : rule.readers) {
-        bool all = !reader.targets.empty();
+        bool all = !reader.targets.empty() && narrowsAsTheScreen(reader, query);
         for (const Target& t : reader.targets)
             all = all && perm::hasPermission(map, t, papel, isAccountOwner);
         if (all)
@@ -241,7 +272,8 @@ void requireReader(Request& req, const ReadRule* rule) {
     const bool decided =
         r.who != ReadRule::Who::Readers || user.isAccountOwner || perm::isAdminPapel(user.papel);
     const QJsonObject map = decided ? QJsonObject() : permissionMapOf(req.store(), user);
-    if (!mayRead(r, map, user.papel, user.isAccountOwner))
+    if (!mayRead(r, map, user.papel, user.isAccountOwner,
+                 [&req](const QString& name) { return req.query(name); }))
         throw httpError(403, QStringLiteral("Você não tem permissão para ver estes dados."));
 }
 

@@ -4,7 +4,10 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace standin {
@@ -18,6 +21,10 @@ struct Reader {
     // The screen's route target, then the gate of the card, form or button of that screen that reads the
     // route, when it has one of its own.
     std::vector<perm::Target> targets;
+    // The query parameters that screen always narrows its read by, each with the value it always sends
+    // (empty: any value that is not blank). A call without them is not that screen's, so this reader does not
+    // pass it.
+    std::vector<std::pair<QString, QString>> query;
 };
 
 struct ReadRule {
@@ -34,8 +41,16 @@ struct ReadRule {
 // table has none.
 const ReadRule* readRuleFor(const std::string& pattern);
 
-// Whether a user with this profile map, role and owner flag may read under the rule (see hasPermission).
-bool mayRead(const ReadRule& rule, const QJsonObject& map, const QString& papel, bool isAccountOwner);
+// A query-string value of the call, or none when absent.
+using QueryLookup = std::function<std::optional<QString>(const QString&)>;
+
+// Whether a user with this profile map, role and owner flag may read under the rule (see hasPermission), with
+// the call's query.
+bool mayRead(const ReadRule& rule, const QJsonObject& map, const QString& papel, bool isAccountOwner,
+             const QueryLookup& query);
+
+// Whether the call's query narrows as the reader's screen always does.
+bool narrowsAsTheScreen(const Reader& reader, const QueryLookup& query);
 
 // Refuses the call with 403 and a Portuguese "message" unless the caller may read under the rule. A route
 // without a row (null) is read by the account owner and the administrators alone.

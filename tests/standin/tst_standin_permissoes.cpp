@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
 #include <map>
 
 using standin::perm::Target;
@@ -249,23 +251,45 @@ const std::map<std::string, std::string>& readSamples() {
     return samples;
 }
 
+// Further calls of routes whose readers differ by how a call narrows: each reader whose screen always sends a
+// parameter reads with it and is refused without it.
+const std::multimap<std::string, std::string>& narrowedReadSamples() {
+    static const std::multimap<std::string, std::string> samples{
+        {"/despesas", "/despesas"},
+        {"/despesas", "/despesas?viagem_id={viagem}"},
+        {"/despesas", "/despesas?viagem_id="},
+        {"/despesas", "/despesas?barco_id={barco}"},
+        {"/despesas", "/despesas?status=aprovada"},
+        {"/caixa", "/caixa"},
+        {"/caixa", "/caixa?barco_id={barco}&origem=caixa_13"},
+        {"/caixa", "/caixa?barco_id={barco}&origem=caixa_ferias"},
+        {"/caixa", "/caixa?barco_id={barco}&origem=caixa_manutencao"},
+        {"/pescadores", "/pescadores"},
+    };
+    return samples;
+}
+
 AppPermissionTarget clientTarget(const Target& t) {
     return AppPermissionTarget{t.modulo, t.tela.isEmpty() ? std::nullopt : std::optional<QString>(t.tela),
                                t.acao, t.adminOnly};
 }
 
 // The service's row for a route, decided with the client's own rule: what the client would let the user
-// open is what the service must answer.
-bool clientMayRead(const standin::ReadRule& rule, const DemoSession& s) {
+// open is what the service must answer, for a call narrowed as that screen narrows it.
+bool clientMayRead(const standin::ReadRule& rule, const DemoSession& s, const QUrlQuery& query) {
     using Who = standin::ReadRule::Who;
     if (rule.who == Who::EveryMember)
         return true;
     if (rule.who == Who::AccountOwner)
         return s.owner;
-    return std::any_of(rule.readers.begin(), rule.readers.end(), [&s](const standin::Reader& reader) {
-        return std::all_of(reader.targets.begin(), reader.targets.end(), [&s](const Target& t) {
-            return hasAppPermission(s.permissoes, clientTarget(t), s.papel, s.owner);
+    return std::any_of(rule.readers.begin(), rule.readers.end(), [&](const standin::Reader& reader) {
+        const bool comoATela = std::all_of(reader.query.begin(), reader.query.end(), [&](const auto& q) {
+            const QString sent = query.queryItemValue(q.first);
+            return !sent.isEmpty() && (q.second.isEmpty() || sent == q.second);
         });
+        return comoATela && std::all_of(reader.targets.begin(), reader.targets.end(), [&s](const Target& t) {
+                   return hasAppPermission(s.permissoes, clientTarget(t), s.papel, s.owner);
+               });
     });
 }
 
@@ -579,20 +603,27 @@ private Q_SLOTS:
                                                             : "no row in the table");
                 continue;
             }
-            QString path = QString::fromStdString("/v1" + sample->second);
-            path.replace("{viagem}", viagem).replace("{barco}", barco).replace("{perfil}", perfil);
-            for (const DemoSession& s : sessions) {
-                QVERIFY2(!s.token.isEmpty() && s.permissoesStatus == 200, qPrintable(s.login));
-                const bool allowed = clientMayRead(*rule, s);
-                const Answer a = call(port, "GET", path.toStdString(), {}, s.token, 20000);
-                if (a.status != (allowed ? 200 : 403))
-                    faults << QStringLiteral("%1 as %2: %3 where the table says %4")
-                                  .arg(path, s.login)
-                                  .arg(a.status)
-                                  .arg(allowed ? "200" : "403");
-                else if (!allowed && (!a.object().value("message").toString().contains("permiss") ||
-                                      a.object().contains("error")))
-                    faults << QStringLiteral("%1 as %2: refusal without its message").arg(path, s.login);
+            std::vector<std::string> calls{sample->second};
+            const auto [first, last] = narrowedReadSamples().equal_range(pattern);
+            for (auto it = first; it != last; ++it)
+                calls.push_back(it->second);
+            for (const std::string& c : calls) {
+                QString path = QString::fromStdString("/v1" + c);
+                path.replace("{viagem}", viagem).replace("{barco}", barco).replace("{perfil}", perfil);
+                const QUrlQuery query(QUrl(path).query());
+                for (const DemoSession& s : sessions) {
+                    QVERIFY2(!s.token.isEmpty() && s.permissoesStatus == 200, qPrintable(s.login));
+                    const bool allowed = clientMayRead(*rule, s, query);
+                    const Answer a = call(port, "GET", path.toStdString(), {}, s.token, 20000);
+                    if (a.status != (allowed ? 200 : 403))
+                        faults << QStringLiteral("%1 as %2: %3 where the table says %4")
+                                      .arg(path, s.login)
+                                      .arg(a.status)
+                                      .arg(allowed ? "200" : "403");
+                    else if (!allowed && (!a.object().value("message").toString().contains("permiss") ||
+                                          a.object().contains("error")))
+                        faults << QStringLiteral("%1 as %2: refusal without its message").arg(path, s.login);
+                }
             }
         }
         QCOMPARE(reads, int(readSamples().size()));
@@ -616,6 +647,17 @@ private Q_SLOTS:
                 QTest::addRow("%s %s", usuario, path) << usuario << path << 403;
         for (const char* usuario : {"operador", "operador2", "operador3", "novato"})
             QTest::addRow("%s /contas-pagar", usuario) << usuario << "/contas-pagar" << 403;
+        // The trip financial screen reads one trip's expenses: a reader admitted through it alone gets those,
+        // and nothing of the organisation's other expenses.
+        for (const char* usuario : {"operador", "operador2", "operador3", "novato", "mestre"}) {
+            QTest::addRow("%s expenses of a trip", usuario)
+                << usuario << "/despesas?viagem_id={viagem}" << 200;
+            for (const char* path : {"/despesas", "/despesas?page=1&size=200", "/despesas?status=pendente",
+                                     "/despesas?barco_id={barco}", "/despesas?viagem_id="})
+                QTest::addRow("%s %s", usuario, path) << usuario << path << 403;
+        }
+        QTest::newRow("financeiro every expense") << "financeiro"
+                                                  << "/despesas?page=1&size=200" << 200;
         // The master's closed settlements are worked out from the withdrawals among the payables.
         QTest::newRow("mestre /contas-pagar") << "mestre"
                                               << "/contas-pagar" << 200;
@@ -659,6 +701,10 @@ private Q_SLOTS:
                                          .store()
                                          .scalar("SELECT id FROM viagens WHERE status = 'fechada' LIMIT 1")
                                          .toString());
+        if (path.contains("{barco}"))
+            path.replace(
+                "{barco}",
+                fixture_->server().store().scalar("SELECT id FROM barcos ORDER BY rowid LIMIT 1").toString());
         const QString pin =
             usuario == QLatin1String("novato") ? QString::fromLatin1(StandinFixture::kDemoPin) : QString();
         const QString token =
