@@ -540,8 +540,8 @@ void historicoDemo(Store& store, const QString& conta, const QString& barco, con
                          bonusDoFechamento(store, conta, barco, bonusViagens, 1),
                          dataFim + QStringLiteral("T18:00:00Z"));
         // The advances the settlement discounted, as the crew was paid them: one payable of the kind, paid in
-        // the middle of the window, which the settlement engine (and the advances report) counts. Paid long
-        // before the demo's cash history, as the trips' sales were received.
+        // the middle of the window, which the settlement engine (and the advances report) counts. Its outflow
+        // from the main box is booked with the demo's older cash history (financeiro_historico).
         const QDate de = QDate::fromString(dataInicio.left(10), Qt::ISODate);
         const QDate ate = QDate::fromString(dataFim.left(10), Qt::ISODate);
         if (vales > 0 && de.isValid() && ate.isValid()) {

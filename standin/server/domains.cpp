@@ -27,6 +27,7 @@
     X(painel_aprovacoes)                                                                                     \
     X(relatorios)                                                                                            \
     X(relatorios_dre)                                                                                        \
+    X(financeiro_historico)                                                                                  \
     /* new families go above this line */
 
 namespace standin {

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -150,6 +151,107 @@ private Q_SLOTS:
     void seedHoldsTheInvariants() {
         const ledger_modelo::Resultado r = ledger_modelo::executar({});
         QVERIFY2(r.ok, qPrintable(r.falha));
+    }
+
+    // What the demo shows as paid or received went through a box from its first state: a payable's payment is
+    // its main-box outflows, its paid bundles' cheques and credits or its reserve expense's outflow; a
+    // receivable's receipt (with the customer credit it left) its inflows and the cheques taken for it; a
+    // sale shown as paid with no receivable of its own the inflow of its payment.
+    void demoPaymentsAreMovements() {
+        Livro l;
+        auto todos = [&l](const QString& caminho) {
+            QJsonArray out;
+            for (int page = 1;; ++page) {
+                const QJsonArray items = l.dono("GET", caminho + (caminho.contains('?') ? "&" : "?") +
+                                                           QStringLiteral("page=%1&size=1000").arg(page))
+                                             .object()
+                                             .value("items")
+                                             .toArray();
+                for (const QJsonValue& v : items)
+                    out.append(v);
+                if (items.size() < 1000)
+                    return out;
+            }
+        };
+        // What the main boxes moved for each record ("conta_pagar:id", "conta_receber:id", "venda:id"), in
+        // the record's direction; what the reserve boxes paid for each expense; the cheques taken for each
+        // receivable.
+        QMap<QString, qint64> principal, reservas, cheques;
+        for (const QJsonValue& v : todos("/caixa")) {
+            const QJsonObject m = v.toObject();
+            const QString tipo = m.value("referencia_tipo").toString();
+            const qint64 c = cents(m.value("valor").toDouble());
+            const bool entrada = m.value("tipo").toString() == "entrada";
+            principal[tipo + ":" + m.value("referencia_id").toString()] +=
+                (tipo == "conta_pagar") == entrada ? -c : c;
+        }
+        for (const char* origem : {"caixa_13", "caixa_ferias", "caixa_manutencao"})
+            for (const QJsonValue& v : todos(QStringLiteral("/caixa?origem=") + origem)) {
+                const QJsonObject m = v.toObject();
+                if (m.value("referencia_tipo").toString() == "despesa" &&
+                    m.value("tipo").toString() == "saida")
+                    reservas[m.value("referencia_id").toString()] += cents(m.value("valor").toDouble());
+            }
+        for (const QJsonValue& v : l.dono("GET", "/caixa-cheques").json.toArray())
+            cheques[v.toObject().value("conta_receber_id").toString()] +=
+                cents(v.toObject().value("valor").toDouble());
+
+        QStringList faltas;
+        int pagas = 0;
+        for (const QJsonValue& v : todos("/contas-pagar")) {
+            const QJsonObject c = v.toObject();
+            const qint64 pago = cents(c.value("valor_pago").toDouble());
+            qint64 movido = principal.value("conta_pagar:" + c.value("id").toString()) +
+                            reservas.value(c.value("despesa_id").toString());
+            for (const QJsonValue& p : c.value("pacotes").toArray())
+                if (!p.toObject().value("pago_em").isNull())
+                    movido += cents(p.toObject().value("total_cheques").toDouble()) +
+                              cents(p.toObject().value("total_creditos").toDouble());
+            pagas += pago > 0;
+            if (pago != movido)
+                faltas << QStringLiteral("conta a pagar \"%1\" (%2): %3 pagos, %4 saíram das caixas")
+                              .arg(c.value("descricao").toString(), c.value("status").toString())
+                              .arg(pago)
+                              .arg(movido);
+        }
+        QSet<QString> recebidasDeVenda;
+        for (const QJsonValue& v : todos("/contas-receber")) {
+            const QJsonObject c = v.toObject();
+            if (c.value("status").toString() == "credito")
+                continue;
+            if (c.value("status").toString() == "recebida" && !c.value("venda_id").isNull())
+                recebidasDeVenda.insert(c.value("venda_id").toString());
+            const QString id = c.value("id").toString();
+            const qint64 recebido =
+                cents(c.value("valor_recebido").toDouble()) + cents(c.value("credito_gerado").toDouble());
+            const qint64 entrou = principal.value("conta_receber:" + id) + cheques.value(id);
+            if (recebido != entrou)
+                faltas << QStringLiteral("conta a receber \"%1\": %2 recebidos, %3 entraram")
+                              .arg(c.value("descricao").toString())
+                              .arg(recebido)
+                              .arg(entrou);
+        }
+        int vendasPagas = 0;
+        for (const QJsonValue& t : todos("/viagens")) {
+            const QString viagem = t.toObject().value("id").toString();
+            for (const QJsonValue& v :
+                 l.dono("GET", "/viagens/" + viagem + "/vendas").object().value("items").toArray()) {
+                const QJsonObject venda = v.toObject();
+                const QString id = venda.value("id").toString();
+                if (venda.value("status").toString() != "Pago" || recebidasDeVenda.contains(id))
+                    continue;
+                ++vendasPagas;
+                const qint64 total = cents(venda.value("total").toDouble());
+                if (principal.value("venda:" + id) != total)
+                    faltas << QStringLiteral("venda %1 da viagem %2 paga: %3, entraram %4")
+                                  .arg(id.left(8), viagem.left(8))
+                                  .arg(total)
+                                  .arg(principal.value("venda:" + id));
+            }
+        }
+        QVERIFY(pagas > 37 && vendasPagas > 0); // the settled crew advances among them
+        QVERIFY2(faltas.isEmpty(),
+                 qPrintable(QString::number(faltas.size()) + ": " + faltas.mid(0, 10).join("\n")));
     }
 
     // Random sequences of writes never break an invariant. A failure prints the seed and the shortest
