@@ -146,12 +146,13 @@ private Q_SLOTS:
         QVERIFY(std::count_if(wallet.begin(), wallet.end(),
                               [](const CaixaCheque& c) { return !c.isCreditoFornecedor(); }) >= 3);
 
-        // One boat's statement runs past a page: the reader takes exactly the pages it needs.
+        // One boat's statement (years of sales received and paid out) runs past a page: the reader takes
+        // exactly the pages it needs.
         f_->clearFaults();
         const QList<MovimentoCaixa> movimentos = await(repo_->listMovimentos(b1));
-        QVERIFY2(movimentos.size() > 200 && movimentos.size() <= 400,
-                 qPrintable(QString::number(movimentos.size())));
-        QCOMPARE(f_->requestCount("GET", "/caixa"), 2);
+        const int pagina = HttpFinanceiroRepository::kPageSize;
+        QVERIFY2(movimentos.size() > pagina, qPrintable(QString::number(movimentos.size())));
+        QCOMPARE(f_->requestCount("GET", "/caixa"), int((movimentos.size() + pagina - 1) / pagina));
         for (const MovimentoCaixa& m : movimentos)
             QVERIFY(!m.origem ||
                     !QStringList({kCaixa13, kCaixaFerias, kCaixaManutencao}).contains(*m.origem));
