@@ -456,9 +456,10 @@ private Q_SLOTS:
         QCOMPARE(h.documentos.files->appFiles(), QStringList{"caixa_13_extrato.pdf"});
     }
 
-    // Without the approval right the expenses are listed without their buttons.
+    // Without the approval right the expenses are listed without their buttons: the partner opens the box's
+    // screen but may not approve its spending.
     void noApprovalRightNoButtons() {
-        Harness h(QStringLiteral("operador3"));
+        Harness h(QStringLiteral("socio"));
         auto s = h.open(kCaixaManutConfig);
         QTRY_VERIFY(s->pendentesCard()->isVisible());
         QVERIFY(!s->pendentesCard()->findChild<QPushButton*>(QStringLiteral("aprovar")));
