@@ -4,6 +4,7 @@
 #include "shared/widgets/app_page_scaffold.h"
 #include "support/wait.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QScrollArea>
@@ -134,6 +135,63 @@ private Q_SLOTS:
         QCOMPARE(corposPut(h).size(), 2); // one write at a time, the second one carrying the latest map
         const QString id = s->dados().barcos.first().id;
         QCOMPARE(corposPut(h).last().value(id).toObject().value("viagens").toString(), QString("5"));
+    }
+
+    // A clerk types on while a save is out: Enter (or Tab) commits the field and the focus goes to the next
+    // one; what is typed there is neither replaced by the save's answer nor sent half-typed.
+    void typingWhileASaveIsOutIsKept_data() {
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+    }
+
+    void typingWhileASaveIsOutIsKept() {
+        QFETCH(int, tecla);
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("acertos");
+        QLineEdit* viagens = nullptr;
+        QTRY_VERIFY((viagens = achar<QLineEdit>(s.get(), "viagens")) && viagens->isVisible());
+        h.window.activateWindow();
+        viagens->setFocus();
+        viagens->selectAll();
+        h.fixture.hold("PUT", "/ajustes/acerto-config");
+        QTest::keyClicks(viagens, "5");
+        QTest::keyClick(viagens, Qt::Key(tecla));
+        QTRY_COMPARE(corposPut(h).size(), 1);
+        QLineEdit* dono = achar<QLineEdit>(s.get(), "pctDono");
+        QTRY_COMPARE(QApplication::focusWidget(), dono);
+        dono->selectAll();
+        QTest::keyClicks(dono, "4");
+        h.fixture.release();
+        QVERIFY(h.answersArrived());
+        QCOMPARE(QApplication::focusWidget(), dono);
+        QCOMPARE(dono->text(), QString("4"));
+        QCOMPARE(corposPut(h).size(), 1);
+        QTest::keyClicks(dono, "5");
+        QTest::keyClick(dono, Qt::Key_Return);
+        QTRY_COMPARE(corposPut(h).size(), 2);
+        const QJsonObject cfg = corposPut(h).last().value(s->dados().barcos.first().id).toObject();
+        QCOMPARE(cfg.value("viagens").toString(), QString("5"));
+        QCOMPARE(cfg.value("pctDono").toString(), QString("45"));
+        QCOMPARE(cfg.value("pctTrip").toString(), QString("55"));
+        QTRY_COMPARE(QApplication::focusWidget(), achar<QLineEdit>(s.get(), "pctTrip"));
+    }
+
+    // Leaving the page while a field holds typing (the page is hidden) sends nothing.
+    void hidingAFieldNeverSavesIt() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("acertos");
+        QLineEdit* dono = nullptr;
+        QTRY_VERIFY((dono = achar<QLineEdit>(s.get(), "pctDono")) && dono->isVisible());
+        h.window.activateWindow();
+        dono->setFocus();
+        dono->selectAll();
+        QTest::keyClicks(dono, "4");
+        s->voltarAoMenu();
+        testsupport::letStrayRequestsArrive();
+        QCOMPARE(corposPut(h).size(), 0);
     }
 
     // The rules page over a map that was not read is no form: the failure in its place, nothing to type

@@ -2,16 +2,17 @@
 
 #include "design/tokens/app_colors.h"
 #include "design/tokens/theme_context.h"
-#include "features/cadastros/data/decimal_text.h"
-#include "features/cadastros/formatters/register_input_formatters.h"
 #include "features/ajustes/presentation/acerto_regras.h"
 #include "features/ajustes/presentation/ajuste_sheet.h"
 #include "features/ajustes/presentation/faixa_sheet.h"
 #include "features/ajustes/presentation/receptor_sheet.h"
 #include "features/ajustes/presentation/registro_list.h"
+#include "features/cadastros/data/decimal_text.h"
+#include "features/cadastros/formatters/register_input_formatters.h"
 #include "shared/utils/input_formatter_validator.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
+#include "shared/widgets/app_inline_field.h"
 #include "shared/widgets/text_token.h"
 
 #include <QCheckBox>
@@ -21,7 +22,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QTimer>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -68,76 +69,10 @@ QWidget* coluna(QVBoxLayout*& layout) {
 
 } // namespace
 
-AcertoSecao::AcertoSecao(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("acertoSecao"));
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-}
-
-void AcertoSecao::render(AcertoSecaoEstado estado) {
-    m_estado = std::move(estado);
-    // A control's own signal may be the caller: the body is replaced once that signal has returned.
-    if (m_pendente)
-        return;
-    m_pendente = true;
-    QTimer::singleShot(0, this, [this] {
-        m_pendente = false;
-        montar();
-    });
-}
-
-void AcertoSecao::montar() {
-    if (m_corpo) {
-        m_corpo->hide();
-        m_corpo->deleteLater();
-    }
-    QVBoxLayout* l = nullptr;
-    m_corpo = coluna(l);
-    l->setSpacing(16);
-    if (m_estado.barcos.isEmpty()) {
-        QVBoxLayout* c = nullptr;
-        QWidget* w = coluna(c);
-        c->addWidget(dica(QStringLiteral("Cadastre barcos antes de configurar acerto."), "semBarcos"));
-        l->addWidget(AppCard::titled(QStringLiteral("Acerto Tripulação"), w));
-    } else {
-        l->addWidget(card1());
-        l->addWidget(card2());
-        l->addWidget(card3());
-        l->addWidget(card4());
-        l->addWidget(card5());
-    }
-    m_layout->addWidget(m_corpo);
-}
-
-void AcertoSecao::commit(const AcertoConfigChanges& mudancas) {
-    Q_EMIT salvar(m_estado.config.copyWith(mudancas));
-}
-
 namespace {
 
-// A field committed on Enter or on leaving it, when its text differs from what was shown.
-QLineEdit* campoInline(QWidget* owner, const QString& nome, const QString& valor, const QString& hint,
-                       std::function<void(const QString&)> commit, bool dinheiro = false, int largura = 0) {
-    auto* f = new QLineEdit(valor);
-    f->setObjectName(nome);
-    f->setPlaceholderText(hint);
-    if (largura > 0)
-        f->setFixedWidth(largura);
-    if (dinheiro)
-        InputFormatterValidator::install(f, {std::make_shared<RealInputFormatter>()});
-    // Enter and then the focus leaving the replaced field would both finish the same edit: it is sent once.
-    QObject::connect(f, &QLineEdit::editingFinished, owner, [f, valor, commit] {
-        const QVariant enviado = f->property("enviado");
-        if (f->text() == valor || (enviado.isValid() && enviado.toString() == f->text()))
-            return;
-        f->setProperty("enviado", f->text());
-        commit(f->text());
-    });
-    return f;
-}
-
 // The text of a check box row: it wraps in narrow windows (a check box's own text never does, and would
-// widen the page past the window), and a click on it flips the box.
+// widen the page past the window), and a click on it clicks the box.
 class TextoDoCheck final : public QLabel {
 public:
     TextoDoCheck(const QString& texto, QCheckBox* box) : QLabel(texto), m_box(box) {
@@ -148,36 +83,37 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && m_box->isEnabled())
-            m_box->toggle();
+            m_box->click();
     }
 
 private:
     QCheckBox* m_box;
 };
 
-QWidget* checkRow(QWidget* owner, const QString& nome, const QString& texto, bool valor,
-                  std::function<void(bool)> commit) {
-    auto* w = new QWidget;
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
-    auto* c = new QCheckBox;
-    c->setObjectName(nome);
-    c->setAccessibleName(texto);
-    c->setChecked(valor);
-    QObject::connect(c, &QCheckBox::toggled, owner, commit);
-    h->addWidget(c, 0, Qt::AlignTop);
-    h->addWidget(new TextoDoCheck(texto, c), 1);
-    return w;
-}
-
-QComboBox* dropdown(const QString& nome, const QStringList& itens, const QString& valor) {
+QComboBox* dropdown(const QString& nome) {
     auto* d = new QComboBox;
     d->setObjectName(nome);
     d->setPlaceholderText(QStringLiteral("Selecione..."));
-    d->addItems(itens);
-    d->setCurrentIndex(itens.indexOf(valor));
     return d;
+}
+
+// Puts `valor` in the box without it answering as a pick of the user's; the items change only when they
+// differ, so an open list is not emptied under the user by a fill that brings the same ones.
+void preencherDropdown(QComboBox* d, const QStringList& itens, const QString& valor) {
+    const QSignalBlocker bloqueio(d);
+    QStringList atuais;
+    for (int i = 0; i < d->count(); ++i)
+        atuais.append(d->itemText(i));
+    if (atuais != itens) {
+        d->clear();
+        d->addItems(itens);
+    }
+    d->setCurrentIndex(itens.indexOf(valor));
+}
+
+void preencherCheck(QCheckBox* c, bool valor) {
+    const QSignalBlocker bloqueio(c);
+    c->setChecked(valor);
 }
 
 QWidget* linhaDupla(QWidget* esquerda, QWidget* direita) {
@@ -190,114 +126,216 @@ QWidget* linhaDupla(QWidget* esquerda, QWidget* direita) {
     return w;
 }
 
+QToolButton* botaoLinha(const QString& nome, const QString& texto) {
+    auto* b = new QToolButton;
+    b->setObjectName(nome);
+    b->setText(texto);
+    b->setAutoRaise(true);
+    return b;
+}
+
+void pintarSoma(QLabel* l, bool certa) {
+    l->setProperty("certa", certa);
+    setFaceStyleSheet(l, [certa](const AppColorsOf& cores) {
+        return QStringLiteral("color: %1; font-size: 12px;")
+            .arg((certa ? cores.success() : cores.warning()).name());
+    });
+}
+
 } // namespace
 
+AcertoSecao::AcertoSecao(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("acertoSecao"));
+    montar();
+    render({});
+}
+
+void AcertoSecao::montar() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    QVBoxLayout* c = nullptr;
+    QWidget* w = coluna(c);
+    c->addWidget(dica(QStringLiteral("Cadastre barcos antes de configurar acerto."), "semBarcos"));
+    m_semBarcos = AppCard::titled(QStringLiteral("Acerto Tripulação"), w);
+    layout->addWidget(m_semBarcos);
+    m_cards = {card1(), card2(), card3(), card4(), card5()};
+    for (QWidget* card : std::as_const(m_cards))
+        layout->addWidget(card);
+}
+
+void AcertoSecao::commit(const AcertoConfigChanges& mudancas) {
+    Q_EMIT salvar(m_estado.config.copyWith(mudancas));
+}
+
+// A field of the page: what it commits goes into the record through `mudanca`.
+AppInlineField* AcertoSecao::campo(const QString& nome, const QString& hint,
+                                   std::function<void(AcertoConfigChanges&, const QString&)> mudanca,
+                                   bool dinheiro, int largura) {
+    auto* f = new AppInlineField;
+    f->setObjectName(nome);
+    f->setPlaceholderText(hint);
+    f->setNextFieldScope(this);
+    if (largura > 0)
+        f->setFixedWidth(largura);
+    if (dinheiro)
+        InputFormatterValidator::install(f, {std::make_shared<RealInputFormatter>()});
+    if (mudanca)
+        connect(f, &AppInlineField::committed, this, [this, mudanca](const QString& t) {
+            AcertoConfigChanges m;
+            mudanca(m, t);
+            commit(m);
+        });
+    return f;
+}
+
+QCheckBox* AcertoSecao::caixa(QVBoxLayout* layout, const QString& nome, const QString& texto,
+                              std::optional<bool> AcertoConfigChanges::*alvo) {
+    auto* w = new QWidget;
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    auto* c = new QCheckBox;
+    c->setObjectName(nome);
+    c->setAccessibleName(texto);
+    // Clicked, not toggled: a fill sets the box without it counting as the user's edit.
+    connect(c, &QCheckBox::clicked, this, [this, alvo](bool v) {
+        AcertoConfigChanges m;
+        m.*alvo = v;
+        commit(m);
+    });
+    h->addWidget(c, 0, Qt::AlignTop);
+    h->addWidget(new TextoDoCheck(texto, c), 1);
+    layout->addWidget(w);
+    return c;
+}
+
 QWidget* AcertoSecao::card1() {
-    const AcertoConfig& c = m_estado.config;
     QVBoxLayout* l = nullptr;
     QWidget* w = coluna(l);
-    QComboBox* barco = dropdown(QStringLiteral("barco"), m_estado.barcos, m_estado.barco);
-    connect(barco, &QComboBox::activated, this,
-            [this, barco](int i) { Q_EMIT barcoEscolhido(barco->itemText(i)); });
-    l->addWidget(barco);
+    m_barco = dropdown(QStringLiteral("barco"));
+    connect(m_barco, &QComboBox::activated, this,
+            [this](int i) { Q_EMIT barcoEscolhido(m_barco->itemText(i)); });
+    l->addWidget(m_barco);
     l->addWidget(rotuloCampo(QStringLiteral("Base de cálculo")));
-    QComboBox* base = dropdown(QStringLiteral("base"), {c.base}, c.base);
-    base->setEnabled(false);
-    l->addWidget(base);
+    m_base = dropdown(QStringLiteral("base"));
+    m_base->setEnabled(false);
+    l->addWidget(m_base);
     l->addWidget(rotuloCampo(QStringLiteral("Acerto a cada (viagens)")));
-    l->addWidget(campoInline(this, "viagens", c.viagens, "Ex: 3", [this](const QString& t) {
-        AcertoConfigChanges m;
-        m.viagens = t;
-        commit(m);
-    }));
+    m_viagens = campo(QStringLiteral("viagens"), QStringLiteral("Ex: 3"),
+                      [](AcertoConfigChanges& m, const QString& t) { m.viagens = t; });
+    l->addWidget(m_viagens);
     l->addWidget(dica(
         QStringLiteral("O acerto fecha automaticamente quando atinge esse número de viagens fechadas.")));
     l->addWidget(rotuloCampo(QStringLiteral("Divisão geral")));
     auto* divisao = new QWidget;
     auto* dh = new QHBoxLayout(divisao);
     dh->setContentsMargins(0, 0, 0, 0);
-    const auto metade = [&](const QString& nome, const QString& valor, const QString& legenda, bool dono) {
+    const auto metade = [&](const QString& nome, const QString& legenda, bool dono) {
         QVBoxLayout* v = nullptr;
         QWidget* col = coluna(v);
-        QLineEdit* f = campoInline(this, nome, valor, "0", [this, dono](const QString& t) {
-            const QString p = normalizarPercentual(t);
-            AcertoConfigChanges m;
-            (dono ? m.pctDono : m.pctTrip) = p;
-            (dono ? m.pctTrip : m.pctDono) = percentualComplementar(p);
-            commit(m);
-        });
+        AppInlineField* f =
+            campo(nome, QStringLiteral("0"), [dono](AcertoConfigChanges& m, const QString& t) {
+                const QString p = normalizarPercentual(t);
+                (dono ? m.pctDono : m.pctTrip) = p;
+                (dono ? m.pctTrip : m.pctDono) = percentualComplementar(p);
+            });
         f->setAlignment(Qt::AlignCenter);
         v->addWidget(f);
         auto* cap = dica(legenda);
         cap->setAlignment(Qt::AlignCenter);
         v->addWidget(cap);
         dh->addWidget(col, 1);
+        return f;
     };
-    metade(QStringLiteral("pctDono"), c.pctDono, QStringLiteral("% Lado Dono"), true);
-    metade(QStringLiteral("pctTrip"), c.pctTrip, QStringLiteral("% Tripulação"), false);
+    m_pctDono = metade(QStringLiteral("pctDono"), QStringLiteral("% Lado Dono"), true);
+    m_pctTrip = metade(QStringLiteral("pctTrip"), QStringLiteral("% Tripulação"), false);
     l->addWidget(divisao);
-    l->addWidget(checkRow(this, "descontarVales", "Descontar vales da tripulação no acerto", c.descontarVales,
-                          [this](bool v) {
-                              AcertoConfigChanges m;
-                              m.descontarVales = v;
-                              commit(m);
-                          }));
+    m_descontarVales =
+        caixa(l, QStringLiteral("descontarVales"), QStringLiteral("Descontar vales da tripulação no acerto"),
+              &AcertoConfigChanges::descontarVales);
     return AppCard::titled(QStringLiteral("Acerto Tripulação"), w);
 }
 
-// Long on purpose: the card's fields top to bottom in the order they show.
 QWidget* AcertoSecao::card2() {
-    const AcertoConfig& c = m_estado.config;
     QVBoxLayout* l = nullptr;
     QWidget* w = coluna(l);
-    if (c.receptores.isEmpty())
-        l->addWidget(dica(QStringLiteral("Nenhum receptor adicionado."), "semReceptores"));
-    for (int i = 0; i < c.receptores.size(); ++i) {
-        const AcertoReceptor r = c.receptores.at(i);
+    m_semReceptores = dica(QStringLiteral("Nenhum receptor adicionado."), "semReceptores");
+    l->addWidget(m_semReceptores);
+    QVBoxLayout* linhas = nullptr;
+    l->addWidget(coluna(linhas));
+    m_receptoresLayout = linhas;
+    m_somaReceptores = new QLabel;
+    m_somaReceptores->setObjectName(QStringLiteral("somaReceptores"));
+    m_somaLinha = linhaDupla(dica(QStringLiteral("Soma dos receptores")), m_somaReceptores);
+    l->addWidget(m_somaLinha);
+    auto* add = new AppButton(QStringLiteral("+ Adicionar receptor"), AppButton::Kind::Outlined);
+    add->setObjectName(QStringLiteral("adicionarReceptor"));
+    connect(add, &QPushButton::clicked, this, &AcertoSecao::abrirReceptor);
+    m_adicionarReceptor = add;
+    l->addWidget(add);
+    m_descontarValesIndividual = caixa(l, QStringLiteral("descontarValesIndividual"),
+                                       QStringLiteral("Descontar vales individualmente no acerto dono"),
+                                       &AcertoConfigChanges::descontarValesIndividual);
+    m_carregarSaldoNegativo = caixa(l, QStringLiteral("carregarSaldoNegativo"),
+                                    QStringLiteral("Carregar saldo negativo para o próximo acerto"),
+                                    &AcertoConfigChanges::carregarSaldoNegativo);
+    return AppCard::titled(QStringLiteral("Acerto Dono — Receptores"), w);
+}
+
+void AcertoSecao::preencherReceptores() {
+    const QList<AcertoReceptor>& lista = m_estado.config.receptores;
+    while (m_receptores.size() < lista.size()) {
+        const int i = int(m_receptores.size());
         auto* direita = new QWidget;
         auto* h = new QHBoxLayout(direita);
         h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(campoInline(
-            this, QStringLiteral("receptorPct%1").arg(i), r.pct, "0",
-            [this, i, r](const QString& t) {
-                QList<AcertoReceptor> lista = m_estado.config.receptores;
-                if (i >= lista.size())
-                    return;
-                lista[i] = AcertoReceptor{r.usuario, normalizarPercentual(t)};
-                AcertoConfigChanges m;
-                m.receptores = lista;
-                commit(m);
-            },
-            false, 64));
-        h->addWidget(new QLabel(QStringLiteral("%")));
-        auto* excluir = new QToolButton;
-        excluir->setObjectName(QStringLiteral("excluirReceptor%1").arg(i));
-        excluir->setText(QStringLiteral("✕"));
-        excluir->setAutoRaise(true);
-        connect(excluir, &QToolButton::clicked, this, [this, i, nome = r.usuario] {
-            [](QPointer<AcertoSecao> self, int i, QString nome) -> QCoro::Task<> {
-                const bool ok = co_await confirmarExclusaoFinal(self, nome);
-                if (!ok || !self || i >= self->m_estado.config.receptores.size())
-                    co_return;
-                QList<AcertoReceptor> lista = self->m_estado.config.receptores;
-                lista.removeAt(i);
-                AcertoConfigChanges m;
-                m.receptores = lista;
-                self->commit(m);
-            }(QPointer<AcertoSecao>(this), i, nome);
+        AppInlineField* pct =
+            campo(QStringLiteral("receptorPct%1").arg(i), QStringLiteral("0"), {}, false, 64);
+        // The row's receiver is read when the edit is committed: the row may show another one by then.
+        connect(pct, &AppInlineField::committed, this, [this, i](const QString& t) {
+            QList<AcertoReceptor> receptores = m_estado.config.receptores;
+            if (i >= receptores.size())
+                return;
+            receptores[i].pct = normalizarPercentual(t);
+            AcertoConfigChanges m;
+            m.receptores = receptores;
+            commit(m);
         });
+        h->addWidget(pct);
+        h->addWidget(new QLabel(QStringLiteral("%")));
+        QToolButton* excluir = botaoLinha(QStringLiteral("excluirReceptor%1").arg(i), QStringLiteral("✕"));
+        connect(excluir, &QToolButton::clicked, this, [this, i] { excluirReceptor(i); });
         h->addWidget(excluir);
-        auto* titulo = new QLabel(r.usuario);
-        titulo->setObjectName(QStringLiteral("receptor%1").arg(i));
-        l->addWidget(linhaDupla(titulo, direita));
+        auto* nome = new QLabel;
+        nome->setObjectName(QStringLiteral("receptor%1").arg(i));
+        QWidget* linha = linhaDupla(nome, direita);
+        m_receptoresLayout->addWidget(linha);
+        m_receptores.append(LinhaReceptor{linha, nome, pct});
     }
-    if (!c.receptores.isEmpty()) {
-        const double soma = somaReceptores(c.receptores);
+    const bool outroBarco = m_estado.barco != m_barcoPreenchido;
+    for (int i = 0; i < m_receptores.size(); ++i) {
+        const LinhaReceptor& linha = m_receptores.at(i);
+        linha.linha->setVisible(i < lista.size());
+        if (i >= lista.size())
+            continue;
+        const AcertoReceptor& r = lista.at(i);
+        // Another receiver in the row is another record: what was typed for the one before goes.
+        if (outroBarco || linha.nome->text() != r.usuario)
+            linha.pct->reset(r.pct);
+        else
+            linha.pct->fill(r.pct);
+        linha.nome->setText(r.usuario);
+    }
+    m_receptoresLayout->parentWidget()->setVisible(!lista.isEmpty());
+    m_semReceptores->setVisible(lista.isEmpty());
+    m_somaLinha->setVisible(!lista.isEmpty());
+    if (!lista.isEmpty()) {
+        const double soma = somaReceptores(lista);
         const bool certa = somaReceptoresCerta(soma);
-        auto* pill = new QLabel(formatarPercentual(soma) + QLatin1Char('%'));
-        pill->setObjectName(QStringLiteral("somaReceptores"));
-        pill->setProperty("certa", certa);
-        setFaceStyleSheet(pill, [certa](const AppColorsOf& cores) {
+        m_somaReceptores->setText(formatarPercentual(soma) + QLatin1Char('%'));
+        m_somaReceptores->setProperty("certa", certa);
+        setFaceStyleSheet(m_somaReceptores, [certa](const AppColorsOf& cores) {
             const bool escuro = cores.isDark();
             const QString fundo = certa ? cores.successSoft().name()
                                         : (escuro ? QStringLiteral("#2B1F0A") : QStringLiteral("#FEF6E7"));
@@ -307,27 +345,24 @@ QWidget* AcertoSecao::card2() {
                                   "font-weight: 600;")
                 .arg(fundo, texto);
         });
-        l->addWidget(linhaDupla(dica(QStringLiteral("Soma dos receptores")), pill));
     }
-    if (!m_estado.usuarios.isEmpty()) {
-        auto* add = new AppButton(QStringLiteral("+ Adicionar receptor"), AppButton::Kind::Outlined);
-        add->setObjectName(QStringLiteral("adicionarReceptor"));
-        connect(add, &QPushButton::clicked, this, &AcertoSecao::abrirReceptor);
-        l->addWidget(add);
-    }
-    l->addWidget(checkRow(this, "descontarValesIndividual", "Descontar vales individualmente no acerto dono",
-                          c.descontarValesIndividual, [this](bool v) {
-                              AcertoConfigChanges m;
-                              m.descontarValesIndividual = v;
-                              commit(m);
-                          }));
-    l->addWidget(checkRow(this, "carregarSaldoNegativo", "Carregar saldo negativo para o próximo acerto",
-                          c.carregarSaldoNegativo, [this](bool v) {
-                              AcertoConfigChanges m;
-                              m.carregarSaldoNegativo = v;
-                              commit(m);
-                          }));
-    return AppCard::titled(QStringLiteral("Acerto Dono — Receptores"), w);
+    m_adicionarReceptor->setVisible(!m_estado.usuarios.isEmpty());
+}
+
+void AcertoSecao::excluirReceptor(int i) {
+    if (i >= m_estado.config.receptores.size())
+        return;
+    [](QPointer<AcertoSecao> self, int i, QString nome) -> QCoro::Task<> {
+        const bool ok = co_await confirmarExclusaoFinal(self, nome);
+        if (!ok || !self || i >= self->m_estado.config.receptores.size() ||
+            self->m_estado.config.receptores.at(i).usuario != nome)
+            co_return;
+        QList<AcertoReceptor> lista = self->m_estado.config.receptores;
+        lista.removeAt(i);
+        AcertoConfigChanges m;
+        m.receptores = lista;
+        self->commit(m);
+    }(QPointer<AcertoSecao>(this), i, m_estado.config.receptores.at(i).usuario);
 }
 
 void AcertoSecao::abrirReceptor() {
@@ -366,167 +401,261 @@ void AcertoSecao::abrirFaixa(int posicao) {
 }
 
 QWidget* AcertoSecao::card3() {
-    const AcertoConfig& c = m_estado.config;
     QVBoxLayout* l = nullptr;
     QWidget* w = coluna(l);
-    const bool meta = c.bonusMetrica == QLatin1String("meta");
     l->addWidget(rotuloCampo(QStringLiteral("Métrica de gatilho")));
-    QComboBox* metrica = dropdown(QStringLiteral("bonusMetrica"), {"valor", "meta"}, c.bonusMetrica);
-    connect(metrica, &QComboBox::activated, this, [this, metrica](int i) {
+    m_bonusMetrica = dropdown(QStringLiteral("bonusMetrica"));
+    connect(m_bonusMetrica, &QComboBox::activated, this, [this](int i) {
         AcertoConfigChanges m;
-        m.bonusMetrica = i < 0 ? QStringLiteral("valor") : metrica->itemText(i);
+        m.bonusMetrica = i < 0 ? QStringLiteral("valor") : m_bonusMetrica->itemText(i);
         commit(m);
     });
-    l->addWidget(metrica);
-    if (meta) {
-        l->addWidget(rotuloCampo(QStringLiteral("Meta de receita líquida mensal (R$)")));
-        l->addWidget(campoInline(
-            this, "bonusMeta", formatarMoedaAjuste(c.bonusMeta), "0,00",
-            [this](const QString& t) {
-                AcertoConfigChanges m;
-                m.bonusMeta = t;
-                commit(m);
-            },
-            true));
-    }
+    l->addWidget(m_bonusMetrica);
+    m_metaRotulo = rotuloCampo(QStringLiteral("Meta de receita líquida mensal (R$)"));
+    l->addWidget(m_metaRotulo);
+    m_bonusMeta = campo(
+        QStringLiteral("bonusMeta"), QStringLiteral("0,00"),
+        [](AcertoConfigChanges& m, const QString& t) { m.bonusMeta = t; }, true);
+    l->addWidget(m_bonusMeta);
     auto* titulo = new QLabel(QStringLiteral("Faixas de bônus"));
     titulo->setStyleSheet(QStringLiteral("font-weight: 600;"));
     auto* add = new AppButton(QStringLiteral("+ Faixa"), AppButton::Kind::Outlined);
     add->setObjectName(QStringLiteral("novaFaixa"));
     connect(add, &QPushButton::clicked, this, [this] { abrirFaixa(-1); });
     l->addWidget(linhaDupla(titulo, add));
-    l->addWidget(dica(meta ? QStringLiteral("% da meta atingida → partes extras")
-                           : QStringLiteral("Receita atingida (R$) → partes extras")));
-    if (c.bonusFaixas.isEmpty())
-        l->addWidget(dica(QStringLiteral("Nenhuma faixa configurada."), "semFaixas"));
-    for (int i = 0; i < c.bonusFaixas.size(); ++i) {
-        auto* t = new QLabel(tituloFaixa(c.bonusMetrica, c.bonusFaixas.at(i)));
+    m_faixasDica = dica(QString());
+    l->addWidget(m_faixasDica);
+    m_semFaixas = dica(QStringLiteral("Nenhuma faixa configurada."), "semFaixas");
+    l->addWidget(m_semFaixas);
+    QVBoxLayout* linhas = nullptr;
+    l->addWidget(coluna(linhas));
+    m_faixasLayout = linhas;
+    return AppCard::titled(QStringLiteral("Bônus do Mestre"), w);
+}
+
+void AcertoSecao::preencherFaixas() {
+    const AcertoConfig& c = m_estado.config;
+    while (m_faixas.size() < c.bonusFaixas.size()) {
+        const int i = int(m_faixas.size());
+        auto* t = new QLabel;
         t->setObjectName(QStringLiteral("faixa%1").arg(i));
         auto* acoes = new QWidget;
         auto* h = new QHBoxLayout(acoes);
         h->setContentsMargins(0, 0, 0, 0);
-        auto* editar = new QToolButton;
-        editar->setObjectName(QStringLiteral("editarFaixa%1").arg(i));
-        editar->setText(QStringLiteral("✎"));
-        editar->setAutoRaise(true);
+        QToolButton* editar = botaoLinha(QStringLiteral("editarFaixa%1").arg(i), QStringLiteral("✎"));
         connect(editar, &QToolButton::clicked, this, [this, i] { abrirFaixa(i); });
-        auto* excluir = new QToolButton;
-        excluir->setObjectName(QStringLiteral("excluirFaixa%1").arg(i));
-        excluir->setText(QStringLiteral("✕"));
-        excluir->setAutoRaise(true);
-        connect(excluir, &QToolButton::clicked, this, [this, i, nome = t->text()] {
-            [](QPointer<AcertoSecao> self, int i, QString nome) -> QCoro::Task<> {
-                const bool ok = co_await confirmarExclusaoFinal(self, nome);
-                if (!ok || !self || i >= self->m_estado.config.bonusFaixas.size())
-                    co_return;
-                QList<AcertoFaixa> lista = self->m_estado.config.bonusFaixas;
-                lista.removeAt(i);
-                AcertoConfigChanges m;
-                m.bonusFaixas = lista;
-                self->commit(m);
-            }(QPointer<AcertoSecao>(this), i, nome);
-        });
+        QToolButton* excluir = botaoLinha(QStringLiteral("excluirFaixa%1").arg(i), QStringLiteral("✕"));
+        connect(excluir, &QToolButton::clicked, this, [this, i] { excluirFaixa(i); });
         h->addWidget(editar);
         h->addWidget(excluir);
-        l->addWidget(linhaDupla(t, acoes));
+        QWidget* linha = linhaDupla(t, acoes);
+        m_faixasLayout->addWidget(linha);
+        m_faixas.append(LinhaFaixa{linha, t});
     }
-    return AppCard::titled(QStringLiteral("Bônus do Mestre"), w);
+    for (int i = 0; i < m_faixas.size(); ++i) {
+        m_faixas.at(i).linha->setVisible(i < c.bonusFaixas.size());
+        if (i < c.bonusFaixas.size())
+            m_faixas.at(i).titulo->setText(tituloFaixa(c.bonusMetrica, c.bonusFaixas.at(i)));
+    }
+    m_faixasLayout->parentWidget()->setVisible(!c.bonusFaixas.isEmpty());
+    m_semFaixas->setVisible(c.bonusFaixas.isEmpty());
+}
+
+void AcertoSecao::excluirFaixa(int i) {
+    if (i >= m_faixas.size())
+        return;
+    [](QPointer<AcertoSecao> self, int i, QString nome) -> QCoro::Task<> {
+        const bool ok = co_await confirmarExclusaoFinal(self, nome);
+        if (!ok || !self || i >= self->m_estado.config.bonusFaixas.size())
+            co_return;
+        QList<AcertoFaixa> lista = self->m_estado.config.bonusFaixas;
+        lista.removeAt(i);
+        AcertoConfigChanges m;
+        m.bonusFaixas = lista;
+        self->commit(m);
+    }(QPointer<AcertoSecao>(this), i, m_faixas.at(i).titulo->text());
 }
 
 QWidget* AcertoSecao::card4() {
-    const AcertoConfig& c = m_estado.config;
     QVBoxLayout* l = nullptr;
     QWidget* w = coluna(l);
-    l->addWidget(checkRow(this, "pagar14", "Pagar 14º no fechamento anual", c.pagar14, [this](bool v) {
+    m_pagar14 = caixa(l, QStringLiteral("pagar14"), QStringLiteral("Pagar 14º no fechamento anual"),
+                      &AcertoConfigChanges::pagar14);
+    QVBoxLayout* d = nullptr;
+    m_decimo = coluna(d);
+    l->addWidget(m_decimo);
+    d->addWidget(rotuloCampo(QStringLiteral("Meta anual da parte do dono (R$)")));
+    m_decimoMeta = campo(
+        QStringLiteral("decimoMeta"), QStringLiteral("0,00"),
+        [](AcertoConfigChanges& m, const QString& t) { m.decimoMeta = t; }, true);
+    d->addWidget(m_decimoMeta);
+    d->addWidget(rotuloCampo(QStringLiteral("Mês de pagamento")));
+    m_decimoMes = dropdown(QStringLiteral("decimoMes"));
+    connect(m_decimoMes, &QComboBox::activated, this, [this](int i) {
         AcertoConfigChanges m;
-        m.pagar14 = v;
+        m.decimoMes = i < 0 ? QStringLiteral("Dezembro") : m_decimoMes->itemText(i);
         commit(m);
-    }));
-    if (c.pagar14) {
-        l->addWidget(rotuloCampo(QStringLiteral("Meta anual da parte do dono (R$)")));
-        l->addWidget(campoInline(
-            this, "decimoMeta", formatarMoedaAjuste(c.decimoMeta), "0,00",
-            [this](const QString& t) {
-                AcertoConfigChanges m;
-                m.decimoMeta = t;
-                commit(m);
-            },
-            true));
-        l->addWidget(rotuloCampo(QStringLiteral("Mês de pagamento")));
-        QComboBox* mes = dropdown(QStringLiteral("decimoMes"), meses(), c.decimoMes);
-        connect(mes, &QComboBox::activated, this, [this, mes](int i) {
-            AcertoConfigChanges m;
-            m.decimoMes = i < 0 ? QStringLiteral("Dezembro") : mes->itemText(i);
-            commit(m);
-        });
-        l->addWidget(mes);
-        l->addWidget(caixaInfo(QStringLiteral("Calculado com base no campo Salário de cada Pescador.")));
-    }
+    });
+    d->addWidget(m_decimoMes);
+    d->addWidget(caixaInfo(QStringLiteral("Calculado com base no campo Salário de cada Pescador.")));
     return AppCard::titled(QStringLiteral("14º Salário"), w);
 }
 
 QWidget* AcertoSecao::card5() {
-    const AcertoConfig& c = m_estado.config;
     QVBoxLayout* l = nullptr;
     QWidget* w = coluna(l);
     l->addWidget(dica(QStringLiteral("Regra aplicada no fechamento anual. Saldo negativo arrasta 100% para o "
                                      "próximo ano. Saldo positivo divide conforme abaixo.")));
     using Campo = std::optional<QString> AcertoConfigChanges::*;
-    const auto campo = [&](const QString& nome, const QString& legenda, const QString& valor, Campo alvo) {
+    const auto pct = [&](const QString& nome, const QString& legenda, Campo alvo) {
         l->addWidget(rotuloCampo(legenda));
-        l->addWidget(campoInline(this, nome, valor, "0", [this, alvo](const QString& t) {
-            AcertoConfigChanges m;
-            m.*alvo = normalizarPercentual(t);
-            commit(m);
-        }));
+        AppInlineField* f =
+            campo(nome, QStringLiteral("0"),
+                  [alvo](AcertoConfigChanges& m, const QString& t) { m.*alvo = normalizarPercentual(t); });
+        l->addWidget(f);
+        return f;
     };
-    const auto soma = [&](const QString& nome, const QString& a, const QString& b) {
-        const double s = somaPar(a, b);
-        auto* linhaSoma = new QLabel(
-            QStringLiteral("A soma dos dois acima deve ser 100% (atual: %1%)").arg(qint64(std::llround(s))));
+    const auto soma = [&](const QString& nome) {
+        auto* linhaSoma = new QLabel;
         linhaSoma->setObjectName(nome);
         linhaSoma->setWordWrap(true);
-        linhaSoma->setProperty("certa", somaParCerta(s));
-        const bool certa = somaParCerta(s);
-        setFaceStyleSheet(linhaSoma, [certa](const AppColorsOf& cores) {
-            return QStringLiteral("color: %1; font-size: 12px;")
-                .arg((certa ? cores.success() : cores.warning()).name());
-        });
         l->addWidget(linhaSoma);
+        return linhaSoma;
     };
-    campo("manutPctNovoCaixa", QStringLiteral("Saldo positivo: % para o próximo ano"), c.manutPctNovoCaixa,
-          &AcertoConfigChanges::manutPctNovoCaixa);
-    campo("manutPctDistribuicao", QStringLiteral("Saldo positivo: % para distribuição"),
-          c.manutPctDistribuicao, &AcertoConfigChanges::manutPctDistribuicao);
-    soma(QStringLiteral("somaSaldo"), c.manutPctNovoCaixa, c.manutPctDistribuicao);
-    campo("manutPctMestre", QStringLiteral("Da distribuição: % Mestre"), c.manutPctMestre,
-          &AcertoConfigChanges::manutPctMestre);
-    campo("manutPctDono", QStringLiteral("Da distribuição: % Dono"), c.manutPctDono,
-          &AcertoConfigChanges::manutPctDono);
-    soma(QStringLiteral("somaDistribuicao"), c.manutPctMestre, c.manutPctDono);
+    m_manutPctNovoCaixa =
+        pct(QStringLiteral("manutPctNovoCaixa"), QStringLiteral("Saldo positivo: % para o próximo ano"),
+            &AcertoConfigChanges::manutPctNovoCaixa);
+    m_manutPctDistribuicao =
+        pct(QStringLiteral("manutPctDistribuicao"), QStringLiteral("Saldo positivo: % para distribuição"),
+            &AcertoConfigChanges::manutPctDistribuicao);
+    m_somaSaldo = soma(QStringLiteral("somaSaldo"));
+    m_manutPctMestre = pct(QStringLiteral("manutPctMestre"), QStringLiteral("Da distribuição: % Mestre"),
+                           &AcertoConfigChanges::manutPctMestre);
+    m_manutPctDono = pct(QStringLiteral("manutPctDono"), QStringLiteral("Da distribuição: % Dono"),
+                         &AcertoConfigChanges::manutPctDono);
+    m_somaDistribuicao = soma(QStringLiteral("somaDistribuicao"));
     l->addWidget(
         caixaInfo(QStringLiteral("Mestre redistribui internamente entre a equipe. Dono divide entre os "
                                  "receptores cadastrados no Acerto Dono.")));
     l->addWidget(rotuloCampo(QStringLiteral("Divisão do dono")));
-    int n = 0;
-    for (const AcertoReceptor& r : c.receptores) {
-        if (r.usuario.trimmed().isEmpty())
-            continue;
+    QVBoxLayout* linhas = nullptr;
+    l->addWidget(coluna(linhas));
+    m_divisaoLayout = linhas;
+    m_semDivisao = dica(QStringLiteral("Nenhum receptor cadastrado no Acerto Dono."), "semDivisao");
+    l->addWidget(m_semDivisao);
+    return AppCard::titled(QStringLiteral("Fechamento Caixa Manutenção"), w);
+}
+
+void AcertoSecao::preencherDivisao() {
+    QList<AcertoReceptor> comNome;
+    for (const AcertoReceptor& r : m_estado.config.receptores)
+        if (!r.usuario.trimmed().isEmpty())
+            comNome.append(r);
+    while (m_divisao.size() < comNome.size()) {
         QVBoxLayout* v = nullptr;
         QWidget* esquerda = coluna(v);
         v->setSpacing(2);
-        v->addWidget(new QLabel(r.usuario));
+        auto* nome = new QLabel;
+        v->addWidget(nome);
         v->addWidget(dica(QStringLiteral("Puxado do Acerto Dono")));
-        auto* pct = new QLabel(formatarPercentual(lerPercentual(r.pct).value_or(0)) + QLatin1Char('%'));
-        pct->setObjectName(QStringLiteral("divisaoDono%1").arg(n++));
+        auto* pct = new QLabel;
+        pct->setObjectName(QStringLiteral("divisaoDono%1").arg(m_divisao.size()));
         setFaceStyleSheet(pct, [](const AppColorsOf& cores) {
             return QStringLiteral("font-weight: 700; color: %1;").arg(cores.primary().name());
         });
-        l->addWidget(linhaDupla(esquerda, pct));
+        QWidget* linha = linhaDupla(esquerda, pct);
+        m_divisaoLayout->addWidget(linha);
+        m_divisao.append(LinhaDivisao{linha, nome, pct});
     }
-    if (n == 0)
-        l->addWidget(dica(QStringLiteral("Nenhum receptor cadastrado no Acerto Dono."), "semDivisao"));
-    return AppCard::titled(QStringLiteral("Fechamento Caixa Manutenção"), w);
+    for (int i = 0; i < m_divisao.size(); ++i) {
+        const LinhaDivisao& linha = m_divisao.at(i);
+        linha.linha->setVisible(i < comNome.size());
+        if (i >= comNome.size())
+            continue;
+        linha.nome->setText(comNome.at(i).usuario);
+        linha.pct->setText(formatarPercentual(lerPercentual(comNome.at(i).pct).value_or(0)) +
+                           QLatin1Char('%'));
+    }
+    m_divisaoLayout->parentWidget()->setVisible(!comNome.isEmpty());
+    m_semDivisao->setVisible(comNome.isEmpty());
+}
+
+// Long on purpose: every control of the five cards filled top to bottom in the order they show.
+void AcertoSecao::render(AcertoSecaoEstado estado) {
+    m_estado = std::move(estado);
+    const AcertoConfig& c = m_estado.config;
+    const bool semBarcos = m_estado.barcos.isEmpty();
+    m_semBarcos->setVisible(semBarcos);
+    for (QWidget* card : std::as_const(m_cards))
+        card->setVisible(!semBarcos);
+    // Fields of another boat's record keep nothing typed for the one before.
+    const bool outroBarco = m_estado.barco != m_barcoPreenchido;
+    const auto preencherCampo = [outroBarco](AppInlineField* f, const QString& valor) {
+        if (outroBarco)
+            f->reset(valor);
+        else
+            f->fill(valor);
+    };
+
+    preencherDropdown(m_barco, m_estado.barcos, m_estado.barco);
+    preencherDropdown(m_base, {c.base}, c.base);
+    preencherCampo(m_viagens, c.viagens);
+    preencherCampo(m_pctDono, c.pctDono);
+    preencherCampo(m_pctTrip, c.pctTrip);
+    preencherCheck(m_descontarVales, c.descontarVales);
+
+    preencherReceptores();
+    preencherCheck(m_descontarValesIndividual, c.descontarValesIndividual);
+    preencherCheck(m_carregarSaldoNegativo, c.carregarSaldoNegativo);
+
+    const bool meta = c.bonusMetrica == QLatin1String("meta");
+    preencherDropdown(m_bonusMetrica, {QStringLiteral("valor"), QStringLiteral("meta")}, c.bonusMetrica);
+    m_metaRotulo->setVisible(meta);
+    m_bonusMeta->setVisible(meta);
+    preencherCampo(m_bonusMeta, formatarMoedaAjuste(c.bonusMeta));
+    m_faixasDica->setText(meta ? QStringLiteral("% da meta atingida → partes extras")
+                               : QStringLiteral("Receita atingida (R$) → partes extras"));
+    preencherFaixas();
+
+    preencherCheck(m_pagar14, c.pagar14);
+    m_decimo->setVisible(c.pagar14);
+    preencherCampo(m_decimoMeta, formatarMoedaAjuste(c.decimoMeta));
+    preencherDropdown(m_decimoMes, meses(), c.decimoMes);
+
+    preencherCampo(m_manutPctNovoCaixa, c.manutPctNovoCaixa);
+    preencherCampo(m_manutPctDistribuicao, c.manutPctDistribuicao);
+    preencherCampo(m_manutPctMestre, c.manutPctMestre);
+    preencherCampo(m_manutPctDono, c.manutPctDono);
+    const auto soma = [](QLabel* l, const QString& a, const QString& b) {
+        const double s = somaPar(a, b);
+        l->setText(
+            QStringLiteral("A soma dos dois acima deve ser 100% (atual: %1%)").arg(qint64(std::llround(s))));
+        pintarSoma(l, somaParCerta(s));
+    };
+    soma(m_somaSaldo, c.manutPctNovoCaixa, c.manutPctDistribuicao);
+    soma(m_somaDistribuicao, c.manutPctMestre, c.manutPctDono);
+    preencherDivisao();
+    m_barcoPreenchido = m_estado.barco;
+    rethread();
+}
+
+// Rows made after the page join the Tab chain at its end; put every stop back in reading order.
+void AcertoSecao::rethread() {
+    QList<QWidget*> ordem{m_barco, m_viagens, m_pctDono, m_pctTrip, m_descontarVales};
+    for (const LinhaReceptor& r : std::as_const(m_receptores)) {
+        ordem << r.pct;
+        ordem << r.linha->findChild<QToolButton*>();
+    }
+    ordem << m_adicionarReceptor << m_descontarValesIndividual << m_carregarSaldoNegativo << m_bonusMetrica
+          << m_bonusMeta << findChild<QWidget*>(QStringLiteral("novaFaixa"));
+    for (const LinhaFaixa& f : std::as_const(m_faixas))
+        for (QToolButton* b : f.linha->findChildren<QToolButton*>())
+            ordem << b;
+    ordem << m_pagar14 << m_decimoMeta << m_decimoMes << m_manutPctNovoCaixa << m_manutPctDistribuicao
+          << m_manutPctMestre << m_manutPctDono;
+    for (int i = 1; i < ordem.size(); ++i)
+        if (ordem.at(i - 1) && ordem.at(i))
+            QWidget::setTabOrder(ordem.at(i - 1), ordem.at(i));
 }
 
 #include "moc_acerto_secao.cpp"

@@ -1,0 +1,389 @@
+// Every screen with a field to type in, opened over the stand-in: text is typed into each field and the
+// first one holds the focus; then every refresh a screen hears comes in turn (its own save's answer where
+// it saves by itself, a reload of the permission map, a register change, a theme switch, the window
+// crossing 1024 px both ways, "Atualizar dados"). After each one every field still shows what was typed,
+// the focus is where it was, the page has not scrolled and nothing was sent. A new screen joins by being in
+// the route table (the settings pages by being in the settings menu).
+//
+// Run as "tst_typing_survives_refresh [-group K/N] [QtTest options]": group K of N takes every N-th screen
+// from the K-th on, so CTest runs the table in a few parallel pieces.
+#include "app/quillmar_app.h"
+#include "core/state/domain_events.h"
+#include "core/state/provider_container.h"
+#include "core/theme/theme_mode.h"
+#include "features/ajustes/presentation/acerto_secao.h"
+#include "features/ajustes/presentation/ajustes_menu.h"
+#include "features/ajustes/presentation/ajustes_screen.h"
+#include "features/cadastros/data/ajustes_repository.h"
+#include "store/store.h"
+#include "support/app_over_standin.h"
+#include "support/route_walk.h"
+#include "support/standin_fixture.h"
+#include "support/wait.h"
+
+#include <QAbstractAnimation>
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
+#include <functional>
+#include <httplib.h>
+
+namespace {
+
+QtMessageHandler testLogHandler = nullptr;
+
+// The offscreen platform notes every change of the window's minimum size; the rest goes to QtTest.
+void quietSizeHints(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!message.contains(QLatin1String("does not support propagateSizeHints")) && testLogHandler)
+        testLogHandler(type, context, message);
+}
+
+int group = 1;
+int groups = 1;
+
+constexpr QSize kWide{1280, 800};
+constexpr QSize kNarrow{1000, 800};
+
+// The prefix of a settings page's row: "/ajustes › acertos".
+const QString kAjustes = QStringLiteral("/ajustes › ");
+
+// Screens whose fields show after a click (a form unlocked, a sale card opened): the button's name.
+QString revealingButton(const QString& screen) {
+    if (screen == kAjustes + QStringLiteral("administracao"))
+        return QStringLiteral("alterar");
+    if (screen.endsWith(QLatin1String("/vendas-lancar")))
+        return QStringLiteral("adicionarVenda");
+    return {};
+}
+
+// Screens that still lose typing on a refresh, each with what is left. A screen that starts to pass must
+// leave this list (QtTest then reports an unexpected pass).
+const char* knownFault(const QString& screen) {
+    static const QHash<QString, const char*> faults{
+        {QStringLiteral("/viagens/:vendendo/vendas-lancar"),
+         "the sale cards are built again when the window's face changes"},
+    };
+    return faults.value(screen, nullptr);
+}
+
+// A field a user can type in: shown, enabled, not read-only, in the main window (not a popup).
+struct Field {
+    QPointer<QWidget> widget;
+    QString typed;
+};
+
+QString textOf(const QWidget* w) {
+    if (auto* l = qobject_cast<const QLineEdit*>(w))
+        return l->text();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(w))
+        return p->toPlainText();
+    if (auto* t = qobject_cast<const QTextEdit*>(w))
+        return t->toPlainText();
+    return {};
+}
+
+QList<QWidget*> typableFields(QWidget* window) {
+    QList<QWidget*> out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || !w->isEnabled() || w->window() != window)
+            continue;
+        if (auto* l = qobject_cast<QLineEdit*>(w); l && !l->isReadOnly())
+            out << w;
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w); p && !p->isReadOnly())
+            out << w;
+        else if (auto* t = qobject_cast<QTextEdit*>(w); t && !t->isReadOnly())
+            out << w;
+    }
+    return out;
+}
+
+// Where every shown scrolling area of the window stands.
+QList<int> scrollPositions(QWidget* window) {
+    QList<int> out;
+    for (auto* area : window->findChildren<QAbstractScrollArea*>())
+        if (area->isVisibleTo(window) && area->window() == window)
+            out << area->verticalScrollBar()->value() << area->horizontalScrollBar()->value();
+    return out;
+}
+
+// A trip other than `besides` put where its sales are being entered (the sale entry screen is a form for it
+// then), or none when the service lists no other trip.
+QString tripTakingSales(StandinFixture& standin, const QString& token, const QString& besides) {
+    httplib::Client cli("127.0.0.1", standin.port());
+    const httplib::Headers headers{{"Authorization", "Bearer " + token.toStdString()}};
+    const auto res = cli.Get("/v1/viagens?page=1&page_size=50", headers);
+    if (!res || res->status != 200)
+        return {};
+    const QJsonArray items =
+        QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object().value("items").toArray();
+    for (const auto& v : items) {
+        const QString id = v.toObject().value(QStringLiteral("id")).toString();
+        if (id == besides)
+            continue;
+        standin.server().store().exec("UPDATE viagens SET status = 'conferencia_fechada' WHERE id = ?", {id});
+        return id;
+    }
+    return {};
+}
+
+// What a refresh changed of what the user left: a field's text or the field itself, the focus, or (when the
+// width stayed) the scroll; empty when nothing.
+QString whatChanged(const QList<Field>& fields, const QWidget* focused,
+                    const std::optional<QList<int>>& scroll) {
+    for (const Field& f : fields) {
+        if (!f.widget)
+            return QStringLiteral("a field was thrown away");
+        if (textOf(f.widget) != f.typed)
+            return QStringLiteral("\"%1\" became \"%2\" in %3")
+                .arg(f.typed, textOf(f.widget), f.widget->objectName());
+    }
+    if (const QWidget* now = QApplication::focusWidget(); !focused || now != focused)
+        return QStringLiteral("the focus moved to %1")
+            .arg(now ? QString::fromLatin1(now->metaObject()->className()) + QLatin1Char(' ') +
+                           now->objectName()
+                     : QStringLiteral("nothing"));
+    if (scroll && scrollPositions(focused->window()) != *scroll)
+        return QStringLiteral("the page scrolled");
+    return {};
+}
+
+int writesSent(const StandinFixture& standin) {
+    int n = 0;
+    for (const auto& r : standin.requests())
+        if (r.method != "GET")
+            ++n;
+    return n;
+}
+
+} // namespace
+
+class TstTypingSurvivesRefresh : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<StandinFixture> standin_;
+    std::unique_ptr<AppOverStandin> app_;
+    QString tripId_;
+    QString salesTripId_;
+
+    void settle() {
+        if (!routewalk::settleReads(*app_->container))
+            qWarning("the screen kept reading");
+    }
+
+    void finishAnimations() {
+        for (QAbstractAnimation* a : app_->window->findChildren<QAbstractAnimation*>())
+            if (a->state() == QAbstractAnimation::Running && !a->group() && a->totalDuration() > 0)
+                a->setCurrentTime(a->totalDuration());
+    }
+
+    void toggleTheme() {
+        const bool dark = !app_->window->isDarkTheme();
+        app_->container->notifier(themeModeProvider).toggle();
+        if (!testsupport::waitFor([this, dark] { return app_->window->isDarkTheme() == dark; }))
+            qWarning("the window did not switch its theme");
+        finishAnimations();
+        settle();
+    }
+
+    void resizeTo(QSize size) {
+        app_->window->resize(size);
+        settle();
+    }
+
+    // Opens a screen the way a user reaches it; false when the user is sent elsewhere.
+    bool open(const QString& screen) {
+        Router& router = app_->window->router();
+        const bool ajustes = screen.startsWith(kAjustes);
+        const QString location = ajustes ? QStringLiteral("/ajustes") : screen;
+        testsupport::await(router.go(location));
+        if (router.currentLocation() != location)
+            return false;
+        settle();
+        if (ajustes) {
+            auto* s = app_->window->findChild<AjustesScreen*>();
+            if (!s || !testsupport::waitFor([s] { return !s->carregando(); }))
+                return false;
+            s->abrirSecao(screen.mid(kAjustes.size()));
+            settle();
+        }
+        return true;
+    }
+
+    // The refreshes a screen hears, in the order they come; each says whether it keeps the width.
+    struct Refresh {
+        QString name;
+        std::function<void()> fire;
+        bool sameWidth = true;
+    };
+
+    QList<Refresh> refreshes(const QString& screen) {
+        QList<Refresh> out;
+        if (screen == kAjustes + QStringLiteral("acertos"))
+            // The page saves each committed edit by itself: a box ticked while a field holds typing.
+            out << Refresh{QStringLiteral("its own save's answer"), [this] {
+                               auto* secao = app_->window->findChild<AcertoSecao*>();
+                               auto* box =
+                                   secao ? secao->findChild<QCheckBox*>(QStringLiteral("descontarVales"))
+                                         : nullptr;
+                               if (!box)
+                                   QFAIL("no box to tick on the settlement rules page");
+                               box->click();
+                               settle();
+                           }};
+        out << Refresh{QStringLiteral("a permission-map reload"),
+                       [this] {
+                           app_->container->invalidate(minhasPermissoesProvider);
+                           settle();
+                       }}
+            << Refresh{QStringLiteral("a register change"),
+                       [this] {
+                           app_->container->raise(cadastrosAlterados);
+                           settle();
+                       }}
+            << Refresh{QStringLiteral("a theme switch"), [this] { toggleTheme(); }}
+            << Refresh{QStringLiteral("the theme switched back"), [this] { toggleTheme(); }}
+            << Refresh{QStringLiteral("narrowing past 1024 px"), [this] { resizeTo(kNarrow); }, false}
+            << Refresh{QStringLiteral("widening past 1024 px"), [this] { resizeTo(kWide); }, false}
+            << Refresh{QStringLiteral("\"Atualizar dados\""), [this] {
+                           QAbstractButton* atualizar = app_->chromeButton(QStringLiteral("Atualizar dados"));
+                           if (!atualizar)
+                               QFAIL("no \"Atualizar dados\" in the chrome");
+                           atualizar->click();
+                           settle();
+                       }};
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        testLogHandler = qInstallMessageHandler(quietSizeHints);
+        QApplication::setCursorFlashTime(0);
+        standin_ = std::make_unique<StandinFixture>();
+        const QJsonObject session = standin_->signIn(QStringLiteral("dono"));
+        tripId_ = routewalk::closedTripId(*standin_, session.value("access_token").toString());
+        QVERIFY2(!tripId_.isEmpty(), "the demo organisation has no trip");
+        salesTripId_ = tripTakingSales(*standin_, session.value("access_token").toString(), tripId_);
+        QVERIFY2(!salesTripId_.isEmpty(), "the demo organisation has a single trip");
+        app_ = std::make_unique<AppOverStandin>(*standin_, session, kWide);
+        QTRY_VERIFY(app_->location() != QLatin1String("/"));
+        settle();
+    }
+
+    void cleanupTestCase() {
+        app_.reset();
+        standin_.reset();
+    }
+
+    void typingSurvivesEveryRefresh_data() {
+        QTest::addColumn<QString>("screen");
+        QStringList screens = routewalk::locations(tripId_);
+        // The sale entry screen is a form only for a trip taking sales.
+        if (!salesTripId_.isEmpty())
+            screens << QStringLiteral("/viagens/%1/vendas-lancar").arg(salesTripId_);
+        for (const AjusteMenuItem& item : ajustes_menu::itens())
+            screens << kAjustes + item.key;
+        for (int i = group - 1; i < screens.size(); i += groups)
+            QTest::newRow(qPrintable(QString(screens[i])
+                                         .replace(tripId_, QStringLiteral(":id"))
+                                         .replace(salesTripId_, QStringLiteral(":vendendo"))))
+                << screens[i];
+    }
+
+    void typingSurvivesEveryRefresh() {
+        QFETCH(QString, screen);
+        QuillmarApp* window = app_->window.get();
+        resizeTo(kWide);
+        if (!open(screen))
+            QSKIP("the guard sends the user elsewhere: not a screen they reach");
+
+        if (const QString name = revealingButton(screen); !name.isEmpty()) {
+            auto* button = window->findChild<QAbstractButton*>(name);
+            if (button && button->isVisibleTo(window) && button->isEnabled()) {
+                button->click();
+                settle();
+            }
+        }
+
+        QList<Field> fields;
+        QHash<QWidget*, QString> before;
+        for (QWidget* w : typableFields(window)) {
+            before.insert(w, textOf(w));
+            // Straight to the field, so that no other one loses the focus (and commits) on the way.
+            QTest::keyClicks(w, QStringLiteral("7"));
+            fields << Field{w, textOf(w)};
+        }
+        if (fields.isEmpty())
+            QSKIP("no field to type in");
+        QPointer<QWidget> focused = fields.first().widget;
+        window->activateWindow();
+        focused->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), focused);
+        settle();
+        const QList<int> scroll = scrollPositions(window);
+        int sent = writesSent(*standin_);
+
+        QString fault; // the first thing found changed, with the refresh that changed it
+        for (const Refresh& refresh : refreshes(screen)) {
+            refresh.fire();
+            if (QTest::currentTestFailed())
+                return;
+            fault = whatChanged(fields, focused, refresh.sameWidth ? scroll : std::optional<QList<int>>());
+            const int expected = refresh.name == QLatin1String("its own save's answer") ? 1 : 0;
+            if (fault.isEmpty() && writesSent(*standin_) - sent != expected)
+                fault = QStringLiteral("%1 writes sent").arg(writesSent(*standin_) - sent);
+            sent += expected;
+            if (!fault.isEmpty()) {
+                fault += QStringLiteral(" after ") + refresh.name;
+                break;
+            }
+        }
+        if (const char* why = knownFault(QString(screen)
+                                             .replace(tripId_, QStringLiteral(":id"))
+                                             .replace(salesTripId_, QStringLiteral(":vendendo"))))
+            QEXPECT_FAIL("", why, Continue);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+        // Left as found, so that leaving the screen neither asks nor saves.
+        for (const Field& f : std::as_const(fields))
+            if (auto* l = qobject_cast<QLineEdit*>(f.widget.data()))
+                l->setText(before.value(f.widget));
+        if (focused)
+            focused->clearFocus();
+    }
+};
+
+int main(int argc, char** argv) {
+    // "-group K/N" is ours; everything else goes to QtTest.
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "-group" && i + 1 < argc) {
+            const QList<QByteArray> kn = QByteArray(argv[++i]).split('/');
+            if (kn.size() == 2 && kn[0].toInt() >= 1 && kn[1].toInt() >= kn[0].toInt()) {
+                group = kn[0].toInt();
+                groups = kn[1].toInt();
+            }
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
+    int count = int(args.size());
+    args.push_back(nullptr);
+    QApplication app(count, args.data());
+
+    TstTypingSurvivesRefresh test;
+    return QTest::qExec(&test, count, args.data());
+}
+
+#include "tst_typing_survives_refresh.moc"
