@@ -71,10 +71,8 @@ QString revealingButton(const QString& screen) {
 // Screens that still lose typing on a refresh, each with what is left. A screen that starts to pass must
 // leave this list (QtTest then reports an unexpected pass).
 const char* knownFault(const QString& screen) {
-    static const QHash<QString, const char*> faults{
-        {QStringLiteral("/viagens/:vendendo/vendas-lancar"),
-         "the sale cards are built again when the window's face changes"},
-    };
+    // None left; a screen joins only with the reason, and leaves as soon as it passes.
+    static const QHash<QString, const char*> faults;
     return faults.value(screen, nullptr);
 }
 

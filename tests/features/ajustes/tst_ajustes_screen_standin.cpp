@@ -1,10 +1,15 @@
 #include "ajustes_screen_harness.h"
+#include "core/state/domain_events.h"
 #include "features/ajustes/presentation/ajuste_menu_card.h"
 #include "features/ajustes/presentation/comprador_sheet.h"
 #include "features/ajustes/presentation/pagamento_sheet.h"
 #include "features/ajustes/presentation/peixe_sheet.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "store/store.h"
 #include "support/wait.h"
+
+#include <QApplication>
+#include <QPointer>
 
 using namespace ajustes_test;
 
@@ -241,6 +246,33 @@ private Q_SLOTS:
         };
         QCOMPARE(ativo("pagamento:cartao").toBool(), true);
         QCOMPARE(ativo("pagamento:Boleto").toBool(), true);
+    }
+
+    // The menu's cards stay through a reload of the permission map, a register write and a search: the card
+    // the user is on keeps the focus, and its count follows the registers.
+    void menuCardsKeepTheFocusThroughRefreshes() {
+        Harness h;
+        auto s = h.openLoaded();
+        QTRY_COMPARE(s->menuCards().size(), 17);
+        QPointer<AjusteMenuCard> peixes;
+        for (auto* c : s->menuCards())
+            if (c->item().key == "peixes")
+                peixes = c;
+        QVERIFY(peixes);
+        h.window.activateWindow();
+        peixes->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), peixes.data());
+        h.container->invalidate(minhasPermissoesProvider);
+        h.container->raise(cadastrosAlterados);
+        QVERIFY(h.answersArrived());
+        QTest::keyClicks(s->buscaField(), "pei");
+        QTRY_COMPARE(s->menuCards().size(), 1);
+        QVERIFY(peixes);
+        QCOMPARE(s->menuCards().first(), peixes.data());
+        peixes->setFocus(Qt::TabFocusReason);
+        s->buscaField()->clear();
+        QTRY_COMPARE(s->menuCards().size(), 17);
+        QCOMPARE(QApplication::focusWidget(), peixes.data());
     }
 
     void menuSearchAndCounts() {

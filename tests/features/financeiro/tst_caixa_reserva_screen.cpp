@@ -1,6 +1,7 @@
 #include "../../shared/pdf/document_fakes.h"
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
+#include "core/state/domain_events.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
 #include "features/barcos/data/barcos_providers.h"
@@ -20,11 +21,13 @@
 #include "support/signed_in.h"
 #include "support/wait.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTest>
@@ -454,6 +457,31 @@ private Q_SLOTS:
         QCOMPARE(h.documentos.launcher->launched.size(), 1);
         QCOMPARE(h.documentos.launcher->launched.at(0).fileName(), QString("caixa_13_extrato.pdf"));
         QCOMPARE(h.documentos.files->appFiles(), QStringList{"caixa_13_extrato.pdf"});
+    }
+
+    // A reload of the box keeps the pending rows: the button the user is on keeps the focus, and one
+    // expense's write leaves the other rows' buttons where they are.
+    void aReloadKeepsThePendingRowsAndTheFocus() {
+        Harness h;
+        auto s = h.open(kCaixaManutConfig);
+        QTRY_VERIFY(s->pendentesCard()->isVisible());
+        QList<QPointer<QPushButton>> aprovar;
+        QTRY_VERIFY([&] {
+            aprovar.clear();
+            for (auto* b : s->pendentesCard()->findChildren<QPushButton*>(QStringLiteral("aprovar")))
+                if (b->isVisibleTo(s.get()))
+                    aprovar << b;
+            return aprovar.size() == 3;
+        }());
+        h.window.activateWindow();
+        aprovar.at(1)->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), aprovar.at(1).data());
+        h.container->raise(caixaReservaAlterada, s->barcoId());
+        h.container->raise(financeiroBarcoAlterado, s->barcoId());
+        QVERIFY(h.answersArrived());
+        for (const auto& b : aprovar)
+            QVERIFY(b && b->isVisibleTo(s.get()));
+        QCOMPARE(QApplication::focusWidget(), aprovar.at(1).data());
     }
 
     // Without the approval right the expenses are listed without their buttons: the partner opens the box's

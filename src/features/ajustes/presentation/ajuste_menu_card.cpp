@@ -19,6 +19,15 @@ AjusteMenuCard::AjusteMenuCard(AjusteMenuItem item, bool desktop, std::optional<
     new TokenContextWatcher(this, [this] { update(); });
 }
 
+void AjusteMenuCard::preencher(bool desktop, std::optional<QString> contagem) {
+    if (desktop == m_desktop && contagem == m_contagem)
+        return;
+    m_desktop = desktop;
+    m_contagem = std::move(contagem);
+    updateGeometry();
+    update();
+}
+
 QSize AjusteMenuCard::sizeHint() const {
     if (!m_desktop)
         return {160, 84};

@@ -15,6 +15,8 @@ public:
                    QWidget* parent = nullptr);
     const AjusteMenuItem& item() const { return m_item; }
     std::optional<QString> contagem() const { return m_contagem; }
+    // The grid's fill: its face (narrow or wide) and its count now.
+    void preencher(bool desktop, std::optional<QString> contagem);
     QSize sizeHint() const override;
 
 Q_SIGNALS:

@@ -8,15 +8,15 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_face.h"
 #include "design/tokens/theme_context.h"
+#include "features/ajustes/presentation/ajuste_menu_card.h"
 #include "features/ajustes/presentation/ajustes_acerto_pagina.h"
 #include "features/ajustes/presentation/ajustes_acessos_pagina.h"
 #include "features/ajustes/presentation/ajustes_barcos_pagina.h"
 #include "features/ajustes/presentation/ajustes_cadastros_pagina.h"
 #include "features/ajustes/presentation/ajustes_empresa_pagina.h"
 #include "features/ajustes/presentation/ajustes_por_barco_pagina.h"
-#include "features/ajustes/presentation/ajuste_menu_card.h"
-#include "features/ajustes/presentation/registro_secao.h"
 #include "features/ajustes/presentation/integracao_secao.h"
+#include "features/ajustes/presentation/registro_secao.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/cadastros/data/acesso_usuario.h"
 #include "features/cadastros/data/ajustes_registros_providers.h"
@@ -281,13 +281,15 @@ QList<AjusteMenuCard*> AjustesScreen::menuCards() const {
     return out;
 }
 
+// The menu's cards are made once, one per item; a fill shows the ones that pass the search, lays them out
+// for the width and updates their counts, so the card the user is on keeps the focus.
 void AjustesScreen::montarGrade() {
     if (!m_gradeLayout)
         return;
     while (QLayoutItem* it = m_gradeLayout->takeAt(0)) {
-        if (QWidget* w = it->widget()) {
+        // The cells that keep a short last row's width are the layout's own; the cards stay.
+        if (QWidget* w = it->widget(); w && !qobject_cast<AjusteMenuCard*>(w)) {
             w->hide();
-            w->setParent(nullptr); // gone from the screen at once; deleted after the running event
             w->deleteLater();
         }
         delete it;
@@ -313,13 +315,29 @@ void AjustesScreen::montarGrade() {
 
     const double razao = m_colunas == 2 ? 1.9 : 3.4;
     const int cardLargura = (largura - ajustes_menu::kEspaco * (m_colunas - 1)) / m_colunas;
+    QSet<QString> mostrados;
+    QWidget* anterior = m_busca;
     for (int i = 0; i < itens.size(); ++i) {
-        auto* card = new AjusteMenuCard(itens[i], m_menuLargo, contagem(itens[i].key));
-        connect(card, &AjusteMenuCard::clicked, this, &AjustesScreen::abrirSecao);
+        AjusteMenuCard*& card = m_menuCards[itens[i].key];
+        if (!card) {
+            card = new AjusteMenuCard(itens[i], m_menuLargo, contagem(itens[i].key));
+            connect(card, &AjusteMenuCard::clicked, this, &AjustesScreen::abrirSecao);
+        }
+        card->preencher(m_menuLargo, contagem(itens[i].key));
+        card->setMinimumHeight(0);
+        card->setMaximumHeight(QWIDGETSIZE_MAX);
         if (!m_menuLargo)
             card->setFixedHeight(std::max(48, int(cardLargura / razao)));
         m_gradeLayout->addWidget(card, i / m_colunas, i % m_colunas);
+        card->show();
+        // Cards shown again join the Tab chain in the grid's reading order.
+        QWidget::setTabOrder(anterior, card);
+        anterior = card;
+        mostrados.insert(itens[i].key);
     }
+    for (auto it = m_menuCards.cbegin(); it != m_menuCards.cend(); ++it)
+        if (!mostrados.contains(it.key()))
+            it.value()->hide();
     if (m_menuLargo) {
         // Each row is as tall as its tallest card.
         const QList<AjusteMenuCard*> cards = menuCards();

@@ -128,6 +128,7 @@ private:
     QLineEdit* m_busca = nullptr;
     QWidget* m_grade = nullptr;
     QGridLayout* m_gradeLayout = nullptr;
+    QHash<QString, AjusteMenuCard*> m_menuCards; // made once, by item
     QWidget* m_menuVazio = nullptr;
     // The menu's failed reads, with "Tentar novamente"; the tiles go while nothing could be read.
     AppErrorState* m_falhaMenu = nullptr;

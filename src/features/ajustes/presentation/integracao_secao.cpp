@@ -362,23 +362,30 @@ void IntegracaoSecao::render() {
                                      : QStringLiteral("Importar histórico"));
     m_importar->setEnabled(m_validacao && m_validacao->podeImportar && !m_importando && !m_validando);
 
-    for (QWidget* box : {m_validacaoBox, m_resultadoBox})
+    // The summaries are drawn again only when they changed: a render for a button's state or the boat
+    // keeps them, and the place the user scrolled to in them.
+    const auto caixa = [this](QWidget*& box, std::optional<ImportacaoDreResumo>& desenhado,
+                              const std::optional<ImportacaoDreResumo>& atual, const QString& titulo,
+                              bool importacao, const QString& nome) {
+        if (desenhado == atual && (box != nullptr) == atual.has_value())
+            return;
         if (box) {
             box->hide();
             box->deleteLater();
+            box = nullptr;
         }
-    m_validacaoBox = nullptr;
-    m_resultadoBox = nullptr;
-    if (m_validacao) {
-        m_validacaoBox = caixaResumo(QStringLiteral("Resumo da validação"), *m_validacao, false);
-        m_validacaoBox->setObjectName(QStringLiteral("resumoValidacao"));
-        m_resumos->addWidget(m_validacaoBox);
-    }
-    if (m_resultado) {
-        m_resultadoBox = caixaResumo(QStringLiteral("Resultado da importação"), *m_resultado, true);
-        m_resultadoBox->setObjectName(QStringLiteral("resultadoImportacao"));
-        m_resumos->addWidget(m_resultadoBox);
-    }
+        desenhado = atual;
+        if (!atual)
+            return;
+        box = caixaResumo(titulo, *atual, importacao);
+        box->setObjectName(nome);
+        // The validation's summary stays above the import's.
+        m_resumos->insertWidget(importacao ? m_resumos->count() : 0, box);
+    };
+    caixa(m_validacaoBox, m_validacaoDesenhada, m_validacao, QStringLiteral("Resumo da validação"), false,
+          QStringLiteral("resumoValidacao"));
+    caixa(m_resultadoBox, m_resultadoDesenhado, m_resultado, QStringLiteral("Resultado da importação"), true,
+          QStringLiteral("resultadoImportacao"));
 }
 
 const Provider<std::shared_ptr<PlanilhaPicker>> planilhaPickerProvider{

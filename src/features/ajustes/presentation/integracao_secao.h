@@ -88,6 +88,8 @@ private:
     std::optional<QString> m_barcoId;
     std::optional<ImportacaoDreResumo> m_validacao;
     std::optional<ImportacaoDreResumo> m_resultado;
+    std::optional<ImportacaoDreResumo> m_validacaoDesenhada; // what the summary boxes show
+    std::optional<ImportacaoDreResumo> m_resultadoDesenhado;
     bool m_validando = false;
     bool m_importando = false;
     // Counts the choices of file and boat: an answer sent for an earlier count is not held.

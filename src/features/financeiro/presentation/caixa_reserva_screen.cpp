@@ -331,60 +331,107 @@ void CaixaReservaScreen::estilizarChips() {
                  borda.name()));
 }
 
+// One row per pending expense, kept while the expense is pending: a reload or another row's write fills it,
+// so the button the user is on keeps the focus.
 void CaixaReservaScreen::montarPendentes() {
     m_pendentesCard->setVisible(!m_pendentes.isEmpty());
     m_pendentesTitulo->setText(
         QStringLiteral("Despesas pendentes de aprovação (%1)").arg(m_pendentes.size()));
-    // Called from a button of the old body too (its click starts the write): it goes once that click is over.
-    if (m_pendentesCorpo) {
-        m_pendentesCorpo->hide();
-        m_pendentesCorpo->deleteLater();
+    if (!m_pendentesCorpo) {
+        m_pendentesCorpo = new QWidget;
+        auto* corpo = new QVBoxLayout(m_pendentesCorpo);
+        corpo->setContentsMargins(0, 0, 0, 0);
+        m_pendentesLayout->addWidget(m_pendentesCorpo);
     }
-    m_pendentesCorpo = new QWidget;
-    auto* corpo = new QVBoxLayout(m_pendentesCorpo);
-    corpo->setContentsMargins(0, 0, 0, 0);
-    for (const Despesa& d : m_pendentes) {
-        if (corpo->count() > 0)
-            corpo->addWidget(new AppDivider);
-        auto* bloco = new QWidget;
-        bloco->setObjectName(QStringLiteral("pendente_") + d.id);
-        auto* bl = new QVBoxLayout(bloco);
-        bl->setContentsMargins(0, 6, 0, 6);
-        auto* topo = new QHBoxLayout;
-        auto* textos = new QVBoxLayout;
-        textos->addWidget(rotuloLista(d.descricao));
-        auto* data = rotuloLista(dataLinhaCaixa(d.data));
-        setFaceStyleSheet(data, [](const AppColorsOf& cores) {
-            return QStringLiteral("color: %1; font-size: 11px;").arg(cores.textMuted().name());
-        });
-        textos->addWidget(data);
-        topo->addLayout(textos, 1);
-        auto* valor = new QLabel(fmtBrlPrefixed(d.valor));
-        QFont f = valor->font();
-        f.setBold(true);
-        valor->setFont(f);
-        topo->addWidget(valor);
-        bl->addLayout(topo);
-        if (processando(d.id)) {
-            bl->addWidget(new AppSpinner(18), 0, Qt::AlignHCenter);
-        } else if (m_podeAprovar) {
-            auto* botoes = new QHBoxLayout;
-            auto* botaoRecusar = new AppButton(QStringLiteral("Recusar"), AppButton::Kind::Outlined);
-            // Red edge and text on the card's own amber, so the refusal reads as the lesser action.
-            botaoRecusar->setTones(
-                {&AppColorsOf::warningSurface, &AppColorsOf::danger, &AppColorsOf::danger});
-            botaoRecusar->setObjectName(QStringLiteral("recusar"));
-            auto* botaoAprovar = new AppButton(QStringLiteral("Aprovar"), AppButton::Kind::Navy);
-            botaoAprovar->setObjectName(QStringLiteral("aprovar"));
-            connect(botaoRecusar, &QPushButton::clicked, this, [this, d] { recusar(d); });
-            connect(botaoAprovar, &QPushButton::clicked, this, [this, d] { aprovar(d); });
-            botoes->addWidget(botaoRecusar, 1);
-            botoes->addWidget(botaoAprovar, 1);
-            bl->addLayout(botoes);
-        }
-        corpo->addWidget(bloco);
+    auto* corpo = static_cast<QVBoxLayout*>(m_pendentesCorpo->layout());
+    while (QLayoutItem* item = corpo->takeAt(0))
+        delete item; // the rows and dividers are laid again below, in the list's order
+    QHash<QString, QWidget*> antigos;
+    antigos.swap(m_linhasPendentes);
+    QList<AppDivider*> divisores = m_pendentesCorpo->findChildren<AppDivider*>(Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < m_pendentes.size(); ++i) {
+        const Despesa& d = m_pendentes.at(i);
+        if (i > 0)
+            corpo->addWidget(divisores.isEmpty() ? new AppDivider : divisores.takeFirst());
+        QWidget* linha = antigos.take(d.id);
+        if (!linha)
+            linha = linhaPendente(d.id);
+        m_linhasPendentes.insert(d.id, linha);
+        corpo->addWidget(linha);
+        linha->findChild<QLabel*>(QStringLiteral("descricao"))->setText(d.descricao);
+        linha->findChild<QLabel*>(QStringLiteral("data"))->setText(dataLinhaCaixa(d.data));
+        linha->findChild<QLabel*>(QStringLiteral("valor"))->setText(fmtBrlPrefixed(d.valor));
+        const bool ocupada = processando(d.id);
+        linha->findChild<AppSpinner*>()->setVisible(ocupada);
+        QWidget* botoes = linha->findChild<QWidget*>(QStringLiteral("botoes"));
+        if (!botoes && m_podeAprovar)
+            botoes = botoesPendente(linha, d.id);
+        if (botoes)
+            botoes->setVisible(!ocupada && m_podeAprovar);
     }
-    m_pendentesLayout->addWidget(m_pendentesCorpo);
+    // What left the list goes; a row's own button may be the caller, so after that click is over.
+    for (QWidget* w : std::as_const(antigos)) {
+        w->hide();
+        w->setParent(nullptr);
+        w->deleteLater();
+    }
+    for (AppDivider* w : std::as_const(divisores)) {
+        w->setParent(nullptr);
+        w->deleteLater();
+    }
+}
+
+QWidget* CaixaReservaScreen::linhaPendente(const QString& id) {
+    auto* bloco = new QWidget;
+    bloco->setObjectName(QStringLiteral("pendente_") + id);
+    auto* bl = new QVBoxLayout(bloco);
+    bl->setContentsMargins(0, 6, 0, 6);
+    auto* topo = new QHBoxLayout;
+    auto* textos = new QVBoxLayout;
+    textos->addWidget(rotuloLista(QString(), QStringLiteral("descricao")));
+    auto* data = rotuloLista(QString(), QStringLiteral("data"));
+    setFaceStyleSheet(data, [](const AppColorsOf& cores) {
+        return QStringLiteral("color: %1; font-size: 11px;").arg(cores.textMuted().name());
+    });
+    textos->addWidget(data);
+    topo->addLayout(textos, 1);
+    auto* valor = new QLabel;
+    valor->setObjectName(QStringLiteral("valor"));
+    QFont f = valor->font();
+    f.setBold(true);
+    valor->setFont(f);
+    topo->addWidget(valor);
+    bl->addLayout(topo);
+    bl->addWidget(new AppSpinner(18), 0, Qt::AlignHCenter);
+    return bloco;
+}
+
+// A row's actions, made once the user may approve.
+QWidget* CaixaReservaScreen::botoesPendente(QWidget* linha, const QString& id) {
+    auto* botoes = new QWidget;
+    botoes->setObjectName(QStringLiteral("botoes"));
+    auto* bh = new QHBoxLayout(botoes);
+    bh->setContentsMargins(0, 0, 0, 0);
+    auto* botaoRecusar = new AppButton(QStringLiteral("Recusar"), AppButton::Kind::Outlined);
+    // Red edge and text on the card's own amber, so the refusal reads as the lesser action.
+    botaoRecusar->setTones({&AppColorsOf::warningSurface, &AppColorsOf::danger, &AppColorsOf::danger});
+    botaoRecusar->setObjectName(QStringLiteral("recusar"));
+    auto* botaoAprovar = new AppButton(QStringLiteral("Aprovar"), AppButton::Kind::Navy);
+    botaoAprovar->setObjectName(QStringLiteral("aprovar"));
+    // The expense as it is now: a reload may have changed it since the row was made.
+    const auto agir = [this, id](void (CaixaReservaScreen::*acao)(const Despesa&)) {
+        for (const Despesa& d : std::as_const(m_pendentes))
+            if (d.id == id) {
+                (this->*acao)(d);
+                return;
+            }
+    };
+    connect(botaoRecusar, &QPushButton::clicked, this, [agir] { agir(&CaixaReservaScreen::recusar); });
+    connect(botaoAprovar, &QPushButton::clicked, this, [agir] { agir(&CaixaReservaScreen::aprovar); });
+    bh->addWidget(botaoRecusar, 1);
+    bh->addWidget(botaoAprovar, 1);
+    static_cast<QVBoxLayout*>(linha->layout())->addWidget(botoes);
+    return botoes;
 }
 
 // One write per expense at a time; approving one leaves the others' buttons alone.

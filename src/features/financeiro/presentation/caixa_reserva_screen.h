@@ -81,6 +81,8 @@ private:
     void montarChips(const QList<Barco>& barcos);
     void estilizarChips();
     void montarPendentes();
+    QWidget* linhaPendente(const QString& id);
+    QWidget* botoesPendente(QWidget* linha, const QString& id);
     AppMutation* escritaDe(const QString& despesaId);
     void mostrarGerando();
     static QCoro::Task<> gerarPdf(QPointer<CaixaReservaScreen> self);
@@ -108,6 +110,7 @@ private:
     QLabel* m_pendentesTitulo = nullptr;
     QVBoxLayout* m_pendentesLayout = nullptr;
     QWidget* m_pendentesCorpo = nullptr;
+    QHash<QString, QWidget*> m_linhasPendentes; // each pending expense's row, by its id
     AppDataTable<CaixaLinha>* m_movimentos = nullptr;
     AppAsyncMultiSection* m_movimentosSecao = nullptr;
     QPushButton* m_pdf = nullptr;

@@ -24,6 +24,7 @@
 #include "shared/widgets/app_spinner.h"
 #include "shared/widgets/app_status_badge.h"
 #include "shared/widgets/app_text_field.h"
+#include "shared/widgets/text_token.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -59,10 +61,10 @@ public:
     }
 };
 
-QToolButton* botaoIcone(AppGlyph glyph, const QColor& cor, const QString& objectName, const QString& tip) {
+QToolButton* botaoIcone(AppGlyph glyph, AppColorToken cor, const QString& objectName, const QString& tip) {
     auto* b = new QToolButton;
     b->setObjectName(objectName);
-    b->setIcon(QIcon(tintedPixmap(appIcon(glyph), 18, cor, 2.0)));
+    setIconToken(b, appIcon(glyph), 18, cor);
     b->setIconSize(QSize(18, 18));
     b->setToolTip(tip);
     b->setAutoRaise(true);
@@ -99,6 +101,9 @@ private:
 
 // ------------------------------------------------------------------------------------------------ cards
 
+// Each sale keeps its card while the card's form is the same: a reload, a register change or another sale's
+// edit fills it, so the field being typed in keeps the focus. A card whose form changed (saved, opened, an
+// item added or removed, a product turned "Galha") is built anew.
 void VendasLancarScreen::reconstruirCartoes() {
     if (m_sheetAberta && m_sheetAberta->isVisible()) {
         m_redesenharDepois = true;
@@ -106,25 +111,44 @@ void VendasLancarScreen::reconstruirCartoes() {
         return;
     }
     m_redesenharDepois = false;
-    while (QLayoutItem* item = m_cartoesLayout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    m_totaisVenda.clear();
-    if (m_vendas.isEmpty()) {
-        auto* vazio = rotulo(
+    if (!m_semVendas) {
+        m_semVendas = rotulo(
             QStringLiteral("Nenhuma venda lançada.\nUse o botão Adicionar para registrar a primeira venda."));
-        vazio->setObjectName(QStringLiteral("semVendas"));
-        vazio->setAlignment(Qt::AlignCenter);
-        setTextColor(vazio, AppColorsCtx::col(this).textSecondary());
-        m_cartoesLayout->addWidget(vazio);
+        m_semVendas->setObjectName(QStringLiteral("semVendas"));
+        m_semVendas->setAlignment(Qt::AlignCenter);
+        setTextToken(m_semVendas, &AppColorsOf::textSecondary);
+        m_cartoesLayout->addWidget(m_semVendas);
     }
+    m_semVendas->setVisible(m_vendas.isEmpty());
+    QHash<QString, QWidget*> antigos;
+    antigos.swap(m_cartoesPorChave);
+    m_totaisVenda.clear();
     for (int i = 0; i < m_vendas.size(); ++i) {
-        m_totaisVenda.append(nullptr);
-        m_cartoesLayout->addWidget(cartao(i));
+        const QString chave = m_vendas[i].idempotencyKey;
+        const QString forma = formaDoCartao(i);
+        QWidget* w = antigos.take(chave);
+        if (w && w->property("forma").toString() == forma) {
+            preencherCartao(w, i);
+        } else {
+            if (w) {
+                w->hide();
+                w->deleteLater();
+            }
+            w = cartao(i);
+            w->setProperty("forma", forma);
+        }
+        w->setObjectName(QStringLiteral("venda%1").arg(i));
+        if (m_cartoesLayout->indexOf(w) != i) {
+            m_cartoesLayout->removeWidget(w);
+            m_cartoesLayout->insertWidget(i, w);
+        }
+        w->show();
+        m_cartoesPorChave.insert(chave, w);
+        m_totaisVenda.append(w->findChild<QLabel*>(QStringLiteral("totalVenda")));
+    }
+    for (QWidget* w : std::as_const(antigos)) {
+        w->hide();
+        w->deleteLater();
     }
     atualizarResumo();
 }
@@ -155,8 +179,8 @@ QWidget* VendasLancarScreen::cartao(int indice) {
 }
 
 QWidget* VendasLancarScreen::cartaoSalvo(int indice) {
-    const AppColorsOf c = AppColorsCtx::col(this);
     const VendaEntry& v = m_vendas[indice];
+    const QString chave = v.idempotencyKey;
     QStringList produtos;
     for (const auto& i : v.itens)
         if (!i.produto.trimmed().isEmpty())
@@ -191,44 +215,42 @@ QWidget* VendasLancarScreen::cartaoSalvo(int indice) {
     // A narrow card cuts the products, never the sale's count, weight and amount.
     d->manterFim(QStringLiteral(" · ") + figuras.join(QStringLiteral(" · ")));
     d->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setTextColor(d, c.textSecondary());
+    setTextToken(d, &AppColorsOf::textSecondary);
     tl->addWidget(d);
     l->addWidget(textos, 1);
     // Outside the sales window the service refuses any change: the saved sale is shown, not offered.
     if (m_editavel) {
-        auto* editar =
-            botaoIcone(AppGlyph::Edit, c.primary(), QStringLiteral("editar"), QStringLiteral("Editar"));
-        connect(editar, &QToolButton::clicked, this, [this, indice] { this->editar(indice); });
+        auto* editar = botaoIcone(AppGlyph::Edit, &AppColorsOf::primary, QStringLiteral("editar"),
+                                  QStringLiteral("Editar"));
+        connect(editar, &QToolButton::clicked, this, [this, chave] { this->editar(indiceDaVenda(chave)); });
         l->addWidget(editar);
-        auto* excluir =
-            botaoIcone(AppGlyph::Delete, c.danger(), QStringLiteral("excluir"), QStringLiteral("Excluir"));
-        connect(excluir, &QToolButton::clicked, this, [this, indice] { remover(indice); });
+        auto* excluir = botaoIcone(AppGlyph::Delete, &AppColorsOf::danger, QStringLiteral("excluir"),
+                                   QStringLiteral("Excluir"));
+        connect(excluir, &QToolButton::clicked, this, [this, chave] { remover(indiceDaVenda(chave)); });
         l->addWidget(excluir);
     }
     return AppCard::flat(corpo);
 }
 
 QWidget* VendasLancarScreen::cartaoAberto(int indice) {
-    const AppColorsOf c = AppColorsCtx::col(this);
     const VendaEntry& v = m_vendas[indice];
+    const QString chave = v.idempotencyKey;
     auto* corpo = new QWidget;
     auto* l = new QVBoxLayout(corpo);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(10);
-    auto* excluir =
-        botaoIcone(AppGlyph::Delete, c.danger(), QStringLiteral("excluir"), QStringLiteral("Excluir venda"));
-    connect(excluir, &QToolButton::clicked, this, [this, indice] { remover(indice); });
-    l->addWidget(linhaH(rotulo(QStringLiteral("Venda %1").arg(indice + 1), 15, QFont::Bold), excluir));
+    auto* excluir = botaoIcone(AppGlyph::Delete, &AppColorsOf::danger, QStringLiteral("excluir"),
+                               QStringLiteral("Excluir venda"));
+    connect(excluir, &QToolButton::clicked, this, [this, chave] { remover(indiceDaVenda(chave)); });
+    auto* titulo = rotulo(QStringLiteral("Venda %1").arg(indice + 1), 15, QFont::Bold);
+    titulo->setObjectName(QStringLiteral("tituloVenda"));
+    l->addWidget(linhaH(titulo, excluir));
 
     l->addWidget(rotulo(QStringLiteral("Cliente"), 13, QFont::DemiBold));
-    QList<OpcaoPicker> clientes;
-    for (const CompradorItem& cp : m_compradores)
-        if (cp.ativo)
-            clientes.append({cp.nome, cp.id});
     // The choice finds its sale by key: a reload while the sheet was open may have moved it.
-    auto* cliente = new PickerField(
-        v.cliente, QStringLiteral("Selecione..."), clientes,
-        [this, chave = v.idempotencyKey](const OpcaoPicker& o) { escolherCliente(indiceDaVenda(chave), o); });
+    auto* cliente =
+        new PickerField(v.cliente, QStringLiteral("Selecione..."), opcoesClientes(),
+                        [this, chave](const OpcaoPicker& o) { escolherCliente(indiceDaVenda(chave), o); });
     cliente->setObjectName(QStringLiteral("cliente"));
     connect(cliente, &PickerField::sheetAberta, this, [this, cliente](AppSheet* sheet) {
         pickerAberto(sheet);
@@ -238,30 +260,29 @@ QWidget* VendasLancarScreen::cartaoAberto(int indice) {
 
     auto* addItem = new AppButton(QStringLiteral("+ Adicionar peixe"), AppButton::Kind::Outlined);
     addItem->setObjectName(QStringLiteral("adicionarItem"));
-    connect(addItem, &QPushButton::clicked, this, [this, indice] { adicionarItem(indice); });
+    connect(addItem, &QPushButton::clicked, this, [this, chave] { adicionarItem(indiceDaVenda(chave)); });
     l->addWidget(linhaH(rotulo(QStringLiteral("Peixes / Subprodutos"), 13, QFont::DemiBold), addItem));
     for (int i = 0; i < v.itens.size(); ++i)
         l->addWidget(itemForm(indice, i));
 
     auto* salvar = new AppButton(QStringLiteral("Salvar venda"), AppButton::Kind::Filled);
     salvar->setObjectName(QStringLiteral("salvar"));
-    connect(salvar, &QPushButton::clicked, this, [this, indice] { this->salvar(indice); });
+    connect(salvar, &QPushButton::clicked, this, [this, chave] { this->salvar(indiceDaVenda(chave)); });
     l->addWidget(salvar);
     auto* total = rotulo(QString(), 14, QFont::Bold);
     total->setObjectName(QStringLiteral("totalVenda"));
     total->setAlignment(Qt::AlignRight);
-    setTextColor(total, c.successText());
+    setTextToken(total, &AppColorsOf::successText);
     auto* totalRow = linhaH(rotulo(QStringLiteral("Total da venda"), 14), total, 0, 1);
     l->addWidget(totalRow);
-    m_totaisVenda[indice] = total;
     totalRow->setVisible(v.total() > 0);
     total->setText(fmtBrlPrefixed(v.total()));
     return AppCard::elevated(corpo);
 }
 
 QWidget* VendasLancarScreen::itemForm(int venda, int item) {
-    const AppColorsOf c = AppColorsCtx::col(this);
     const VendaItemEntry& it = m_vendas[venda].itens[item];
+    const QString chave = m_vendas[venda].idempotencyKey;
     auto* w = new QWidget;
     w->setObjectName(QStringLiteral("item%1").arg(item));
     auto* l = new QVBoxLayout(w);
@@ -269,27 +290,16 @@ QWidget* VendasLancarScreen::itemForm(int venda, int item) {
     l->setSpacing(6);
     QToolButton* remover = nullptr;
     if (m_vendas[venda].itens.size() > 1) {
-        remover = botaoIcone(AppGlyph::Delete, c.danger(), QStringLiteral("removerItem"),
+        remover = botaoIcone(AppGlyph::Delete, &AppColorsOf::danger, QStringLiteral("removerItem"),
                              QStringLiteral("Remover item"));
-        connect(remover, &QToolButton::clicked, this, [this, venda, item] { removerItem(venda, item); });
+        connect(remover, &QToolButton::clicked, this,
+                [this, chave, item] { removerItem(indiceDaVenda(chave), item); });
     }
     l->addWidget(linhaH(rotulo(QStringLiteral("Item %1").arg(item + 1), 13, QFont::Bold), remover));
     l->addWidget(rotulo(QStringLiteral("Peixe / Subproduto"), 12));
-    QList<OpcaoPicker> produtos;
-    const QStringList nomes = produtosVendaFromPeixes(m_peixes);
-    for (const QString& nome : nomes) {
-        std::optional<QString> id;
-        if (nome != kGalha)
-            for (const PeixeItem& p : m_peixes)
-                if (p.ativo && p.nome.trimmed() == nome)
-                    id = p.id; // the last of the name, as the body's lookup
-        produtos.append({nome, id});
-    }
-    auto* produto =
-        new PickerField(it.produto, QStringLiteral("Produto..."), produtos,
-                        [this, chave = m_vendas[venda].idempotencyKey, item](const OpcaoPicker& o) {
-                            escolherProduto(indiceDaVenda(chave), item, o);
-                        });
+    auto* produto = new PickerField(
+        it.produto, QStringLiteral("Produto..."), opcoesProdutos(),
+        [this, chave, item](const OpcaoPicker& o) { escolherProduto(indiceDaVenda(chave), item, o); });
     produto->setObjectName(QStringLiteral("produto"));
     connect(produto, &PickerField::sheetAberta, this, [this, produto](AppSheet* sheet) {
         pickerAberto(sheet);
@@ -297,7 +307,7 @@ QWidget* VendasLancarScreen::itemForm(int venda, int item) {
     });
     l->addWidget(produto);
 
-    auto campo = [this, venda, item](const QString& label, int qual, TextInputFormatterList f,
+    auto campo = [this, chave, item](const QString& label, int qual, TextInputFormatterList f,
                                      const QString& texto, const QString& nome) {
         AppTextFieldOptions o;
         o.keyboardType = TextInputType::number();
@@ -306,8 +316,10 @@ QWidget* VendasLancarScreen::itemForm(int venda, int item) {
         auto* field = new AppTextField(label, o);
         field->setObjectName(nome);
         field->setText(texto);
-        connect(field, &AppTextField::textChanged, this,
-                [this, venda, item, qual](const QString& t) { editarTexto(venda, item, qual, t); });
+        field->setProperty("valor", texto);
+        connect(field, &AppTextField::textChanged, this, [this, chave, item, qual](const QString& t) {
+            editarTexto(indiceDaVenda(chave), item, qual, t);
+        });
         return field;
     };
     auto* kg = campo(QStringLiteral("Peso real kg"), 1, {std::make_shared<PesoVendaInputFormatter>()},
@@ -323,4 +335,81 @@ QWidget* VendasLancarScreen::itemForm(int venda, int item) {
         l->addWidget(preco);
     }
     return w;
+}
+
+QList<OpcaoPicker> VendasLancarScreen::opcoesClientes() const {
+    QList<OpcaoPicker> clientes;
+    for (const CompradorItem& cp : m_compradores)
+        if (cp.ativo)
+            clientes.append({cp.nome, cp.id});
+    return clientes;
+}
+
+QList<OpcaoPicker> VendasLancarScreen::opcoesProdutos() const {
+    QList<OpcaoPicker> produtos;
+    const QStringList nomes = produtosVendaFromPeixes(m_peixes);
+    for (const QString& nome : nomes) {
+        std::optional<QString> id;
+        if (nome != kGalha)
+            for (const PeixeItem& p : m_peixes)
+                if (p.ativo && p.nome.trimmed() == nome)
+                    id = p.id; // the last of the name, as the body's lookup
+        produtos.append({nome, id});
+    }
+    return produtos;
+}
+
+// A saved card shows its texts and offers its actions by the mode; an open one is a form whose fields and
+// items are its shape.
+QString VendasLancarScreen::formaDoCartao(int indice) const {
+    const VendaEntry& v = m_vendas[indice];
+    if (v.salva) {
+        QStringList partes{QStringLiteral("salva"),
+                           m_editavel ? QStringLiteral("1") : QStringLiteral("0"),
+                           v.cliente,
+                           fmtQtdVenda(v.qtd()),
+                           fmtPesoVenda(v.kg()),
+                           fmtBrlPrefixed(v.total())};
+        for (const auto& i : v.itens)
+            partes.append(i.produto.trimmed());
+        return partes.join(QChar(0x1f));
+    }
+    QString forma = QStringLiteral("aberta:");
+    for (const auto& i : v.itens)
+        forma += i.ehGalha() ? QLatin1Char('g') : QLatin1Char('p');
+    return forma;
+}
+
+void VendasLancarScreen::preencherCartao(QWidget* cartao, int indice) {
+    const VendaEntry& v = m_vendas[indice];
+    if (v.salva)
+        return; // its texts are its shape
+    if (auto* titulo = cartao->findChild<QLabel*>(QStringLiteral("tituloVenda")))
+        titulo->setText(QStringLiteral("Venda %1").arg(indice + 1));
+    if (auto* cliente = cartao->findChild<PickerField*>(QStringLiteral("cliente")))
+        cliente->preencher(v.cliente, opcoesClientes());
+    const QList<OpcaoPicker> produtos = opcoesProdutos();
+    for (int i = 0; i < v.itens.size(); ++i) {
+        auto* item = cartao->findChild<QWidget*>(QStringLiteral("item%1").arg(i));
+        if (!item)
+            continue;
+        const VendaItemEntry& it = v.itens[i];
+        if (auto* produto = item->findChild<PickerField*>(QStringLiteral("produto")))
+            produto->preencher(it.produto, produtos);
+        // Each keystroke goes into the sale, so a field differs from its sale only when the sale was
+        // replaced under it; a value shown before is not shown again over what the field made of it.
+        const auto texto = [item](const QString& nome, const QString& valor) {
+            auto* f = item->findChild<AppTextField*>(nome);
+            if (!f)
+                return;
+            if (f->text() != valor && f->property("valor").toString() != valor) {
+                const QSignalBlocker bloqueio(f);
+                f->setText(valor);
+            }
+            f->setProperty("valor", valor);
+        };
+        texto(QStringLiteral("qtd"), it.qtdTexto);
+        texto(QStringLiteral("kg"), it.kgTexto);
+        texto(QStringLiteral("preco"), it.precoTexto);
+    }
 }

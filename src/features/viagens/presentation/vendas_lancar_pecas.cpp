@@ -62,6 +62,14 @@ QString PickerField::textoMostrado() const {
     return m_valor.isEmpty() ? m_dica : m_valor;
 }
 
+void PickerField::preencher(const QString& valor, const QList<OpcaoPicker>& opcoes) {
+    m_opcoes = opcoes;
+    if (valor == m_valor)
+        return;
+    m_valor = valor;
+    update();
+}
+
 void PickerField::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         abrir();

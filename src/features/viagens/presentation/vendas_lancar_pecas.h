@@ -43,6 +43,8 @@ public:
                 std::function<void(const OpcaoPicker&)> onEscolha, QWidget* parent = nullptr);
     QString valor() const { return m_valor; }
     QString textoMostrado() const;
+    // A fill of the card the field sits on: the value and the choices now, an open sheet left as it is.
+    void preencher(const QString& valor, const QList<OpcaoPicker>& opcoes);
     // Opens the sheet; tests answer it through `sheetAberta`.
     void abrir();
 

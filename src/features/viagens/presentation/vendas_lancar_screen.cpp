@@ -124,7 +124,8 @@ VendasLancarScreen::VendasLancarScreen(ProviderContainer& container, Router& rou
     m_scaffold->addSection(m_secao);
     m_scaffold->addSpacing(80);
     m_scaffold->addStretch();
-    new TokenContextWatcher(this, [this] { reconstruirCartoes(); });
+    // The cards follow the theme by themselves; the summary's rows and texts are painted again.
+    new TokenContextWatcher(this, [this] { atualizarResumo(); });
 
     m_consumer = new Consumer(container, this, [this] { onInputs(); });
     m_consumer->rebuildNow();

@@ -6,6 +6,7 @@
 #include "features/viagens/presentation/vendas_lancar_pecas.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -96,6 +97,11 @@ private:
     QWidget* cartaoSalvo(int indice);
     QWidget* cartaoAberto(int indice);
     QWidget* itemForm(int venda, int item);
+    // What a sale's card is built from besides what a fill changes: the same form is filled, not rebuilt.
+    QString formaDoCartao(int indice) const;
+    void preencherCartao(QWidget* cartao, int indice);
+    QList<OpcaoPicker> opcoesClientes() const;
+    QList<OpcaoPicker> opcoesProdutos() const;
     void mesclarRecarga(const VendasViagem& resposta, const QString& chaveSalva,
                         const std::optional<QString>& idSalvo);
     void marcarAlterada(int venda);
@@ -154,4 +160,6 @@ private:
     AppButton* m_finalizar = nullptr;
     AppButton* m_voltar = nullptr;
     QList<QLabel*> m_totaisVenda; // "Total da venda" of each open card, by sale position (null when none)
+    QHash<QString, QWidget*> m_cartoesPorChave; // each sale's card, by the sale's key
+    QLabel* m_semVendas = nullptr;
 };
