@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -159,13 +160,14 @@ private Q_SLOTS:
         QTest::keyClicks(viagens, "5");
         QTest::keyClick(viagens, Qt::Key(tecla));
         QTRY_COMPARE(corposPut(h).size(), 1);
-        QLineEdit* dono = achar<QLineEdit>(s.get(), "pctDono");
-        QTRY_COMPARE(QApplication::focusWidget(), dono);
+        QPointer<QLineEdit> dono = achar<QLineEdit>(s.get(), "pctDono");
+        QTRY_VERIFY(dono && QApplication::focusWidget() == dono);
         dono->selectAll();
         QTest::keyClicks(dono, "4");
         h.fixture.release();
         QVERIFY(h.answersArrived());
-        QCOMPARE(QApplication::focusWidget(), dono);
+        QVERIFY2(dono, "the field being typed in was thrown away");
+        QCOMPARE(QApplication::focusWidget(), dono.data());
         QCOMPARE(dono->text(), QString("4"));
         QCOMPARE(corposPut(h).size(), 1);
         QTest::keyClicks(dono, "5");
