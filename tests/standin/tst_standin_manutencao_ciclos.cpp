@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 #include <chrono>
@@ -176,6 +177,32 @@ private Q_SLOTS:
         QCOMPARE(b.saldoDoCiclo(ano + 1), 300.0 - 2300 - 50);
         QCOMPARE(b.fechar(b.corpo(ano + 1, 300.0 - 2300 - 50)).status, 201);
         QCOMPARE(invarianteQuebrada(b), QString());
+    }
+
+    // A database file from before the marks gets them from its closings when the service starts on it: the
+    // demo's own provisions and spending (booked before its closings) end up marked as a fresh demo marks
+    // them.
+    void aFileFromBeforeTheMarksGetsThem() {
+        QTemporaryDir dir;
+        standin::Options options;
+        options.dbPath = dir.filePath("manutencao.sqlite");
+        options.fastHashing = true;
+        options.seedDemo = true;
+        const QString marcas = QStringLiteral(
+            "SELECT group_concat(id || '=' || COALESCE(fechamento_ano, '-'), ',') FROM (SELECT id, "
+            "fechamento_ano FROM movimentos_caixa WHERE origem = 'caixa_manutencao' AND referencia_tipo IS "
+            "NULL "
+            "ORDER BY id)");
+        QString antes;
+        {
+            standin::Server server(options);
+            antes = server.store().scalar(marcas).toString();
+            QVERIFY(antes.contains(QStringLiteral("=%1").arg(server.now().toUTC().date().year() - 1)));
+            server.store().execScript(
+                QStringLiteral("ALTER TABLE movimentos_caixa DROP COLUMN fechamento_ano;"));
+        }
+        standin::Server server(options);
+        QCOMPARE(server.store().scalar(marcas).toString(), antes);
     }
 
     // Random histories of movements (any date from three years back to next year), closings of the years the
