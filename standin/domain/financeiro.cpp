@@ -79,6 +79,7 @@ const QList<JsonField> kMovimentoFields{
     {"origem", QStringLiteral("origem")},
     {"referencia_tipo", QStringLiteral("referencia_tipo")},
     {"referencia_id", QStringLiteral("referencia_id")},
+    {"fechamento_ano", QStringLiteral("fechamento_ano")},
 };
 
 std::optional<QString> filtro(Request& req, const char* nome) {
@@ -635,47 +636,6 @@ struct SeedBarco {
                           mes.addDays(20), QStringLiteral("caixa_manutencao"));
         }
     }
-
-    // The closings of the two previous years: each year's provisions less its spending, 40% carried over.
-    void fechamentosManutencao() {
-        double saldo = 0;
-        for (int ano = hoje.year() - 2; ano < hoje.year(); ++ano) {
-            const double movimentos =
-                store
-                    .scalar(
-                        QStringLiteral(
-                            "SELECT COALESCE(SUM(CASE tipo WHEN 'entrada' THEN valor ELSE -valor END), 0) "
-                            "FROM movimentos_caixa WHERE barco_id = ? AND origem = 'caixa_manutencao' "
-                            "AND substr(data, 1, 4) = ?"),
-                        {barcoId, QString::number(ano)})
-                    .toDouble();
-            const double atual = saldo + movimentos;
-            const double proximo = std::round(atual * 40.0) / 100.0;
-            const double distribuicao = atual - proximo;
-            const double mestre = std::round(distribuicao * 30.0) / 100.0;
-            const double dono = distribuicao - mestre;
-            // Each receiver as the service stores it: name, profile label, percent and amount of the owner's
-            // part.
-            QJsonArray receptores;
-            for (const auto& [nome, perfil, pct] :
-                 {std::tuple{"Mestre", "mestre", 30.0}, std::tuple{"Dono", "dono", 70.0}})
-                receptores.append(QJsonObject{{"nome", QString::fromUtf8(nome)},
-                                              {"perfil", QString::fromUtf8(perfil)},
-                                              {"pct", pct},
-                                              {"valor", std::round(dono * pct) / 100.0}});
-            store.exec(QStringLiteral(
-                           "INSERT INTO manutencao_fechamentos (id, conta_id, barco_id, ano, saldo_atual, "
-                           "saldo_proximo_ano, pct_novo_caixa, pct_distribuicao, pct_mestre, pct_dono, "
-                           "valor_novo_caixa, valor_distribuicao, valor_mestre, valor_dono, "
-                           "receptores_snapshot, fechado_em) "
-                           "VALUES (?, ?, ?, ?, ?, ?, 40, 60, 30, 70, ?, ?, ?, ?, ?, ?)"),
-                       {sid(QStringLiteral("fechamento:%1").arg(ano)), contaId, barcoId, ano, atual, proximo,
-                        proximo, distribuicao, mestre, dono,
-                        QString::fromUtf8(QJsonDocument(receptores).toJson(QJsonDocument::Compact)),
-                        QStringLiteral("%1-12-31T18:00:00Z").arg(ano)});
-            saldo = proximo;
-        }
-    }
 };
 
 } // namespace
@@ -695,7 +655,6 @@ void seed(Store& store, const SeedContext& ctx) {
                         cadastros(store, "fornecedores", contaId),
                         cadastros(store, "compradores", contaId)};
             s.reservas();
-            s.fechamentosManutencao();
             if (!b.value("ativo").toBool())
                 continue;
             s.diasDeCaixa(indice == 1);

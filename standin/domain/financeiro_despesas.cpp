@@ -350,14 +350,17 @@ void exigirContaSemMovimento(Store& store, const Store::Row& despesa, const QStr
 
 // An approved reserve-box expense is money gone from its box: one outflow per expense, tied to it, which
 // follows every change of the expense and goes with it.
-void lancarSaidaDaReserva(Store& store, const Store::Row& despesa, const QString& data) {
+// An outflow booked again keeps the maintenance closing that counted it (`fechamento`, null for none), as it
+// keeps its day: it stays in its one cycle.
+void lancarSaidaDaReserva(Store& store, const Store::Row& despesa, const QString& data,
+                          const QVariant& fechamento = {}) {
     store.exec(QStringLiteral("INSERT INTO movimentos_caixa (id, conta_id, barco_id, tipo, valor, descricao, "
-                              "data, origem, referencia_tipo, referencia_id) "
-                              "VALUES (?, ?, ?, 'saida', ?, ?, ?, ?, 'despesa', ?)"),
+                              "data, origem, referencia_tipo, referencia_id, fechamento_ano) "
+                              "VALUES (?, ?, ?, 'saida', ?, ?, ?, ?, 'despesa', ?, ?)"),
                {QUuid::createUuid().toString(QUuid::WithoutBraces), despesa.value(QStringLiteral("conta_id")),
                 despesa.value(QStringLiteral("barco_id")), despesa.value(QStringLiteral("valor")),
                 despesa.value(QStringLiteral("descricao")), data, despesa.value(QStringLiteral("origem")),
-                despesa.value(QStringLiteral("id"))});
+                despesa.value(QStringLiteral("id")), fechamento});
 }
 
 // Brings the expense's box outflow and its payable in line with the stored expense. An approved reserve-box
@@ -368,8 +371,9 @@ void lancarSaidaDaReserva(Store& store, const Store::Row& despesa, const QString
 // expense's payable carries its origem and id, by which the payables list tells what it records.
 void acertarReserva(Store& store, const QString& contaId, const QString& id, const QDate& hoje) {
     const auto anterior = store.queryOne(
-        QStringLiteral("SELECT data FROM movimentos_caixa WHERE conta_id = ? AND referencia_tipo = 'despesa' "
-                       "AND referencia_id = ?"),
+        QStringLiteral(
+            "SELECT data, barco_id, origem, fechamento_ano FROM movimentos_caixa WHERE conta_id = ? AND "
+            "referencia_tipo = 'despesa' AND referencia_id = ?"),
         {contaId, id});
     store.exec(
         QStringLiteral("DELETE FROM movimentos_caixa WHERE conta_id = ? AND referencia_tipo = 'despesa' "
@@ -386,8 +390,14 @@ void acertarReserva(Store& store, const QString& contaId, const QString& id, con
                      ledger::origemDeCaixaReserva(origem);
     const QString data =
         anterior ? anterior->value(QStringLiteral("data")).toString() : hoje.toString(Qt::ISODate);
+    // Only an outflow from the same box is the same outflow; one moved to another box starts there anew.
+    const QVariant fechamento =
+        anterior && anterior->value(QStringLiteral("origem")).toString() == origem &&
+                anterior->value(QStringLiteral("barco_id")) == despesa->value(QStringLiteral("barco_id"))
+            ? anterior->value(QStringLiteral("fechamento_ano"))
+            : QVariant();
     if (sai)
-        lancarSaidaDaReserva(store, *despesa, data);
+        lancarSaidaDaReserva(store, *despesa, data, fechamento);
     auto conta = contaVinculada(store, *despesa);
     if (sai && !conta) {
         const QString contaPagarId = QUuid::createUuid().toString(QUuid::WithoutBraces);

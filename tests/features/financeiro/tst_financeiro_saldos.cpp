@@ -93,25 +93,34 @@ private Q_SLOTS:
         QCOMPARE(saldoInicialCaixaReserva(items, kCaixaFerias).valor(), 0.0);
     }
 
+    // The cycle a closing of Y would close: the balance the latest earlier closing carried, plus the
+    // movements no closing counted dated up to the end of Y (booked after last year's closing, even dated in
+    // that year; or with a date that does not read); one dated after Y waits for its own year.
     void maintenanceCycle() {
         const int y = 2030;
         const QList<ManutencaoFechamentoPersistido> fechamentos = {fechamento(y - 2, 0, 800),
                                                                    fechamento(y - 1, 0, 1000)};
-        const QList<MovimentoCaixa> movimentos = {
-            mov("entrada", 50, ymd(y - 1, "-06-01")), mov("entrada", 200, ymd(y, "-02-01")),
-            mov("saida", 120, ymd(y, "-03-01")), mov("saida", 10, ymd(y + 1, "-01-05")),
-            mov("entrada", 999, QStringLiteral("sem data"))};
-        QCOMPARE(saldoManutencaoCicloSemFechamento(fechamentos, {}, movimentos, y).valor(), 1070.0);
+        MovimentoCaixa contado = mov("entrada", 50, ymd(y - 1, "-06-01"));
+        contado.fechamentoAno = y - 1;
+        const QList<MovimentoCaixa> movimentos = {contado,
+                                                  mov("entrada", 70, ymd(y - 1, "-12-20")),
+                                                  mov("entrada", 200, ymd(y, "-02-01")),
+                                                  mov("saida", 120, ymd(y, "-03-01")),
+                                                  mov("saida", 10, ymd(y + 1, "-01-05")),
+                                                  mov("entrada", 999, QStringLiteral("sem data"))};
+        QCOMPARE(saldoManutencaoCicloSemFechamento(fechamentos, {}, movimentos, y).valor(), 2149.0);
         // The latest earlier closing counts, whatever the list order.
-        QCOMPARE(saldoManutencaoCicloSemFechamento({fechamentos[1], fechamentos[0]}, {}, movimentos, y).valor(),
-                 1070.0);
+        QCOMPARE(
+            saldoManutencaoCicloSemFechamento({fechamentos[1], fechamentos[0]}, {}, movimentos, y).valor(),
+            2149.0);
+        // Next year the movement dated then is in, and nothing else changes while no closing is made.
+        QCOMPARE(saldoManutencaoCicloSemFechamento(fechamentos, {}, movimentos, y + 1).valor(), 2139.0);
         // This year's closing is the balance.
         QVERIFY(!fechamentoDoAno(fechamentos, y));
         QCOMPARE(fechamentoDoAno(fechamentos + QList{fechamento(y, 900, 0)}, y)->saldoAtual.valor(), 900.0);
-        // No closing at all: the opening balance and every movement, as the maintenance box itself.
+        // No closing at all: the opening balance and the movements of the years up to Y no closing counted.
         const QList<CaixaReservaItem> items = {item(QStringLiteral("Manutenção"), QStringLiteral("100"))};
-        QCOMPARE(saldoManutencaoCicloSemFechamento({}, items, movimentos, y),
-                 saldoMovimentos(movimentos, saldoInicialCaixaReserva(items, kCaixaManutencao)));
+        QCOMPARE(saldoManutencaoCicloSemFechamento({}, items, movimentos, y).valor(), 1249.0);
     }
 };
 

@@ -101,8 +101,8 @@ private Q_SLOTS:
         QCOMPARE(v.valorDono, 350.0);
         QCOMPARE(v.receptores.size(), 2);
         QCOMPARE(v.receptores.at(0).usuario, QString("Ana"));
-        QCOMPARE(v.valorReceptor(v.receptores.at(0)), 210.0);
-        QCOMPARE(v.valorReceptor(v.receptores.at(1)), 140.0);
+        QCOMPARE(v.valoresReceptores.at(0), 210.0);
+        QCOMPARE(v.valoresReceptores.at(1), 140.0);
         QCOMPARE(v.anteriores.size(), 1); // last year's closing is listed, the year is still a preview
         const ManutencaoFechamentoPdfData d = pdfDataFechamento(v);
         QCOMPARE(d.valorNovoCaixa, 300.0);
@@ -159,14 +159,17 @@ private Q_SLOTS:
         QVERIFY(!t.contains("Receptores"));
     }
 
-    // Snapshot receivers: numeric or text percents; 33.5 shows 34 on screen and 33,5 in the document.
+    // Snapshot receivers: numeric or text percents, "inf" and "nan" no number; 33.5 shows 34 on screen and
+    // 33,5 in the document.
     void closedReceivers() {
         ManutencaoFechamentoPersistido f = fechamento(2025, 1000);
         f.valorDono = Dinheiro(350);
         f.receptoresSnapshot = {{{"nome", "Ana"}, {"perfil", "Sócio"}, {"pct", 33.5}},
                                 {{"nome", "Caio"}, {"pct", "66.5"}},
                                 {{"nome", " "}, {"pct", 10}},
-                                {{"nome", "Zé"}, {"pct", "abc"}}};
+                                {{"nome", "Zé"}, {"pct", "abc"}},
+                                {{"nome", "Lia"}, {"pct", "inf"}},
+                                {{"nome", "Rui"}, {"pct", "nan"}}};
         const auto v =
             vistaFechamentoManutencao(barco("b1", "Mar"), {f}, std::nullopt, AcertoConfigMap{}, 2025);
         QCOMPARE(v.receptores.size(), 2);

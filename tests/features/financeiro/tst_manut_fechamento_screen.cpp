@@ -194,11 +194,15 @@ private Q_SLOTS:
             for (const ManutReceptorLinha& r : receptoresFechados(f))
                 nomes << r.usuario + QLatin1Char(' ') + QString::number(r.pct);
             QCOMPARE(nomes, (QStringList{QStringLiteral("Mestre 30"), QStringLiteral("Dono 70")}));
-            // Each receiver's amount is its share of the owner's part, as the closing document reads it.
-            double soma = 0;
+            // Each receiver's amount is its share of the owner's part, as the closing document reads it, and
+            // every split adds up to what it splits, to the cent.
+            auto c = [](double v) { return std::llround(v * 100); };
+            qint64 soma = 0;
             for (const QVariantMap& r : f.receptoresSnapshot)
-                soma += r.value(QStringLiteral("valor")).toDouble();
-            QVERIFY2(std::abs(soma - f.valorDono.valor()) < 0.015, qPrintable(QString::number(soma)));
+                soma += c(r.value(QStringLiteral("valor")).toDouble());
+            QCOMPARE(soma, c(f.valorDono.valor()));
+            QCOMPARE(c(f.valorNovoCaixa.valor()) + c(f.valorDistribuicao.valor()), c(f.saldoAtual.valor()));
+            QCOMPARE(c(f.valorMestre.valor()) + c(f.valorDono.valor()), c(f.valorDistribuicao.valor()));
         }
     }
 

@@ -10,6 +10,7 @@
 #include "core/storage/storage_providers.h"
 #include "features/acertos/data/acerto_navegacao.h"
 #include "features/acertos/data/acerto_repository.h"
+#include "features/acertos/data/manut_fechamento_logica.h"
 #include "features/acertos/documents/acerto_documentos.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/cadastros/data/ajustes_registros_providers.h"
@@ -489,6 +490,35 @@ private Q_SLOTS:
             visivel(manut, manut->conteudo()->findChild<AppFigureRow*>(QStringLiteral("saldo"))) &&
             !visivel(manut, manut->conteudo()->findChild<AppCardFooterButton*>(QStringLiteral("fecharAno"))));
         QVERIFY(!s->documentos()->ocupado());
+        // What is stored adds up to the cent (the demo's balance at its 50 / 50 and 33,33 / 66,67, the
+        // receivers at 70 / 30), and "/manut-fechamento" shows the card's figures for the closed year.
+        const ManutencaoFechamentoPdfData card =
+            manutencaoPdfDataPainel("Mar Azul", saldo, std::nullopt, config, ano);
+        const QList<ManutencaoFechamentoPersistido> fechamentos =
+            testsupport::await(h.container->future(fechamentosManutencaoPorBarcoProvider(h.barco)));
+        const auto gravado = fechamentoDoAno(fechamentos, ano);
+        QVERIFY(gravado);
+        auto c = [](Dinheiro d) { return std::llround(d.valor() * 100); };
+        QCOMPARE(c(gravado->valorNovoCaixa) + c(gravado->valorDistribuicao), c(gravado->saldoAtual));
+        QCOMPARE(c(gravado->valorMestre) + c(gravado->valorDono), c(gravado->valorDistribuicao));
+        qint64 receptores = 0;
+        for (const QVariantMap& r : gravado->receptoresSnapshot)
+            receptores += std::llround(r.value(QStringLiteral("valor")).toDouble() * 100);
+        QCOMPARE(receptores, c(gravado->valorDono));
+        Barco barco;
+        barco.id = h.barco;
+        barco.nome = QStringLiteral("Mar Azul");
+        const ManutencaoFechamentoPdfData tela = pdfDataFechamento(
+            vistaFechamentoManutencao(barco, fechamentos, std::nullopt, configs.value(), ano));
+        QVERIFY(tela.fechado);
+        QCOMPARE(tela.saldoAtual, card.saldoAtual);
+        QCOMPARE(tela.valorNovoCaixa, card.valorNovoCaixa);
+        QCOMPARE(tela.valorDistribuicao, card.valorDistribuicao);
+        QCOMPARE(tela.valorMestre, card.valorMestre);
+        QCOMPARE(tela.valorDono, card.valorDono);
+        QCOMPARE(tela.receptoresSnapshot.size(), card.receptoresSnapshot.size());
+        for (qsizetype i = 0; i < card.receptoresSnapshot.size(); ++i)
+            QCOMPARE(tela.receptoresSnapshot[i].valor, card.receptoresSnapshot[i].valor);
         // The same closing again: the year is closed.
         auto repo = h.container->read(acertosRepositoryProvider);
         const QString erro = testsupport::errorText(testsupport::awaitError(
@@ -721,7 +751,8 @@ private Q_SLOTS:
 
     // A closing the service's ledger does not bear out is refused with its reason and nothing is kept: a
     // balance that is not the box's, receivers above the owner's part, a year ahead or behind the open cycle,
-    // percentages a hundredth off 100, figures in fractions of a cent or that do not follow from the balance.
+    // percentages a hundredth off 100, figures in fractions of a cent, parts that do not add up to what they
+    // split (by a cent, or each worked out alone), or that add up but are not the split's.
     void closingRefusals_data() {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("motivo");
@@ -746,9 +777,26 @@ private Q_SLOTS:
         QTest::newRow("balance in tenths of a cent") << "saldo_atual:+0.004"
                                                      << "duas casas decimais";
         QTest::newRow("master off by a real") << "valor_mestre:+1"
-                                              << "confere com o saldo e os percentuais";
+                                              << "O mestre e o dono somam";
         QTest::newRow("next year off") << "saldo_proximo_ano:+1000"
                                        << "confere com o saldo e os percentuais";
+        // Parts that do not add up to what they split, by a cent.
+        QTest::newRow("next year a cent over") << "valor_novo_caixa:+0.01;saldo_proximo_ano:+0.01"
+                                               << "somam R$";
+        QTest::newRow("distribution a cent short") << "valor_distribuicao:-0.01"
+                                                   << "O próximo ano e a distribuição somam";
+        QTest::newRow("owner a cent over") << "valor_dono:+0.01"
+                                           << "O mestre e o dono somam";
+        QTest::newRow("receivers of the whole owner's part a cent short") << "receptores100;receptor0:-0.01"
+                                                                          << "Os receptores somam";
+        // Within the pair's tolerance, each share worked out on its own adds to more than the balance.
+        QTest::newRow("30 / 70,01, each share on its own") << "pct_distribuicao:+0.01;cadaUm"
+                                                           << "somam";
+        // Parts that add up but are not the split's: a cent moved from one to the other.
+        QTest::newRow("a cent moved between the parts")
+            << "valor_novo_caixa:+0.01;saldo_proximo_ano:+0.01;valor_distribuicao:-0.01;valor_dono:-0.01;"
+               "receptor0:-0.01"
+            << "confere com o saldo e os percentuais";
     }
     void closingRefusals() {
         QFETCH(QString, caso);
@@ -760,17 +808,23 @@ private Q_SLOTS:
         AcertoConfig config = testsupport::await(h.container->future(acertoConfigProvider))
                                   .value(QStringLiteral("Mar Azul"), AcertoConfig{});
         QVERIFY(saldo > 0);
-        const QString chave = caso.section(':', 0, 0);
-        const QString ajuste = caso.section(':', 1);
-        if (chave == "saldo")
+        const QStringList ajustes = caso.split(';');
+        const QString primeira = ajustes.first().section(':', 0, 0);
+        if (primeira == "saldo") {
+            const QString ajuste = ajustes.first().section(':', 1);
             saldo = ajuste.startsWith('+') ? saldo + ajuste.toDouble() : ajuste.toDouble();
-        if (chave == "receptores") {
+        }
+        if (primeira == "receptores" || primeira == "receptores100") {
+            if (primeira == "receptores100")
+                config.receptores.clear();
             AcertoReceptor r;
-            r.pct = QStringLiteral("100");
+            r.pct = primeira == "receptores" ? QStringLiteral("100") : QStringLiteral("50");
             for (const char* nome : {"Ana", "Bia", "Caio"}) {
                 r.usuario = QString::fromLatin1(nome);
                 config.receptores.append(r);
             }
+            if (primeira == "receptores100")
+                config.receptores.removeLast();
         }
         QJsonObject corpo =
             QJsonDocument::fromJson(
@@ -778,10 +832,34 @@ private Q_SLOTS:
                     h.barco, manutencaoPdfDataPainel("Mar Azul", saldo, std::nullopt, config, ano))
                     .toJson())
                 .object();
-        if (chave == "ano")
-            corpo.insert("ano", ajuste.startsWith('-') ? ano + ajuste.toInt() : ajuste.toInt());
-        else if (chave != "saldo" && chave != "receptores")
-            corpo.insert(chave, corpo.value(chave).toDouble() + ajuste.toDouble());
+        for (const QString& a : ajustes) {
+            const QString chave = a.section(':', 0, 0);
+            const QString ajuste = a.section(':', 1);
+            if (chave == "ano") {
+                corpo.insert("ano", ajuste.startsWith('-') ? ano + ajuste.toInt() : ajuste.toInt());
+            } else if (chave.startsWith("receptor") && chave != "receptores" && chave != "receptores100") {
+                QJsonArray rs = corpo.value("receptores_snapshot").toArray();
+                const int i = chave.mid(8).toInt();
+                QJsonObject r = rs[i].toObject();
+                r.insert("valor", std::round((r.value("valor").toDouble() + ajuste.toDouble()) * 100) / 100);
+                rs[i] = r;
+                corpo.insert("receptores_snapshot", rs);
+            } else if (chave == "cadaUm") {
+                // Every share worked out alone from the figure above it, as the card once did.
+                auto pct = [&](const char* k) { return corpo.value(k).toDouble() / 100; };
+                auto cent = [](double v) { return std::round(v * 100) / 100; };
+                const double s = corpo.value("saldo_atual").toDouble();
+                const double dist = cent(s * pct("pct_distribuicao"));
+                corpo.insert("valor_novo_caixa", cent(s * pct("pct_novo_caixa")));
+                corpo.insert("saldo_proximo_ano", cent(s * pct("pct_novo_caixa")));
+                corpo.insert("valor_distribuicao", dist);
+                corpo.insert("valor_mestre", cent(dist * pct("pct_mestre")));
+                corpo.insert("valor_dono", cent(dist * pct("pct_dono")));
+            } else if (chave != "saldo" && chave != "receptores" && chave != "receptores100") {
+                corpo.insert(chave,
+                             std::round((corpo.value(chave).toDouble() + ajuste.toDouble()) * 1000) / 1000);
+            }
+        }
         const int antes =
             h.fixture.server().store().scalar("SELECT COUNT(*) FROM manutencao_fechamentos").toInt();
         auto repo = h.container->read(acertosRepositoryProvider);

@@ -1,3 +1,4 @@
+#include "features/acertos/data/manut_fechamento_logica.h"
 #include "features/home/data/home_acerto_painel.h"
 #include "features/home/data/home_manutencao.h"
 #include "support/dinheiro_qtest.h"
@@ -7,6 +8,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTime>
 #include <QTimeZone>
@@ -462,6 +464,57 @@ private Q_SLOTS:
         QCOMPARE(motivo.has_value(), inconsistente);
         if (motivo && !receptores.isEmpty())
             QVERIFY(motivo->contains("receptores"));
+    }
+
+    // The card and "/manut-fechamento" show the same figures for the same balance and configuration, and
+    // each split adds up to what it splits: 10.060,13 at 50 / 50 keeps 5.030,07 and distributes 5.030,06.
+    void maintenanceCardAndScreenAgree() {
+        const quint64 semente = QRandomGenerator::global()->generate64();
+        QRandomGenerator g(semente);
+        Barco barco;
+        barco.id = QStringLiteral("b1");
+        barco.nome = QStringLiteral("Mar Azul");
+        for (int caso = 0; caso < 2000; ++caso) {
+            const double saldo = caso == 0 ? 10060.13 : g.bounded(100000000) / 100.0;
+            AcertoConfig c;
+            const double novo = caso == 0 ? 50 : g.bounded(10001) / 100.0;
+            c.manutPctNovoCaixa = QString::number(novo).replace('.', ',');
+            c.manutPctDistribuicao = QString::number(100 - novo).replace('.', ',');
+            const double mestre = g.bounded(10001) / 100.0;
+            c.manutPctMestre = QString::number(mestre);
+            c.manutPctDono = QString::number(100 - mestre);
+            for (int i = 0, n = g.bounded(4); i < n; ++i)
+                c.receptores.append({QStringLiteral("R%1").arg(i), QString::number(g.bounded(101) / n)});
+            AcertoConfigMap configs;
+            configs.insert(barco.nome, c);
+            const ManutencaoFechamentoPdfData card =
+                manutencaoPdfDataPainel(barco.nome, saldo, std::nullopt, c, 2026);
+            const ManutencaoFechamentoPdfData tela =
+                pdfDataFechamento(vistaFechamentoManutencao(barco, {}, Dinheiro(saldo), configs, 2026));
+            const QString onde =
+                QStringLiteral("semente %1, caso %2, saldo %3").arg(semente).arg(caso).arg(saldo);
+            QVERIFY2(card.valorNovoCaixa == tela.valorNovoCaixa &&
+                         card.valorDistribuicao == tela.valorDistribuicao &&
+                         card.valorMestre == tela.valorMestre && card.valorDono == tela.valorDono,
+                     qPrintable(onde));
+            QVERIFY2(card.receptoresSnapshot.size() == tela.receptoresSnapshot.size(), qPrintable(onde));
+            qint64 receptores = 0;
+            for (qsizetype i = 0; i < card.receptoresSnapshot.size(); ++i) {
+                QVERIFY2(card.receptoresSnapshot[i].valor == tela.receptoresSnapshot[i].valor,
+                         qPrintable(onde));
+                receptores += std::llround(card.receptoresSnapshot[i].valor.valor() * 100);
+            }
+            auto c100 = [](Dinheiro d) { return std::llround(d.valor() * 100); };
+            QVERIFY2(c100(card.valorNovoCaixa) + c100(card.valorDistribuicao) == c100(card.saldoAtual),
+                     qPrintable(onde));
+            QVERIFY2(c100(card.valorMestre) + c100(card.valorDono) == c100(card.valorDistribuicao),
+                     qPrintable(onde));
+            QVERIFY2(receptores <= c100(card.valorDono), qPrintable(onde));
+            if (caso == 0) {
+                QCOMPARE(card.valorNovoCaixa, 5030.07);
+                QCOMPARE(card.valorDistribuicao, 5030.06);
+            }
+        }
     }
 
     void maintenanceFromAStoredClosing() {

@@ -1,7 +1,9 @@
 #include "features/acertos/data/manut_fechamento_logica.h"
 
+#include "core/json/json_numero.h"
 #include "core/numeros/numero_texto.h"
 #include "shared/pdf/document_io.h"
+#include "shared/utils/reparticao.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -63,19 +65,49 @@ QList<ManutReceptorLinha> receptoresFechados(const ManutencaoFechamentoPersistid
         l.usuario = nome.isNull() ? QString() : nome.toString();
         const QVariant perfil = m.value(QStringLiteral("perfil"));
         l.perfil = perfil.isNull() || !perfil.isValid() ? QStringLiteral("Receptor") : perfil.toString();
-        const QVariant pct = m.value(QStringLiteral("pct"));
-        if (pct.typeId() == QMetaType::Double || pct.typeId() == QMetaType::Int ||
-            pct.typeId() == QMetaType::LongLong)
-            l.pct = pct.toDouble();
-        else {
-            bool ok = false;
-            const double v = pct.toString().toDouble(&ok);
-            l.pct = ok ? v : 0;
-        }
+        l.pct = jsonnum::ouZero(m.value(QStringLiteral("pct")));
         if (!l.usuario.trimmed().isEmpty() && l.pct > 0)
             out.append(l);
     }
     return out;
+}
+
+namespace {
+
+// A hundredth of a point, and the binary tail of sums of percents typed with decimals.
+constexpr double kToleranciaSomaPar = 0.01 + 1e-9;
+
+// A pair that cannot close is only ever previewed: each part is its percent of the whole, as configured.
+QList<Dinheiro> repartirPar(Dinheiro total, double a, double b) {
+    if (parManutencaoSomaCem(a, b))
+        return repartirEmProporcao(total, {a, b});
+    return {(total * a / 100).aoCentavo(), (total * b / 100).aoCentavo()};
+}
+
+} // namespace
+
+bool parManutencaoSomaCem(double a, double b) {
+    return std::abs(a + b - 100) <= kToleranciaSomaPar;
+}
+
+DistribuicaoManutencao distribuirManutencao(Dinheiro saldo, const ManutPercentuais& pct,
+                                            const QList<double>& pctsReceptores) {
+    DistribuicaoManutencao d;
+    d.saldo = saldo.aoCentavo();
+    if (!(d.saldo > Dinheiro())) {
+        d.novoCaixa = d.saldo;
+        for (qsizetype i = 0; i < pctsReceptores.size(); ++i)
+            d.receptores.append(Dinheiro());
+        return d;
+    }
+    const QList<Dinheiro> doSaldo = repartirPar(d.saldo, pct.novoCaixa, pct.distribuicao);
+    d.novoCaixa = doSaldo.at(0);
+    d.distribuicao = doSaldo.at(1);
+    const QList<Dinheiro> daDistribuicao = repartirPar(d.distribuicao, pct.mestre, pct.dono);
+    d.mestre = daDistribuicao.at(0);
+    d.dono = daDistribuicao.at(1);
+    d.receptores = repartirPorPercentuais(d.dono, pctsReceptores).partes;
+    return d;
 }
 
 std::optional<Barco> barcoDoFechamento(const QList<Barco>& barcos,
@@ -106,6 +138,7 @@ ManutFechamentoVista vistaFechamentoManutencao(const std::optional<Barco>& barco
     v.saldo = v.fechamento ? Dinheiro(v.fechamento->saldoAtual)
                            : (barco ? saldoCiclo.value_or(Dinheiro()) : Dinheiro());
     const AcertoConfig config = configs.value(v.barcoNome, AcertoConfig{});
+    QList<double> pctsReceptores;
     if (v.fechamento) {
         v.pct = {v.fechamento->pctDistribuicao, v.fechamento->pctDono, v.fechamento->pctMestre,
                  v.fechamento->pctNovoCaixa};
@@ -113,14 +146,31 @@ ManutFechamentoVista vistaFechamentoManutencao(const std::optional<Barco>& barco
         v.valorMestre = Dinheiro(v.fechamento->valorMestre);
         v.valorDono = Dinheiro(v.fechamento->valorDono);
         v.receptores = receptoresFechados(*v.fechamento);
+        // Split as the closing was: the service keeps only figures these splits give.
+        v.proximoAno = v.saldo >= Dinheiro() ? repartirPar(v.saldo, v.pct.novoCaixa, v.pct.distribuicao).at(0)
+                                             : v.saldo * v.pct.novoCaixa / 100.0;
+        for (const ManutReceptorLinha& r : v.receptores)
+            pctsReceptores << r.pct;
+        v.valoresReceptores = repartirPorPercentuais(v.valorDono, pctsReceptores).partes;
     } else {
         v.pct = percentuaisManutencao(config);
-        v.valorDistribuicao = v.saldo >= Dinheiro() ? (v.pct.distribuicao / 100.0) * v.saldo : Dinheiro();
-        v.valorMestre = (v.pct.mestre / 100.0) * v.valorDistribuicao;
-        v.valorDono = (v.pct.dono / 100.0) * v.valorDistribuicao;
         v.receptores = receptoresConfigurados(config);
+        for (const ManutReceptorLinha& r : v.receptores)
+            pctsReceptores << r.pct;
+        if (v.saldo >= Dinheiro()) {
+            // The figures the dashboard card shows and the closing stores: the same splits, to the cent.
+            const DistribuicaoManutencao d = distribuirManutencao(v.saldo, v.pct, pctsReceptores);
+            v.proximoAno = d.novoCaixa;
+            v.valorDistribuicao = d.distribuicao;
+            v.valorMestre = d.mestre;
+            v.valorDono = d.dono;
+            v.valoresReceptores = d.receptores;
+        } else {
+            v.proximoAno = v.saldo * v.pct.novoCaixa / 100.0;
+            for (qsizetype i = 0; i < v.receptores.size(); ++i)
+                v.valoresReceptores.append(Dinheiro());
+        }
     }
-    v.proximoAno = v.saldo * v.pct.novoCaixa / 100.0;
     for (const auto& f : lista)
         if (f.ano != ano)
             v.anteriores.append(f);
@@ -138,12 +188,13 @@ ManutencaoFechamentoPdfData pdfDataFechamento(const ManutFechamentoVista& v) {
     d.pctDistribuicao = v.pct.distribuicao;
     d.pctMestre = v.pct.mestre;
     d.pctDono = v.pct.dono;
-    d.valorNovoCaixa = v.saldo >= Dinheiro() ? v.saldo * (v.pct.novoCaixa / 100.0) : Dinheiro();
+    d.valorNovoCaixa = v.saldo >= Dinheiro() ? v.proximoAno : Dinheiro();
     d.valorDistribuicao = v.valorDistribuicao;
     d.valorMestre = v.valorMestre;
     d.valorDono = v.valorDono;
-    for (const ManutReceptorLinha& r : v.receptores)
-        d.receptoresSnapshot.append({r.usuario, r.perfil, r.pct, v.valorReceptor(r)});
+    for (qsizetype i = 0; i < v.receptores.size(); ++i)
+        d.receptoresSnapshot.append(
+            {v.receptores[i].usuario, v.receptores[i].perfil, v.receptores[i].pct, v.valoresReceptores[i]});
     d.fechado = v.fechado();
     if (v.fechamento && !v.fechamento->fechadoEm.isEmpty()) {
         const QDateTime t = QDateTime::fromString(v.fechamento->fechadoEm, Qt::ISODateWithMs);

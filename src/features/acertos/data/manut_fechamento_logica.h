@@ -35,6 +35,27 @@ QList<ManutReceptorLinha> receptoresConfigurados(const AcertoConfig& config);
 // The receivers a closing recorded, with a name and a percent above 0.
 QList<ManutReceptorLinha> receptoresFechados(const ManutencaoFechamentoPersistido& fechamento);
 
+// Whether a pair of the closing's percentages (next year and distribution, master and owner) adds to 100
+// within a hundredth of a point, as a closing needs.
+bool parManutencaoSomaCem(double a, double b);
+
+// A year's distribution of the maintenance box, in whole cents, every split adding up to what it splits:
+// a positive balance goes to the next year and the distribution; the distribution to the master and the
+// owner; the owner's part to the receivers, at their percents of it (what they do not cover stays the
+// owner's). A pair that adds to 100 (parManutencaoSomaCem) shares its whole in proportion, so its two parts
+// are the whole; another pair (a preview of a configuration that cannot close) gives each part its percent
+// of the whole. A balance of zero or below is carried whole to the next year and nothing is distributed.
+struct DistribuicaoManutencao {
+    Dinheiro saldo; // the balance at the cent
+    Dinheiro novoCaixa;
+    Dinheiro distribuicao;
+    Dinheiro mestre;
+    Dinheiro dono;
+    QList<Dinheiro> receptores; // one per percent given, in that order
+};
+DistribuicaoManutencao distribuirManutencao(Dinheiro saldo, const ManutPercentuais& pct,
+                                            const QList<double>& pctsReceptores);
+
 // The screen's figures for one boat and year: the closed year's record when there is one, else a preview.
 struct ManutFechamentoVista {
     QString barcoNome; // "Barco" without a boat
@@ -47,10 +68,10 @@ struct ManutFechamentoVista {
     Dinheiro valorDono;
     Dinheiro proximoAno;
     QList<ManutReceptorLinha> receptores;
+    QList<Dinheiro> valoresReceptores;                // one per receiver: its share of the owner's part
     QList<ManutencaoFechamentoPersistido> anteriores; // other years, newest first
 
     bool fechado() const { return fechamento.has_value(); }
-    Dinheiro valorReceptor(const ManutReceptorLinha& r) const { return valorDono * (r.pct / 100.0); }
 };
 
 // The boat shown: the selected one when listed, else the first; none without boats.

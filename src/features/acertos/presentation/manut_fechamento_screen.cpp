@@ -388,11 +388,13 @@ void ManutFechamentoScreen::preencher() {
                   c.textPrimary());
     QList<QWidget*> receptores;
     if (positivo)
-        for (const ManutReceptorLinha& r : v.receptores)
+        for (qsizetype i = 0; i < v.receptores.size(); ++i) {
+            const ManutReceptorLinha& r = v.receptores[i];
             receptores.append(
                 linhaFeita(r.usuario + QStringLiteral("\n") +
                                QStringLiteral("%1% · %2").arg(pctReceptorTela(r.pct)).arg(r.perfil),
-                           fmtBrlPrefixed(v.valorReceptor(r)), c.success()));
+                           fmtBrlPrefixed(v.valoresReceptores[i]), c.success()));
+        }
     refazerLinhas(m_linhasReceptores, receptores);
     const QString nota =
         QStringLiteral("QLabel { background: %1; border: 1px solid %2; color: %3; border-radius: "

@@ -307,6 +307,9 @@ MovimentoCaixa MovimentoCaixa::fromJson(const QJsonObject& o) {
     m.origem = optional(o, "origem");
     m.referenciaTipo = optional(o, "referencia_tipo");
     m.referenciaId = optional(o, "referencia_id");
+    const QJsonValue fechamento = o.value(QLatin1String("fechamento_ano"));
+    if (!fechamento.isNull() && !fechamento.isUndefined())
+        m.fechamentoAno = int(lenientInteger(fechamento));
     return m;
 }
 
@@ -321,6 +324,8 @@ OrderedJson MovimentoCaixa::toJson() const {
         .put(QStringLiteral("origem"), origem)
         .put(QStringLiteral("referencia_tipo"), referenciaTipo)
         .put(QStringLiteral("referencia_id"), referenciaId);
+    if (fechamentoAno)
+        j.put(QStringLiteral("fechamento_ano"), double(*fechamentoAno));
     return j;
 }
 

@@ -165,6 +165,8 @@ struct MovimentoCaixa {
     std::optional<QString> origem; // "caixa_13", "caixa_ferias", "caixa_manutencao" for the reserve boxes
     std::optional<QString> referenciaTipo;
     std::optional<QString> referenciaId;
+    // Of the maintenance box: the year of the closing that counted it; none while its cycle is open.
+    std::optional<int> fechamentoAno;
 
     static MovimentoCaixa fromJson(const QJsonObject& o);
     OrderedJson toJson() const;

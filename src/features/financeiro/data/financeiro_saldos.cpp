@@ -73,21 +73,26 @@ fechamentoDoAno(const QList<ManutencaoFechamentoPersistido>& fechamentos, int an
     return std::nullopt;
 }
 
+bool movimentoDoCicloManutencao(const MovimentoCaixa& m, int ano) {
+    if (m.fechamentoAno)
+        return false;
+    const QDate data = QDate::fromString(m.data.left(10), Qt::ISODate);
+    return !data.isValid() || data.year() <= ano;
+}
+
 Dinheiro saldoManutencaoCicloSemFechamento(const QList<ManutencaoFechamentoPersistido>& fechamentos,
-                                         const QList<CaixaReservaItem>& items,
-                                         const QList<MovimentoCaixa>& movimentos, int anoAtual) {
+                                           const QList<CaixaReservaItem>& items,
+                                           const QList<MovimentoCaixa>& movimentos, int anoAtual) {
     const ManutencaoFechamentoPersistido* anterior = nullptr;
     for (const ManutencaoFechamentoPersistido& f : fechamentos) {
         if (f.ano < anoAtual && (!anterior || f.ano > anterior->ano))
             anterior = &f;
     }
-    if (!anterior)
-        return saldoMovimentos(movimentos, saldoInicialCaixaReserva(items, kCaixaManutencao));
     QList<MovimentoCaixa> doCiclo;
     for (const MovimentoCaixa& m : movimentos) {
-        const QDate data = QDate::fromString(m.data.left(10), Qt::ISODate);
-        if (data.isValid() && data.year() > anterior->ano)
+        if (movimentoDoCicloManutencao(m, anoAtual))
             doCiclo.append(m);
     }
-    return saldoMovimentos(doCiclo, anterior->saldoProximoAno);
+    return saldoMovimentos(doCiclo, anterior ? anterior->saldoProximoAno
+                                             : saldoInicialCaixaReserva(items, kCaixaManutencao));
 }

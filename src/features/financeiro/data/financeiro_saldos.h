@@ -32,9 +32,16 @@ Dinheiro saldoInicialCaixaReserva(const QList<CaixaReservaItem>& items, const QS
 // The closing of the given year, if any (the first in list order).
 std::optional<ManutencaoFechamentoPersistido>
 fechamentoDoAno(const QList<ManutencaoFechamentoPersistido>& fechamentos, int ano);
-// The maintenance box in the current yearly cycle when this year has no closing yet: from the balance the
-// latest earlier closing carried forward (or the opening balance when there is none), plus the movements
-// of the years after that closing (every movement when there is none).
+// The maintenance box runs in yearly cycles, and each of its movements belongs to exactly one: a closing of
+// year Y counts the movements dated up to the end of Y that no earlier closing counted, and the service
+// marks them with Y (MovimentoCaixa::fechamentoAno). A movement booked after a closing, even dated in the
+// closed year, is in the next cycle; one dated after Y waits for its own year. A date that does not read
+// keeps no movement out of the next closing.
+bool movimentoDoCicloManutencao(const MovimentoCaixa& m, int ano);
+
+// The maintenance box in the cycle that a closing of `ano` would close, while that year has no closing:
+// the balance the latest earlier closing carried forward (or the box's opening balance when there is none)
+// plus the movements of that cycle.
 Dinheiro saldoManutencaoCicloSemFechamento(const QList<ManutencaoFechamentoPersistido>& fechamentos,
-                                         const QList<CaixaReservaItem>& items,
-                                         const QList<MovimentoCaixa>& movimentos, int anoAtual);
+                                           const QList<CaixaReservaItem>& items,
+                                           const QList<MovimentoCaixa>& movimentos, int anoAtual);

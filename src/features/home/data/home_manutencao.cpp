@@ -11,8 +11,6 @@
 
 namespace {
 
-// The service closes with a pair of percentages whose sum is this close to 100 (a hundredth of a point).
-constexpr double kToleranciaSoma = 0.01;
 // Sums of percentages typed with two decimals carry a rounding tail far below a hundredth.
 constexpr double kFolga = 1e-9;
 
@@ -58,8 +56,8 @@ manutencaoPdfDataPainel(const QString& barcoNome, double saldo,
             d.fechadoEm = t;
         return d;
     }
-    // Every figure in whole cents, each worked out from the figures above it as shown: the closing stores
-    // what the card shows, and the service checks each against the one before it.
+    // Every figure in whole cents, and each split adds up to what it splits: the closing stores what the
+    // card shows, and the service keeps only parts that add up.
     const ManutPercentuais p = percentuaisManutencao(config);
     const Dinheiro saldoCentavos = Dinheiro(saldo).aoCentavo();
     d.ano = ano;
@@ -69,13 +67,18 @@ manutencaoPdfDataPainel(const QString& barcoNome, double saldo,
     d.pctMestre = p.mestre;
     d.pctDono = p.dono;
     if (saldoCentavos > Dinheiro()) {
-        d.valorNovoCaixa = (saldoCentavos * p.novoCaixa / 100).aoCentavo();
-        d.valorDistribuicao = (saldoCentavos * p.distribuicao / 100).aoCentavo();
-        d.valorMestre = (d.valorDistribuicao * p.mestre / 100).aoCentavo();
-        d.valorDono = (d.valorDistribuicao * p.dono / 100).aoCentavo();
-        for (const ManutReceptorLinha& r : receptoresConfigurados(config))
+        const QList<ManutReceptorLinha> receptores = receptoresConfigurados(config);
+        QList<double> pcts;
+        for (const ManutReceptorLinha& r : receptores)
+            pcts << r.pct;
+        const DistribuicaoManutencao dist = distribuirManutencao(saldoCentavos, p, pcts);
+        d.valorNovoCaixa = dist.novoCaixa;
+        d.valorDistribuicao = dist.distribuicao;
+        d.valorMestre = dist.mestre;
+        d.valorDono = dist.dono;
+        for (qsizetype i = 0; i < receptores.size(); ++i)
             d.receptoresSnapshot.append(
-                {r.usuario, QStringLiteral("Receptor"), r.pct, (d.valorDono * r.pct / 100).aoCentavo()});
+                {receptores[i].usuario, QStringLiteral("Receptor"), receptores[i].pct, dist.receptores[i]});
     } else {
         // A debt (or nothing) goes whole to the next year; nothing is distributed.
         d.valorNovoCaixa = saldoCentavos;
@@ -116,11 +119,11 @@ JsonOrdenado manutencaoFechamentoBody(const QString& barcoId, const ManutencaoFe
 }
 
 std::optional<QString> manutencaoPercentuaisInconsistentes(const ManutencaoFechamentoPdfData& d) {
-    if (std::abs(d.pctNovoCaixa + d.pctDistribuicao - 100) > kToleranciaSoma + kFolga)
+    if (!parManutencaoSomaCem(d.pctNovoCaixa, d.pctDistribuicao))
         return QStringLiteral("Os percentuais de próximo ano e distribuição somam %1% e devem somar 100%. "
                               "Ajuste em Ajustes › Acertos e Bônus.")
             .arg(fmtPctManutencao(d.pctNovoCaixa + d.pctDistribuicao));
-    if (std::abs(d.pctMestre + d.pctDono - 100) > kToleranciaSoma + kFolga)
+    if (!parManutencaoSomaCem(d.pctMestre, d.pctDono))
         return QStringLiteral("Os percentuais de mestre e dono somam %1% e devem somar 100%. "
                               "Ajuste em Ajustes › Acertos e Bônus.")
             .arg(fmtPctManutencao(d.pctMestre + d.pctDono));

@@ -1,0 +1,268 @@
+#include "domain/financeiro_ledger.h"
+#include "features/financeiro/data/financeiro_saldos.h"
+#include "features/home/data/home_manutencao.h"
+#include "server/server.h"
+#include "standin/standin_client.h"
+#include "store/store.h"
+#include "support/standin_fixture.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+qint64 cents(double v) {
+    return std::llround(v * 100.0);
+}
+
+// One boat with no closing and no opening balance, signed in as its administrator; the maintenance box's
+// movements are booked straight into the ledger, at any date, as every path that books the box does.
+struct Caixa {
+    StandinFixture f;
+    QString token;
+    QString contaId;
+    const QString id = QStringLiteral("barco-t");
+
+    static StandinFixture::Config config() {
+        StandinFixture::Config c;
+        c.seedDocument = QByteArray(R"({"barcos": [{"id": "barco-t", "nome": "Tainha"}]})");
+        return c;
+    }
+    Caixa() : f(config()) {
+        token = f.signIn("dono").value("access_token").toString();
+        contaId = f.server().store().scalar("SELECT conta_id FROM barcos WHERE id = ?", {id}).toString();
+    }
+
+    int anoAtual() { return f.server().now().toUTC().date().year(); }
+    // Moves the service's clock to the middle of next year.
+    void proximoAno() {
+        const QDateTime meio(QDate(anoAtual() + 1, 7, 1), QTime(12, 0), Qt::UTC);
+        avancar(std::chrono::seconds(f.server().now().secsTo(meio)));
+    }
+    // The session lasts minutes: a new one after the clock moves.
+    void avancar(std::chrono::seconds quanto) {
+        f.advanceClock(quanto);
+        token = f.signIn("dono").value("access_token").toString();
+    }
+
+    void movimento(const QDate& data, double valor) {
+        standin::ledger::lancarMovimento(
+            f.server().store(),
+            {contaId, id, valor < 0 ? QStringLiteral("saida") : QStringLiteral("entrada"), std::fabs(valor),
+             QStringLiteral("Teste"), data.toString(Qt::ISODate), kCaixaManutencao});
+    }
+
+    QList<MovimentoCaixa> movimentos() {
+        QList<MovimentoCaixa> out;
+        const Answer a = call(
+            f.port(), "GET",
+            "/v1/caixa?page=1&size=1000&origem=caixa_manutencao&barco_id=" + id.toStdString(), {}, token);
+        for (const QJsonValue& v : a.object().value("items").toArray())
+            out << MovimentoCaixa::fromJson(v.toObject());
+        return out;
+    }
+    QList<ManutencaoFechamentoPersistido> fechamentos() {
+        QList<ManutencaoFechamentoPersistido> out;
+        const Answer a =
+            call(f.port(), "GET", "/v1/acertos/manutencao/?barco_id=" + id.toStdString(), {}, token);
+        for (const QJsonValue& v : a.json.toArray())
+            out << ManutencaoFechamentoPersistido::fromJson(v.toObject());
+        return out;
+    }
+    // The cycle balance the card shows for `ano` while it has no closing.
+    double saldoDoCiclo(int ano) {
+        return saldoManutencaoCicloSemFechamento(fechamentos(), {}, movimentos(), ano).valor();
+    }
+    // The closing the card sends for `ano` with this balance.
+    QJsonObject corpo(int ano, double saldo, const AcertoConfig& config = {}) {
+        return QJsonDocument::fromJson(
+                   manutencaoFechamentoBody(
+                       id, manutencaoPdfDataPainel("Tainha", saldo, std::nullopt, config, ano))
+                       .toJson())
+            .object();
+    }
+    Answer fechar(const QJsonObject& corpo) {
+        httplib::Headers h{
+            {"Idempotency-Key", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()}};
+        return call(f.port(), "POST", "/v1/acertos/manutencao/fechar", QJsonDocument(corpo).toJson(), token,
+                    10000, h);
+    }
+};
+
+// Each movement in exactly one cycle, and each closed cycle's balance its carried balance plus its own
+// movements; the stored parts add up to what they split. Empty when all hold, else what broke.
+QString invarianteQuebrada(Caixa& b) {
+    const QList<MovimentoCaixa> movs = b.movimentos();
+    QList<ManutencaoFechamentoPersistido> fs = b.fechamentos();
+    std::sort(fs.begin(), fs.end(), [](const auto& x, const auto& y) { return x.ano < y.ano; });
+    QMap<int, qint64> porCiclo;
+    for (const MovimentoCaixa& m : movs) {
+        const qint64 v = (m.tipo == "entrada" ? 1 : -1) * cents(m.valor.valor());
+        if (!m.fechamentoAno)
+            continue;
+        const bool existe =
+            std::any_of(fs.begin(), fs.end(), [&](const auto& f) { return f.ano == *m.fechamentoAno; });
+        if (!existe)
+            return QStringLiteral("movimento %1 marcado com %2, ano sem fechamento")
+                .arg(m.id)
+                .arg(*m.fechamentoAno);
+        if (QDate::fromString(m.data, Qt::ISODate).year() > *m.fechamentoAno)
+            return QStringLiteral("movimento de %1 no fechamento de %2").arg(m.data).arg(*m.fechamentoAno);
+        porCiclo[*m.fechamentoAno] += v;
+    }
+    qint64 carregado = 0;
+    for (const ManutencaoFechamentoPersistido& f : fs) {
+        if (cents(f.saldoAtual.valor()) != carregado + porCiclo.value(f.ano))
+            return QStringLiteral("fechamento de %1: saldo %2, ciclo %3")
+                .arg(f.ano)
+                .arg(cents(f.saldoAtual.valor()))
+                .arg(carregado + porCiclo.value(f.ano));
+        if (f.saldoAtual > Dinheiro() &&
+            (cents(f.valorNovoCaixa.valor()) + cents(f.valorDistribuicao.valor()) !=
+                 cents(f.saldoAtual.valor()) ||
+             cents(f.valorMestre.valor()) + cents(f.valorDono.valor()) != cents(f.valorDistribuicao.valor())))
+            return QStringLiteral("fechamento de %1: partes que não somam").arg(f.ano);
+        carregado = cents(f.saldoProximoAno.valor());
+    }
+    return {};
+}
+
+} // namespace
+
+// The maintenance box's yearly cycles: every movement belongs to exactly one, whatever order movements and
+// closings come in.
+class TstStandinManutencaoCiclos : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A past year with no movement of its own closes with nothing, never with the later movements; those stay
+    // for the cycle after it, counted once.
+    void pastYearBeforeEveryMovement() {
+        Caixa b;
+        const int ano = b.anoAtual();
+        b.movimento(QDate(ano, 3, 10), -500);
+        const Answer comTudo = b.fechar(b.corpo(2010, -500));
+        QCOMPARE(comTudo.status, 422);
+        QVERIFY2(comTudo.object().value("message").toString().contains("não confere com o Caixa Manutenção"),
+                 comTudo.body.constData());
+        QCOMPARE(b.saldoDoCiclo(2010), 0.0);
+        QCOMPARE(b.fechar(b.corpo(2010, 0)).status, 201);
+        QCOMPARE(b.saldoDoCiclo(ano), -500.0);
+        QCOMPARE(b.fechar(b.corpo(ano, -1000)).status, 422);
+        QCOMPARE(b.fechar(b.corpo(ano, -500)).status, 201);
+        QCOMPARE(invarianteQuebrada(b), QString());
+    }
+
+    // A movement booked after its year's closing is in the next cycle; one dated after the year waits for
+    // its own, counted there and not in the year closed before it.
+    void lateAndFutureMovementsGoToTheNextCycle() {
+        Caixa b;
+        const int ano = b.anoAtual();
+        b.movimento(QDate(ano, 1, 5), 1000);
+        b.movimento(QDate(ano + 1, 1, 2), -50);
+        QCOMPARE(b.saldoDoCiclo(ano), 1000.0);
+        QCOMPARE(b.fechar(b.corpo(ano, 1000)).status, 201);
+        b.movimento(QDate(ano, 12, 20), -2300);
+        QCOMPARE(invarianteQuebrada(b), QString());
+        b.proximoAno();
+        // 30 % of 1.000 carried, the late 2.300 and the next year's 50 out.
+        QCOMPARE(b.saldoDoCiclo(ano + 1), 300.0 - 2300 - 50);
+        QCOMPARE(b.fechar(b.corpo(ano + 1, 300.0 - 2300 - 50)).status, 201);
+        QCOMPARE(invarianteQuebrada(b), QString());
+    }
+
+    // A database file from before the marks gets them from its closings when the service starts on it: the
+    // demo's own provisions and spending (booked before its closings) end up marked as a fresh demo marks
+    // them.
+    void aFileFromBeforeTheMarksGetsThem() {
+        QTemporaryDir dir;
+        standin::Options options;
+        options.dbPath = dir.filePath("manutencao.sqlite");
+        options.fastHashing = true;
+        options.seedDemo = true;
+        const QString marcas = QStringLiteral(
+            "SELECT group_concat(id || '=' || COALESCE(fechamento_ano, '-'), ',') FROM (SELECT id, "
+            "fechamento_ano FROM movimentos_caixa WHERE origem = 'caixa_manutencao' AND referencia_tipo IS "
+            "NULL "
+            "ORDER BY id)");
+        QString antes;
+        {
+            standin::Server server(options);
+            antes = server.store().scalar(marcas).toString();
+            QVERIFY(antes.contains(QStringLiteral("=%1").arg(server.now().toUTC().date().year() - 1)));
+            server.store().execScript(
+                QStringLiteral("ALTER TABLE movimentos_caixa DROP COLUMN fechamento_ano;"));
+        }
+        standin::Server server(options);
+        QCOMPARE(server.store().scalar(marcas).toString(), antes);
+    }
+
+    // Random histories of movements (any date from three years back to next year), closings of the years the
+    // service allows, with the figures the card sends (and a cent off first), and the clock moving into next
+    // year: after every step each movement is in exactly one cycle. MANUT_SEED reruns one history.
+    void randomHistoriesKeepOneCyclePerMovement() {
+        const quint64 semente = qEnvironmentVariableIsSet("MANUT_SEED")
+                                    ? qEnvironmentVariable("MANUT_SEED").toULongLong()
+                                    : QRandomGenerator::global()->generate64();
+        QRandomGenerator g(semente);
+        Caixa b;
+        int ultimo = 0; // the newest closing's year
+        for (int passo = 0; passo < 60; ++passo) {
+            const int ano = b.anoAtual();
+            const int acao = g.bounded(10);
+            QString feito;
+            if (acao < 6) {
+                const QDate data(ano - 3 + g.bounded(5), 1 + g.bounded(12), 1 + g.bounded(28));
+                const double valor = (g.bounded(2) ? 1 : -1) * (1 + g.bounded(500000)) / 100.0;
+                b.movimento(data, valor);
+                feito = QStringLiteral("movimento %1 em %2").arg(valor).arg(data.toString(Qt::ISODate));
+            } else if (acao < 9 && ultimo < ano) {
+                // A year after the newest closing (sometimes one long before every movement), up to this one.
+                const int desde = ultimo ? ultimo + 1 : ano - 20;
+                const int alvo = desde + g.bounded(ano - desde + 1);
+                const double saldo = b.saldoDoCiclo(alvo);
+                AcertoConfig c;
+                c.manutPctNovoCaixa = QString::number(g.bounded(10001) / 100.0);
+                c.manutPctDistribuicao = QString::number(100 - c.manutPctNovoCaixa.toDouble());
+                c.manutPctMestre = QStringLiteral("33,33");
+                c.manutPctDono = QStringLiteral("66,67");
+                c.receptores = {{QStringLiteral("Ana"), QStringLiteral("40")},
+                                {QStringLiteral("Bia"), QStringLiteral("60")}};
+                const Answer errado = b.fechar(b.corpo(alvo, saldo + (g.bounded(2) ? 0.01 : -0.01), c));
+                QVERIFY2(errado.status == 422,
+                         qPrintable(QStringLiteral("semente %1, passo %2: saldo um centavo errado aceito")
+                                        .arg(semente)
+                                        .arg(passo)));
+                const Answer a = b.fechar(b.corpo(alvo, saldo, c));
+                QVERIFY2(a.status == 201,
+                         qPrintable(QStringLiteral("semente %1, passo %2: fechar %3 com %4: %5")
+                                        .arg(semente)
+                                        .arg(passo)
+                                        .arg(alvo)
+                                        .arg(saldo)
+                                        .arg(QString::fromUtf8(a.body))));
+                ultimo = alvo;
+                feito = QStringLiteral("fechamento de %1 com %2").arg(alvo).arg(saldo);
+            } else {
+                b.avancar(std::chrono::hours(24 * (30 + g.bounded(300))));
+                feito = QStringLiteral("relógio até %1").arg(b.f.server().now().toString(Qt::ISODate));
+            }
+            const QString quebra = invarianteQuebrada(b);
+            QVERIFY2(quebra.isEmpty(), qPrintable(QStringLiteral("semente %1, passo %2 (%3): %4")
+                                                      .arg(semente)
+                                                      .arg(passo)
+                                                      .arg(feito, quebra)));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstStandinManutencaoCiclos)
+#include "tst_standin_manutencao_ciclos.moc"
