@@ -199,7 +199,7 @@ AppModalPanel::AppModalPanel(QWidget* context) : QDialog(barrierFor(context)), m
     if (m_barrier) {
         // Where the keys were before the panel was made: a form that focuses its field before it opens
         // takes the window's focus into the panel already.
-        m_focusBefore = m_barrier->window()->focusWidget();
+        m_focusBefore = AppFocusReturn(m_barrier->window()->focusWidget());
         // A child of the barrier, not a window of its own.
         setWindowFlags(Qt::Widget);
         connect(context, &QObject::destroyed, this, &AppModalPanel::contextGone);
@@ -262,7 +262,7 @@ void AppModalPanel::setVisible(bool visible) {
         if (!isVisible()) {
             QWidget* focus = m_barrier->window()->focusWidget();
             if (focus && !isAncestorOf(focus))
-                m_focusBefore = focus;
+                m_focusBefore = AppFocusReturn(focus);
             // Each opening starts from what the fields hold then.
             m_openings.clear();
             m_marked = false;
@@ -285,8 +285,8 @@ void AppModalPanel::setVisible(bool visible) {
         m_fieldWatch = nullptr;
         QDialog::setVisible(false);
         m_barrier->hide();
-        if (wasVisible && m_focusBefore && m_focusBefore->isVisible())
-            m_focusBefore->setFocus(Qt::PopupFocusReason);
+        if (wasVisible)
+            m_focusBefore.giveBack();
     }
 }
 
