@@ -7,6 +7,7 @@
 #include "shared/widgets/app_sheet.h"
 #include "shared/widgets/app_spinner.h"
 #include "shared/widgets/app_text_field.h"
+#include "support/stray_windows.h"
 #include "support/wait.h"
 
 #include <QCheckBox>
@@ -238,6 +239,28 @@ private Q_SLOTS:
         QCOMPARE(testsupport::await(std::move(answer)), expected);
         // The focus goes back where it was.
         QTRY_COMPARE(host.window->focusWidget(), before);
+    }
+
+    // A titled panel opens inside its window: none of its parts shows as a window of its own on the way.
+    void aTitledPanelOpensNoWindowOfItsOwn_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("dialog") << "dialog";
+        QTest::newRow("sheet") << "sheet";
+    }
+    void aTitledPanelOpensNoWindowOfItsOwn() {
+        QFETCH(QString, panel);
+        Host host;
+        testsupport::StrayWindows strays;
+        strays.allow(host.window.get());
+        QPointer<AppModalPanel> aberto;
+        if (panel == "dialog")
+            aberto = AppDialog::confirmation(host.screen, salvar());
+        else
+            aberto = new AppSheet(host.screen, QStringLiteral("Nova despesa"));
+        aberto->open();
+        QTRY_VERIFY(aberto->isVisible());
+        QCOMPARE(aberto->findChild<QLabel*>(QStringLiteral("titulo"))->window(), host.window.get());
+        QVERIFY2(strays.seen().isEmpty(), qPrintable(strays.seen().join(QStringLiteral(", "))));
     }
 
     // Tab walks the dialog's own controls and never the screen under the barrier.

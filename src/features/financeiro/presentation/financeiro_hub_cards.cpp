@@ -69,8 +69,9 @@ HubListaCard::HubListaCard(const QString& objectName, const QString& title, cons
     m_subtitle->setObjectName(QStringLiteral("cardSubtitle"));
     m_subtitle->setFont(appFont(13));
     m_subtitle->setWordWrap(true);
-    m_subtitle->setVisible(!subtitle.isEmpty());
     layout->addWidget(m_subtitle);
+    // Placed first: shown before it has a parent, it would open as a window of its own.
+    m_subtitle->setVisible(!subtitle.isEmpty());
     layout->addSpacing(6);
 
     m_pages = new QWidget;
