@@ -13,6 +13,7 @@
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_data_table.h"
+#include "shared/widgets/app_date_picker.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
@@ -448,6 +449,36 @@ private Q_SLOTS:
         QCOMPARE(tabela->currentRow(), std::optional<int>(alvo));
         QTRY_COMPARE(barra->value(), lugar);
         QVERIFY2(desvios.seen().isEmpty(), qPrintable(desvios.seen().join(QStringLiteral(", "))));
+    }
+
+    // The cheque's due date picked by the keys: the picker hands the keys back to the button that opened
+    // it, and Tab then goes round the receipt dialog's own controls, never to the page behind it.
+    void pickingTheChequeDateKeepsTheKeysInTheDialog() {
+        Harness h;
+        QApplication::setActiveWindow(&h.window);
+        auto s = h.open<ReceberScreen>();
+        QTRY_VERIFY_WITH_TIMEOUT(pronta(*s), 10000);
+        QPointer<RecebimentoDialog> d;
+        connect(s.get(), &ReceberScreen::dialogOpened, this,
+                [&d](QWidget* w) { d = qobject_cast<RecebimentoDialog*>(w); });
+        s->executar(h.receber(QStringLiteral("Venda de pescado - lote 1")), QStringLiteral("Baixar"));
+        QTRY_VERIFY(d && d->isVisible());
+        QPushButton* botao = d->vencimentoButton();
+        botao->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(botao, Qt::Key_Space);
+        AppDatePickerDialog* picker = nullptr;
+        QTRY_VERIFY((picker = h.window.findChild<AppDatePickerDialog*>()) && picker->isVisible());
+        QTRY_VERIFY(picker->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!h.window.findChild<AppDatePickerDialog*>());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(botao));
+        for (int i = 0; i < 20; ++i) {
+            QWidget* foco = QApplication::focusWidget();
+            QVERIFY2(foco && d->isAncestorOf(foco),
+                     qPrintable(foco ? foco->objectName() + QStringLiteral(" outside the dialog")
+                                     : QStringLiteral("no focus")));
+            QTest::keyClick(foco, Qt::Key_Tab);
+        }
     }
 
     // A page at its top stays at its top as the window narrows, also with the keys on the wide table, which
