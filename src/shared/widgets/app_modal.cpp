@@ -283,9 +283,14 @@ void AppModalPanel::setVisible(bool visible) {
         if (m_fieldWatch)
             m_fieldWatch->deleteLater();
         m_fieldWatch = nullptr;
+        // The keys go back before the panel hides: hidden with the focus inside, it would first pass the
+        // focus on to the window's next stop (the page's first control, which scrolls the page up to it).
+        if (wasVisible)
+            m_focusBefore.giveBack();
         QDialog::setVisible(false);
         m_barrier->hide();
-        if (wasVisible)
+        const QWidget* focus = m_barrier->window()->focusWidget();
+        if (wasVisible && (!focus || isAncestorOf(focus)))
             m_focusBefore.giveBack();
     }
 }

@@ -30,15 +30,25 @@ void AppPlaceKeeper::keep() {
         m_focus = focus;
         m_holder->setFocus(Qt::OtherFocusReason);
     }
+    // A second reload before the page grew back from the first (a write reads several lists again) keeps
+    // the place the user was at, not the top the short page fell to.
+    std::vector<std::pair<QPointer<QScrollBar>, int>> pending;
+    for (const Kept& k : m_scroll)
+        if (k.bar && k.grown)
+            pending.emplace_back(k.bar, k.value);
     forgetScroll();
     for (QWidget* w = m_holder->parentWidget(); w; w = w->parentWidget()) {
         auto* area = qobject_cast<QAbstractScrollArea*>(w);
         if (!area)
             continue;
         for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
-            if (bar->value() <= bar->minimum())
+            int value = bar->value();
+            for (const auto& [before, target] : pending)
+                if (before == bar)
+                    value = target;
+            if (value <= bar->minimum())
                 continue;
-            m_scroll.push_back({bar, bar->value(), {}, {}});
+            m_scroll.push_back({bar, value, {}, {}});
             const size_t i = m_scroll.size() - 1;
             // The page grows back in steps as its layouts run after the part shows: the place is given back
             // once it is long enough again, and given up when the user scrolls first.
@@ -47,6 +57,7 @@ void AppPlaceKeeper::keep() {
                     if (k.bar == bar && !m_kept && bar->maximum() >= k.value) {
                         bar->setValue(k.value);
                         disconnect(k.grown);
+                        k.grown = {};
                         disconnect(k.moved);
                     }
             });
@@ -54,6 +65,7 @@ void AppPlaceKeeper::keep() {
                 for (Kept& k : m_scroll)
                     if (k.bar == bar) {
                         disconnect(k.grown);
+                        k.grown = {};
                         disconnect(k.moved);
                     }
             });
@@ -74,6 +86,7 @@ void AppPlaceKeeper::giveBack() {
         if (k.bar && k.bar->maximum() >= k.value) {
             k.bar->setValue(k.value);
             disconnect(k.grown);
+            k.grown = {};
             disconnect(k.moved);
         }
 }
@@ -86,6 +99,7 @@ void AppPlaceKeeper::keepFocusFor(QWidget* widget) {
 void AppPlaceKeeper::forgetScroll() {
     for (Kept& k : m_scroll) {
         disconnect(k.grown);
+        k.grown = {};
         disconnect(k.moved);
     }
     m_scroll.clear();
