@@ -1,10 +1,12 @@
 // The whole application driven by the keys alone, over the stand-in: on the screens a user goes through all
 // day, every stop of the Tab chain shows where the keys are, and Enter acts on every button of the page.
 #include "app/quillmar_app.h"
+#include "app/shell/app_bottom_nav.h"
 #include "app/shell/app_shell.h"
 #include "features/home/presentation/cards/home_aprovacoes_card.h"
 #include "features/home/presentation/widgets/home_aprovacoes_pendentes_card.h"
 #include "shared/widgets/app_card_footer_button.h"
+#include "shared/widgets/app_tint_button.h"
 #include "support/app_over_standin.h"
 #include "support/keyboard.h"
 #include "support/route_walk.h"
@@ -27,8 +29,14 @@ QString describe(const QWidget* w) {
         .arg(QString::fromLatin1(w->metaObject()->className()), testsupport::stopName(w));
 }
 
-// The window's pixels where `w` lies.
+// The window's pixels where `w` lies, scrolled into view on its page.
 QImage drawn(QWidget* window, QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p);
+            area && area->widget() && area->widget()->isAncestorOf(w)) {
+            area->ensureWidgetVisible(w, 0, 0);
+            break;
+        }
     QCoreApplication::processEvents();
     return window->grab(QRect(w->mapTo(window, QPoint()), w->size())).toImage();
 }
@@ -122,7 +130,15 @@ private Q_SLOTS:
         // The page's stops (its top bar's among them); the side bar and the bottom bar have orders of
         // their own around it.
         const QList<QWidget*> chain = testsupport::tabChain(window);
-        const auto naPagina = [&](int i) { return shell->page()->isAncestorOf(chain.at(i % chain.size())); };
+        // The bottom bar stands at the foot of the window whatever the page's length: it comes after the
+        // page.
+        const auto naPagina = [&](int i) {
+            QWidget* w = chain.at(i % chain.size());
+            for (QWidget* p = w; p; p = p->parentWidget())
+                if (qobject_cast<AppBottomNav*>(p))
+                    return false;
+            return shell->page()->isAncestorOf(w);
+        };
         int inicio = 0; // where the chain comes into the page
         for (int i = 0; i < chain.size(); ++i)
             if (naPagina(i) && !naPagina(i + chain.size() - 1))
@@ -204,23 +220,24 @@ private Q_SLOTS:
         QVERIFY(app);
         AppShell* shell = app->window->findChild<AppShell*>();
         QVERIFY(shell);
-        // The page's buttons by their place in the chain, which the screen opened again keeps.
-        QList<int> botoes;
-        const QList<QWidget*> chain = testsupport::tabChain(app->window.get());
-        for (int i = 0; i < chain.size(); ++i)
-            if (qobject_cast<QAbstractButton*>(chain.at(i)) && shell->page() &&
-                shell->page()->isAncestorOf(chain.at(i)))
-                botoes << i;
-        QVERIFY(!botoes.isEmpty());
+        // The page's buttons, each by what it is and how many such came before it in the chain: the screen
+        // opened again may thread its stops a little differently while its parts arrive.
+        QStringList botoes;
+        for (QWidget* stop : testsupport::tabChain(app->window.get()))
+            if (qobject_cast<QAbstractButton*>(stop) && shell->page() && shell->page()->isAncestorOf(stop))
+                botoes << describe(stop);
         QStringList parados;
         for (int i = 0; i < botoes.size(); ++i) {
             // Each from the screen as it opens: the one before may have opened a panel or another screen.
             if (i > 0 && !(app = open(rota, largura)))
                 QFAIL("the window did not show");
-            const QList<QWidget*> agora = testsupport::tabChain(app->window.get());
-            QCOMPARE(agora.size(), chain.size());
-            auto* botao = qobject_cast<QAbstractButton*>(agora.at(botoes.at(i)));
-            QVERIFY2(botao, qPrintable(describe(agora.at(botoes.at(i)))));
+            const int antes = int(botoes.mid(0, i).count(botoes.at(i)));
+            QAbstractButton* botao = nullptr;
+            int vistos = 0;
+            for (QWidget* stop : testsupport::tabChain(app->window.get()))
+                if (describe(stop) == botoes.at(i) && vistos++ == antes)
+                    botao = qobject_cast<QAbstractButton*>(stop);
+            QVERIFY2(botao, qPrintable(botoes.at(i)));
             QSignalSpy clicado(botao, &QAbstractButton::clicked);
             botao->setFocus(Qt::TabFocusReason);
             QTest::keyClick(botao, Qt::Key_Return);
