@@ -518,6 +518,13 @@ private Q_SLOTS:
         window_->resize(kWideLight.size);
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        // Through the start page, as the application and every new window of the walk start: it takes the
+        // stored session, the organisation's name with it.
+        router().go(QStringLiteral("/"));
+        QVERIFY(testsupport::waitFor([this] {
+            const QString& page = router().current().name;
+            return !page.isEmpty() && page != u"splash";
+        }));
         testsupport::await(router().go(QStringLiteral("/home")));
         QTRY_COMPARE(router().currentLocation(), QStringLiteral("/home"));
     }

@@ -1,6 +1,7 @@
 // Every route of the route table, opened by each demo user against the stand-in: a screen the user may open
 // reads nothing the service refuses. A read whose route the service's table of readers forgot shows here as
-// a 403 on the screen that makes it (and as that screen's error state).
+// a 403 on the screen that makes it (and as that screen's error state). Nor does any part of a screen show
+// as a window of its own on the way.
 //
 // Run as "tst_route_reads [-users a,b,...] [QtTest options]": CTest runs the demo users in a few groups side
 // by side, each program well inside a minute. With QUILLMAR_DUMP_READS set, each screen opens in an
@@ -10,6 +11,7 @@
 #include "support/app_over_standin.h"
 #include "support/route_walk.h"
 #include "support/standin_fixture.h"
+#include "support/stray_windows.h"
 #include "support/wait.h"
 
 #include <QApplication>
@@ -92,6 +94,8 @@ private Q_SLOTS:
         const bool dump = qEnvironmentVariableIsSet("QUILLMAR_DUMP_READS");
         std::unique_ptr<AppOverStandin> app = openApp();
         QVERIFY(QTest::qWaitForWindowExposed(app->window.get()));
+        testsupport::StrayWindows strays;
+        strays.allow(app->window.get());
 
         QStringList refused;
         int opened = 0;
@@ -100,6 +104,7 @@ private Q_SLOTS:
                 app.reset();
                 app = openApp();
                 QVERIFY(QTest::qWaitForWindowExposed(app->window.get()));
+                strays.allow(app->window.get());
             }
             ProviderContainer& container = *app->container;
             QuillmarApp* window = app->window.get();
@@ -129,6 +134,9 @@ private Q_SLOTS:
                     refused << QStringLiteral("%1: %2").arg(location, line);
         }
         app.reset();
+        // A part shown before it was placed opens as a window of its own for a moment.
+        QVERIFY2(strays.seen().isEmpty(), qPrintable(QStringLiteral("shown as windows of their own:\n  ") +
+                                                     strays.seen().join(QStringLiteral("\n  "))));
         QVERIFY2(opened > 0, qPrintable(usuario + QStringLiteral(" opened no screen")));
         QVERIFY2(refused.isEmpty(),
                  qPrintable(usuario + QStringLiteral(" was refused reads on screens of theirs:\n  ") +

@@ -1,6 +1,7 @@
 #include "support/keyboard.h"
 
 #include "shared/widgets/app_data_table.h"
+#include "shared/widgets/app_modal.h"
 #include "shared/widgets/app_tap_target.h"
 #include "support/wait.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -104,6 +106,28 @@ bool chooseWithKeys(QMenu* menu, const QString& label) {
         return false;
     QTest::keyClick(menu, Qt::Key_Return);
     return true;
+}
+
+QScrollBar* scrollPageToRow(AppDataTableBase* table, int row) {
+    QScrollArea* area = nullptr;
+    for (QWidget* w = table->parentWidget(); w && !area; w = w->parentWidget())
+        area = qobject_cast<QScrollArea*>(w);
+    if (!area || !area->widget())
+        return nullptr;
+    QTableView* view = table->view();
+    const int top = view->viewport()->mapTo(area->widget(), QPoint(0, view->rowViewportPosition(row))).y();
+    QScrollBar* bar = area->verticalScrollBar();
+    bar->setValue(std::min(bar->maximum(), top - area->viewport()->height() / 3));
+    return bar->value() > 0 ? bar : nullptr;
+}
+
+FocusStrays::FocusStrays(QWidget* stay) : m_stay(stay) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || now == m_stay || AppModalPanel::of(now) || (m_stay && now->isAncestorOf(m_stay)))
+            return;
+        m_seen << QStringLiteral("%1 \"%2\"")
+                      .arg(QString::fromLatin1(now->metaObject()->className()), now->objectName());
+    });
 }
 
 } // namespace testsupport

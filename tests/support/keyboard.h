@@ -3,10 +3,14 @@
 // Driving screens with the keys alone, as a user without a mouse does.
 
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class AppDataTableBase;
 class QMenu;
+class QScrollBar;
 class QWidget;
 
 namespace testsupport {
@@ -34,5 +38,23 @@ QMenu* openRowMenuWithKeys(AppDataTableBase* table, int row);
 
 // Down through `menu` to the action of that label, then Enter; false when the menu has none.
 bool chooseWithKeys(QMenu* menu, const QString& label);
+
+// Scrolls the page around `table` so that its row `row` stands some way below the top of the page's view,
+// the page away from its top: a place a reload must give back. The page's scroll bar, or null when the page
+// is too short to scroll there.
+QScrollBar* scrollPageToRow(AppDataTableBase* table, int row);
+
+// The widgets the application's focus went to while this watches, other than `stay`, the holders of the
+// part it lies in (where the focus waits while that part reloads) and what lies inside a panel over the
+// page: where the keys wandered off to (the side bar behind the page, whose next Enter opens another screen).
+class FocusStrays : public QObject {
+public:
+    explicit FocusStrays(QWidget* stay);
+    QStringList seen() const { return m_seen; }
+
+private:
+    QPointer<QWidget> m_stay;
+    QStringList m_seen;
+};
 
 } // namespace testsupport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/shell_navigation.h"
+#include "shared/widgets/focus_ring.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -191,6 +192,10 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         if (painter)
             painter(p, rect(), underMouse() || hasFocus());
+        // The hover look alone says nothing on a row that is always lit (the current route's entry) or
+        // never is (the logo).
+        if (hasFocus())
+            paintFocusRing(p, this, QRectF(rect()), 10);
     }
     void keyPressEvent(QKeyEvent* e) override {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {

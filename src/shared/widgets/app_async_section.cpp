@@ -5,6 +5,7 @@
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_error_state.h"
+#include "shared/widgets/app_place_keeper.h"
 #include "shared/widgets/app_spinner.h"
 #include "shared/widgets/widget_style.h"
 
@@ -77,6 +78,9 @@ AppAsyncSectionBase::AppAsyncSectionBase(QWidget* content, Options options, QWid
     content->setParent(this);
     m_layout->addWidget(content);
     content->hide();
+    // A reload that hides the content for the loading look gives the focus and the page's scroll back when
+    // the content returns.
+    new AppPlaceKeeper(this, content);
 }
 
 QWidget* AppAsyncSectionBase::loadingIndicator() const {
@@ -185,9 +189,16 @@ void AppAsyncSectionBase::showState(State state, const QString& error, const std
         setVisibleLaidOutLater(m_errorBox, showsFailure && !m_failureLook);
     if (m_failureLook)
         setVisibleLaidOutLater(m_failureLook, showsFailure);
-    setVisibleLaidOutLater(m_content, state == State::Data ||
-                                          (state == State::Error && m_options.contentUnderError) ||
-                                          (state == State::Loading && m_options.contentWhileLoading));
+    const bool contentShown = state == State::Data ||
+                              (state == State::Error && m_options.contentUnderError) ||
+                              (state == State::Loading && m_options.contentWhileLoading);
+    const bool contentWasShown = !m_content->isHidden();
+    AppPlaceKeeper* place = AppPlaceKeeper::of(m_content);
+    if (place && contentWasShown && !contentShown && isVisible())
+        place->keep();
+    setVisibleLaidOutLater(m_content, contentShown);
+    if (place && contentShown && !contentWasShown)
+        place->giveBack();
     if (state != State::Data && m_options.placeholder)
         m_options.placeholder(state);
     // A section not shown yet takes no room: the pass that shows it measures it. Asked to measure again

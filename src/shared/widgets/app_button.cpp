@@ -7,6 +7,8 @@
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/focus_ring.h"
 
+#include <QDialog>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -32,6 +34,24 @@ QSize AppButton::sizeHint() const {
 
 QSize AppButton::minimumSizeHint() const {
     return {QFontMetrics(font()).horizontalAdvance(text()) + 24, 44};
+}
+
+void AppButton::keyPressEvent(QKeyEvent* event) {
+    // A stock push button takes Enter only as a dialog's default: on a page it would ignore it, where the
+    // kit's other controls act on it. Inside a dialog Enter keeps going to the default button, never to a
+    // destructive action that has the focus.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !event->isAutoRepeat() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        bool emDialogo = false;
+        for (const QWidget* w = this; w && !emDialogo; w = w->parentWidget())
+            emDialogo = qobject_cast<const QDialog*>(w) != nullptr;
+        if (!emDialogo) {
+            event->accept();
+            click();
+            return;
+        }
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void AppButton::enterEvent(QEnterEvent* event) {

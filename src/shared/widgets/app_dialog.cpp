@@ -33,8 +33,9 @@ AppDialog::AppDialog(QWidget* context, const QString& title, const QString& acti
     m_title->setObjectName(QStringLiteral("titulo"));
     m_title->setFont(appFont(18, QFont::Bold));
     m_title->setWordWrap(true);
-    m_title->setVisible(!title.isEmpty());
     column->addWidget(m_title);
+    // Placed first: shown before it has a parent, it would open as a window of its own.
+    m_title->setVisible(!title.isEmpty());
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(12);
     column->addLayout(m_body);

@@ -199,7 +199,7 @@ AppModalPanel::AppModalPanel(QWidget* context) : QDialog(barrierFor(context)), m
     if (m_barrier) {
         // Where the keys were before the panel was made: a form that focuses its field before it opens
         // takes the window's focus into the panel already.
-        m_focusBefore = m_barrier->window()->focusWidget();
+        m_focusBefore = AppFocusReturn(m_barrier->window()->focusWidget());
         // A child of the barrier, not a window of its own.
         setWindowFlags(Qt::Widget);
         connect(context, &QObject::destroyed, this, &AppModalPanel::contextGone);
@@ -262,7 +262,7 @@ void AppModalPanel::setVisible(bool visible) {
         if (!isVisible()) {
             QWidget* focus = m_barrier->window()->focusWidget();
             if (focus && !isAncestorOf(focus))
-                m_focusBefore = focus;
+                m_focusBefore = AppFocusReturn(focus);
             // Each opening starts from what the fields hold then.
             m_openings.clear();
             m_marked = false;
@@ -283,10 +283,15 @@ void AppModalPanel::setVisible(bool visible) {
         if (m_fieldWatch)
             m_fieldWatch->deleteLater();
         m_fieldWatch = nullptr;
+        // The keys go back before the panel hides: hidden with the focus inside, it would first pass the
+        // focus on to the window's next stop (the page's first control, which scrolls the page up to it).
+        if (wasVisible)
+            m_focusBefore.giveBack();
         QDialog::setVisible(false);
         m_barrier->hide();
-        if (wasVisible && m_focusBefore && m_focusBefore->isVisible())
-            m_focusBefore->setFocus(Qt::PopupFocusReason);
+        const QWidget* focus = m_barrier->window()->focusWidget();
+        if (wasVisible && (!focus || isAncestorOf(focus)))
+            m_focusBefore.giveBack();
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/widgets/app_place_keeper.h"
+
 #include <QCoro/QCoroTask>
 #include <QDialog>
 #include <QPointer>
@@ -105,6 +107,6 @@ private:
 
     QPointer<QWidget> m_context;
     QPointer<QWidget> m_barrier;
-    QPointer<QWidget> m_focusBefore;
+    AppFocusReturn m_focusBefore;
     bool m_barrierDismisses = true;
 };

@@ -6,6 +6,7 @@
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_content_constraint.h"
 #include "shared/widgets/app_scroll_area.h"
+#include "shared/widgets/app_tab_order.h"
 #include "shared/widgets/app_wrapped_label.h"
 #include "shared/widgets/widget_style.h"
 
@@ -48,6 +49,8 @@ AppPageScaffold::AppPageScaffold(int contentMaxWidth, QWidget* parent)
         restyle();
         Q_EMIT faceChanged();
     });
+    // Tab reads the page as it is laid out, its top bar first, whatever the screen made late.
+    keepTabOrderThreaded(this);
 }
 
 bool AppPageScaffold::isWide() const {

@@ -28,6 +28,16 @@ AppScrollArea::AppScrollArea(QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setFocusPolicy(Qt::ClickFocus);
+    // The stock area brings into view only what Tab reaches from inside it: keys that come in from the bars
+    // around a page (Tab from the top bar, Shift+Tab from the bottom bar) would land on a control out of
+    // view. A control shown in part, reached from inside, or given the keys back as the window comes back,
+    // keeps the page where it is.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (!old || !now || !widget() || !widget()->isAncestorOf(now) || isAncestorOf(old))
+            return;
+        if (now->visibleRegion().isEmpty())
+            ensureWidgetVisible(now);
+    });
 }
 
 bool AppScrollArea::event(QEvent* event) {

@@ -20,6 +20,24 @@ constexpr int kMargin = 16;
 constexpr int kMaxWidth = 560;
 constexpr int kRadius = 8;
 QPointer<AppSnackbarHost> g_root;
+// Where a long word may break: a file's path has no blank in it, and the label would cut it at its edge,
+// the file's name lost.
+constexpr QChar kBreak(0x200B);
+
+QString withBreaks(const QString& message) {
+    QString out;
+    out.reserve(message.size() + 16);
+    for (const QChar ch : message) {
+        out.append(ch);
+        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch == QLatin1Char('_'))
+            out.append(kBreak);
+    }
+    return out;
+}
+
+QString withoutBreaks(QString shown) {
+    return shown.remove(kBreak);
+}
 } // namespace
 
 AppSnackbarHost::AppSnackbarHost(QWidget* window)
@@ -71,11 +89,11 @@ AppSnackbarHost* AppSnackbarHost::of(const QWidget* context) {
 }
 
 QString AppSnackbarHost::currentMessage() const {
-    return isVisible() ? m_text->text() : QString();
+    return isVisible() ? withoutBreaks(m_text->text()) : QString();
 }
 
 QString AppSnackbarHost::lastMessage() const {
-    return m_shown > 0 ? m_text->text() : QString();
+    return m_shown > 0 ? withoutBreaks(m_text->text()) : QString();
 }
 
 void AppSnackbarHost::showMessage(const QString& message, SnackbarOptions options) {
@@ -90,7 +108,7 @@ void AppSnackbarHost::showMessage(const QString& message, SnackbarOptions option
     else
         m_background = theme.snackbarBackground;
     setTextColor(m_text, theme.snackbarText);
-    m_text->setText(message);
+    m_text->setText(withBreaks(message));
     m_action->setText(options.actionLabel);
     m_action->setVisible(!options.actionLabel.isEmpty());
     m_action->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; "

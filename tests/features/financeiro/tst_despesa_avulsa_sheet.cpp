@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -443,6 +444,33 @@ private Q_SLOTS:
         QCOMPARE(s->valorField()->text(), QString("95,00"));
         // The earlier attempt and this one, with the one key of the opening.
         QCOMPARE(chaves(), (QStringList{s->idempotencyKey(), s->idempotencyKey()}));
+    }
+
+    // Enter with the beneficiary missing says so and leaves the keys in the sheet: Tab goes round the
+    // sheet's own controls, never on to the window behind it, and Escape then asks before dropping what was
+    // typed, as a click outside does.
+    void enterWithAChoiceMissingKeepsTheKeysInTheSheet() {
+        auto* atras = new QPushButton(QStringLiteral("atrás"), window_.get());
+        atras->show();
+        QApplication::setActiveWindow(window_.get());
+        Aberta a = abrir();
+        DespesaAvulsaSheet* s = a.sheet;
+        QTRY_VERIFY(s && s->isVisible());
+        QLineEdit* campo = s->valorField()->lineEdit();
+        campo->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(campo, QStringLiteral("50,00"));
+        QTest::keyClick(campo, Qt::Key_Return);
+        QTRY_VERIFY(!mensagem().isEmpty());
+        QCOMPARE(s_->fixture.requestCount("POST", "/despesas"), 0);
+        for (int i = 0; i < 15; ++i) {
+            QWidget* foco = QApplication::focusWidget();
+            QVERIFY2(foco && s->isAncestorOf(foco),
+                     qPrintable(foco ? foco->objectName() + QStringLiteral(" outside the sheet")
+                                     : QStringLiteral("no focus")));
+            QTest::keyClick(foco, Qt::Key_Tab);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(s->discardQuestion());
     }
 
     // Enter in the amount sends; a second Enter while the first is on its way sends nothing more.

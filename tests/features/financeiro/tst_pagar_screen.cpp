@@ -1006,7 +1006,9 @@ private Q_SLOTS:
 
     // A clerk works the payables with the keys alone: Tab into the table, the arrows to the row, Enter for
     // its menu, the arrows and Enter for the action (Enter again in the pay dialog pays the balance offered).
-    // Escape closes the menu and leaves the keys on the row.
+    // Escape closes the menu and leaves the keys on the row. The list reads itself again after the write and
+    // shows its loading look meanwhile: the page comes back where it was, scrolled down to the row, with the
+    // keys on it, and they never wandered off on the way.
     void clerkWorksThePayablesWithKeysOnly_data() {
         QTest::addColumn<QString>("descricao");
         QTest::addColumn<QString>("acao");
@@ -1049,17 +1051,30 @@ private Q_SLOTS:
         QCOMPARE(h.window.focusWidget(), tabela->view());
         QApplication::setActiveWindow(&h.window);
         QCOMPARE(tabela->currentRow(), std::optional<int>(alvo));
+        // A low window, so that the page scrolls down to the row.
+        h.window.resize(1280, 480);
+        s->resize(1280, 480);
+        testsupport::settle();
+        QScrollBar* barra = testsupport::scrollPageToRow(tabela, alvo);
+        QVERIFY2(barra, "the page is too short to scroll");
+        const int lugar = barra->value();
         QVERIFY((menu = testsupport::openRowMenuWithKeys(tabela, alvo)));
         QVERIFY(testsupport::chooseWithKeys(menu, acao));
         QTRY_VERIFY(!QApplication::activePopupWidget());
+        QApplication::setActiveWindow(&h.window);
+        testsupport::FocusStrays desvios(tabela->view());
         if (acao == "Pagar") {
             QTRY_VERIFY(h.confirmacao() && h.confirmacao()->isAncestorOf(h.window.focusWidget()));
             QTest::keyClick(h.window.focusWidget(), Qt::Key_Return);
         }
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), mensagem, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            s->contasSection()->state() == AppAsyncSectionBase::State::Data && h.answersArrived(), 10000);
         // The keys are back on the table, at the same place, for the next row.
         QTRY_COMPARE(h.window.focusWidget(), tabela->view());
         QCOMPARE(tabela->currentRow(), std::optional<int>(alvo));
+        QTRY_COMPARE(barra->value(), lugar);
+        QVERIFY2(desvios.seen().isEmpty(), qPrintable(desvios.seen().join(QStringLiteral(", "))));
     }
 
     // A page at its top stays at its top as the window narrows, also with the keys on the wide table, which

@@ -13,6 +13,7 @@
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_data_table.h"
+#include "shared/widgets/app_date_picker.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
@@ -398,7 +399,9 @@ private Q_SLOTS:
     }
 
     // A clerk receives with the keys alone: Tab into the table, the arrows to the sale, Enter for its menu,
-    // "Baixar" with the arrows and Enter, the amount typed in cash and Enter confirms.
+    // "Baixar" with the arrows and Enter, the amount typed in cash and Enter confirms. The list comes back
+    // where it was after the receipt, scrolled down to the row with the keys on it, and they never wandered
+    // off while it read itself again.
     void clerkReceivesWithKeysOnly() {
         Harness h;
         QApplication::setActiveWindow(&h.window);
@@ -417,9 +420,21 @@ private Q_SLOTS:
         QVERIFY(alvo >= 0);
         QMenu* menu = testsupport::openRowMenuWithKeys(tabela, alvo);
         QVERIFY(menu);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QApplication::setActiveWindow(&h.window);
+        // A low window, so that the page scrolls down to the row.
+        h.window.resize(1280, 480);
+        s->resize(1280, 480);
+        testsupport::settle();
+        QScrollBar* barra = testsupport::scrollPageToRow(tabela, alvo);
+        QVERIFY2(barra, "the page is too short to scroll");
+        const int lugar = barra->value();
+        QVERIFY((menu = testsupport::openRowMenuWithKeys(tabela, alvo)));
         QVERIFY(testsupport::chooseWithKeys(menu, QStringLiteral("Baixar")));
         QTRY_VERIFY(!QApplication::activePopupWidget());
         QApplication::setActiveWindow(&h.window); // the offscreen platform does not after a popup
+        testsupport::FocusStrays desvios(tabela->view());
         RecebimentoDialog* d = nullptr;
         QTRY_VERIFY((d = qobject_cast<RecebimentoDialog*>(h.dialogo())));
         QTRY_COMPARE(h.window.focusWidget(), static_cast<QWidget*>(d->dinheiroField()->lineEdit()));
@@ -428,7 +443,42 @@ private Q_SLOTS:
         QTest::keyClick(h.window.focusWidget(), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QStringLiteral("Recebimento registrado no Caixa Principal."),
                                   10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            s->contasSection()->state() == AppAsyncSectionBase::State::Data && h.answersArrived(), 10000);
         QTRY_COMPARE(h.window.focusWidget(), static_cast<QWidget*>(tabela->view()));
+        QCOMPARE(tabela->currentRow(), std::optional<int>(alvo));
+        QTRY_COMPARE(barra->value(), lugar);
+        QVERIFY2(desvios.seen().isEmpty(), qPrintable(desvios.seen().join(QStringLiteral(", "))));
+    }
+
+    // The cheque's due date picked by the keys: the picker hands the keys back to the button that opened
+    // it, and Tab then goes round the receipt dialog's own controls, never to the page behind it.
+    void pickingTheChequeDateKeepsTheKeysInTheDialog() {
+        Harness h;
+        QApplication::setActiveWindow(&h.window);
+        auto s = h.open<ReceberScreen>();
+        QTRY_VERIFY_WITH_TIMEOUT(pronta(*s), 10000);
+        QPointer<RecebimentoDialog> d;
+        connect(s.get(), &ReceberScreen::dialogOpened, this,
+                [&d](QWidget* w) { d = qobject_cast<RecebimentoDialog*>(w); });
+        s->executar(h.receber(QStringLiteral("Venda de pescado - lote 1")), QStringLiteral("Baixar"));
+        QTRY_VERIFY(d && d->isVisible());
+        QPushButton* botao = d->vencimentoButton();
+        botao->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(botao, Qt::Key_Space);
+        AppDatePickerDialog* picker = nullptr;
+        QTRY_VERIFY((picker = h.window.findChild<AppDatePickerDialog*>()) && picker->isVisible());
+        QTRY_VERIFY(picker->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!h.window.findChild<AppDatePickerDialog*>());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(botao));
+        for (int i = 0; i < 20; ++i) {
+            QWidget* foco = QApplication::focusWidget();
+            QVERIFY2(foco && d->isAncestorOf(foco),
+                     qPrintable(foco ? foco->objectName() + QStringLiteral(" outside the dialog")
+                                     : QStringLiteral("no focus")));
+            QTest::keyClick(foco, Qt::Key_Tab);
+        }
     }
 
     // A page at its top stays at its top as the window narrows, also with the keys on the wide table, which

@@ -465,6 +465,36 @@ private Q_SLOTS:
         QVERIFY(s->estado().aprovacoesDespesasExpandido);
     }
 
+    // An expense approved from its card by the keys alone: Enter on its row opens the modal, the decision
+    // closes it, and the keys go back to the card's rows once the card read its list again, never on to the
+    // window behind the page (whose next Enter would open another screen).
+    void aprovarPorTeclasDevolveOFocoAoCartao() {
+        Harness h(QStringLiteral("dono"), QStringLiteral("Estrela do Sul"));
+        QApplication::setActiveWindow(&h.window);
+        auto s = h.home();
+        auto* card = testsupport::waitForWidget(
+            [&] { return cartao<HomeAprovacoesCard>(s.get(), HomeSlot::AprovacaoDespesas); });
+        QTRY_VERIFY(!card->cartao()->isLoading() && card->cartao()->count() >= 2);
+        const int antes = card->cartao()->count();
+        QTest::mouseClick(card->cartao()->footer()->button(), Qt::LeftButton);
+        QTRY_COMPARE(card->cartao()->bodyState(), QStringLiteral("linhas"));
+        AppRowList* lista = card->cartao()->list();
+        QApplication::setActiveWindow(&h.window);
+        lista->setFocus(Qt::TabFocusReason);
+        lista->setCurrentIndex(lista->model()->index(0, 0));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(lista));
+        QTest::keyClick(lista, Qt::Key_Return);
+        QTRY_VERIFY(s->modal() && s->modal()->isAncestorOf(QApplication::focusWidget()));
+        testsupport::FocusStrays desvios(lista);
+        s->modal()->botaoAutorizar()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(s->modal()->botaoAutorizar(), Qt::Key_Space);
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Despesa aprovada."));
+        QTRY_COMPARE(card->cartao()->count(), antes - 1);
+        testsupport::settle();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(card->cartao()->list()));
+        QVERIFY2(desvios.seen().isEmpty(), qPrintable(desvios.seen().join(QStringLiteral(", "))));
+    }
+
     // A failing source shows its error with a retry in its own cell; the cells beside it show their figures.
     void fonteComFalhaNaoApagaAsOutras() {
         Harness h;

@@ -7,6 +7,7 @@
 #include "shared/widgets/app_sheet.h"
 #include "shared/widgets/app_spinner.h"
 #include "shared/widgets/app_text_field.h"
+#include "support/stray_windows.h"
 #include "support/wait.h"
 
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -240,19 +242,73 @@ private Q_SLOTS:
         QTRY_COMPARE(host.window->focusWidget(), before);
     }
 
-    // Tab walks the dialog's own controls and never the screen under the barrier.
-    void tabStaysInsideTheDialog() {
+    // A titled panel opens inside its window: none of its parts shows as a window of its own on the way.
+    void aTitledPanelOpensNoWindowOfItsOwn_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("dialog") << "dialog";
+        QTest::newRow("sheet") << "sheet";
+    }
+    void aTitledPanelOpensNoWindowOfItsOwn() {
+        QFETCH(QString, panel);
+        Host host;
+        testsupport::StrayWindows strays;
+        strays.allow(host.window.get());
+        QPointer<AppModalPanel> aberto;
+        if (panel == "dialog")
+            aberto = AppDialog::confirmation(host.screen, salvar());
+        else
+            aberto = new AppSheet(host.screen, QStringLiteral("Nova despesa"));
+        aberto->open();
+        QTRY_VERIFY(aberto->isVisible());
+        QCOMPARE(aberto->findChild<QLabel*>(QStringLiteral("titulo"))->window(), host.window.get());
+        QVERIFY2(strays.seen().isEmpty(), qPrintable(strays.seen().join(QStringLiteral(", "))));
+    }
+
+    // Tab and Shift+Tab walk the panel's own controls and never the screen under the barrier, and the keys
+    // go back to the control that opened the panel when it closes.
+    void tabStaysInsideThePanel_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("dialog") << "dialog";
+        QTest::newRow("sheet with a form") << "sheet";
+        QTest::newRow("date picker") << "picker";
+    }
+    void tabStaysInsideThePanel() {
+        QFETCH(QString, panel);
         Host host;
         auto* below = new QPushButton(QStringLiteral("abaixo"), host.screen);
         below->show();
-        QPointer<AppDialog> dialog = AppDialog::confirmation(host.screen, salvar());
-        dialog->open();
-        QTRY_VERIFY(dialog->isVisible());
-        QTRY_VERIFY(QApplication::focusWidget());
-        for (int i = 0; i < 5; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+        auto* abriu = new QPushButton(QStringLiteral("abrir"), host.screen);
+        abriu->show();
+        abriu->setFocus(Qt::TabFocusReason);
+        QPointer<AppModalPanel> aberto;
+        std::optional<QCoro::Task<std::optional<QDate>>> data; // awaited to its end below
+        if (panel == "dialog") {
+            aberto = AppDialog::confirmation(host.screen, salvar());
+            aberto->open();
+        } else if (panel == "sheet") {
+            auto* sheet = new AppSheet(host.screen, QStringLiteral("Nova despesa"));
+            sheet->bodyLayout()->addWidget(new AppTextField(QStringLiteral("Descrição")));
+            sheet->bodyLayout()->addWidget(new QComboBox);
+            sheet->bodyLayout()->addWidget(new AppButton(QStringLiteral("Salvar"), AppButton::Kind::Filled));
+            aberto = sheet;
+            aberto->open();
+        } else {
+            data.emplace(AppDatePickerDialog::pick(host.screen, QDate(2025, 3, 5), QDate(2020, 1, 1),
+                                                   QDate(2030, 1, 1)));
+            QTRY_VERIFY((aberto = host.window->findChild<AppDatePickerDialog*>()));
         }
+        QTRY_VERIFY(aberto->isVisible());
+        QTRY_VERIFY(QApplication::focusWidget());
+        for (const auto tecla : {Qt::Key_Tab, Qt::Key_Backtab})
+            for (int i = 0; i < 12; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), tecla);
+                QVERIFY2(aberto->isAncestorOf(QApplication::focusWidget()),
+                         qPrintable(QApplication::focusWidget()->objectName()));
+            }
+        aberto->reject();
+        if (data)
+            QVERIFY(!testsupport::await(std::move(*data)));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(abriu));
     }
 
     // Whatever takes the dialog away before it is answered, whoever awaits it resumes with Cancelled and

@@ -22,6 +22,7 @@
 #include "shared/widgets/box_shadow_painter.h"
 #include "shared/widgets/page_navigator.h"
 #include "shared/widgets/widget_style.h"
+#include "support/drawn_text.h"
 #include "support/wait.h"
 
 #include <QAccessible>
@@ -117,6 +118,8 @@ private Q_SLOTS:
     void snackbarBackgrounds();
     void snackbarExpiresAfterItsDuration();
     void snackbarActionRunsOnceAndCloses();
+    void aSavedPathShowsWholeInANarrowWindow_data();
+    void aSavedPathShowsWholeInANarrowWindow();
     void aPageAtItsTopStaysThereWhenItsWidthChanges_data();
     void aPageAtItsTopStaysThereWhenItsWidthChanges();
     void tapTargetIsAControlOfTheKeyboard_data();
@@ -933,6 +936,39 @@ void TstWidgets::snackbarActionRunsOnceAndCloses() {
     AppSnackbar::show(&window, QStringLiteral("Salvo"));
     QVERIFY(host->isShowing());
     QVERIFY(!host->actionButton()->isVisible());
+}
+
+// A path has no blank to break at: in a narrow window the message breaks it at its "/" and "_", and every
+// line, the file's name with its ".pdf" included, shows whole; the message reads as it was given.
+void TstWidgets::aSavedPathShowsWholeInANarrowWindow_data() {
+    QTest::addColumn<QString>("caminho");
+    QTest::newRow("unix") << "/home/usuario/Documentos/Quillmar/relatorio_consolidado_mar_azul_2026_03.pdf";
+    QTest::newRow("windows") << "C:\\Users\\usuario\\Documents\\dre_viagem_76_estrela_do_sul_2026.pdf";
+}
+void TstWidgets::aSavedPathShowsWholeInANarrowWindow() {
+    QFETCH(QString, caminho);
+    QWidget window;
+    window.resize(400, 860);
+    auto* host = new AppSnackbarHost(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    SnackbarOptions options;
+    options.actionLabel = QStringLiteral("Abrir pasta");
+    const QString mensagem = QStringLiteral("PDF salvo em: ") + caminho;
+    AppSnackbar::show(&window, mensagem, options);
+    QCOMPARE(host->currentMessage(), mensagem);
+    QString lido;
+    for (const testsupport::DrawnText& run : testsupport::drawnTexts(&window)) {
+        if (run.widget == host->actionButton())
+            continue;
+        const testsupport::Spill fora = testsupport::spillOf(run);
+        QVERIFY2(fora.across <= 0.5 && fora.down <= 0.5, qPrintable(QStringLiteral("cut: ") + run.text));
+        QVERIFY2(run.visible.width() >= run.rect.width() - 0.5,
+                 qPrintable(QStringLiteral("hidden: ") + run.text));
+        lido += run.text;
+    }
+    lido.remove(QChar(0x200B));
+    QCOMPARE(lido.remove(QLatin1Char(' ')), QString(mensagem).remove(QLatin1Char(' ')));
 }
 
 // A page at its top stays there when its window's width crosses the wide breakpoint or changes, also with the

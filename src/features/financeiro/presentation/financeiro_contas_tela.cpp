@@ -78,7 +78,9 @@ QWidget* FinanceiroContasTela::buildTotais() {
     tl->addWidget(m_total);
     m_celulas = new QGridLayout;
     for (const Celula& c : m_opcoes.celulas) {
-        auto* w = new QWidget;
+        // A child of the totals from the start: a figure shown or hidden by its value before the grid
+        // places it must not open as a window of its own.
+        auto* w = new QWidget(totais);
         auto* v = new QVBoxLayout(w);
         v->setContentsMargins(0, 0, 0, 0);
         v->addWidget(rotuloLista(c.titulo, QStringLiteral("celulaTitulo")));

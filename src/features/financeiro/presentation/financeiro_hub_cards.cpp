@@ -5,12 +5,43 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_divider.h"
+#include "shared/widgets/focus_ring.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The card's "Ver mais" and "Ver menos": a flat text button that shows the kit's focus ring and acts on
+// Enter, as the kit's buttons do.
+class BotaoAlternar final : public QPushButton {
+public:
+    BotaoAlternar() = default;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (hasFocus() && isEnabled()) {
+            QPainter p(this);
+            paintFocusRing(p, this, QRectF(rect()), 8);
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && !event->isAutoRepeat() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+} // namespace
 
 AppBadgeTones tonsDoBadgeHub(TomBadge tom) {
     switch (tom) {
@@ -69,8 +100,9 @@ HubListaCard::HubListaCard(const QString& objectName, const QString& title, cons
     m_subtitle->setObjectName(QStringLiteral("cardSubtitle"));
     m_subtitle->setFont(appFont(13));
     m_subtitle->setWordWrap(true);
-    m_subtitle->setVisible(!subtitle.isEmpty());
     layout->addWidget(m_subtitle);
+    // Placed first: shown before it has a parent, it would open as a window of its own.
+    m_subtitle->setVisible(!subtitle.isEmpty());
     layout->addSpacing(6);
 
     m_pages = new QWidget;
@@ -95,7 +127,7 @@ HubListaCard::HubListaCard(const QString& objectName, const QString& title, cons
     connect(m_rows, &AppRowList::rowActivated, this,
             [this](int row) { Q_EMIT rowActivated(m_model->record(row).id); });
     listLayout->addWidget(m_rows);
-    m_toggle = new QPushButton;
+    m_toggle = new BotaoAlternar;
     m_toggle->setObjectName(QStringLiteral("expandir"));
     m_toggle->setFlat(true);
     m_toggle->setCursor(Qt::PointingHandCursor);

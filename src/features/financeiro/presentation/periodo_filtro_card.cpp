@@ -6,13 +6,12 @@
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_date_picker.h"
 #include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_tap_target.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QCoro/QCoroTask>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -35,9 +34,11 @@ PeriodoFiltroCard::PeriodoFiltroCard(QWidget* parent)
     : QWidget(parent), m_periodo(periodoDoMes(QDate::currentDate())), m_icon(new QLabel),
       m_caption(new QLabel(QStringLiteral("Período"))), m_label(new QLabel), m_chevron(new QLabel) {
     setObjectName(QStringLiteral("periodoCard"));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Período"));
+    // The kit's target: a click, Enter or Space asks for the period, and the ring shows over the card's
+    // labels while it has the keys.
+    auto* alvo = new AppTapTarget(this, {AppCard::kRadius, true});
+    connect(alvo, &AppTapTarget::activated, this, &PeriodoFiltroCard::selecionar);
 
     auto* inner = new QWidget;
     auto* row = new QHBoxLayout(inner);
@@ -95,20 +96,6 @@ void PeriodoFiltroCard::selecionar() {
     m_escolhendo = true;
     QCoro::connect(escolherPeriodo(QPointer<PeriodoFiltroCard>(this)), this,
                    [this] { m_escolhendo = false; });
-}
-
-void PeriodoFiltroCard::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        selecionar();
-    QWidget::mouseReleaseEvent(event);
-}
-
-void PeriodoFiltroCard::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        selecionar();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 #include "moc_periodo_filtro_card.cpp"

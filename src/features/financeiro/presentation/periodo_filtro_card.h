@@ -27,10 +27,6 @@ public:
 Q_SIGNALS:
     void periodoAlterado(const PeriodoFinanceiro& periodo);
 
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void restyle();
 

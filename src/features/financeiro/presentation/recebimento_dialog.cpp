@@ -96,9 +96,9 @@ RecebimentoDialog::RecebimentoDialog(QWidget* context, const ContaReceber& conta
     m_vencimentoBotao->setIcon(appIcon(AppGlyph::Calendar));
     QPointer<RecebimentoDialog> self(this);
     connect(m_vencimentoBotao, &QPushButton::clicked, this, [self] {
+        // The picker hands the keys back to this button, inside the dialog.
         [](QPointer<RecebimentoDialog> d) -> QCoro::Task<> {
-            if (QWidget* w = d->focusWidget())
-                w->clearFocus();
+            d->m_vencimentoBotao->setFocus(Qt::OtherFocusReason);
             const auto escolhida = co_await AppDatePickerDialog::pick(
                 d, d->m_vencimento.value_or(QDate::currentDate()), QDate(2020, 1, 1), QDate(2100, 1, 1));
             if (d && escolhida)

@@ -200,7 +200,9 @@ QWidget* ViagemFinanceiroScreen::buildAtalhos() {
         {QStringLiteral("Contas a Receber"), AppGlyph::Download},
         {QStringLiteral("Contas a Pagar"), AppGlyph::ArrowUp}};
     for (const auto& [chave, glyph] : atalhos) {
-        auto* b = new AppButton(chave, AppButton::Kind::Outlined);
+        // A child of the grid from the start: offered before the grid places it, it must not open as a
+        // window of its own.
+        auto* b = new AppButton(chave, AppButton::Kind::Outlined, grade);
         b->setObjectName(QStringLiteral("atalho_") + chave);
         b->setIcon(appIcon(glyph));
         b->setIconSize(QSize(18, 18));

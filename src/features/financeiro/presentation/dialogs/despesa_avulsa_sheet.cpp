@@ -254,9 +254,9 @@ DespesaAvulsaSheet::DespesaAvulsaSheet(QWidget* context, ProviderContainer& cont
 }
 
 bool DespesaAvulsaSheet::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == body() && event->type() == QEvent::MouseButtonPress)
-        if (QWidget* f = focusWidget())
-            f->clearFocus();
+    // The keys stay in the sheet: with no focus at all, the next Tab would go on to the window behind it.
+    if (watched == body() && event->type() == QEvent::MouseButtonPress && focusWidget())
+        setFocus(Qt::MouseFocusReason);
     return AppSheet::eventFilter(watched, event);
 }
 
@@ -450,12 +450,12 @@ void DespesaAvulsaSheet::enviar() {
         return;
     }
     m_valorErro->setVisible(false);
-    if (QWidget* f = focusWidget())
-        f->clearFocus();
     if (!erro.isEmpty()) {
         AppSnackbar::show(this, erro);
         return;
     }
+    // Off the fields, which go busy, and still inside the sheet: Tab and Escape keep working on it.
+    setFocus(Qt::OtherFocusReason);
 
     const double valor = parseValorAvulsa(m_valor->text().trimmed()).value_or(0);
     const QString categoria = categoriaAuto(m_origem);

@@ -1,0 +1,14 @@
+#pragma once
+
+class QWidget;
+
+// Threads the Tab chain of `root`'s controls in the order its layouts place them: a column top to bottom,
+// a row left to right, a grid row by row, a scroll area's content in its place. Qt appends every widget to
+// the end of the window's chain when it is made, so rows and buttons a screen makes after the page (a list
+// filled when its data arrives, a card's rows shown when it expands, the narrow bar's buttons) would come
+// after everything else. Widgets outside layouts keep their place.
+void threadTabOrder(QWidget* root);
+
+// Keeps `page` threaded: again after each change of its layouts (coalesced to one pass per turn of the
+// event loop).
+void keepTabOrderThreaded(QWidget* page);

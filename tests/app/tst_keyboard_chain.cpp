@@ -1,0 +1,253 @@
+// The whole application driven by the keys alone, over the stand-in: on the screens a user goes through all
+// day, every stop of the Tab chain shows where the keys are, and Enter acts on every button of the page.
+#include "app/quillmar_app.h"
+#include "app/shell/app_bottom_nav.h"
+#include "app/shell/app_shell.h"
+#include "features/home/presentation/cards/home_aprovacoes_card.h"
+#include "features/home/presentation/widgets/home_aprovacoes_pendentes_card.h"
+#include "shared/widgets/app_card_footer_button.h"
+#include "shared/widgets/app_tint_button.h"
+#include "support/app_over_standin.h"
+#include "support/keyboard.h"
+#include "support/route_walk.h"
+#include "support/standin_fixture.h"
+#include "support/wait.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QJsonObject>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// What a stop is, for a failure's text.
+QString describe(const QWidget* w) {
+    return QStringLiteral("%1 \"%2\"")
+        .arg(QString::fromLatin1(w->metaObject()->className()), testsupport::stopName(w));
+}
+
+// The window's pixels where `w` lies, scrolled into view on its page.
+QImage drawn(QWidget* window, QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p);
+            area && area->widget() && area->widget()->isAncestorOf(w)) {
+            area->ensureWidgetVisible(w, 0, 0);
+            break;
+        }
+    QCoreApplication::processEvents();
+    return window->grab(QRect(w->mapTo(window, QPoint()), w->size())).toImage();
+}
+
+// Where `w` lies on its page as if the page were not scrolled, in the window's coordinates: a page longer
+// than the window reads on below it.
+QRect placeOnPage(QWidget* window, QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p);
+            area && area->widget() && area->widget()->isAncestorOf(w))
+            return QRect(w->mapTo(area->widget(), QPoint()) + area->viewport()->mapTo(window, QPoint()),
+                         w->size());
+    return QRect(w->mapTo(window, QPoint()), w->size());
+}
+
+// Where two stops in a row of the chain break the reading order of the page: the next one higher up in the
+// same column, or back in a column to the left of the one before while not below it.
+QString readingOrderFault(QWidget* window, const QList<QWidget*>& stops) {
+    for (int i = 1; i < stops.size(); ++i) {
+        const QRect a = placeOnPage(window, stops.at(i - 1));
+        const QRect b = placeOnPage(window, stops.at(i));
+        const bool sameColumn = b.left() < a.right() && a.left() < b.right();
+        const bool up = sameColumn && b.top() < a.top() - 2;
+        const bool backLeft = b.right() <= a.left() && b.top() < a.bottom() - 2;
+        if (up || backLeft)
+            return QStringLiteral("%1 after %2").arg(describe(stops.at(i)), describe(stops.at(i - 1)));
+    }
+    return {};
+}
+
+} // namespace
+
+class TstKeyboardChain : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<StandinFixture> standin_;
+    QJsonObject session_;
+
+    std::unique_ptr<AppOverStandin> open(const QString& location, int width) {
+        auto app = std::make_unique<AppOverStandin>(*standin_, session_, QSize(width, 860));
+        if (!QTest::qWaitForWindowExposed(app->window.get()))
+            return nullptr;
+        QApplication::setActiveWindow(app->window.get());
+        testsupport::await(app->window->router().go(location));
+        routewalk::settleReads(*app->container);
+        testsupport::settle();
+        // The keys go to the active window's focus.
+        QApplication::setActiveWindow(app->window.get());
+        return app;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        standin_ = std::make_unique<StandinFixture>();
+        session_ = standin_->signIn(QStringLiteral("dono"));
+        QVERIFY(!session_.value("access_token").toString().isEmpty());
+    }
+    void cleanupTestCase() { standin_.reset(); }
+
+    void screens_data() {
+        QTest::addColumn<QString>("rota");
+        QTest::addColumn<int>("largura");
+        QTest::newRow("/home 1280") << "/home" << 1280;
+        QTest::newRow("/home 400") << "/home" << 400;
+        QTest::newRow("/financeiro 1280") << "/financeiro" << 1280;
+        QTest::newRow("/financeiro 400") << "/financeiro" << 400;
+    }
+
+    // Tab reads the page as a user does: the narrow top bar first, then each column top to bottom and each
+    // row left to right, an expanded card's rows under their card, never back up or back to the left.
+    void tabFollowsTheReadingOrder_data() {
+        screens_data();
+        QTest::newRow("/home 1280, cards expanded") << "/home#expandido" << 1280;
+        QTest::newRow("/home 400, cards expanded") << "/home#expandido" << 400;
+    }
+    void tabFollowsTheReadingOrder() {
+        QFETCH(QString, rota);
+        QFETCH(int, largura);
+        const bool expandir = rota.endsWith(QLatin1String("#expandido"));
+        auto app = open(rota.section(QLatin1Char('#'), 0, 0), largura);
+        QVERIFY(app);
+        QWidget* window = app->window.get();
+        AppShell* shell = window->findChild<AppShell*>();
+        QVERIFY(shell && shell->page());
+        if (expandir) {
+            for (HomeAprovacoesPendentesCard* card : window->findChildren<HomeAprovacoesPendentesCard*>())
+                if (card->isVisible() && !card->isExpanded() && card->footer()->isVisible())
+                    QTest::mouseClick(card->footer()->button(), Qt::LeftButton);
+            testsupport::settle();
+        }
+        // The page's stops (its top bar's among them); the side bar and the bottom bar have orders of
+        // their own around it.
+        const QList<QWidget*> chain = testsupport::tabChain(window);
+        // The bottom bar stands at the foot of the window whatever the page's length: it comes after the
+        // page.
+        const auto naPagina = [&](int i) {
+            QWidget* w = chain.at(i % chain.size());
+            for (QWidget* p = w; p; p = p->parentWidget())
+                if (qobject_cast<AppBottomNav*>(p))
+                    return false;
+            return shell->page()->isAncestorOf(w);
+        };
+        int inicio = 0; // where the chain comes into the page
+        for (int i = 0; i < chain.size(); ++i)
+            if (naPagina(i) && !naPagina(i + chain.size() - 1))
+                inicio = i;
+        QList<QWidget*> pagina;
+        for (int i = inicio; i < inicio + chain.size(); ++i)
+            if (naPagina(i))
+                pagina << chain.at(i % chain.size());
+        QVERIFY(pagina.size() > 3);
+        const QString falha = readingOrderFault(window, pagina);
+        QStringList nomes;
+        for (QWidget* w : pagina)
+            nomes << describe(w);
+        QVERIFY2(falha.isEmpty(),
+                 qPrintable(falha + QStringLiteral("\nchain: ") + nomes.join(QStringLiteral(", "))));
+    }
+
+    // Each stop Tab or Shift+Tab reaches on a page shows in the page's view, also where the keys come into
+    // the page from the bars around it.
+    void aStopReachedByTheKeysIsInView_data() {
+        screens_data();
+        QTest::newRow("/pagar 400") << "/pagar" << 400;
+    }
+    void aStopReachedByTheKeysIsInView() {
+        QFETCH(QString, rota);
+        QFETCH(int, largura);
+        auto app = open(rota, largura);
+        QVERIFY(app);
+        QWidget* window = app->window.get();
+        const int total = testsupport::tabChain(window).size();
+        QStringList fora;
+        for (const auto tecla : {Qt::Key_Tab, Qt::Key_Backtab})
+            for (int i = 0; i < total; ++i) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, tecla);
+                QCoreApplication::processEvents();
+                QWidget* stop = QApplication::focusWidget();
+                for (QWidget* p = stop ? stop->parentWidget() : nullptr; p; p = p->parentWidget())
+                    if (auto* area = qobject_cast<QScrollArea*>(p);
+                        area && area->widget() && area->widget()->isAncestorOf(stop)) {
+                        const QRect onde(stop->mapTo(area->viewport(), QPoint()), stop->size());
+                        if (!onde.intersects(area->viewport()->rect()) && !fora.contains(describe(stop)))
+                            fora << describe(stop);
+                        break;
+                    }
+            }
+        QVERIFY2(fora.isEmpty(),
+                 qPrintable(QStringLiteral("focused out of view: ") + fora.join(QStringLiteral(", "))));
+    }
+
+    // Every stop of the chain, the side bar's and the bottom bar's included, draws something else while it
+    // has the focus than without: a ring a user sees.
+    void everyStopShowsTheFocus_data() { screens_data(); }
+    void everyStopShowsTheFocus() {
+        QFETCH(QString, rota);
+        QFETCH(int, largura);
+        auto app = open(rota, largura);
+        QVERIFY(app);
+        QWidget* window = app->window.get();
+        const QList<QWidget*> chain = testsupport::tabChain(window);
+        QVERIFY(chain.size() > 3);
+        QStringList semAnel;
+        for (QWidget* stop : chain) {
+            stop->setFocus(Qt::TabFocusReason);
+            const QImage com = drawn(window, stop);
+            stop->clearFocus();
+            if (drawn(window, stop) == com)
+                semAnel << describe(stop);
+        }
+        QVERIFY2(semAnel.isEmpty(),
+                 qPrintable(QStringLiteral("no ring: ") + semAnel.join(QStringLiteral(", "))));
+    }
+
+    // Enter on a button of the page does what a click does.
+    void enterActsOnEveryButton_data() { screens_data(); }
+    void enterActsOnEveryButton() {
+        QFETCH(QString, rota);
+        QFETCH(int, largura);
+        auto app = open(rota, largura);
+        QVERIFY(app);
+        AppShell* shell = app->window->findChild<AppShell*>();
+        QVERIFY(shell);
+        // The page's buttons, each by what it is and how many such came before it in the chain: the screen
+        // opened again may thread its stops a little differently while its parts arrive.
+        QStringList botoes;
+        for (QWidget* stop : testsupport::tabChain(app->window.get()))
+            if (qobject_cast<QAbstractButton*>(stop) && shell->page() && shell->page()->isAncestorOf(stop))
+                botoes << describe(stop);
+        QStringList parados;
+        for (int i = 0; i < botoes.size(); ++i) {
+            // Each from the screen as it opens: the one before may have opened a panel or another screen.
+            if (i > 0 && !(app = open(rota, largura)))
+                QFAIL("the window did not show");
+            const int antes = int(botoes.mid(0, i).count(botoes.at(i)));
+            QAbstractButton* botao = nullptr;
+            int vistos = 0;
+            for (QWidget* stop : testsupport::tabChain(app->window.get()))
+                if (describe(stop) == botoes.at(i) && vistos++ == antes)
+                    botao = qobject_cast<QAbstractButton*>(stop);
+            QVERIFY2(botao, qPrintable(botoes.at(i)));
+            QSignalSpy clicado(botao, &QAbstractButton::clicked);
+            botao->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(botao, Qt::Key_Return);
+            if (clicado.isEmpty())
+                parados << describe(botao);
+        }
+        QVERIFY2(parados.isEmpty(),
+                 qPrintable(QStringLiteral("Enter does nothing on: ") + parados.join(QStringLiteral(", "))));
+    }
+};
+
+QTEST_MAIN(TstKeyboardChain)
+#include "tst_keyboard_chain.moc"
