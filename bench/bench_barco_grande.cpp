@@ -11,8 +11,9 @@
 // The sides run in turns (50,000, demo, 50,000, ...) so a busy machine weighs on both alike.
 //   cmake -B build -DQUILLMAR_BUILD_BENCH=ON && cmake --build build --target bench_barco_grande
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_barco_grande
-// One side alone (to profile it): build/bench/bench_barco_grande --servir serves the 50,000 payables and prints
-// its address, and build/bench/bench_barco_grande --cliente URL signs in there.
+// One side alone (to profile it): build/bench/bench_barco_grande --servir serves the 50,000 payables and
+// prints its address, and build/bench/bench_barco_grande --cliente URL signs in there
+// (QUILLMAR_BENCH_VISITAS=0: and visits "/pagar" no times).
 #include "app/composition.h"
 #include "app/quillmar_app.h"
 #include "app/quillmar_application.h"
@@ -61,16 +62,22 @@ double picoMb() {
     return 0;
 }
 
-// Runs the loop until `pronto` holds, at most `limiteMs`.
+// Runs the loop until `pronto` holds, at most `limiteMs`. It is asked at most every 4 ms: looking through
+// the page's widgets after every event took a fifth of the interface thread's time, and its turns.
 bool esperar(const std::function<bool()>& pronto, qint64 limiteMs = 60000) {
     QElapsedTimer t;
     t.start();
-    while (!pronto()) {
+    qint64 perguntado = -4;
+    while (true) {
+        if (t.elapsed() - perguntado >= 4) {
+            if (pronto())
+                return true;
+            perguntado = t.elapsed();
+        }
         if (t.elapsed() > limiteMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 4);
     }
-    return true;
 }
 
 // The shown page of that type, if any (a page replaced may linger until its deletion).
@@ -145,7 +152,8 @@ int cliente(int argc, char** argv, const QString& baseUrl) {
         return 1;
     }
     QTest::keyClicks(usuario, QStringLiteral("dono"));
-    QTest::keyClicks(window->findChild<QLineEdit*>(QStringLiteral("senha-input")), QStringLiteral("quillmar"));
+    QTest::keyClicks(window->findChild<QLineEdit*>(QStringLiteral("senha-input")),
+                     QStringLiteral("quillmar"));
     bench::frame(*window);
 
     // The longest turn: a 1 ms timer's longest gap between two firings, less the interval.
@@ -181,7 +189,9 @@ int cliente(int argc, char** argv, const QString& baseUrl) {
     std::printf("turno %.2f\n", std::max(0.0, double(maiorGap) / 1e6 - 1.0));
     std::printf("pico-painel %.1f\n", picoMb());
 
-    for (int i = 0; i < kVisitas; ++i) {
+    bool visitasDadas = false;
+    const int visitas = qEnvironmentVariableIntValue("QUILLMAR_BENCH_VISITAS", &visitasDadas);
+    for (int i = 0; i < (visitasDadas ? visitas : kVisitas); ++i) {
         window->router().go(QStringLiteral("/pagar"));
         if (!esperar([&] { return pagarComLinhas(*window); })) {
             std::printf("erro sem-pagar\n");
@@ -235,7 +245,9 @@ std::unique_ptr<standin::Server> servidor(int pagar) {
         const QString conta =
             store.scalar(QStringLiteral("SELECT conta_id FROM usuarios WHERE login = 'dono'")).toString();
         const QString barco =
-            store.scalar(QStringLiteral("SELECT id FROM barcos WHERE conta_id = ? ORDER BY ordem LIMIT 1"), {conta})
+            store
+                .scalar(QStringLiteral("SELECT id FROM barcos WHERE conta_id = ? ORDER BY ordem LIMIT 1"),
+                        {conta})
                 .toString();
         store.transaction([&] { bench::semearVariado(store, barco, pagar, 0, conta); });
     }
@@ -288,9 +300,11 @@ int main(int argc, char** argv) {
         }
     }
     const std::string n = "50,000 payables";
-    bench::rowTimeGoal("sign-in: \"/home\" to dashboard content, " + n, nosso[QStringLiteral("home-conteudo")],
-                       "the same on the demo", par[QStringLiteral("home-conteudo")], 1000, "one second");
-    bench::rowAlone("sign-in: \"Entrar\" to dashboard content, " + n, nosso[QStringLiteral("entrar-conteudo")],
+    bench::rowTimeGoal("sign-in: \"/home\" to dashboard content, " + n,
+                       nosso[QStringLiteral("home-conteudo")], "the same on the demo",
+                       par[QStringLiteral("home-conteudo")], 1000, "one second");
+    bench::rowAlone("sign-in: \"Entrar\" to dashboard content, " + n,
+                    nosso[QStringLiteral("entrar-conteudo")],
                     "demo: " + std::to_string(par[QStringLiteral("entrar-conteudo")].median()) + " ms");
     bench::rowTimeGoal("sign-in: longest interface-thread turn, " + n, nosso[QStringLiteral("turno")],
                        "the same on the demo", par[QStringLiteral("turno")], 50, "50 ms");
@@ -298,6 +312,7 @@ int main(int argc, char** argv) {
                     "demo: " + std::to_string(par[QStringLiteral("pico-painel")].median()) + " MB");
     const bench::Samples& pico = nosso[QStringLiteral("pico-visitas")];
     bench::printRow("peak RSS after six visits to \"/pagar\" (MB), " + n, pico, "the same on the demo (MB)",
-                    par[QStringLiteral("pico-visitas")], pico.median() <= 150 ? "<= 150 MB met" : "<= 150 MB MISSED");
+                    par[QStringLiteral("pico-visitas")],
+                    pico.median() <= 150 ? "<= 150 MB met" : "<= 150 MB MISSED");
     return falhou ? 1 : 0;
 }

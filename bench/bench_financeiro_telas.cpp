@@ -5,6 +5,8 @@
 // - cash box, 10,000 movements: the same two figures;
 // - "Ver todos os acertos" with 100 settlements from 300 trips: the tap to the painted frame with every row,
 //   against a QListView of the same 100 two-line rows going from one row to all of them;
+// - the reload of 50,000 payables after one of them changed in the service, from the data in the holder to
+//   the painted frame, against the QTableView taking the same rows;
 // - the first open after new data, payables of 5,000 and 50,000 and cash boxes of 10,000 and 50,000 varied
 //   records (suppliers, amounts of two to seven digits, every status, dates over years, a few movements
 //   booked late): the holder is read again and nothing an earlier open kept fits the new list, then the
@@ -628,6 +630,71 @@ int main(int argc, char** argv) {
         linhasNovas("payables screen", n, pagarNovo(n, 0));
     for (const int n : {kCaixaVariado, kGrande})
         linhasNovas("cash box screen", n, caixaNovo(n, 0));
+
+    // A reload after one payable changed, at 50,000 (boat "bg"): each round changes one record in the service
+    // (its description), reads the list again and times from the data in the holder to the painted frame,
+    // against the QTableView taking the same rows. Nothing kept from the list before fits the new one whole.
+    {
+        const std::optional<QString> bg = QStringLiteral("bg");
+        container.notifier(selectedBarcoProvider).select(QStringLiteral("bg"));
+        auto tela = std::make_unique<PagarScreen>(container, router, &janelaDoApp);
+        soEste(janelaDoApp, tela.get());
+        esperar([&] { return tela->tabela()->displayedRowCount() == kGrande; });
+        bench::frame(*tela);
+        double dadosGEm = -1;
+        Consumer* medidorG = nullptr;
+        medidorG = new Consumer(container, &dono, [&] {
+            const auto& v = medidorG->watch(contasPagarProvider(bg));
+            if (!v.isLoading() && v.hasValue() && dadosGEm < 0 && relogio.isValid())
+                dadosGEm = relogio.nsecsElapsed() / 1e6;
+        });
+        medidorG->rebuildNow();
+        int volta = 0;
+        Par<ContaPagar> parG;
+        const std::vector<bench::Samples> sUma = bench::interleave(
+            kRounds,
+            {[&] {
+                 ++volta;
+                 store.exec("UPDATE contas_pagar SET descricao = ? WHERE id = ?",
+                            {QStringLiteral("Conta alterada %1").arg(volta),
+                             QStringLiteral("bg-p-%1").arg(1 + (volta * 7919) % kGrande)});
+                 soEste(janelaDoApp, tela.get());
+                 dadosGEm = -1;
+                 relogio.start();
+                 container.invalidate(contasPagarProvider(bg));
+                 esperar(
+                     [&] { return tela->contasSection()->state() == AppAsyncSectionBase::State::Loading; });
+                 esperar([&] {
+                     return dadosGEm >= 0 &&
+                            tela->contasSection()->state() == AppAsyncSectionBase::State::Data &&
+                            tela->tabela()->displayedRowCount() == kGrande;
+                 });
+                 bench::frame(*tela);
+                 const double ms = relogio.nsecsElapsed() / 1e6 - dadosGEm;
+                 relogio.invalidate();
+                 return ms;
+             },
+             [&] {
+                 if (!parG.vista) {
+                     parG.vista = std::make_unique<QTableView>(&janelaDoApp);
+                     parG.modelo = new Tabela<ContaPagar>(5, celulaPagar);
+                     parG.modelo->setParent(parG.vista.get());
+                     parG.vista->setModel(parG.modelo);
+                     parG.vista->verticalHeader()->setDefaultSectionSize(AppDataTableBase::kRowHeight);
+                     parG.vista->verticalHeader()->hide();
+                 }
+                 soEste(janelaDoApp, parG.vista.get());
+                 QList<ContaPagar> copia = tela->linhas();
+                 copia.detach();
+                 QElapsedTimer t;
+                 t.start();
+                 parG.modelo->setLinhas(std::move(copia));
+                 bench::frame(*parG.vista);
+                 return t.nsecsElapsed() / 1e6;
+             }});
+        bench::rowTimeGoal("payables screen, 50,000 rows: reload after one record changed, after the data",
+                           sUma[0], "QTableView taking the same rows", sUma[1], kFrame, "one frame at 60 Hz");
+    }
 
     // "Ver todos os acertos": boat "ba", 100 settlements.
     container.notifier(selectedBarcoProvider).select(QStringLiteral("ba"));
