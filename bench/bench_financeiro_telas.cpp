@@ -5,6 +5,8 @@
 // - cash box, 10,000 movements: the same two figures;
 // - "Ver todos os acertos" with 100 settlements from 300 trips: the tap to the painted frame with every row,
 //   against a QListView of the same 100 two-line rows going from one row to all of them;
+// - the reload of 50,000 payables after one of them changed in the service, from the data in the holder to
+//   the painted frame, against the QTableView taking the same rows;
 // - the first open after new data, payables of 5,000 and 50,000 and cash boxes of 10,000 and 50,000 varied
 //   records (suppliers, amounts of two to seven digits, every status, dates over years, a few movements
 //   booked late): the holder is read again and nothing an earlier open kept fits the new list, then the
@@ -30,6 +32,7 @@
 #include "app/shell/shell_widgets.h"
 #include "bench_common.h"
 #include "bench_servers.h"
+#include "bench_variado.h"
 #include "core/http/http_client_provider.h"
 #include "core/state/consumer.h"
 #include "core/state/lifetime.h"
@@ -234,69 +237,6 @@ double abrirPar(QWidget& janela, const QList<T>& linhas, int colunas, typename T
     return ms;
 }
 
-// Records of every kind a boat's lists hold, none like the one before: 40 suppliers' items, some with an
-// invoice number, seven categories, amounts of two to seven digits, every status (a tenth paid in part),
-// due dates over two and a half years in no order; movements booked day by day over three years, in and
-// out, with their references, one in a hundred booked two days late (the service lists them as booked).
-void semearVariado(standin::Store& store, const QString& barco, int contas, int movimentos) {
-    static const char* const kFornecedores[] = {
-        "Posto Atlântico",  "Gelo Polar",          "Mercado do Porto",    "Redes & Cia",
-        "Oficina Naval",    "Rancho Bom Pescador", "Capitania",           "Eletromar",
-        "Tintas Maré Alta", "Cooperativa Sul",     "Diesel Norte",        "Frigorífico Costa",
-        "Âncora Náutica",   "Motores Ilha",        "Casa do Pescador",    "Supermercado Farol",
-        "Baterias Moura",   "Hidráulica Cais",     "Cordoaria Beira-Mar", "Estaleiro São Pedro"};
-    static const char* const kItens[] = {"óleo diesel",       "gelo em escamas",  "rancho da viagem",
-                                         "reparo do guincho", "redes de emalhe",  "taxa de atracação",
-                                         "baterias",          "pintura do casco", "filtros e lubrificante",
-                                         "cabos e boias"};
-    static const char* const kCategorias[] = {"Combustível", "Gelo",  "Rancho",  "Manutenção",
-                                              "Petrechos",   "Taxas", "Salários"};
-    static const char* const kStatus[] = {
-        "aberta",     "aberta", "aberta", "vencida", "aguardando_autorizacao",
-        "autorizada", "paga",   "paga",   "paga",    "aberta"};
-    const QDate inicio(2023, 1, 1);
-    const auto centavos = [](double v) { return std::round(v * 100) / 100; };
-    for (int n = 1; n <= contas; ++n) {
-        const int mistura = int((qint64(n) * 7919) % 100003);
-        QString descricao = QString::fromUtf8(kFornecedores[mistura % 20]) + QStringLiteral(" - ") +
-                            QString::fromUtf8(kItens[(mistura / 20) % 10]);
-        if (n % 3 == 0)
-            descricao += QStringLiteral(" NF %1").arg(10000 + mistura % 90000);
-        const double valor = centavos((10 + mistura % 99990 / 100.0) * std::pow(10.0, n % 5));
-        const QString status = QString::fromLatin1(kStatus[n % 10]);
-        const bool paga = status == QLatin1String("paga");
-        const double pago = paga ? valor : (n % 10 == 9 ? centavos(valor * 0.3) : 0.0);
-        const QDate vencimento = inicio.addDays(mistura % 900);
-        store.exec(
-            "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, valor_pago, "
-            "vencimento, status, pago_em) VALUES (?, 'c1', ?, ?, ?, ?, ?, ?, ?, ?)",
-            {QStringLiteral("%1-p-%2").arg(barco).arg(n), barco,
-             QString::fromUtf8(kCategorias[(mistura / 7) % 7]), descricao, valor, pago,
-             vencimento.toString(Qt::ISODate), status,
-             paga ? QVariant(vencimento.addDays(n % 5).toString(Qt::ISODate)) : QVariant()});
-    }
-    for (int n = 1; n <= movimentos; ++n) {
-        const int mistura = int((qint64(n) * 7919) % 100003);
-        const bool entrada = n % 3 == 0;
-        QDate data = inicio.addDays(int(qint64(n) * 1095 / movimentos));
-        if (n % 100 == 0)
-            data = data.addDays(-2);
-        const QString descricao =
-            entrada ? QStringLiteral("Venda de pescado - viagem %1").arg(1 + n / 40)
-                    : QStringLiteral("Pagamento - ") + QString::fromUtf8(kFornecedores[mistura % 20]);
-        store.exec("INSERT INTO movimentos_caixa (id, conta_id, barco_id, tipo, valor, descricao, data, "
-                   "referencia_tipo, referencia_id) VALUES (?, 'c1', ?, ?, ?, ?, ?, ?, ?)",
-                   {QStringLiteral("%1-m-%2").arg(barco).arg(n), barco,
-                    entrada ? QStringLiteral("entrada") : QStringLiteral("saida"),
-                    centavos((5 + mistura % 99990 / 100.0) * std::pow(10.0, n % 4)), descricao,
-                    data.toString(Qt::ISODate),
-                    n % 4 == 0
-                        ? QVariant(entrada ? QStringLiteral("conta_receber") : QStringLiteral("conta_pagar"))
-                        : QVariant(),
-                    n % 4 == 0 ? QVariant(QStringLiteral("r-%1").arg(mistura)) : QVariant()});
-    }
-}
-
 // Each side's figures of the first open after new data.
 struct Lados {
     bench::Samples nosso, par, cpuNosso, cpuPar;
@@ -426,10 +366,10 @@ int main(int argc, char** argv) {
             "INSERT INTO barcos (id, conta_id, nome) VALUES ('bv', 'c1', 'Vária'), ('bg', 'c1', 'Grande')");
         if (perfilNovo) {
             // Only the records profiled, on boat "bv": seeding the rest would take most of a profiled run.
-            semearVariado(store, QStringLiteral("bv"), linhasDoPerfil, linhasDoPerfil);
+            bench::semearVariado(store, QStringLiteral("bv"), linhasDoPerfil, linhasDoPerfil);
         } else if (somente() != "pagar-recarga") {
-            semearVariado(store, QStringLiteral("bv"), kPagarVariado, kCaixaVariado);
-            semearVariado(store, QStringLiteral("bg"), kGrande, kGrande);
+            bench::semearVariado(store, QStringLiteral("bv"), kPagarVariado, kCaixaVariado);
+            bench::semearVariado(store, QStringLiteral("bg"), kGrande, kGrande);
         }
     });
 
@@ -690,6 +630,71 @@ int main(int argc, char** argv) {
         linhasNovas("payables screen", n, pagarNovo(n, 0));
     for (const int n : {kCaixaVariado, kGrande})
         linhasNovas("cash box screen", n, caixaNovo(n, 0));
+
+    // A reload after one payable changed, at 50,000 (boat "bg"): each round changes one record in the service
+    // (its description), reads the list again and times from the data in the holder to the painted frame,
+    // against the QTableView taking the same rows. Nothing kept from the list before fits the new one whole.
+    {
+        const std::optional<QString> bg = QStringLiteral("bg");
+        container.notifier(selectedBarcoProvider).select(QStringLiteral("bg"));
+        auto tela = std::make_unique<PagarScreen>(container, router, &janelaDoApp);
+        soEste(janelaDoApp, tela.get());
+        esperar([&] { return tela->tabela()->displayedRowCount() == kGrande; });
+        bench::frame(*tela);
+        double dadosGEm = -1;
+        Consumer* medidorG = nullptr;
+        medidorG = new Consumer(container, &dono, [&] {
+            const auto& v = medidorG->watch(contasPagarProvider(bg));
+            if (!v.isLoading() && v.hasValue() && dadosGEm < 0 && relogio.isValid())
+                dadosGEm = relogio.nsecsElapsed() / 1e6;
+        });
+        medidorG->rebuildNow();
+        int volta = 0;
+        Par<ContaPagar> parG;
+        const std::vector<bench::Samples> sUma = bench::interleave(
+            kRounds,
+            {[&] {
+                 ++volta;
+                 store.exec("UPDATE contas_pagar SET descricao = ? WHERE id = ?",
+                            {QStringLiteral("Conta alterada %1").arg(volta),
+                             QStringLiteral("bg-p-%1").arg(1 + (volta * 7919) % kGrande)});
+                 soEste(janelaDoApp, tela.get());
+                 dadosGEm = -1;
+                 relogio.start();
+                 container.invalidate(contasPagarProvider(bg));
+                 esperar(
+                     [&] { return tela->contasSection()->state() == AppAsyncSectionBase::State::Loading; });
+                 esperar([&] {
+                     return dadosGEm >= 0 &&
+                            tela->contasSection()->state() == AppAsyncSectionBase::State::Data &&
+                            tela->tabela()->displayedRowCount() == kGrande;
+                 });
+                 bench::frame(*tela);
+                 const double ms = relogio.nsecsElapsed() / 1e6 - dadosGEm;
+                 relogio.invalidate();
+                 return ms;
+             },
+             [&] {
+                 if (!parG.vista) {
+                     parG.vista = std::make_unique<QTableView>(&janelaDoApp);
+                     parG.modelo = new Tabela<ContaPagar>(5, celulaPagar);
+                     parG.modelo->setParent(parG.vista.get());
+                     parG.vista->setModel(parG.modelo);
+                     parG.vista->verticalHeader()->setDefaultSectionSize(AppDataTableBase::kRowHeight);
+                     parG.vista->verticalHeader()->hide();
+                 }
+                 soEste(janelaDoApp, parG.vista.get());
+                 QList<ContaPagar> copia = tela->linhas();
+                 copia.detach();
+                 QElapsedTimer t;
+                 t.start();
+                 parG.modelo->setLinhas(std::move(copia));
+                 bench::frame(*parG.vista);
+                 return t.nsecsElapsed() / 1e6;
+             }});
+        bench::rowTimeGoal("payables screen, 50,000 rows: reload after one record changed, after the data",
+                           sUma[0], "QTableView taking the same rows", sUma[1], kFrame, "one frame at 60 Hz");
+    }
 
     // "Ver todos os acertos": boat "ba", 100 settlements.
     container.notifier(selectedBarcoProvider).select(QStringLiteral("ba"));

@@ -3,6 +3,10 @@
 // already built, in the same run; and the open totals alone over the same lists. Medians of interleaved runs;
 // the ratios compare across machines, the milliseconds only on this one. The aim: the page within one 60 Hz
 // frame beyond painting it, wide and narrow. One payable in five waits for authorisation (1,000).
+// Two more figures in the same turns: the page after a change to one of its lists, when every record cache
+// is empty (held to the same goal), and the first expand of the payables' approvals card of a page just
+// built, with its 1,000 rows, to its painted frame, against a QListView of the same rows' texts made and
+// painted (held to one frame).
 // The page's span ends when its frame is painted and nothing it queued is left (layout passes, zero-delay
 // timers): left queued, that work fell into the peer's span. The peer paints every shown widget of the built
 // page once, as the page's first frame does (the paint events of both sides are counted and printed): a
@@ -21,6 +25,7 @@
 #include "bench_common.h"
 #include "core/auth/session_providers.h"
 #include "core/http/http_client_provider.h"
+#include "core/state/lifetime.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/secure_store.h"
@@ -34,18 +39,25 @@
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/home/data/home_figuras.h"
 #include "features/home/presentation/home_screen.h"
+#include "features/home/presentation/home_view_models.h"
+#include "features/home/presentation/widgets/home_aprovacoes_pendentes_card.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "server/auth.h"
 #include "server/server.h"
+#include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/app_card_footer_button.h"
 #include "shared/widgets/app_error_state.h"
+#include "shared/widgets/app_row_list.h"
 #include "store/store.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QListView>
 #include <QPushButton>
+#include <QStringListModel>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -83,6 +95,14 @@ protected:
         return false;
     }
 };
+
+// The payables' approvals card of a dashboard.
+HomeAprovacoesPendentesCard* cartaoDeContas(QWidget& pagina) {
+    for (HomeAprovacoesPendentesCard* c : pagina.findChildren<HomeAprovacoesPendentesCard*>())
+        if (c->title() == QStringLiteral("Aprovação de contas a pagar"))
+            return c;
+    return nullptr;
+}
 
 } // namespace
 
@@ -201,6 +221,13 @@ int main(int argc, char** argv) {
     const auto& pagar = container.read(contasPagarProvider(barco)).value();
     const auto& receber = container.read(contasReceberProvider(barco)).value();
     const auto& viagens = container.read(viagensProvider).value();
+    // The approvals' rows as texts, for the QListView peer: title, detail and amount of each waiting payable.
+    QStringList textosAprovacoes;
+    for (const ContaPagar& c : pagar)
+        if (contaPendente(c))
+            textosAprovacoes << c.descricao + QLatin1Char('\n') + c.categoria +
+                                    QStringLiteral(" · aguardando autorização  ") +
+                                    fmtBrlPrefixed(valorAprovacaoConta(c));
     std::printf("payables: %lld, receivables: %lld, trips: %lld\n", (long long)pagar.size(),
                 (long long)receber.size(), (long long)viagens.size());
 
@@ -218,7 +245,7 @@ int main(int argc, char** argv) {
 
         // In turns: the page built from the loaded holders and painted, then the same page painted again.
         std::unique_ptr<HomeScreen> screen;
-        std::vector<long long> pinturasPagina, pinturasPeer;
+        std::vector<long long> pinturasPagina, pinturasPeer, linhasExpandidas;
         const auto samples = bench::interleave(
             kRuns,
             {[&] {
@@ -243,6 +270,47 @@ int main(int argc, char** argv) {
                  return ms;
              },
              [&] {
+                 // The page after a change to one of its lists: every record cache emptied, as any change
+                 // to a list leaves them.
+                 screen.reset();
+                 bench::frame(janela);
+                 recordCaches::forgetAll();
+                 return contarPagina([&] {
+                     screen = std::make_unique<HomeScreen>(container, router, std::function<QWidget*()>{},
+                                                           &janela);
+                     screen->resize(janela.size());
+                     screen->show();
+                     bench::frame(janela);
+                 });
+             },
+             [&] {
+                 // The first expand of the payables' approvals card of the page just built, to its frame.
+                 HomeAprovacoesPendentesCard* cartao = cartaoDeContas(*screen);
+                 if (!cartao || cartao->isExpanded())
+                     return 0.0;
+                 const double ms = bench::timeMs([&] {
+                     emit cartao->footer()->clicked();
+                     bench::frame(janela);
+                 });
+                 linhasExpandidas.push_back(cartao->list() ? cartao->list()->model()->rowCount() : 0);
+                 emit cartao->footer()->clicked();
+                 bench::frame(janela);
+                 return ms;
+             },
+             [&] {
+                 // Its peer: a QListView of the same rows' texts, made and painted in the window.
+                 screen.reset();
+                 bench::frame(janela);
+                 return bench::timeMs([&] {
+                     QListView lista(&janela);
+                     QStringListModel modelo(textosAprovacoes);
+                     lista.setModel(&modelo);
+                     lista.setGeometry(0, 0, janela.width(), janela.height());
+                     lista.show();
+                     bench::frame(janela);
+                 });
+             },
+             [&] {
                  return bench::timeMs([&] {
                      volatile double soma =
                          (totalAPagarEmAberto(pagar, barco) + totalAReceberEmAberto(receber, barco)).valor() +
@@ -254,7 +322,7 @@ int main(int argc, char** argv) {
         const double p = samples[0].median();
         const double r = samples[1].median();
         const std::string onde = std::to_string(largura) + " px";
-        std::printf("%-44s %9.2f ms\n", "open totals alone over the three lists", samples[2].median());
+        std::printf("%-44s %9.2f ms\n", "open totals alone over the three lists", samples[5].median());
         std::printf("%-44s %9lld page, %lld peer\n", ("widgets painted (median), " + onde).c_str(),
                     bench::medianOf(pinturasPagina), bench::medianOf(pinturasPeer));
         std::printf("%-44s %9.2f ms  (%s one 60 Hz frame of %.1f ms)\n",
@@ -263,6 +331,12 @@ int main(int argc, char** argv) {
         // The goal as a ratio: the page within painting it and one 60 Hz frame.
         bench::row("dashboard from loaded holders, " + onde, samples[0], "the same page painted again",
                    samples[1], r > 0 ? (r + kQuadro60Hz) / r : 0);
+        bench::row("dashboard after a change to a list (record caches emptied), " + onde, samples[2],
+                   "the same page painted again", samples[1], r > 0 ? (r + kQuadro60Hz) / r : 0);
+        bench::rowTimeGoal("approvals card, first expand, " +
+                               std::to_string(bench::medianOf(linhasExpandidas)) + " rows, " + onde,
+                           samples[3], "QListView of the same rows, made and painted", samples[4],
+                           kQuadro60Hz, "one 60 Hz frame");
     }
     return 0;
 }

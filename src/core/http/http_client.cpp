@@ -1,6 +1,7 @@
 #include "core/http/http_client.h"
 
 #include "core/http/app_exception.h"
+#include "core/http/paged_list_reader.h"
 #include "core/http/token_refresher.h"
 
 #include <QElapsedTimer>
@@ -140,6 +141,10 @@ std::optional<QJsonValue> parseJson(const QByteArray& body) {
         return wrapped.array().first();
     return std::nullopt;
 }
+
+// From this size on an answer is parsed on the thread pool: each page of a list of 50,000 payables took the
+// interface thread about a millisecond to parse, 250 pages in all, between the frames of the sign-in.
+constexpr qsizetype kParsedOnPoolFrom = 16 * 1024;
 
 // The body as the caller and the error messages read it: JSON when it parses, the text otherwise, null
 // when empty.
@@ -354,8 +359,9 @@ QCoro::Task<HttpResponse> HttpClient::perform(HttpRequest request) {
     for (int attempt = 0;; ++attempt) {
         QElapsedTimer elapsed;
         elapsed.start();
-        reply.reset(sendsBody ? m_network->sendCustomRequest(networkRequest, request.method, request.body.data())
-                              : m_network->sendCustomRequest(networkRequest, request.method));
+        reply.reset(sendsBody
+                        ? m_network->sendCustomRequest(networkRequest, request.method, request.body.data())
+                        : m_network->sendCustomRequest(networkRequest, request.method));
         watch = std::make_unique<TransferWatch>(reply.get(), connectTimeout, sendTimeout, receiveTimeout,
                                                 sendsBody);
 
@@ -368,8 +374,8 @@ QCoro::Task<HttpResponse> HttpClient::perform(HttpRequest request) {
                                   << (statusAttribute.isValid() ? statusAttribute.toString()
                                                                 : reply->errorString())
                                   << elapsed.elapsed() << "ms";
-        const bool closedBeforeAnswer = error == QNetworkReply::RemoteHostClosedError &&
-                                        !statusAttribute.isValid() && !watch->expired();
+        const bool closedBeforeAnswer =
+            error == QNetworkReply::RemoteHostClosedError && !statusAttribute.isValid() && !watch->expired();
         if (!(closedBeforeAnswer && repeatable && attempt < kRepeatsAfterClosedConnection))
             break;
     }
@@ -392,7 +398,16 @@ QCoro::Task<HttpResponse> HttpClient::perform(HttpRequest request) {
 
     if (request.options.responseType == ResponseType::Json) {
         if (!response.body.trimmed().isEmpty()) {
-            const auto parsed = parseJson(response.body);
+            std::optional<QJsonValue> parsed;
+            if (response.body.size() >= kParsedOnPoolFrom) {
+                QFuture<std::optional<QJsonValue>> lido = paged_list::onPool<std::optional<QJsonValue>>(
+                    [body = response.body] { return parseJson(body); });
+                QFuture<void> pronto(lido);
+                co_await pronto;
+                parsed = lido.takeResult();
+            } else {
+                parsed = parseJson(response.body);
+            }
             // An answer that says it is JSON but does not parse is a failure, not a text to hand on.
             if (!parsed && isJsonContentType(contentType))
                 throw HttpFailure(HttpFailureKind::Unknown, QStringLiteral("malformed JSON answer"),

@@ -77,6 +77,10 @@ template <typename R> QFuture<R> onPool(std::function<R()> fn) {
     return future;
 }
 
+// The most records a read makes room for at once from the reported total: a larger total still reads, the
+// list growing as pages come.
+inline constexpr qint64 kReservedAtMost = 1'000'000;
+
 // The paging of pages already read into records: every page is awaited in page order, so the first failure
 // in page order is the one the read fails with.
 template <typename T>
@@ -99,11 +103,16 @@ QCoro::Task<QList<T>> readPages(TypedFetch<T> fetch, int pageSize = kPageSize,
         TypedPage<T> read = co_await std::move(task);
         const qsizetype count = read.items.size();
         // The first page becomes the result whole; the next ones' records are moved in (each page's list
-        // is its own, so nothing is copied).
-        if (result.isEmpty())
+        // is its own, so nothing is copied). Room for the whole total is made once, when the first page
+        // tells it: grown page by page, a list of 50,000 records was moved whole at every growth, on the
+        // interface thread, and held twice meanwhile.
+        if (result.isEmpty()) {
             result = std::move(read.items);
-        else
+            if (!read.bare && read.total && *read.total > result.size() && *read.total <= kReservedAtMost)
+                result.reserve(qsizetype(*read.total));
+        } else {
             result.append(std::move(read.items));
+        }
         if (read.bare)
             break;
         if (read.total)

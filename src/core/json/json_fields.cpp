@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QLocale>
+#include <QSet>
 #include <QVariant>
 #include <cmath>
 
@@ -113,6 +114,22 @@ std::optional<QString> optTextFirst(const QJsonObject& o, const QStringList& key
 
 QString text(const QJsonObject& o, const QString& key, const QString& def) {
     return optText(o, key).value_or(def);
+}
+
+QString sharedText(const QString& text) {
+    if (text.isEmpty())
+        return text;
+    thread_local QSet<QString> kept;
+    if (const auto it = kept.constFind(text); it != kept.cend())
+        return *it;
+    if (kept.size() >= kSharedTextsKept)
+        kept.clear();
+    kept.insert(text);
+    return text;
+}
+
+std::optional<QString> sharedText(const std::optional<QString>& text) {
+    return text ? std::optional(sharedText(*text)) : std::nullopt;
 }
 
 QString requiredText(const QJsonObject& o, const QString& key) {

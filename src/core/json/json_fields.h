@@ -24,6 +24,14 @@ std::optional<QString> optText(const QJsonObject& o, const QString& key);
 // optText of the first of the keys that is present and not null.
 std::optional<QString> optTextFirst(const QJsonObject& o, const QStringList& keys);
 QString text(const QJsonObject& o, const QString& key, const QString& def = {});
+
+// A text that repeats from record to record (a category, a boat's id, a due date, a supplier's item) held
+// once: every record of a list of 50,000 payables kept a copy of its own of each. `text` itself when it is
+// the first of its value. The texts seen are kept per thread (decoding threads never wait on each other),
+// at most kSharedTextsKept of them, forgotten all at once when that many are kept.
+inline constexpr qsizetype kSharedTextsKept = 4096;
+QString sharedText(const QString& text);
+std::optional<QString> sharedText(const std::optional<QString>& text);
 QString requiredText(const QJsonObject& o, const QString& key);
 bool flag(const QJsonObject& o, const QString& key, bool def);
 bool requiredFlag(const QJsonObject& o, const QString& key);

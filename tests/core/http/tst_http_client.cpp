@@ -191,6 +191,42 @@ private Q_SLOTS:
                  QStringLiteral("Erro ao carregar barcos"));
     }
 
+    // A long answer (a page of a large list) is read off the interface thread: it comes back whole, and a
+    // malformed one fails as a short one does.
+    void longAnswersReadLikeShortOnes_data() {
+        QTest::addColumn<int>("itens");
+        QTest::addColumn<bool>("quebrada");
+        QTest::newRow("short") << 3 << false;
+        QTest::newRow("long") << 2000 << false;
+        QTest::newRow("short, malformed") << 3 << true;
+        QTest::newRow("long, malformed") << 2000 << true;
+    }
+    void longAnswersReadLikeShortOnes() {
+        QFETCH(int, itens);
+        QFETCH(bool, quebrada);
+        QJsonArray lista;
+        for (int i = 0; i < itens; ++i)
+            lista.append(QJsonObject{{"id", QStringLiteral("p-%1").arg(i)}, {"descricao", "Óleo diesel"}});
+        QByteArray corpo = QJsonDocument(QJsonObject{{"items", lista}, {"total", itens}}).toJson();
+        if (quebrada)
+            corpo.chop(2);
+        ScriptedServer server([corpo](const ReceivedRequest&, httplib::Response& res) {
+            res.set_content(corpo.toStdString(), "application/json");
+        });
+        auto client = clientFor(server);
+        const Outcome outcome = outcomeOf(client->get("/contas-pagar"));
+        if (quebrada) {
+            QVERIFY(!outcome.ok());
+            QCOMPARE(outcome.failure->kind(), HttpFailureKind::Unknown);
+            return;
+        }
+        QVERIFY(outcome.ok());
+        const QJsonArray lidos = outcome.response->object()["items"].toArray();
+        QCOMPARE(lidos.size(), itens);
+        QCOMPARE(lidos.last().toObject()["id"].toString(), QStringLiteral("p-%1").arg(itens - 1));
+        QCOMPARE(lidos.first().toObject()["descricao"].toString(), QStringLiteral("Óleo diesel"));
+    }
+
     void idsAndQueryArriveWhole() {
         ScriptedServer server(echo);
         auto client = clientFor(server);

@@ -312,6 +312,61 @@ private Q_SLOTS:
                                                  "origem", "referencia_tipo", "referencia_id"}));
     }
 
+    // What a payable seldom carries is read, written back and compared like every other field, whether a
+    // record has it or not.
+    void seldomFieldsReadWriteAndCompare_data() {
+        QTest::addColumn<QString>("chave");
+        QTest::newRow("despesa") << "despesa_id";
+        QTest::newRow("competência") << "competencia_mes";
+        QTest::newRow("despesa fixa") << "despesa_fixa_mensal_id";
+        QTest::newRow("solicitado por") << "solicitado_por";
+        QTest::newRow("solicitado em") << "solicitado_em";
+        QTest::newRow("autorizado em") << "autorizado_pagamento_em";
+        QTest::newRow("autorizado por") << "autorizado_pagamento_por";
+    }
+    void seldomFieldsReadWriteAndCompare() {
+        QFETCH(QString, chave);
+        QJsonObject o = obj(R"({"id":"p","categoria":"c","descricao":"d","status":"aberta","valor":10})");
+        const ContaPagar sem = ContaPagar::fromJson(o);
+        QCOMPARE(sem.toJson().value(chave), QJsonValue(QJsonValue::Null));
+        o.insert(chave, QStringLiteral("x-1"));
+        const ContaPagar com = ContaPagar::fromJson(o);
+        QCOMPARE(com.toJson().value(chave), QJsonValue(QStringLiteral("x-1")));
+        // Read twice, the same record is equal; with the field changed, it is not.
+        QVERIFY(ContaPagar::fromJson(o) == com);
+        QVERIFY(!(com == sem));
+        o.insert(chave, QStringLiteral("x-2"));
+        QVERIFY(!(ContaPagar::fromJson(o) == com));
+        // A copy carries it too.
+        const ContaPagar copia = com;
+        QCOMPARE(copia.toJson().value(chave), QJsonValue(QStringLiteral("x-1")));
+    }
+
+    // The texts records repeat (category, boat, due date, description) are held once across a list, and
+    // every record still reads its own value, also past the number of texts kept.
+    void repeatedTextsAreHeldOnce() {
+        QList<ContaPagar> lidas;
+        for (int i = 0; i < int(jsonfields::kSharedTextsKept) + 10; ++i) {
+            QJsonObject o = obj(R"({"categoria":"Combustível","descricao":"Óleo diesel","status":"aberta",)"
+                                R"("vencimento":"2025-03-10","barco_id":"b-1"})");
+            o.insert(QStringLiteral("id"), QStringLiteral("p-%1").arg(i));
+            o.insert(QStringLiteral("fornecedor_id"), QStringLiteral("f-%1").arg(i));
+            lidas.append(ContaPagar::fromJson(o));
+        }
+        const ContaPagar& a = lidas[1];
+        const ContaPagar& b = lidas[2];
+        QCOMPARE(a.categoria.constData(), b.categoria.constData());
+        QCOMPARE(a.descricao.constData(), b.descricao.constData());
+        QCOMPARE(a.vencimento.texto().constData(), b.vencimento.texto().constData());
+        QCOMPARE(a.barcoId->constData(), b.barcoId->constData());
+        for (int i = 0; i < lidas.size(); ++i) {
+            QCOMPARE(lidas[i].id, QStringLiteral("p-%1").arg(i));
+            QCOMPARE(*lidas[i].fornecedorId, QStringLiteral("f-%1").arg(i));
+            QCOMPARE(lidas[i].categoria, QStringLiteral("Combustível"));
+            QCOMPARE(lidas[i].vencimento.texto(), QStringLiteral("2025-03-10"));
+        }
+    }
+
     void receiptPartWritesChequeKeysOnlyWhenPresent() {
         RecebimentoPagamento dinheiro{QStringLiteral("Dinheiro"), Dinheiro(50.0), std::nullopt, std::nullopt};
         QCOMPARE(dinheiro.toJson().toJson(), QByteArray(R"({"forma_pagamento":"Dinheiro","valor":50})"));

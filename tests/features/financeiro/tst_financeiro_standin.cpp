@@ -452,7 +452,7 @@ private Q_SLOTS:
 
         ContaPagar conta;
         for (const ContaPagar& c : await(repo_->listContasPagar(b1)))
-            if (c.despesaId == d.id)
+            if (c.tramite->despesaId == d.id)
                 conta = c;
         QCOMPARE(conta.status.toJson(), QString("paga"));
         QCOMPARE(conta.valorPago.valor(), 500.0);

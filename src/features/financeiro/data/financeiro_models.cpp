@@ -19,6 +19,15 @@ std::optional<QString> textoDaData(const std::optional<DataDoServico>& data) {
     return data ? std::optional(data->texto()) : std::nullopt;
 }
 
+// The texts many records of a list repeat, held once (see sharedText).
+QString requiredShared(const QJsonObject& o, const char* key) {
+    return sharedText(required(o, key));
+}
+
+std::optional<QString> optionalShared(const QJsonObject& o, const char* key) {
+    return sharedText(optional(o, key));
+}
+
 QString orEmpty(const QJsonObject& o, const char* key) {
     return text(o, QLatin1String(key));
 }
@@ -207,24 +216,26 @@ OrderedJson ContaPagarPacote::toJson() const {
 ContaPagar ContaPagar::fromJson(const QJsonObject& o) {
     ContaPagar c;
     c.id = required(o, "id");
-    c.categoria = required(o, "categoria");
-    c.descricao = required(o, "descricao");
+    c.categoria = requiredShared(o, "categoria");
+    c.descricao = requiredShared(o, "descricao");
     c.valor = lenientDinheiro(o, "valor");
     c.valorPago = lenientDinheiro(o, "valor_pago");
     c.saldoPendente = lenientDinheiro(o, "saldo_pendente");
-    c.vencimento = orEmpty(o, "vencimento");
+    c.vencimento = sharedText(orEmpty(o, "vencimento"));
     c.status = ContaPagarStatus::fromJson(required(o, "status"));
-    c.barcoId = optional(o, "barco_id");
-    c.fornecedorId = optional(o, "fornecedor_id");
-    c.despesaId = optional(o, "despesa_id");
-    c.origem = optional(o, "origem");
-    c.competenciaMes = optional(o, "competencia_mes");
-    c.despesaFixaMensalId = optional(o, "despesa_fixa_mensal_id");
-    c.solicitadoPor = optional(o, "solicitado_por");
-    c.solicitadoEm = optional(o, "solicitado_em");
-    c.autorizadoPagamentoEm = optional(o, "autorizado_pagamento_em");
-    c.autorizadoPagamentoPor = optional(o, "autorizado_pagamento_por");
-    c.pagoEm = optional(o, "pago_em");
+    c.barcoId = optionalShared(o, "barco_id");
+    c.fornecedorId = optionalShared(o, "fornecedor_id");
+    c.origem = optionalShared(o, "origem");
+    ContaPagarTramite t;
+    t.despesaId = optional(o, "despesa_id");
+    t.competenciaMes = optionalShared(o, "competencia_mes");
+    t.despesaFixaMensalId = optionalShared(o, "despesa_fixa_mensal_id");
+    t.solicitadoPor = optionalShared(o, "solicitado_por");
+    t.solicitadoEm = optional(o, "solicitado_em");
+    t.autorizadoPagamentoEm = optional(o, "autorizado_pagamento_em");
+    t.autorizadoPagamentoPor = optionalShared(o, "autorizado_pagamento_por");
+    c.tramite = BlocoPartilhado<ContaPagarTramite>(std::move(t));
+    c.pagoEm = optionalShared(o, "pago_em");
     c.pacotes = records<ContaPagarPacote>(o, "pacotes", true);
     return c;
 }
@@ -241,14 +252,14 @@ OrderedJson ContaPagar::toJson() const {
         .put(QStringLiteral("status"), status.toJson())
         .put(QStringLiteral("barco_id"), barcoId)
         .put(QStringLiteral("fornecedor_id"), fornecedorId)
-        .put(QStringLiteral("despesa_id"), despesaId)
+        .put(QStringLiteral("despesa_id"), tramite->despesaId)
         .put(QStringLiteral("origem"), origem)
-        .put(QStringLiteral("competencia_mes"), competenciaMes)
-        .put(QStringLiteral("despesa_fixa_mensal_id"), despesaFixaMensalId)
-        .put(QStringLiteral("solicitado_por"), solicitadoPor)
-        .put(QStringLiteral("solicitado_em"), solicitadoEm)
-        .put(QStringLiteral("autorizado_pagamento_em"), autorizadoPagamentoEm)
-        .put(QStringLiteral("autorizado_pagamento_por"), autorizadoPagamentoPor)
+        .put(QStringLiteral("competencia_mes"), tramite->competenciaMes)
+        .put(QStringLiteral("despesa_fixa_mensal_id"), tramite->despesaFixaMensalId)
+        .put(QStringLiteral("solicitado_por"), tramite->solicitadoPor)
+        .put(QStringLiteral("solicitado_em"), tramite->solicitadoEm)
+        .put(QStringLiteral("autorizado_pagamento_em"), tramite->autorizadoPagamentoEm)
+        .put(QStringLiteral("autorizado_pagamento_por"), tramite->autorizadoPagamentoPor)
         .put(QStringLiteral("pago_em"), textoDaData(pagoEm))
         .put(QStringLiteral("pacotes"), written(pacotes));
     return j;
@@ -257,21 +268,21 @@ OrderedJson ContaPagar::toJson() const {
 ContaReceber ContaReceber::fromJson(const QJsonObject& o) {
     ContaReceber c;
     c.id = required(o, "id");
-    c.categoria = orEmpty(o, "categoria");
-    c.descricao = required(o, "descricao");
+    c.categoria = sharedText(orEmpty(o, "categoria"));
+    c.descricao = requiredShared(o, "descricao");
     c.valor = lenientDinheiro(o, "valor");
     c.valorRecebido = lenientDinheiro(o, "valor_recebido");
     c.saldoPendente = lenientDinheiro(o, "saldo_pendente");
     c.creditoGerado = lenientDinheiro(o, "credito_gerado");
-    c.vencimento = optional(o, "vencimento");
+    c.vencimento = optionalShared(o, "vencimento");
     c.status = ContaReceberStatus::fromJson(required(o, "status"));
-    c.barcoId = optional(o, "barco_id");
-    c.compradorId = optional(o, "comprador_id");
-    c.compradorNome = optional(o, "comprador_nome");
-    c.fornecedorId = optional(o, "fornecedor_id");
-    c.fornecedorNome = optional(o, "fornecedor_nome");
+    c.barcoId = optionalShared(o, "barco_id");
+    c.compradorId = optionalShared(o, "comprador_id");
+    c.compradorNome = optionalShared(o, "comprador_nome");
+    c.fornecedorId = optionalShared(o, "fornecedor_id");
+    c.fornecedorNome = optionalShared(o, "fornecedor_nome");
     c.vendaId = optional(o, "venda_id");
-    c.recebidoEm = optional(o, "recebido_em");
+    c.recebidoEm = optionalShared(o, "recebido_em");
     return c;
 }
 
@@ -299,13 +310,13 @@ OrderedJson ContaReceber::toJson() const {
 MovimentoCaixa MovimentoCaixa::fromJson(const QJsonObject& o) {
     MovimentoCaixa m;
     m.id = required(o, "id");
-    m.tipo = required(o, "tipo");
+    m.tipo = requiredShared(o, "tipo");
     m.valor = lenientDinheiro(o, "valor");
-    m.descricao = required(o, "descricao");
-    m.data = required(o, "data");
-    m.caixaOrigem = optional(o, "caixa_origem");
-    m.origem = optional(o, "origem");
-    m.referenciaTipo = optional(o, "referencia_tipo");
+    m.descricao = requiredShared(o, "descricao");
+    m.data = requiredShared(o, "data");
+    m.caixaOrigem = optionalShared(o, "caixa_origem");
+    m.origem = optionalShared(o, "origem");
+    m.referenciaTipo = optionalShared(o, "referencia_tipo");
     m.referenciaId = optional(o, "referencia_id");
     const QJsonValue fechamento = o.value(QLatin1String("fechamento_ano"));
     if (!fechamento.isNull() && !fechamento.isUndefined())

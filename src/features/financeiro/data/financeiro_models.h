@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -96,6 +97,44 @@ struct ContaPagarPacote {
     bool operator==(const ContaPagarPacote&) const = default;
 };
 
+// An immutable block of fields that most records leave empty: none is held when all are empty, and copies
+// of a record share the one block (it may be read from any thread). Compared by value.
+template <class T> class BlocoPartilhado {
+public:
+    BlocoPartilhado() = default;
+    // None when `valor` equals an empty block.
+    explicit BlocoPartilhado(T valor) {
+        if (!(valor == T()))
+            m_bloco = std::make_shared<const T>(std::move(valor));
+    }
+    const T& operator*() const { return m_bloco ? *m_bloco : vazio(); }
+    const T* operator->() const { return &**this; }
+    friend bool operator==(const BlocoPartilhado& a, const BlocoPartilhado& b) {
+        return a.m_bloco == b.m_bloco || *a == *b;
+    }
+
+private:
+    static const T& vazio() {
+        static const T v;
+        return v;
+    }
+    std::shared_ptr<const T> m_bloco;
+};
+
+// What a payable seldom carries and the client only writes back: the expense it comes from, its month, its
+// fixed expense, and who asked for and authorised its payment.
+struct ContaPagarTramite {
+    std::optional<QString> despesaId;
+    std::optional<QString> competenciaMes;
+    std::optional<QString> despesaFixaMensalId;
+    std::optional<QString> solicitadoPor;
+    std::optional<QString> solicitadoEm;
+    std::optional<QString> autorizadoPagamentoEm;
+    std::optional<QString> autorizadoPagamentoPor;
+
+    bool operator==(const ContaPagarTramite&) const = default;
+};
+
 struct ContaPagar {
     QString id;
     QString categoria;
@@ -114,14 +153,8 @@ struct ContaPagar {
     QList<ContaPagarPacote> pacotes;
     std::optional<QString> fornecedorId;
     std::optional<QString> barcoId;
-    std::optional<QString> despesaId;
     std::optional<QString> origem;
-    std::optional<QString> competenciaMes;
-    std::optional<QString> despesaFixaMensalId;
-    std::optional<QString> solicitadoPor;
-    std::optional<QString> solicitadoEm;
-    std::optional<QString> autorizadoPagamentoEm;
-    std::optional<QString> autorizadoPagamentoPor;
+    BlocoPartilhado<ContaPagarTramite> tramite;
 
     static ContaPagar fromJson(const QJsonObject& o);
     OrderedJson toJson() const;
@@ -129,6 +162,8 @@ struct ContaPagar {
     // Every field alike: a list read again that brings equal records tells nothing new.
     bool operator==(const ContaPagar&) const = default;
 };
+// Moved as bytes when a list grows: none of its members points into itself.
+Q_DECLARE_TYPEINFO(ContaPagar, Q_RELOCATABLE_TYPE);
 
 struct ContaReceber {
     QString id;

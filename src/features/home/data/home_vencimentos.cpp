@@ -79,7 +79,11 @@ QList<LinhaVencimento> selecionarVencimentos(const QList<ContaPagar>& contas,
             continue;
         if (c.barcoId != barcoId)
             continue;
-        const std::optional<int> dias = diasSeLegivel(c.vencimento, agora);
+        // A plain date was read where the record was (off the interface thread); only another text is read
+        // here.
+        const std::optional<QDate> simples = c.vencimento.dataSimples();
+        const std::optional<int> dias = simples ? std::optional<int>(int(agora.date().daysTo(*simples)))
+                                                : diasSeLegivel(c.vencimento, agora);
         if (dias && *dias < kDiasDaJanela)
             escolhidas.emplace_back(i, *dias);
     }
