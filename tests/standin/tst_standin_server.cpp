@@ -301,7 +301,7 @@ private Q_SLOTS:
             QByteArray todas;
             const Answer barcos = call(port, "GET", "/v1/barcos", {}, token);
             todas += barcos.body;
-            for (const QJsonValue& b : barcos.json.array()) {
+            for (const QJsonValue& b : barcos.json.toArray()) {
                 const std::string id = b["id"].toString().toStdString();
                 todas +=
                     call(port, "GET", "/v1/acertos/?include_abertos=true&barco_id=" + id, {}, token).body;
