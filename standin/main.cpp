@@ -1,6 +1,7 @@
 #include "server/server.h"
 
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
 #include <csignal>
@@ -37,7 +38,18 @@ int main(int argc, char* argv[]) {
                                      QStringLiteral("Password of every demo user (seed data)."),
                                      QStringLiteral("TEXT"), QStringLiteral("quillmar"));
     const QCommandLineOption quietOpt(QStringLiteral("quiet"), QStringLiteral("No request log."));
-    parser.addOptions({portOpt, dbOpt, seedOpt, seedFileOpt, ttlOpt, passOpt, quietOpt});
+    const QCommandLineOption clockOpt(
+        QStringLiteral("clock"),
+        QStringLiteral(
+            "Stop the clock at this instant (ISO 8601 with its zone, e.g. 2026-12-16T12:00:00Z): the "
+            "demo's dates and every \"today\" are those of that day (for recordings)."),
+        QStringLiteral("INSTANT"));
+    const QCommandLineOption countedIdsOpt(
+        QStringLiteral("counted-ids"),
+        QStringLiteral("New records get counted ids instead of random ones: the same calls in the same order "
+                       "get the same ids on every run (for recordings)."));
+    parser.addOptions(
+        {portOpt, dbOpt, seedOpt, seedFileOpt, ttlOpt, passOpt, quietOpt, clockOpt, countedIdsOpt});
     parser.process(app);
 
     standin::Options options;
@@ -72,6 +84,16 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     options.demoPassword = parser.value(passOpt);
+    if (parser.isSet(clockOpt)) {
+        const QDateTime clock = QDateTime::fromString(parser.value(clockOpt), Qt::ISODate);
+        // Without a zone the instant would be read in the machine's, and differ between machines.
+        if (!clock.isValid() || clock.timeSpec() == Qt::LocalTime) {
+            std::cerr << "invalid --clock (ISO 8601 with Z or an offset)\n";
+            return 2;
+        }
+        options.fixedClock = clock;
+    }
+    options.countedIds = parser.isSet(countedIdsOpt);
     if (!parser.isSet(quietOpt))
         options.log = [](const std::string& line) { std::cerr << line << std::endl; };
 

@@ -116,6 +116,16 @@ Target viagensTarget(const RouteState& s) {
     return queryIs(s, "nova", "1") ? AppPermissions::vendasViagensCriar : AppPermissions::vendasViagensVer;
 }
 
+// The reports on the shared report screen: each route opens its report's description.
+constexpr std::pair<const char*, RelRelatorio> kRotasDosRelatorios[] = {
+    {"rel-periodo", RelRelatorio::Periodo},       {"rel-viagem", RelRelatorio::Viagem},
+    {"rel-barco", RelRelatorio::Barco},           {"rel-caixas", RelRelatorio::Caixas},
+    {"rel-pescador", RelRelatorio::Pescador},     {"rel-cliente", RelRelatorio::Cliente},
+    {"rel-fornecedor", RelRelatorio::Fornecedor}, {"rel-vales-retiradas", RelRelatorio::ValesRetiradas},
+    {"rel-producao", RelRelatorio::Producao},     {"rel-fiscal", RelRelatorio::Fiscal},
+    {"rel-anual", RelRelatorio::Anual},
+};
+
 } // namespace
 
 int routeTabIndex(const RouteState& state) {
@@ -349,50 +359,11 @@ std::vector<RouteDefinition> appRoutes() {
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new RelatoriosScreen(ctx.container, ctx.router);
             };
-        if (r.name == QLatin1String("rel-periodo"))
-            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelRelatorioScreen(ctx.container, ctx.router, relPeriodoDescricao());
-            };
-        if (r.name == QLatin1String("rel-viagem"))
-            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelRelatorioScreen(ctx.container, ctx.router, relViagemDescricao());
-            };
-        if (r.name == QLatin1String("rel-pescador"))
-            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelRelatorioScreen(ctx.container, ctx.router, relPescadorDescricao());
-            };
-        if (r.name == QLatin1String("rel-barco"))
-            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelRelatorioScreen(ctx.container, ctx.router, relBarcoDescricao());
-            };
-        if (r.name == QLatin1String("rel-anual"))
-            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelRelatorioScreen(ctx.container, ctx.router, relAnualDescricao());
-            };
-        if (r.name == QLatin1String("rel-fiscal"))
-            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelRelatorioScreen(ctx.container, ctx.router, relFiscalDescricao());
-            };
-        if (r.name == QLatin1String("rel-caixas"))
-            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelRelatorioScreen(ctx.container, ctx.router, relCaixasDescricao());
-            };
-        if (r.name == QLatin1String("rel-vales-retiradas"))
-            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelRelatorioScreen(ctx.container, ctx.router, relValesRetiradasDescricao());
-            };
-        if (r.name == QLatin1String("rel-cliente"))
-            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelRelatorioScreen(ctx.container, ctx.router, relClienteDescricao());
-            };
-        if (r.name == QLatin1String("rel-fornecedor"))
-            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelRelatorioScreen(ctx.container, ctx.router, relFornecedorDescricao());
-            };
-        if (r.name == QLatin1String("rel-producao"))
-            r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
-                return new RelRelatorioScreen(ctx.container, ctx.router, relProducaoDescricao());
-            };
+        for (const auto& [nome, relatorio] : kRotasDosRelatorios)
+            if (r.name == QLatin1String(nome))
+                r.build = [relatorio](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
+                    return new RelRelatorioScreen(ctx.container, ctx.router, relDescricaoDe(relatorio));
+                };
         if (r.name == QLatin1String("splash"))
             r.build = [](const RouteContext& ctx, const QVariantMap&) -> QWidget* {
                 return new SplashOrGateScreen(ctx.container, ctx.router);

@@ -18,7 +18,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
-#include <QUuid>
 #include <cmath>
 
 // The stored settlements: the whole settlement, its crew side and its owner side, one row each, kept as the
@@ -173,7 +172,7 @@ QJsonObject gravarFechamento(Store& store, const QString& contaId, const QString
     const double saldoDonoAnterior = anterior.isEmpty() ? 0.0 : saldoDonoCarregado(anterior);
     const int numero = anteriores.proximoNumero;
 
-    const QString acertoId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString acertoId = store.newId();
     const auto v = [&body](const char* k) { return body.value(QLatin1String(k)); };
     const QJsonObject acerto{{"id", acertoId},
                              {"barco_id", barcoId},
@@ -207,7 +206,7 @@ QJsonObject gravarFechamento(Store& store, const QString& contaId, const QString
                              {"bonus_decimo_snapshot", QJsonObject()},
                              {"status", "fechado"},
                              {"fechado_em", fechadoEm}};
-    const QJsonObject tripulacao{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
+    const QJsonObject tripulacao{{"id", store.newId()},
                                  {"acerto_id", acertoId},
                                  {"barco_id", barcoId},
                                  {"periodo_label", v("periodo_label")},
@@ -222,7 +221,7 @@ QJsonObject gravarFechamento(Store& store, const QString& contaId, const QString
                                  {"viagens_snapshot", v("viagens_snapshot")},
                                  {"vales_snapshot", v("vales_snapshot")},
                                  {"fechado_em", fechadoEm}};
-    const QJsonObject dono{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
+    const QJsonObject dono{{"id", store.newId()},
                            {"acerto_id", acertoId},
                            {"barco_id", barcoId},
                            {"periodo_label", v("periodo_label")},

@@ -9,7 +9,6 @@
 #include "store/store.h"
 
 #include <QJsonDocument>
-#include <QUuid>
 
 namespace standin::acessos {
 namespace {
@@ -125,7 +124,7 @@ Reply createUsuario(Request& req) {
     Store& store = req.store();
     const CurrentUser& user = currentUser(req);
     const Options& options = req.server().options();
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString id = store.newId();
     const QString pin = newActivationPin();
     const QString senhaHash = hashSecret(senha, options.fastHashing);
     store.transaction([&] {
@@ -233,7 +232,7 @@ Reply createPerfil(Request& req) {
     const bool ativo = optionalBool(body, QStringLiteral("ativo")).value_or(true);
     Store& store = req.store();
     const QString contaId = currentUser(req).contaId;
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString id = store.newId();
     store.transaction([&] {
         const auto ordem = store.queryOne(
             QStringLiteral("SELECT COALESCE(MAX(ordem), -1) + 1 AS n FROM perfis WHERE conta_id = ?"),

@@ -7,7 +7,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QUuid>
 
 // Settings kept per boat: reserve boxes, crew allocations with shares, the settlement configuration (read
 // keyed by boat name, written keyed by boat id), and the company data of "/conta".
@@ -283,7 +282,7 @@ Reply createAlocacao(Request& req) {
     requireRowDaConta(req, "barcos", body.value("barco_id"), "barco_id", true);
     requireRowDaConta(req, "pescadores", body.value("pescador_id"), "pescador_id", true);
     requireRowDaConta(req, "funcoes", body.value("funcao_id"), "funcao_id", false);
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString id = req.store().newId();
     const QJsonValue funcao = body.value("funcao_id");
     req.store().exec("INSERT INTO alocacoes (id, conta_id, barco_id, pescador_id, funcao_id, partes, ordem) "
                      "VALUES (?, ?, ?, ?, ?, ?, (SELECT COALESCE(MAX(ordem), 0) + 1 FROM alocacoes))",

@@ -6,7 +6,6 @@
 #include "store/store.h"
 
 #include <QJsonArray>
-#include <QUuid>
 #include <httplib.h>
 
 // The organisation's boats: listed, created and updated (never deleted; "ativo" false deactivates), with a
@@ -81,7 +80,7 @@ Reply create(Request& req) {
     if (nome.isEmpty())
         throw validationError("nome", QStringLiteral("Informe o nome do barco."));
     requireNomeLivre(req, nome);
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString id = req.store().newId();
     const int ordem = req.store().scalar("SELECT COALESCE(MAX(ordem), 0) + 1 FROM barcos").toInt();
     req.store().exec(
         QStringLiteral("INSERT INTO barcos (id, conta_id, nome, tie_registro, ano, comprimento_m, ativo, "

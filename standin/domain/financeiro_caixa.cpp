@@ -12,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUuid>
 
 // The main box's manual operations (adjustment, transfer between two boats as one atomic pair, a loan taken
 // as an entry plus the open payable of its return), the cheque wallet with clearing, and the maintenance
@@ -83,7 +82,7 @@ Reply transferencia(Request& req) {
         const QString nomeOrigem = nomeDoBarco(req, origem);
         const QString nomeDestino = nomeDoBarco(req, destino);
         const QString contaId = currentUser(req).contaId;
-        const QString transferencia = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString transferencia = store.newId();
         // Both sides or neither: the transaction holds them together.
         ledger::lancarMovimento(
             store, {contaId, origem, QStringLiteral("saida"), valor,
@@ -117,7 +116,7 @@ Reply emprestimo(Request& req) {
             !store.queryOne(QStringLiteral("SELECT id FROM fornecedores WHERE id = ? AND conta_id = ?"),
                             {*fornecedorId, contaId}))
             throw httpError(422, QStringLiteral("Fornecedor não encontrado."));
-        const QString contaPagar = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString contaPagar = store.newId();
         store.exec(
             QStringLiteral("INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
                            "vencimento, status, fornecedor_id, origem) "

@@ -16,7 +16,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QUuid>
 
 // The expenses of a trip, by phase ("origem"), each with the payable it creates: listed by trip (paged),
 // created once per Idempotency-Key (the router's gate), edited and deleted. An expense without a trip (a
@@ -271,8 +270,8 @@ Reply criar(Request& req) {
     const CurrentUser& user = currentUser(req);
     const QJsonObject body = req.jsonObject();
     Store& store = req.store();
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QString contaPagarId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString id = store.newId();
+    const QString contaPagarId = store.newId();
     const bool pendente = !deViagem &&
                           ledger::origemDeCaixaReserva(body.value(QStringLiteral("origem")).toString()) &&
                           !podeAprovarSaida(req);
@@ -357,7 +356,7 @@ void lancarSaidaDaReserva(Store& store, const Store::Row& despesa, const QString
     store.exec(QStringLiteral("INSERT INTO movimentos_caixa (id, conta_id, barco_id, tipo, valor, descricao, "
                               "data, origem, referencia_tipo, referencia_id, fechamento_ano) "
                               "VALUES (?, ?, ?, 'saida', ?, ?, ?, ?, 'despesa', ?, ?)"),
-               {QUuid::createUuid().toString(QUuid::WithoutBraces), despesa.value(QStringLiteral("conta_id")),
+               {store.newId(), despesa.value(QStringLiteral("conta_id")),
                 despesa.value(QStringLiteral("barco_id")), despesa.value(QStringLiteral("valor")),
                 despesa.value(QStringLiteral("descricao")), data, despesa.value(QStringLiteral("origem")),
                 despesa.value(QStringLiteral("id")), fechamento});
@@ -400,7 +399,7 @@ void acertarReserva(Store& store, const QString& contaId, const QString& id, con
         lancarSaidaDaReserva(store, *despesa, data, fechamento);
     auto conta = contaVinculada(store, *despesa);
     if (sai && !conta) {
-        const QString contaPagarId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString contaPagarId = store.newId();
         inserirConta(store, contaId, contaPagarId, despesa->value(QStringLiteral("barco_id")).toString(),
                      despesa->value(QStringLiteral("categoria")).toString(),
                      despesa->value(QStringLiteral("descricao")).toString(),

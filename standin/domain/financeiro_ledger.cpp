@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUuid>
 
 namespace standin::ledger {
 
@@ -27,7 +26,7 @@ double valorDoCorpo(const QJsonValue& v, const QString& rotulo, Sinal sinal) {
 }
 
 QString lancarMovimento(Store& store, const NovoMovimento& m) {
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString id = store.newId();
     auto opt = [](const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); };
     store.exec(
         QStringLiteral("INSERT INTO movimentos_caixa (id, conta_id, barco_id, tipo, valor, descricao, data, "
@@ -39,7 +38,7 @@ QString lancarMovimento(Store& store, const NovoMovimento& m) {
 }
 
 QString inserirContaReceber(Store& store, const NovaContaReceber& c) {
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString id = store.newId();
     auto opt = [](const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); };
     store.exec(
         QStringLiteral("INSERT INTO contas_receber (id, conta_id, barco_id, categoria, descricao, valor, "

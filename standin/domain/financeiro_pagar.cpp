@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QUuid>
 
 // The payables' life cycle on the ledger: authorisation request (aberta/vencida → aguardando_autorizacao),
 // refusal (back to aberta), authorisation (→ autorizada), payment in full or in part (a main-box outflow
@@ -138,8 +137,7 @@ Reply pagarPacote(Request& req, const Store::Row& conta, const QString& data) {
                 QStringLiteral("INSERT INTO caixa_cheques (id, conta_id, barco_id, tipo, valor, descricao, "
                                "fornecedor_id, fornecedor_nome, origem_pacote_id) "
                                "VALUES (?, ?, ?, 'credito_fornecedor', ?, ?, ?, ?, ?)"),
-                {QUuid::createUuid().toString(QUuid::WithoutBraces), conta.value("conta_id"),
-                 conta.value("barco_id"), excedente,
+                {store.newId(), conta.value("conta_id"), conta.value("barco_id"), excedente,
                  QStringLiteral("Saldo positivo do pacote - %1").arg(conta.value("descricao").toString()),
                  fornecedor, nome, p.value("id")});
         }
@@ -270,7 +268,7 @@ Reply montarPacote(Request& req) {
                     {contaPagarId})
                 .toInt() > 0)
             throw httpError(409, QStringLiteral("Esta conta já tem um pacote de cheques aguardando baixa."));
-        const QString pacoteId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString pacoteId = store.newId();
         double totalCheques = 0;
         double totalCreditos = 0;
         auto reservar = [&](const QStringList& ids, const char* tipo, double& soma) {

@@ -9,7 +9,6 @@
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QUuid>
 
 // Receivables on the ledger: a receipt split into cash, PIX and cheques (cash and PIX enter the boat's main
 // box, each cheque becomes an item of the cheque wallet, and what goes beyond the open amount becomes the
@@ -104,9 +103,9 @@ Reply receber(Request& req) {
                     QStringLiteral("INSERT INTO caixa_cheques (id, conta_id, barco_id, tipo, numero_cheque, "
                                    "valor, vencimento, descricao, comprador_nome, conta_receber_id) "
                                    "VALUES (?, ?, ?, 'cheque', ?, ?, ?, ?, ?, ?)"),
-                    {QUuid::createUuid().toString(QUuid::WithoutBraces), contaId, barcoId, p.numeroCheque,
-                     p.valor, p.vencimentoCheque.isEmpty() ? QVariant() : QVariant(p.vencimentoCheque),
-                     descricao, conta.value("comprador_nome"), id});
+                    {store.newId(), contaId, barcoId, p.numeroCheque, p.valor,
+                     p.vencimentoCheque.isEmpty() ? QVariant() : QVariant(p.vencimentoCheque), descricao,
+                     conta.value("comprador_nome"), id});
             } else {
                 ledger::lancarMovimento(store,
                                         {contaId, barcoId, QStringLiteral("entrada"), p.valor,
@@ -121,9 +120,8 @@ Reply receber(Request& req) {
                 QStringLiteral("INSERT INTO contas_receber (id, conta_id, barco_id, categoria, descricao, "
                                "comprador_id, comprador_nome, valor, status, origem_conta_id, recebido_em) "
                                "VALUES (?, ?, ?, 'credito', ?, ?, ?, ?, 'credito', ?, ?)"),
-                {QUuid::createUuid().toString(QUuid::WithoutBraces), contaId, barcoId,
-                 QStringLiteral("Crédito do cliente - %1").arg(descricao), conta.value("comprador_id"),
-                 conta.value("comprador_nome"), credito, id, hoje});
+                {store.newId(), contaId, barcoId, QStringLiteral("Crédito do cliente - %1").arg(descricao),
+                 conta.value("comprador_id"), conta.value("comprador_nome"), credito, id, hoje});
         store.exec(QStringLiteral(
                        "UPDATE contas_receber SET valor_recebido = ?, credito_gerado = credito_gerado + ?, "
                        "status = ?, recebido_em = ? WHERE id = ?"),

@@ -5,7 +5,6 @@
 
 #include <QCryptographicHash>
 #include <QJsonArray>
-#include <QUuid>
 #include <httplib.h>
 
 // The import of a boat's income-statement history from a spreadsheet (.xlsx). The stand-in does not read
@@ -110,9 +109,9 @@ Reply importar(Request& req) {
             store.exec(
                 "INSERT INTO viagens (id, conta_id, barco_id, numero, status, data_saida, data_retorno, "
                 "criado_em, importada, lote_importacao) VALUES (?, ?, ?, ?, 'acertada', ?, ?, ?, 1, ?)",
-                {QUuid::createUuid().toString(QUuid::WithoutBraces), conta, r.barcoId, numero,
-                 saida.toString(Qt::ISODate), saida.addDays(12).toString(Qt::ISODate),
-                 req.now().toUTC().toString(Qt::ISODateWithMs), r.lote});
+                {store.newId(), conta, r.barcoId, numero, saida.toString(Qt::ISODate),
+                 saida.addDays(12).toString(Qt::ISODate), req.now().toUTC().toString(Qt::ISODateWithMs),
+                 r.lote});
         }
         QJsonObject o = resumoJson(r);
         o.insert("viagens_importadas", r.viagens);

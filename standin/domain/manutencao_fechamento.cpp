@@ -15,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUuid>
 #include <cmath>
 
 // The yearly closing of a boat's maintenance box: one per boat and year, by an administrator only, for the
@@ -255,7 +254,7 @@ Reply fechar(Request& req) {
                 422, QStringLiteral("O saldo de %1 não confere com o Caixa Manutenção deste barco no ciclo, "
                                     "que é de %2. Confira os valores e feche de novo.")
                          .arg(fmtBrlPrefixed(saldo), fmtBrlPrefixed(doLivro)));
-        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString id = store.newId();
         const QString fechadoEm = req.now().toUTC().toString(Qt::ISODate);
         const QString snapshot = QString::fromUtf8(QJsonDocument(receptores).toJson(QJsonDocument::Compact));
         store.exec(

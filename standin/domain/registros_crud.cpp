@@ -2,7 +2,6 @@
 
 #include "core/numeros/numero_texto.h"
 
-#include <QUuid>
 #include <algorithm>
 #include <cmath>
 
@@ -75,10 +74,6 @@ QVariant fromJson(const Column& c, const QJsonValue& v) {
         throw validationError(c.key, QStringLiteral("Esperado número."), QStringLiteral("type_error.float"));
     }
     return QVariant();
-}
-
-QString newId() {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 Store::Row loadRow(Request& req, const Register& reg, const QString& id) {
@@ -203,7 +198,7 @@ void addRoutes(Router& router, Register reg) {
             req.store()
                 .scalar(QStringLiteral("SELECT COALESCE(MAX(ordem), 0) + 1 FROM %1").arg(reg.table))
                 .toInt();
-        const QString id = insertRow(req.store(), reg, user.contaId, newId(), values, ordem);
+        const QString id = insertRow(req.store(), reg, user.contaId, req.store().newId(), values, ordem);
         return jsonReply(answer(req, reg, loadRow(req, reg, id)), 201);
     });
 

@@ -10,7 +10,6 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QUuid>
 
 namespace standin::viagens_producao {
 bool temLargadaSalva(Store& store, const QString& contaId, const QString& viagemId);
@@ -141,7 +140,7 @@ Reply criar(Request& req) {
     const CurrentUser& user = currentUser(req);
     const QString barcoId = requiredText(req.jsonObject(), QStringLiteral("barco_id"));
     Store& store = req.store();
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString id = store.newId();
     const QString criadoEm = agoraIso(req);
     return store.transaction([&] {
         if (!store.queryOne(QStringLiteral("SELECT 1 FROM barcos WHERE conta_id = ? AND id = ?"),

@@ -10,7 +10,6 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QUuid>
 
 // A trip's production by hauls, its forecast and the landing conference. Species names join hauls,
 // conference and sales exactly as typed, so nothing here trims or folds them.
@@ -160,7 +159,7 @@ Reply criarLargada(Request& req) {
     const auto observacoes = optionalText(body, QStringLiteral("observacoes"));
     return store.transaction([&] {
         exigirJanelaProducao(user, statusDe(store, user.contaId, viagemId));
-        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString id = store.newId();
         store.exec(QStringLiteral("INSERT INTO viagens_largadas (id, conta_id, viagem_id, data, observacoes, "
                                   "tripulacao) VALUES (?, ?, ?, ?, ?, ?)"),
                    {id, user.contaId, viagemId, data, observacoes ? QVariant(*observacoes) : QVariant(),
@@ -306,7 +305,7 @@ Reply registrarConferencia(Request& req) {
                 QStringLiteral("Não é possível confirmar a conferência: a viagem está com status \"%1\".")
                     .arg(status),
                 QJsonObject{{QStringLiteral("error"), kStatusInvalido}});
-        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString id = store.newId();
         store.exec(
             QStringLiteral("INSERT INTO viagens_conferencias (id, conta_id, viagem_id, data, itens) VALUES "
                            "(?, ?, ?, ?, ?)"),

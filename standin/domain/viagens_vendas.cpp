@@ -15,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
-#include <QUuid>
 #include <cmath>
 
 namespace standin::viagens {
@@ -42,7 +41,7 @@ void gravarRecebivelDaVenda(Store& store, const RecebivelVenda& r) {
              r.vencimento, r.valor, r.contaId, existente});
         return;
     }
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString id = store.newId();
     store.exec(QStringLiteral("INSERT INTO contas_receber (id, conta_id, barco_id, categoria, descricao, "
                               "comprador_nome, valor, valor_recebido, vencimento, status) "
                               "VALUES (?, ?, ?, 'venda', ?, ?, ?, 0, ?, 'aberta')"),
@@ -455,7 +454,7 @@ Reply criar(Request& req) {
         const ViagemRow viagem = viagemDe(store, user.contaId, viagemId);
         exigirJanelaVendas(user, viagem.status);
         const VendaValida venda = validar(req, store, user.contaId);
-        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString id = store.newId();
         store.exec(QStringLiteral(
                        "INSERT INTO viagens_vendas (id, conta_id, viagem_id, comprador_id, data, "
                        "status, total, justificativa_divergencia, itens) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),

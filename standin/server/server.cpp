@@ -66,6 +66,8 @@ template <class Found> void forEachConnection(Found found) {
 
 Server::Server(Options options) : options_(std::move(options)) {
     store_ = std::make_unique<Store>(options_.dbPath);
+    if (options_.countedIds)
+        store_->countIds();
     createAuthSchema(*store_);
     for (const auto& d : domains())
         if (d.schema)
@@ -239,7 +241,9 @@ QString Server::baseUrl() const {
 }
 
 QDateTime Server::now() const {
-    return QDateTime::currentDateTimeUtc().addMSecs(clockOffsetMs_.load());
+    const QDateTime base =
+        options_.fixedClock ? options_.fixedClock->toUTC() : QDateTime::currentDateTimeUtc();
+    return base.addMSecs(clockOffsetMs_.load());
 }
 
 qint64 Server::nowSecs() const {

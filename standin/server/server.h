@@ -47,6 +47,11 @@ struct Options {
     bool recordRequests = false;
     // Routes registered after every domain's (tests add probe routes here).
     std::function<void(Router&)> extraRoutes;
+    // For recordings and tests that must give the same answers on any day: the clock stands at this instant
+    // (moved only by advanceClock) instead of following the system's, so the demo's dates and every "today"
+    // are those of one day; and new records get counted ids instead of random ones (Store::countIds).
+    std::optional<QDateTime> fixedClock;
+    bool countedIds = false;
 };
 
 // One call as received, for tests.
@@ -103,7 +108,7 @@ public:
     IdempotencyGate& idempotency() { return idempotency_; }
     const Options& options() const { return options_; }
 
-    // The service's clock: the system clock plus an offset tests can move forward.
+    // The service's clock: the system clock (or the fixed one) plus an offset tests can move forward.
     QDateTime now() const;
     qint64 nowSecs() const;
     void advanceClock(std::chrono::seconds by);

@@ -1,5 +1,6 @@
 #include "store/store.h"
 
+#include <QUuid>
 #include <limits>
 #include <sqlite3.h>
 
@@ -297,6 +298,22 @@ QVariant Store::scalar(const QString& sql, const Params& params) {
     if (!st.step())
         return QVariant();
     return st.column(0);
+}
+
+QString Store::newId() {
+    if (!countedIds_)
+        return QUuid::createUuid().toString(QUuid::WithoutBraces);
+    static const QUuid ns(QStringLiteral("0d7e5a3c-2b1f-4c8e-9f64-3a5b7c9d1e20"));
+    const qint64 n =
+        scalar(QStringLiteral("UPDATE ids_contados SET ultimo = ultimo + 1 RETURNING ultimo")).toLongLong();
+    return QUuid::createUuidV5(ns, QString::number(n)).toString(QUuid::WithoutBraces);
+}
+
+void Store::countIds() {
+    execScript(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS ids_contados (ultimo INTEGER NOT NULL);"
+                       "INSERT INTO ids_contados SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM ids_contados);"));
+    countedIds_ = true;
 }
 
 void Store::forEachRow(const QString& sql, const Params& params,

@@ -48,6 +48,13 @@ public:
     std::optional<Row> queryOne(const QString& sql, const Params& params = {});
     // First column of the first row, or an invalid QVariant.
     QVariant scalar(const QString& sql, const Params& params = {});
+
+    // The id of a new record: a random UUID, or once countIds() was called the next of a count the database
+    // keeps (name-based UUIDs of 1, 2, 3, …), so that the same writes in the same order get the same ids on
+    // every run. A write that rolls back gives its numbers back.
+    QString newId();
+    // Ids from the count from now on; a database kept in a file goes on from its last one.
+    void countIds();
     // Every row as SQLite holds it (read with sqlite3_column_*), without a variant per value.
     void forEachRow(const QString& sql, const Params& params, const std::function<void(sqlite3_stmt*)>& fn);
     // The integer first column of every row of `sql`, in order, kept until the data changes. A paged list
@@ -177,8 +184,9 @@ private:
 
     sqlite3* db_ = nullptr;
     std::recursive_mutex mutex_;
-    int depth_ = 0;      // guarded by mutex_
-    qint64 scripts_ = 0; // guarded by mutex_
+    bool countedIds_ = false; // set before the service serves
+    int depth_ = 0;           // guarded by mutex_
+    qint64 scripts_ = 0;      // guarded by mutex_
     struct KeptKeys {
         qint64 stamp;
         Keys keys;

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QUrl>
 #include <QVariantMap>
+#include <algorithm>
 
 namespace {
 
@@ -43,10 +44,13 @@ struct ComposedApp {
     std::unique_ptr<QuillmarApp> window;
     QStringList visited; // every location the window showed, in order
 
-    explicit ComposedApp(const StandinFixture& standin) {
+    // `extra` goes after the application's own overrides (another route table, for instance).
+    explicit ComposedApp(const StandinFixture& standin, std::vector<Override> extra = {}) {
         AppSettings settings;
         settings.apiBaseUrl = standin.baseUrl();
         std::vector<Override> overrides = applicationOverrides(settings);
+        for (Override& o : extra)
+            overrides.push_back(std::move(o));
         overrides.push_back(secureStorageProvider.overrideWithValue(storage));
         overrides.push_back(preferencesProvider.overrideWithValue(
             std::static_pointer_cast<Preferences>(std::make_shared<MemoryPreferences>())));
@@ -156,24 +160,24 @@ private Q_SLOTS:
         }
     }
 
-    // Until its screen exists, a route shows its title and "Em construção" with the shell's narrow bars, so
-    // a narrow window can still leave it; the parsed arguments are not shown.
+    // A route without its screen shows its title and "Em construção" with the shell's narrow bars, so a
+    // narrow window can still leave it; the parsed arguments are not shown. Every route of the app has its
+    // screen, so the app runs here on its own route table with one route's builder taken away.
     void placeholderPagesKeepTheBarsOnNarrowWindows() {
         StandinFixture standin;
-        ComposedApp app(standin);
+        const QString location = QStringLiteral("/viagens/42/financeiro?nova=despesa");
+        std::vector<RouteDefinition> routes = appRoutes();
+        const RouteState state = Router(routes).match(location);
+        const auto unbuilt = std::find_if(routes.begin(), routes.end(),
+                                          [&](const RouteDefinition& r) { return r.name == state.name; });
+        QVERIFY(unbuilt != routes.end() && unbuilt->build && unbuilt->frame == RouteFrame::Shell);
+        unbuilt->build = nullptr;
+        const QString title = unbuilt->title;
+        const QVariantMap arguments = unbuilt->arguments(state);
+        QVERIFY(!arguments.isEmpty());
+        ComposedApp app(standin,
+                        {appRouterProvider.overrideWithValue(std::make_shared<Router>(std::move(routes)))});
         app.storeSession(standin, QStringLiteral("dono"));
-        // Whichever shell route is still waiting for its screen.
-        const RouteDefinition* unbuilt = nullptr;
-        for (const RouteDefinition& route : app.router().routes())
-            if (route.frame == RouteFrame::Shell && !route.build && route.arguments &&
-                !route.arguments(app.router().match(sampleLocation(route))).isEmpty()) {
-                unbuilt = &route;
-                break;
-            }
-        if (!unbuilt)
-            QSKIP("every shell route with arguments has its screen");
-        const QString location = sampleLocation(*unbuilt);
-        const QVariantMap arguments = unbuilt->arguments(app.router().match(location));
         app.window->resize(400, 860);
         app.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(app.window.get()));
@@ -185,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(topbar && nav);
         QTRY_VERIFY(topbar->isVisible());
         QTRY_VERIFY(nav->isVisible());
-        QCOMPARE(topbar->findChild<QLabel*>(QStringLiteral("topbarTitle"))->text(), unbuilt->title);
+        QCOMPARE(topbar->findChild<QLabel*>(QStringLiteral("topbarTitle"))->text(), title);
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("placeholderText"))->text(),
                  QStringLiteral("Em construção"));
         for (const QLabel* label : page->findChildren<QLabel*>())

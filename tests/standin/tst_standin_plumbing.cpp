@@ -15,7 +15,6 @@
 #include <future>
 #include <map>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -39,10 +38,7 @@ void setGate(bool open) {
 // Writes that count how often their handler really ran.
 void addProbes(standin::Router& router) {
     router.post("/teste/contador", [](standin::Request&) {
-        const int n = ++g_runs;
-        // Long enough for a concurrent repeat to arrive while this one still runs.
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        return standin::jsonReply(QJsonObject{{"n", n}}, 201);
+        return standin::jsonReply(QJsonObject{{"n", ++g_runs}}, 201);
     });
     router.get("/teste/eco/:id/fim", [](standin::Request& req) {
         return standin::jsonReply(QJsonObject{{"id", req.param("id")}, {"q", req.query("q").value_or("-")}});

@@ -1,14 +1,18 @@
+#include "server/server.h"
 #include "standin_client.h"
 #include "support/built_program.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <future>
 
@@ -278,6 +282,79 @@ private Q_SLOTS:
         p.terminate();
         QVERIFY(p.waitForFinished(5000));
         QCOMPARE(p.exitCode(), 0);
+    }
+
+    // On a stopped clock and with counted ids two runs answer alike, whatever the machine's day: the demo's
+    // dates, the ids of the settlements its seed closes, and a new record's id and time.
+    void stoppedClockAndCountedIdsAnswerAlikeOnEveryRun() {
+        const QDateTime instante(QDate(2031, 3, 1), QTime(12, 0), Qt::UTC);
+        QList<QByteArray> respostas;
+        for (int run = 0; run < 2; ++run) {
+            standin::Options options;
+            options.fastHashing = true;
+            options.fixedClock = instante;
+            options.countedIds = true;
+            standin::Server server(options);
+            server.start();
+            const int port = server.port();
+            const QString token = tokenOf(port, "dono");
+            QByteArray todas;
+            const Answer barcos = call(port, "GET", "/v1/barcos", {}, token);
+            todas += barcos.body;
+            for (const QJsonValue& b : barcos.json.toArray()) {
+                const std::string id = b["id"].toString().toStdString();
+                todas +=
+                    call(port, "GET", "/v1/acertos/?include_abertos=true&barco_id=" + id, {}, token).body;
+                todas += call(port, "GET", "/v1/caixa?page=1&size=5&barco_id=" + id, {}, token).body;
+            }
+            todas += call(port, "GET", "/v1/viagens?page=1&size=5", {}, token).body;
+            todas += call(port, "GET", "/v1/contas-pagar?page=1&size=5", {}, token).body;
+            const QString barco = barcos.json[0]["id"].toString();
+            const Answer nova = call(port, "POST", "/v1/viagens", json({{"barco_id", barco}}), token);
+            QCOMPARE(nova.status, 201);
+            QCOMPARE(nova.object().value("criado_em").toString(), QStringLiteral("2031-03-01T12:00:00.000Z"));
+            todas += nova.body;
+            respostas << todas;
+        }
+        QCOMPARE(respostas[0], respostas[1]);
+    }
+
+    // The count of ids lives in the database: a service started again on its file goes on from the last id
+    // instead of handing out one a record already has.
+    void countedIdsGoOnAfterARestartOnTheSameFile() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        standin::Options options;
+        options.fastHashing = true;
+        options.countedIds = true;
+        options.dbPath = dir.filePath(QStringLiteral("standin.db"));
+        QStringList ids;
+        for (int run = 0; run < 2; ++run) {
+            standin::Server server(options);
+            server.start();
+            const QString nome = QStringLiteral("Barco %1").arg(run);
+            const Answer a = call(server.port(), "POST", "/v1/barcos", json({{"nome", nome}}),
+                                  tokenOf(server.port(), "dono"));
+            QVERIFY2(a.status == 201, a.body.constData());
+            ids << a.object().value("id").toString();
+        }
+        QVERIFY(!ids[0].isEmpty());
+        QVERIFY(ids[0] != ids[1]);
+    }
+
+    // A clock without its zone would be read in the machine's and stop at another instant on another machine.
+    void executableRefusesAClockWithoutItsZone_data() {
+        QTest::addColumn<QString>("clock");
+        QTest::newRow("no zone") << QStringLiteral("2026-12-16T12:00:00");
+        QTest::newRow("not a date") << QStringLiteral("amanhã");
+    }
+    void executableRefusesAClockWithoutItsZone() {
+        QFETCH(QString, clock);
+        QProcess p;
+        p.start(testsupport::builtProgram(STANDIN_EXE), {"--port", "0", "--quiet", "--clock", clock});
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY(p.readAllStandardError().contains("--clock"));
     }
 
 private:

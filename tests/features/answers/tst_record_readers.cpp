@@ -1,4 +1,12 @@
+#include "core/numeros/dinheiro.h"
 #include "features/acertos/data/acerto_persistido.h"
+#include "features/auth/data/login_models.h"
+#include "features/auth/data/organization_context.h"
+#include "features/cadastros/data/ajustes_registros_repository.h"
+#include "features/cadastros/data/cadastro_items.h"
+#include "features/cadastros/data/caixa_reserva_item.h"
+#include "features/cadastros/data/despesa_fixa_item.h"
+#include "features/cadastros/data/pescador_item.h"
 #include "features/financeiro/data/consolidado_financeiro.h"
 #include "features/financeiro/data/financeiro_models.h"
 #include "features/relatorios/data/rel_cliente_providers.h"
@@ -10,7 +18,6 @@
 #include "features/viagens/data/models/viagem.h"
 #include "features/viagens/data/models/viagem_producao.h"
 #include "features/viagens/data/models/viagem_vendas.h"
-#include "core/numeros/dinheiro.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -45,6 +52,9 @@ public:
         return add(nome, v.value_or(QStringLiteral("<none>")));
     }
     Campos& operator()(const char* nome, qint64 v) { return add(nome, QString::number(v)); }
+    Campos& flag(const char* nome, bool v) {
+        return add(nome, v ? QStringLiteral("sim") : QStringLiteral("não"));
+    }
     Campos& operator()(const char* nome, std::optional<qint64> v) {
         return add(nome, v ? QString::number(*v) : QStringLiteral("<none>"));
     }
@@ -82,6 +92,189 @@ private Q_SLOTS:
         QTest::addColumn<QString>("resposta");
         QTest::addColumn<Leitor>("leitor");
         QTest::addColumn<QStringList>("esperado");
+
+        // ---- sign-in
+        QTest::newRow("sign-in") << "sessao_login" << Leitor([](const QJsonDocument& d) {
+            const LoginResponse l = LoginResponse::fromJson(d.object());
+            return Campos()("accessToken", l.accessToken)("refreshToken", l.refreshToken)("papel", l.papel)(
+                       "contaId", l.contaId)("nome", l.nome)("usuarioId", l.usuarioId)
+                .flag("isAccountOwner", l.isAccountOwner)("contaNome", l.contaNome)
+                .linhas();
+        }) << QStringList{"accessToken=<token>",  "refreshToken=<token>",
+                          "papel=admin",          "contaId=5c099267-2fb5-5771-8132-9290f05ee220",
+                          "nome=Ricardo Almeida", "usuarioId=e44c102d-de25-5921-8a0e-538ca786e72e",
+                          "isAccountOwner=sim",   "contaNome=Pescados Boa Maré Ltda"};
+        QTest::newRow("session context") << "sessao_contexto" << Leitor([](const QJsonDocument& d) {
+            const OrganizationContext c = OrganizationContext::fromJson(d.object());
+            return Campos()("papel", c.usuario.papel)
+                .flag("isAccountOwner", c.usuario.isAccountOwner)("usuarioId", c.usuario.id)(
+                    "organizacaoId", c.organizacao.id)("organizacaoNome", c.organizacao.nome)
+                .linhas();
+        })
+                                         << QStringList{"papel=admin", "isAccountOwner=sim",
+                                                        "usuarioId=e44c102d-de25-5921-8a0e-538ca786e72e",
+                                                        "organizacaoId=5c099267-2fb5-5771-8132-9290f05ee220",
+                                                        "organizacaoNome=Pescados Boa Maré Ltda"};
+
+        // ---- registers
+        QTest::newRow("buyer") << "compradores" << Leitor([](const QJsonDocument& d) {
+            const CompradorItem c = CompradorItem::fromJson(primeiro(d));
+            return Campos()("id", c.id)("nome", c.nome)("doc", c.doc)("tel", c.tel)("email", c.email)(
+                       "cidade", c.cidade)
+                .flag("ativo", c.ativo)("vendas", CompradorApiItem::fromJson(primeiro(d)).id)
+                .linhas();
+        })
+                               << QStringList{"id=c3a80df0-e672-578a-b586-7d95eb9935a1",
+                                              "nome=Peixaria Central",
+                                              "doc=12.345.678/0001-90",
+                                              "tel=(47) 99876-5432",
+                                              "email=",
+                                              "cidade=Itajaí/SC",
+                                              "ativo=sim",
+                                              "vendas=c3a80df0-e672-578a-b586-7d95eb9935a1"};
+        QTest::newRow("supplier") << "fornecedores" << Leitor([](const QJsonDocument& d) {
+            const FornecedorItem f = FornecedorItem::fromJson(primeiro(d));
+            return Campos()("id", f.id)("nome", f.nome)("cidade", f.cidade)(
+                       "formaPagamento", f.formaPagamento)("observacoes", f.observacoes)
+                .flag("ativo", f.ativo)("categoria", FornecedorApiItem::fromJson(primeiro(d)).categoria)
+                .linhas();
+        })
+                                  << QStringList{"id=3e2d7218-5627-538e-a7da-1c1e0add8d62",
+                                                 "nome=Gelo Sul",
+                                                 "cidade=Itajaí/SC",
+                                                 "formaPagamento=PIX",
+                                                 "observacoes=",
+                                                 "ativo=sim",
+                                                 "categoria=Gelo"};
+        QTest::newRow("species") << "peixes" << Leitor([](const QJsonDocument& d) {
+            const PeixeItem p = PeixeItem::fromJson(primeiro(d));
+            return Campos()("id", p.id)("nome", p.nome)("unidade", p.unidade)("precoPadrao", p.precoPadrao)
+                .flag("ativo", p.ativo)
+                .linhas();
+        })
+                                 << QStringList{"id=3726f35f-6d73-5e83-8d1c-abfe9568c169", "nome=Atum",
+                                                "unidade=kg", "precoPadrao=28.5", "ativo=sim"};
+        QTest::newRow("payment method") << "formas_pagamento" << Leitor([](const QJsonDocument& d) {
+            const PagamentoItem p = PagamentoItem::fromJson(primeiro(d));
+            return Campos()("id", p.id)("nome", p.nome).flag("ativo", p.ativo).linhas();
+        }) << QStringList{"id=9aec4c55-1507-5df3-b69f-819651ee5ca7", "nome=PIX", "ativo=sim"};
+        QTest::newRow("expense category") << "despesa_categorias" << Leitor([](const QJsonDocument& d) {
+            const DespesaCategoriaItem c = DespesaCategoriaItem::fromJson(primeiro(d));
+            return Campos()("id", c.id)("nome", c.nome)
+                .flag("mensal", c.mensal)
+                .flag("ativo", c.ativo)
+                .linhas();
+        })
+                                          << QStringList{"id=b42a56fe-0fd0-5f60-aa2b-74462406dca8",
+                                                         "nome=Combustível", "mensal=não", "ativo=sim"};
+        QTest::newRow("crew role") << "funcoes" << Leitor([](const QJsonDocument& d) {
+            const FuncaoItem f = FuncaoItem::fromJson(primeiro(d));
+            return Campos()("id", f.id)("nome", f.nome)("descricao", f.descricao)("salarioBase",
+                                                                                  f.salarioBase)
+                .flag("ativo", f.ativo)
+                .linhas();
+        })
+                                   << QStringList{"id=98b9bf54-95f7-5866-bae9-9aa92f446056", "nome=Mestre",
+                                                  "descricao=Comanda o barco e a pesca", "salarioBase=3500",
+                                                  "ativo=sim"};
+        QTest::newRow("fisherman") << "pescadores" << Leitor([](const QJsonDocument& d) {
+            const PescadorItem p = PescadorItem::fromJson(primeiro(d));
+            return Campos()("id", p.id)("barcoId", p.barcoId)("funcaoId", p.funcaoId)("nome", p.nome)(
+                       "funcao", p.funcao)("partes", p.partes)("doc", p.doc)("telefone",
+                                                                             p.telefone)("salario", p.salario)
+                .flag("ativo", p.ativo)
+                .linhas();
+        })
+                                   << QStringList{"id=6e7b4663-de5b-598d-9bd7-39e370717578",
+                                                  "barcoId=f740bc5b-87ac-552c-98fb-dca74a025df6",
+                                                  "funcaoId=98b9bf54-95f7-5866-bae9-9aa92f446056",
+                                                  "nome=João Pereira",
+                                                  "funcao=Mestre",
+                                                  "partes=2",
+                                                  "doc=123.456.789-01",
+                                                  "telefone=(47) 98888-0001",
+                                                  "salario=3500",
+                                                  "ativo=sim"};
+        QTest::newRow("fixed expense") << "despesas_fixas" << Leitor([](const QJsonDocument& d) {
+            const DespesaFixaItem x = DespesaFixaItem::fromJson(primeiro(d));
+            return Campos()("id", x.id)("barcoId", x.barcoId)("fornecedorId", x.fornecedorId)("nome", x.nome)(
+                       "valor", x.valor)("fornecedor", x.fornecedor)("dia", x.dia)
+                .flag("ativo", x.ativo)
+                .linhas();
+        })
+                                       << QStringList{"id=ba82b8f1-87c5-57b2-9888-0aa02896a019",
+                                                      "barcoId=f740bc5b-87ac-552c-98fb-dca74a025df6",
+                                                      "fornecedorId=<none>",
+                                                      "nome=Seguro do casco",
+                                                      "valor=850",
+                                                      "fornecedor=",
+                                                      "dia=10",
+                                                      "ativo=sim"};
+        QTest::newRow("reserve box") << "caixa_reservas" << Leitor([](const QJsonDocument& d) {
+            const CaixaReservaItem c = CaixaReservaItem::fromJson(primeiro(d));
+            return Campos()("id", c.id)("barcoId", c.barcoId)("nome", c.nome)("tipo", c.tipo)("saldoInicial",
+                                                                                              c.saldoInicial)
+                .flag("ativo", c.ativo)
+                .linhas();
+        })
+                                     << QStringList{"id=f0366316-287c-510e-8211-a283bdf3e164",
+                                                    "barcoId=f740bc5b-87ac-552c-98fb-dca74a025df6",
+                                                    "nome=13º",
+                                                    "tipo=Provisão anual",
+                                                    "saldoInicial=1500",
+                                                    "ativo=sim"};
+        // Keyed by boat name; a boat without crew keeps its key.
+        QTest::newRow("crew allocations") << "barcos_adm" << Leitor([](const QJsonDocument& d) {
+            const BarcosAdmMap m = barcosAdmFromBody(d.toJson());
+            const QList<BarcoAlocacao> tripulacao = m.value(QStringLiteral("Mar Azul"));
+            const BarcoAlocacao& a = tripulacao.first();
+            return Campos()("barcos", m.keys().join(u','))("Mar Azul", qint64(tripulacao.size()))("id", a.id)(
+                       "barcoId", a.barcoId)("pescadorId", a.pescadorId)("funcaoId", a.funcaoId)(
+                       "pescador", a.pescador)("funcao", a.funcao)("partes", a.partes)
+                .linhas();
+        })
+                                          << QStringList{"barcos=Boa Esperança,Estrela do Sul,Mar Azul",
+                                                         "Mar Azul=3",
+                                                         "id=3269e10f-8852-5081-929b-f49b1ebdb32e",
+                                                         "barcoId=f740bc5b-87ac-552c-98fb-dca74a025df6",
+                                                         "pescadorId=6e7b4663-de5b-598d-9bd7-39e370717578",
+                                                         "funcaoId=98b9bf54-95f7-5866-bae9-9aa92f446056",
+                                                         "pescador=João Pereira",
+                                                         "funcao=Mestre",
+                                                         "partes=2"};
+
+        // ---- maintenance closings
+        QTest::newRow("maintenance closing")
+            << "manutencao_fechamentos" << Leitor([](const QJsonDocument& d) {
+                   const ManutencaoFechamentoPersistido m =
+                       ManutencaoFechamentoPersistido::fromJson(primeiro(d));
+                   return Campos()("fechamentos", qint64(d.array().size()))("barcoId",
+                                                                            m.barcoId)("ano", qint64(m.ano))(
+                              "saldoAtual", cents(m.saldoAtual))("saldoProximoAno", cents(m.saldoProximoAno))
+                       .qtd("pctNovoCaixa", m.pctNovoCaixa)
+                       .qtd("pctDistribuicao", m.pctDistribuicao)
+                       .qtd("pctMestre", m.pctMestre)
+                       .qtd("pctDono", m.pctDono)("valorNovoCaixa", cents(m.valorNovoCaixa))(
+                           "valorDistribuicao", cents(m.valorDistribuicao))(
+                           "valorMestre", cents(m.valorMestre))("valorDono", cents(m.valorDono))(
+                           "receptores", qint64(m.receptoresSnapshot.size()))("fechadoEm", m.fechadoEm)
+                       .linhas();
+               })
+            << QStringList{"fechamentos=2",
+                           "barcoId=f740bc5b-87ac-552c-98fb-dca74a025df6",
+                           "ano=2024",
+                           "saldoAtual=644880",
+                           "saldoProximoAno=257952",
+                           "pctNovoCaixa=40",
+                           "pctDistribuicao=60",
+                           "pctMestre=30",
+                           "pctDono=70",
+                           "valorNovoCaixa=257952",
+                           "valorDistribuicao=386928",
+                           "valorMestre=116078",
+                           "valorDono=270850",
+                           "receptores=2",
+                           "fechadoEm=2024-12-31T18:00:00Z"};
 
         // ---- finance
         QTest::newRow("payable") << "contas_pagar" << Leitor([](const QJsonDocument& d) {
@@ -152,20 +345,23 @@ private Q_SLOTS:
                                                           "compradorNome=Peixaria Central"};
 
         // ---- dashboard
-        QTest::newRow("consolidated figures") << "consolidado" << Leitor([](const QJsonDocument& d) {
-            const ConsolidadoFinanceiro c = consolidado::ler(d.object().toVariantMap());
-            Campos f;
-            f("receitas", cents(c.receitas))("aReceber", cents(c.aReceber))("aPagar", cents(c.aPagar))(
-                "resultado", cents(c.resultado))("barcos", qint64(c.porBarco.size()));
-            for (const consolidado::Barco& b : c.porBarco)
-                f("barco", b.barco)("receita", cents(b.receita))("lucro", cents(b.lucro))("viagens",
-                                                                                          qint64(b.viagens));
-            return f.linhas();
-        }) << QStringList{"receitas=9202000", "aReceber=7000000",     "aPagar=5288355",  "resultado=5982275",
-                          "barcos=3",         "barco=Mar Azul",       "receita=5576350", "lucro=2847050",
-                          "viagens=80",       "barco=Estrela do Sul", "receita=3625650", "lucro=3285275",
-                          "viagens=80",       "barco=Boa Esperança",  "receita=0",       "lucro=-150050",
-                          "viagens=80"};
+        QTest::newRow("consolidated figures")
+            << "consolidado" << Leitor([](const QJsonDocument& d) {
+                   const ConsolidadoFinanceiro c = consolidado::ler(d.object().toVariantMap());
+                   Campos f;
+                   f("receitas", cents(c.receitas))("aReceber", cents(c.aReceber))("aPagar", cents(c.aPagar))(
+                       "resultado", cents(c.resultado))("barcos", qint64(c.porBarco.size()));
+                   for (const consolidado::Barco& b : c.porBarco)
+                       f("barco", b.barco)("receita", cents(b.receita))("lucro", cents(b.lucro))(
+                           "viagens", qint64(b.viagens));
+                   return f.linhas();
+               })
+            << QStringList{
+                   "receitas=447195315", "aReceber=7000000",     "aPagar=5288355",    "resultado=5982275",
+                   "barcos=3",           "barco=Mar Azul",       "receita=150036155", "lucro=2847050",
+                   "viagens=80",         "barco=Estrela do Sul", "receita=150383155", "lucro=3285275",
+                   "viagens=80",         "barco=Boa Esperança",  "receita=146776005", "lucro=-150050",
+                   "viagens=80"};
 
         // ---- trips
         QTest::newRow("trip page") << "viagens" << Leitor([](const QJsonDocument& d) {
@@ -268,7 +464,7 @@ private Q_SLOTS:
                                                                  cents(a.saldoTripulacaoAnterior))
                 .linhas();
         })
-                                    << QStringList{"id=398979b1-1725-47a3-aa4d-3b226b90554e",
+                                    << QStringList{"id=2fac9485-b5d4-5671-bb95-dfd0d918872c",
                                                    "numero=37",
                                                    "qtdViagens=2",
                                                    "totalReceitas=3517100",
@@ -289,7 +485,7 @@ private Q_SLOTS:
                 .qtd("pctTripulacao", a.pctTripulacao)
                 .linhas();
         })
-                                         << QStringList{"id=8c60b618-0af7-44eb-909c-924753256dea",
+                                         << QStringList{"id=69b8c94c-da6a-558c-a097-1c3a270186c6",
                                                         "valorTripulacao=596891",
                                                         "totalVales=578841",
                                                         "saldoTripulacao=18050",
@@ -304,7 +500,7 @@ private Q_SLOTS:
                                                                           cents(a.saldoDonoAnterior))
                 .linhas();
         })
-                                          << QStringList{"id=facd4058-613f-4594-9ac8-6c11d31b8291",
+                                          << QStringList{"id=7a097d9a-3a67-5c24-b0bb-1c97cc8579d7",
                                                          "lucroBruto=1326425",
                                                          "valorDonoBruto=729534",
                                                          "valorDonoLiquido=0",

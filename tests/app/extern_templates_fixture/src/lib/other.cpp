@@ -1,0 +1,3 @@
+#include "../holders.h"
+
+template class Provider<Epsilon>;
