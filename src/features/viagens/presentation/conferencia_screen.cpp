@@ -489,7 +489,8 @@ QCoro::Task<> ConferenciaScreen::reabrir(QPointer<ConferenciaScreen> self,
     self->render();
     std::exception_ptr erro;
     try {
-        co_await repo->deleteConferencia(id, conferenciaId);
+        co_await PendingWrites::track<void>(self.data(), QStringLiteral("Conferência"),
+                                            [&] { return repo->deleteConferencia(id, conferenciaId); });
     } catch (...) {
         erro = std::current_exception();
     }

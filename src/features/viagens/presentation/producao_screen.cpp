@@ -407,10 +407,10 @@ QCoro::Task<> ProducaoScreen::salvar(QPointer<ProducaoScreen> self, QPointer<Pro
     std::optional<Largada> resposta;
     std::exception_ptr erro;
     try {
-        if (largadaId)
-            resposta = co_await repo->updateLargada(viagemId, *largadaId, corpo);
-        else
-            resposta = co_await repo->registrarLargada(viagemId, corpo, IdempotencyKey(chave));
+        resposta = co_await PendingWrites::track<Largada>(self.data(), QStringLiteral("Produção"), [&] {
+            return largadaId ? repo->updateLargada(viagemId, *largadaId, corpo)
+                             : repo->registrarLargada(viagemId, corpo, IdempotencyKey(chave));
+        });
     } catch (...) {
         erro = std::current_exception();
     }
@@ -479,7 +479,8 @@ QCoro::Task<> ProducaoScreen::excluir(QPointer<ProducaoScreen> self, QPointer<Pr
     std::exception_ptr erro;
     if (largadaId) { // a haul never saved sends nothing
         try {
-            co_await repo->deleteLargada(viagemId, *largadaId);
+            co_await PendingWrites::track<void>(self.data(), QStringLiteral("Produção"),
+                                                [&] { return repo->deleteLargada(viagemId, *largadaId); });
         } catch (...) {
             erro = std::current_exception();
         }

@@ -19,6 +19,7 @@
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_modal.h"
+#include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_status_badge.h"
 #include "shared/widgets/app_text_field.h"
@@ -327,7 +328,8 @@ QCoro::Task<> VendasConsolidacaoScreen::editar(QPointer<VendasConsolidacaoScreen
     QPointer<ProviderContainer> container(&self->m_container);
     std::optional<QString> erro;
     try {
-        co_await repo->updateVenda(viagemId, venda.id, *corpo);
+        co_await PendingWrites::track<void>(self.data(), QStringLiteral("Consolidação"),
+                                            [&] { return repo->updateVenda(viagemId, venda.id, *corpo); });
     } catch (...) {
         erro = exceptionText(std::current_exception());
     }
@@ -362,7 +364,8 @@ QCoro::Task<> VendasConsolidacaoScreen::excluir(QPointer<VendasConsolidacaoScree
     QPointer<ProviderContainer> container(&self->m_container);
     std::optional<QString> erro;
     try {
-        co_await repo->deleteVenda(viagemId, venda.id);
+        co_await PendingWrites::track<void>(self.data(), QStringLiteral("Consolidação"),
+                                            [&] { return repo->deleteVenda(viagemId, venda.id); });
     } catch (...) {
         erro = exceptionText(std::current_exception());
     }
