@@ -178,7 +178,8 @@ private Q_SLOTS:
         leave(app, signOut);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(PendingWrites::instance().count(), 2);
+        // Still counted with the screen gone (the next screen may add writes of its own).
+        QVERIFY(PendingWrites::instance().count() >= 2);
         const testsupport::MessagesShown told(AppSnackbarHost::root());
         standin.release();
         QTRY_COMPARE(standin.requestCount("PUT", kAcertoConfig), 2);

@@ -31,9 +31,10 @@ void AppMutation::reportOrphanFailure(const QString& text, const Messages& messa
 }
 
 void PendingWrites::tellFailure(const QString& subject, const QString& text, const SnackbarOptions& style) {
-    const QString told = subject.isEmpty()
-                             ? QStringLiteral("Não foi possível salvar uma alteração: %1").arg(text)
-                             : QStringLiteral("Não foi possível salvar %1: %2").arg(subject, text);
+    // A write nobody named (its screen shows its own failures) has nothing to tell without its screen.
+    if (subject.isEmpty())
+        return;
+    const QString told = QStringLiteral("Não foi possível salvar %1: %2").arg(subject, text);
     if (m_signingOut) {
         m_signOutFailures.append(told);
         return;

@@ -242,6 +242,9 @@ private:
 
     template <class R> void start(AppWrite<R> write) {
         const QString key = m_intent.keyFor(write.intent.toUtf8()).text();
+        // Counted before the lane reads as idle-with-nothing-waiting, so a sign-out's wait never sees zero
+        // between two writes of a lane.
+        PendingWrites::instance().writeStarted();
         setBusy(true);
         drive<R>(QPointer<AppMutation>(this), m_owner, std::move(write), key, m_messages);
     }
@@ -252,7 +255,6 @@ private:
         std::exception_ptr failure;
         std::optional<std::conditional_t<std::is_void_v<R>, bool, R>> result;
         const quint64 signIn = PendingWrites::instance().signInGeneration();
-        PendingWrites::instance().writeStarted();
         try {
             if constexpr (std::is_void_v<R>) {
                 co_await write.send(key);
@@ -274,8 +276,9 @@ private:
         if (self)
             self->settled(!failure);
         // The screen has gone, or goes with a sign-out: no message on it, no navigation; a failure is told
-        // app-wide, naming what was not saved, unless someone else has signed in since it was sent.
-        if (owner && !PendingWrites::instance().signingOut())
+        // app-wide, naming what was not saved, unless someone else has signed in since it was sent. A write
+        // nobody named tells its screen as ever.
+        if (owner && (!PendingWrites::instance().signingOut() || messages.subject.isEmpty()))
             report<R>(owner, write, failure, result, messages);
         else if (failure && PendingWrites::instance().signInGeneration() == signIn)
             reportOrphanFailure(failureText(failure, messages), messages);

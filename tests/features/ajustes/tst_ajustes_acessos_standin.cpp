@@ -270,7 +270,8 @@ private Q_SLOTS:
         QCOMPARE(posts.size(), size_t(1));
         QVERIFY(corpo(posts.front()).value("codigo").isNull());
         QVERIFY(titulos(s->registroSecao()).contains("Gelador"));
-        QCOMPARE(s->permissoesEditor()->mapa(), QJsonObject{});
+        // A profile without a code and without a map grants nothing.
+        QCOMPARE(s->permissoesEditor()->mapa(), perm_catalogo::comoLido(QJsonObject{}, QString()));
 
         // A profile the service keeps because users hold it: its refusal is shown and the row stays.
         const int mestre = linhaDe(s->registroSecao(), "Mestre");
@@ -419,7 +420,7 @@ private Q_SLOTS:
         escolher("Mestre");
         QTRY_VERIFY(s->permissoesEditor()->lido() && s->permissoesEditor()->selecionado() == "Mestre");
         QVERIFY(secao->moduloCheck("painel")->isEnabled());
-        QCOMPARE(s->permissoesEditor()->mapa(), mapaNoServico(h, id));
+        QCOMPARE(s->permissoesEditor()->mapa(), perm_catalogo::comoLido(mapaNoServico(h, id), "mestre"));
     }
 
     // The screen's first load failed to read the first profile's map: the service's text in the snackbar
