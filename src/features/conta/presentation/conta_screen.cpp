@@ -269,8 +269,10 @@ QCoro::Task<> ContaScreen::cancelar(QPointer<ContaScreen> self, QPointer<AppDial
     bool ok = false;
     QString falha;
     try {
-        co_await PendingWrites::track<void>(self.data(), QStringLiteral("Cancelamento da exclusão da conta"),
-                                            [&] { return repo->cancelarExclusao(); });
+        // Named first: g++ 12 destroys twice what is built inside a co_await expression.
+        const std::function<QCoro::Task<void>()> enviarEscrita = [&] { return repo->cancelarExclusao(); };
+        const QString assuntoEscrita = QStringLiteral("Cancelamento da exclusão da conta");
+        co_await PendingWrites::track<void>(self.data(), assuntoEscrita, enviarEscrita);
         ok = true;
     } catch (...) {
         falha = conta_logica::textoDoErro(std::current_exception());

@@ -112,7 +112,11 @@ QCoro::Task<void> ExportarDadosScreen::exportar(QPointer<ExportarDadosScreen> se
         } else {
             const IdempotencyKey key = self->m_intent.keyFor();
             // Asks for a copy, changes nothing: counted while out, with nothing to tell after the screen.
-            texto = co_await PendingWrites::count<QString>([&] { return repo->exportarDadosUsuario(key); });
+            // Named first: g++ 12 destroys twice what is built inside a co_await expression.
+            const std::function<QCoro::Task<QString>()> enviarEscrita = [&] {
+                return repo->exportarDadosUsuario(key);
+            };
+            texto = co_await PendingWrites::count<QString>(enviarEscrita);
             if (self)
                 self->m_intent.succeeded();
         }

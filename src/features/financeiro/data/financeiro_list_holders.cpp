@@ -10,7 +10,11 @@ namespace {
 // waits for it, so it never goes out after its sign-in.
 QCoro::Task<> marcarVencidas(std::shared_ptr<FinanceiroRepository> repo) {
     try {
-        co_await PendingWrites::count<void>([&] { return repo->atualizarContasVencidas(); });
+        // Named first: g++ 12 destroys twice what is built inside a co_await expression.
+        const std::function<QCoro::Task<void>()> enviarEscrita = [&] {
+            return repo->atualizarContasVencidas();
+        };
+        co_await PendingWrites::count<void>(enviarEscrita);
     } catch (...) {
     }
 }

@@ -328,8 +328,12 @@ QCoro::Task<> VendasConsolidacaoScreen::editar(QPointer<VendasConsolidacaoScreen
     QPointer<ProviderContainer> container(&self->m_container);
     std::optional<QString> erro;
     try {
-        co_await PendingWrites::track<void>(self.data(), QStringLiteral("Consolidação"),
-                                            [&] { return repo->updateVenda(viagemId, venda.id, *corpo); });
+        // Named first: g++ 12 destroys twice what is built inside a co_await expression.
+        const std::function<QCoro::Task<void>()> enviarEscrita = [&] {
+            return repo->updateVenda(viagemId, venda.id, *corpo);
+        };
+        const QString assuntoEscrita = QStringLiteral("Consolidação");
+        co_await PendingWrites::track<void>(self.data(), assuntoEscrita, enviarEscrita);
     } catch (...) {
         erro = exceptionText(std::current_exception());
     }
@@ -364,8 +368,12 @@ QCoro::Task<> VendasConsolidacaoScreen::excluir(QPointer<VendasConsolidacaoScree
     QPointer<ProviderContainer> container(&self->m_container);
     std::optional<QString> erro;
     try {
-        co_await PendingWrites::track<void>(self.data(), QStringLiteral("Consolidação"),
-                                            [&] { return repo->deleteVenda(viagemId, venda.id); });
+        // Named first: g++ 12 destroys twice what is built inside a co_await expression.
+        const std::function<QCoro::Task<void>()> enviarEscrita = [&] {
+            return repo->deleteVenda(viagemId, venda.id);
+        };
+        const QString assuntoEscrita = QStringLiteral("Consolidação");
+        co_await PendingWrites::track<void>(self.data(), assuntoEscrita, enviarEscrita);
     } catch (...) {
         erro = exceptionText(std::current_exception());
     }
