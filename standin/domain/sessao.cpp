@@ -218,7 +218,9 @@ struct DemoPerfil {
     const char* permissoes;
 };
 
-// Profile maps that exercise the permission model; the extra ones exist for the odd-map users below.
+// Profile maps that exercise the permission model; the extra ones exist for the odd-map users below. Each
+// profile's code is the role of its users, so the permission editor, which reads a map through the code's
+// defaults, shows what the service grants them; a module is stored as screens and actions, not as one flag.
 const DemoPerfil kPerfis[] = {
     {"admin", "admin", "Admin Principal", "{}"},
     {"socio", "socio", "Receptor", "{}"},
@@ -227,16 +229,25 @@ const DemoPerfil kPerfis[] = {
                         "pagar": {"ver": true, "aprovar": true, "pagar": true, "excluir": false},
                         "receber": {"ver": true, "baixar": true, "excluir": false},
                         "caixa": {"ver": true, "aprovar_saida": true, "acertar": false}},
-         "relatorios": true})"},
+         "relatorios": {"relatorios": {"ver": true}, "consolidado": {"ver": true},
+                        "acerto-fechado": {"ver": true},
+                        "rel-viagem": {"ver": true, "exportar": true}, "rel-periodo": {"ver": true, "exportar": true},
+                        "rel-barco": {"ver": true, "exportar": true}, "rel-caixas": {"ver": true, "exportar": true},
+                        "rel-pescador": {"ver": true, "exportar": true},
+                        "rel-cliente": {"ver": true, "exportar": true},
+                        "rel-fornecedor": {"ver": true, "exportar": true},
+                        "rel-vales-retiradas": {"ver": true, "exportar": true},
+                        "rel-producao": {"ver": true, "exportar": true},
+                        "rel-fiscal": {"ver": true, "exportar": true}, "rel-anual": {"ver": true, "exportar": true}}})"},
     {"mestre", "mestre", "Mestre",
      R"({"vendas": {"viagens": {"ver": true, "criar": true}, "producao": {"ver": true, "lancar": true},
                    "conferencia": {"ver": true, "confirmar": true}}})"},
     {"operador", "operador", "Operador",
      R"({"vendas": {"viagens": {"ver": true, "criar": false}, "producao": {"ver": true, "lancar": true},
                    "conferencia": {"ver": true, "confirmar": true}}})"},
-    {"operador-vazio", "operador_vazio", "Operador sem mapa", "{}"},
-    {"financeiro-bloqueado", "financeiro_bloqueado", "Financeiro bloqueado", R"({"financeiro": false})"},
-    {"operador-pagar", "operador_pagar", "Operador aprova pagamentos",
+    {"operador-vazio", "operador", "Operador sem mapa", "{}"},
+    {"financeiro-bloqueado", "financeiro", "Financeiro bloqueado", R"({"financeiro": false})"},
+    {"operador-pagar", "operador", "Operador aprova pagamentos",
      R"({"financeiro": {"pagar": {"aprovar": true}}})"},
     {"tripulante", "tripulante", "Tripulante", "{}"},
 };

@@ -9,6 +9,7 @@
 #include "server/auth.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_snackbar.h"
 #include "store/store.h"
 #include "support/app_over_standin.h"
@@ -132,10 +133,37 @@ private Q_SLOTS:
         QCOMPARE(standin.requests("PUT", kBoleto).size(), size_t(1));
     }
 
+    // A write that fails while the sign-out waits is told over the sign-in screen, naming what was not saved,
+    // never as a bare service text; the one after it still went out.
+    void aFailureDuringTheWaitIsToldNamingWhatWasNotSaved() {
+        StandinFixture standin;
+        AppOverStandin app(standin);
+        standin.hang("PUT", kCartao);
+        QString dono;
+        AppDialog* dialog = signOutWithTwoWritesOut(app, standin, &dono);
+        QVERIFY(dialog);
+        const testsupport::MessagesShown told(AppSnackbarHost::root());
+        standin.clearFaults(); // the held write is answered at last: 503
+        QTRY_COMPARE_WITH_TIMEOUT(app.location(), QStringLiteral("/login"), 20000);
+        QTRY_COMPARE(told.latest(),
+                     QString("Não foi possível salvar Formas de pagamento: Servico indisponivel no momento. "
+                             "Tente novamente em instantes."));
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(standin.requestCount("PUT", kBoleto), 1);
+        QVERIFY(!ativo(standin, QStringLiteral("Boleto")));
+    }
+
     // Giving up the wait: the write still waiting is dropped unsent and the sign-in screen says how many
-    // changes were not saved; the one already out ends on its own, as the owner's, and its failure is told
-    // app-wide; the next user's sign-in sends nothing of either.
+    // changes of what were not saved; the one already out ends on its own, as the owner's. Its failure is
+    // told on the sign-in screen when it comes before anyone else signs in, and never to the next user.
+    void cancelledWaitDropsTheWaitingWriteAndSaysSo_data() {
+        QTest::addColumn<bool>("answeredBeforeNextSignIn");
+        QTest::newRow("held write fails on the sign-in screen") << true;
+        QTest::newRow("held write fails after the next sign-in") << false;
+    }
+
     void cancelledWaitDropsTheWaitingWriteAndSaysSo() {
+        QFETCH(bool, answeredBeforeNextSignIn);
         StandinFixture standin;
         AppOverStandin app(standin);
         standin.hang("PUT", kCartao);
@@ -144,22 +172,28 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(app.location(), QStringLiteral("/login"), 10000);
-        QTRY_COMPARE(messageShown(), QString("1 alteração não foi salva."));
+        QTRY_COMPARE(messageShown(), QString("1 alteração não foi salva: Formas de pagamento."));
+        const QString failed =
+            QStringLiteral("Não foi possível salvar Formas de pagamento: Servico indisponivel "
+                           "no momento. Tente novamente em instantes.");
+        if (answeredBeforeNextSignIn) {
+            standin.clearFaults(); // the held write is answered at last: 503
+            QTRY_COMPARE_WITH_TIMEOUT(messageShown(), failed, 20000);
+        }
 
         signInThroughLoginScreen(*app.window, QStringLiteral("admin"));
         if (QTest::currentTestFailed())
             return;
         const QString admin = app.bearer();
-        const auto held = standin.requests("PUT", kCartao);
-        QCOMPARE(held.size(), size_t(1));
-        QCOMPARE(held.front().header("Authorization"), dono);
-        standin.clearFaults(); // the held write is answered at last: 503
-        QTRY_COMPARE_WITH_TIMEOUT(
-            messageShown(),
-            QString("Não foi possível salvar Formas de pagamento: Servico indisponivel no momento. Tente "
-                    "novamente em instantes."),
-            20000);
+        const testsupport::MessagesShown told(AppSnackbarHost::root());
+        if (!answeredBeforeNextSignIn) {
+            QCOMPARE(standin.requests("PUT", kCartao).size(), size_t(1));
+            QCOMPARE(standin.requests("PUT", kCartao).front().header("Authorization"), dono);
+            standin.clearFaults(); // answered now, under the next user's sign-in: 503
+            QTRY_VERIFY_WITH_TIMEOUT(PendingWrites::instance().count() == 0, 20000);
+        }
         testsupport::letStrayRequestsArrive();
+        QVERIFY2(told.latest() != failed, "the previous user's failure was told to the next user");
         QCOMPARE(standin.requestCount("PUT", kBoleto), 0);
         QCOMPARE(standin.requestCount("PUT", kCartao), 0);
         for (const auto& r : standin.requests())

@@ -55,14 +55,14 @@ QCoro::Task<> signOut(QPointer<QWidget> from, ProviderContainer* container, Rout
     if (!failure) {
         router->go(QStringLiteral("/login"));
         // Over the sign-in screen: the chrome that asked has gone with the session.
-        if (unsaved > 0 && AppSnackbarHost::root())
-            AppSnackbarHost::root()->showMessage(unsavedChangesText(unsaved), options);
+        const QString report = signOutReport(unsaved);
+        if (!report.isEmpty() && AppSnackbarHost::root())
+            AppSnackbarHost::root()->showMessage(report, options);
         co_return;
     }
+    const QString report = signOutReport(unsaved);
     if (from)
-        AppSnackbar::show(from,
-                          unsaved > 0 ? *failure + QLatin1Char(' ') + unsavedChangesText(unsaved) : *failure,
-                          options);
+        AppSnackbar::show(from, report.isEmpty() ? *failure : *failure + QLatin1Char(' ') + report, options);
 }
 
 } // namespace

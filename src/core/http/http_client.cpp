@@ -295,8 +295,21 @@ bool hasDotSegment(const QString& path) {
     return false;
 }
 
+namespace {
+HttpClient::RequestWatcher& requestWatcher() {
+    static HttpClient::RequestWatcher watcher;
+    return watcher;
+}
+} // namespace
+
+void HttpClient::setRequestWatcher(RequestWatcher watcher) {
+    requestWatcher() = std::move(watcher);
+}
+
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     const std::shared_ptr<HttpClient> self = shared_from_this();
+    if (const RequestWatcher& watcher = requestWatcher())
+        watcher(request);
     if (request.method == "POST" && request.header(kIdempotencyKeyHeader).isEmpty())
         throw std::logic_error("POST " + request.path.toStdString() + " without an Idempotency-Key");
     if (hasDotSegment(request.path))

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QVariantMap>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -107,6 +108,11 @@ public:
 
     // Installs the request step (bearer token) and the error step (account closed, token renewal).
     void setSession(std::shared_ptr<TokenRefresher> session) { m_session = std::move(session); }
+
+    // Sees every request of every client as it is sent, before anything goes out; none by default. Tests
+    // use it to check where writes come from.
+    using RequestWatcher = std::function<void(const HttpRequest& request)>;
+    static void setRequestWatcher(RequestWatcher watcher);
 
 private:
     explicit HttpClient(HttpClientOptions options);

@@ -27,12 +27,28 @@ int AppMutation::dropWaiting() {
 }
 
 void AppMutation::reportOrphanFailure(const QString& text, const Messages& messages) {
-    if (messages.subject.isEmpty())
-        return;
-    if (AppSnackbarHost* host = AppSnackbarHost::root())
-        host->showMessage(QStringLiteral("Não foi possível salvar %1: %2").arg(messages.subject, text),
-                          messages.failure);
+    PendingWrites::instance().tellFailure(messages.subject, text, messages.failure);
 }
+
+void PendingWrites::tellFailure(const QString& subject, const QString& text, const SnackbarOptions& style) {
+    // A write nobody named (its screen shows its own failures) has nothing to tell without its screen.
+    if (subject.isEmpty())
+        return;
+    const QString told = QStringLiteral("Não foi possível salvar %1: %2").arg(subject, text);
+    if (m_signingOut) {
+        m_signOutFailures.append(told);
+        return;
+    }
+    if (AppSnackbarHost* host = AppSnackbarHost::root())
+        host->showMessage(told, style);
+}
+
+void PendingWrites::beginSignOut() {
+    m_signingOut = true;
+    m_signOutFailures.clear();
+}
+
+
 
 PendingWrites& PendingWrites::instance() {
     static PendingWrites pending;
@@ -40,18 +56,23 @@ PendingWrites& PendingWrites::instance() {
 }
 
 int PendingWrites::count() const {
-    int n = 0;
+    int n = m_running;
     for (const AppMutation* m : m_mutations)
-        n += (m->isBusy() ? 1 : 0) + m->pending();
+        n += m->pending();
     return n;
 }
 
-int PendingWrites::dropWaiting() {
+int PendingWrites::dropWaiting(QStringList* subjects) {
     int dropped = 0;
     // Copied: a lane whose screen has gone leaves as it empties.
     const std::vector<AppMutation*> mutations = m_mutations;
-    for (AppMutation* m : mutations)
-        dropped += m->dropWaiting();
+    for (AppMutation* m : mutations) {
+        const QString subject = m->subject();
+        const int n = m->dropWaiting();
+        if (n > 0 && subjects && !subject.isEmpty() && !subjects->contains(subject))
+            subjects->append(subject);
+        dropped += n;
+    }
     if (dropped > 0)
         notify();
     return dropped;

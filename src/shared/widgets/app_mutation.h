@@ -8,11 +8,13 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 namespace app_mutation_detail {
 // Callbacks that take the write's result, or nothing for a write without one.
@@ -37,8 +39,35 @@ public:
 
     int count() const;
     // Drops every write still waiting in a lane, unsent (their `settle` and messages never run); how many.
-    // A write already sent goes on.
-    int dropWaiting();
+    // A write already sent goes on. `subjects` gets what the dropped writes keep, as the user knows it.
+    int dropWaiting(QStringList* subjects = nullptr);
+
+    // A sign-out waits for the writes: meanwhile their failures are kept, not shown on the screen that is
+    // about to go, and the sign-out tells them over the sign-in screen (takeSignOutFailures).
+    void beginSignOut();
+    void endSignOutWait() { m_signingOut = false; }
+    // What failed while the sign-out waited, each naming what was not saved.
+    QStringList takeSignOutFailures() { return std::exchange(m_signOutFailures, {}); }
+    // What the writes it dropped unsent keep, as the user knows it.
+    void keepDroppedSubjects(const QStringList& subjects) { m_droppedSubjects = subjects; }
+    QStringList takeDroppedSubjects() { return std::exchange(m_droppedSubjects, {}); }
+    bool signingOut() const { return m_signingOut; }
+    // Someone signed in: a write of an earlier sign-in that ends from now on tells nothing, so its failure
+    // never reaches the next user.
+    void signedIn() { ++m_signIn; }
+    quint64 signInGeneration() const { return m_signIn; }
+
+    // A write that a screen's own flow awaits (its dialogs and busy state are the flow's), through the one
+    // write path all the same: counted while it is out, so a sign-out waits for it, and its failure told
+    // app-wide, naming `subject`, when `screen` has gone by then. `send` is called at once and must return
+    // the repository's task directly (no capturing lambda coroutine). The failure is rethrown for the flow.
+    template <class R>
+    static QCoro::Task<R> track(QPointer<const QObject> screen, QString subject,
+                                std::function<QCoro::Task<R>()> send);
+    // A write the client makes by itself, with nothing to tell: counted while it is out.
+    template <class R> static QCoro::Task<R> count(std::function<QCoro::Task<R>()> send) {
+        return track<R>(nullptr, QString(), std::move(send));
+    }
 
 Q_SIGNALS:
     // count() may have changed.
@@ -47,8 +76,54 @@ Q_SIGNALS:
 private:
     friend class AppMutation;
     void notify() { Q_EMIT changed(); }
+    // A write sent and not yet ended, counted apart from its mutation: a mutation made by a screen goes with
+    // the screen, its write in flight does not.
+    void writeStarted() { ++m_running; }
+    void writeEnded() {
+        --m_running;
+        notify();
+    }
+    // A write's failure with no screen to tell it: app-wide, or kept while a sign-out waits.
+    void tellFailure(const QString& subject, const QString& text, const SnackbarOptions& style);
     std::vector<AppMutation*> m_mutations;
+    int m_running = 0;
+    bool m_signingOut = false;
+    QStringList m_signOutFailures;
+    QStringList m_droppedSubjects;
+    quint64 m_signIn = 0;
 };
+
+template <class R>
+QCoro::Task<R> PendingWrites::track(QPointer<const QObject> screen, QString subject,
+                                    std::function<QCoro::Task<R>()> send) {
+    PendingWrites& pending = instance();
+    const quint64 signIn = pending.signInGeneration();
+    const bool tells = !subject.isEmpty();
+    pending.writeStarted();
+    std::exception_ptr failure;
+    std::optional<std::conditional_t<std::is_void_v<R>, bool, R>> result;
+    try {
+        if constexpr (std::is_void_v<R>) {
+            co_await send();
+            result = true;
+        } else {
+            result = co_await send();
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && tells && (!screen || pending.signingOut()) && pending.signInGeneration() == signIn) {
+        SnackbarOptions style;
+        style.isError = true;
+        pending.tellFailure(
+            subject, userTextOf(failure, QStringLiteral("Não foi possível salvar. Tente novamente.")), style);
+    }
+    pending.writeEnded();
+    if (failure)
+        std::rethrow_exception(failure);
+    if constexpr (!std::is_void_v<R>)
+        co_return std::move(*result);
+}
 
 // A failed write as its screen hears of it: the text shown and what failed (kind, status, the service's
 // code), so the screen branches on the failure and never on its text. Reads as its text where only that is
@@ -155,6 +230,7 @@ private:
     friend class PendingWrites;
     // Drops the writes waiting in this lane, unsent; how many.
     int dropWaiting();
+    const QString& subject() const { return m_messages.subject; }
     // A failure after the screen closed, told through the application-wide message host.
     static void reportOrphanFailure(const QString& text, const Messages& messages);
     void setBusy(bool busy);
@@ -166,6 +242,9 @@ private:
 
     template <class R> void start(AppWrite<R> write) {
         const QString key = m_intent.keyFor(write.intent.toUtf8()).text();
+        // Counted before the lane reads as idle-with-nothing-waiting, so a sign-out's wait never sees zero
+        // between two writes of a lane.
+        PendingWrites::instance().writeStarted();
         setBusy(true);
         drive<R>(QPointer<AppMutation>(this), m_owner, std::move(write), key, m_messages);
     }
@@ -175,6 +254,7 @@ private:
                                QString key, Messages messages) {
         std::exception_ptr failure;
         std::optional<std::conditional_t<std::is_void_v<R>, bool, R>> result;
+        const quint64 signIn = PendingWrites::instance().signInGeneration();
         try {
             if constexpr (std::is_void_v<R>) {
                 co_await write.send(key);
@@ -195,10 +275,14 @@ private:
             call(write.settle);
         if (self)
             self->settled(!failure);
-        if (owner) // the screen has gone: no message, no navigation
+        // The screen has gone, or goes with a sign-out: no message on it, no navigation; a failure is told
+        // app-wide, naming what was not saved, unless someone else has signed in since it was sent. A write
+        // nobody named tells its screen as ever.
+        if (owner && (!PendingWrites::instance().signingOut() || messages.subject.isEmpty()))
             report<R>(owner, write, failure, result, messages);
-        else if (failure)
+        else if (failure && PendingWrites::instance().signInGeneration() == signIn)
             reportOrphanFailure(failureText(failure, messages), messages);
+        PendingWrites::instance().writeEnded();
         // The next write sees what this one changed on the screen.
         if (self)
             self->next();

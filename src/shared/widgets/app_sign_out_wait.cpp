@@ -13,6 +13,7 @@ QCoro::Task<int> awaitWritesBeforeSignOut(QWidget* context) {
     PendingWrites& pending = PendingWrites::instance();
     if (pending.count() == 0 || !context)
         co_return 0;
+    pending.beginSignOut();
     QPointer<AppDialog> dialog = new AppDialog(context, QStringLiteral("Salvando alterações..."), QString(),
                                                AppDialog::Action::Destructive);
     dialog->setObjectName(QStringLiteral("salvandoAlteracoes"));
@@ -32,16 +33,32 @@ QCoro::Task<int> awaitWritesBeforeSignOut(QWidget* context) {
             dialog->accept();
     });
     const DialogResult result = co_await dialog->ask();
+    pending.endSignOutWait();
     if (dialog)
         dialog->deleteLater();
     // Ended by the writes: everything went out. Cancelled (or the window went away): what still waits is
     // dropped; a write already sent goes on and tells its own end.
     if (result == DialogResult::Confirmed)
         co_return 0;
-    co_return pending.dropWaiting();
+    QStringList subjects;
+    const int dropped = pending.dropWaiting(&subjects);
+    pending.keepDroppedSubjects(subjects);
+    co_return dropped;
 }
 
-QString unsavedChangesText(int count) {
-    return count == 1 ? QStringLiteral("1 alteração não foi salva.")
-                      : QStringLiteral("%1 alterações não foram salvas.").arg(count);
+QString signOutReport(int dropped) {
+    PendingWrites& pending = PendingWrites::instance();
+    QStringList parts = pending.takeSignOutFailures();
+    const QStringList subjects = pending.takeDroppedSubjects();
+    if (dropped > 0)
+        parts.append(unsavedChangesText(dropped, subjects));
+    return parts.join(QLatin1Char(' '));
+}
+
+QString unsavedChangesText(int count, const QStringList& subjects) {
+    const QString quantas = count == 1 ? QStringLiteral("1 alteração não foi salva")
+                                       : QStringLiteral("%1 alterações não foram salvas").arg(count);
+    return subjects.isEmpty()
+               ? quantas + QLatin1Char('.')
+               : quantas + QStringLiteral(": ") + subjects.join(QStringLiteral(", ")) + QLatin1Char('.');
 }

@@ -7,6 +7,8 @@
 #include "features/ajustes/presentation/regenerar_pin_sheet.h"
 #include "features/ajustes/presentation/usuario_sheet.h"
 #include "features/cadastros/data/ajustes_registros_providers.h"
+#include "server/permissions.h"
+#include "store/store.h"
 #include "support/wait.h"
 
 #include <QCheckBox>
@@ -268,7 +270,8 @@ private Q_SLOTS:
         QCOMPARE(posts.size(), size_t(1));
         QVERIFY(corpo(posts.front()).value("codigo").isNull());
         QVERIFY(titulos(s->registroSecao()).contains("Gelador"));
-        QCOMPARE(s->permissoesEditor()->mapa(), QJsonObject{});
+        // A profile without a code and without a map grants nothing.
+        QCOMPARE(s->permissoesEditor()->mapa(), perm_catalogo::comoLido(QJsonObject{}, QString()));
 
         // A profile the service keeps because users hold it: its refusal is shown and the row stays.
         const int mestre = linhaDe(s->registroSecao(), "Mestre");
@@ -278,19 +281,20 @@ private Q_SLOTS:
         QVERIFY(titulos(s->registroSecao()).contains("Mestre"));
     }
 
+    // A blank map of a role without defaults grants nothing, and the editor says so.
     void blankMapIsBlockedAndTickingAModuleSendsOnePut() {
         Harness h;
         auto s = h.openLoaded();
-        PermissoesSecao* secao = abrirPermissoes(s.get(), "Operador sem mapa");
+        PermissoesSecao* secao = abrirPermissoes(s.get(), "Tripulante");
         QVERIFY(secao);
         for (const PermModulo& m : perm_catalogo::modulos())
             QCOMPARE(secao->moduloStatus(m.key)->text(), QString("Bloqueado"));
         QCOMPARE(secao->moduloResumo("ajustes")->text(), QString("21 telas · 0/48 ações ativas"));
-        QCOMPARE(secao->usuariosLinha()->text(), QString("Usuários: Lucas Rocha"));
+        QCOMPARE(secao->usuariosLinha()->text(), QString("Usuários: Tiago Santos"));
         h.fixture.clearFaults();
         secao->moduloCheck("ajustes")->click();
         QTRY_VERIFY(!s->permissoesEditor()->enviando());
-        const QString id = idDe(*s, "Operador sem mapa");
+        const QString id = idDe(*s, "Tripulante");
         QCOMPARE(h.fixture.requests("PUT", "/perfis/" + id + "/permissoes").size(), size_t(1));
         QCOMPARE(secao->moduloStatus("ajustes")->text(), QString("Total"));
         QCOMPARE(secao->moduloResumo("ajustes")->text(), QString("21 telas · 48/48 ações ativas"));
@@ -416,7 +420,7 @@ private Q_SLOTS:
         escolher("Mestre");
         QTRY_VERIFY(s->permissoesEditor()->lido() && s->permissoesEditor()->selecionado() == "Mestre");
         QVERIFY(secao->moduloCheck("painel")->isEnabled());
-        QCOMPARE(s->permissoesEditor()->mapa(), mapaNoServico(h, id));
+        QCOMPARE(s->permissoesEditor()->mapa(), perm_catalogo::comoLido(mapaNoServico(h, id), "mestre"));
     }
 
     // The screen's first load failed to read the first profile's map: the service's text in the snackbar
@@ -469,7 +473,79 @@ private Q_SLOTS:
         // the view must be unchanged.
         QVERIFY(h.answersArrived());
         QCOMPARE(s->permissoesEditor()->selecionado(), QString("Operador sem mapa"));
-        QCOMPARE(s->permissoesEditor()->mapa(), QJsonObject{});
+        QCOMPARE(s->permissoesEditor()->mapa(), perm_catalogo::comoLido(QJsonObject{}, "operador"));
+    }
+
+    // The editor shows every demo profile as the service grants it to a user of that profile: each catalogue
+    // action of the editor against the service's own decision over the stored map and that user's role; and
+    // what a report screen reads is answered as the editor shows it.
+    void everyDemoProfileReadsInTheEditorAsTheServiceAnswers() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("permissoes");
+        const QList<PerfilItem> perfis = s->permissoesEditor()->oferecidos();
+        QVERIFY(perfis.size() >= 8);
+        QStringList differ;
+        for (const PerfilItem& p : perfis) {
+            const auto usuario = h.fixture.server().store().queryOne(
+                "SELECT u.papel AS papel, u.is_account_owner AS dono, p.permissoes AS mapa FROM usuarios u "
+                "JOIN perfis p ON p.id = u.perfil_id WHERE p.id = ? AND u.ativo = 1 ORDER BY u.ordem",
+                {p.id.value_or(QString())});
+            if (!usuario)
+                continue; // a profile nobody has: no answer of the service to compare with
+            const QJsonObject guardado =
+                QJsonDocument::fromJson(usuario->value("mapa").toString().toUtf8()).object();
+            const QString papel = usuario->value("papel").toString();
+            QVERIFY2(abrirPermissoes(s.get(), perfilDisplay(p)), qPrintable(perfilDisplay(p)));
+            const QJsonObject mapaDoEditor = s->permissoesEditor()->mapa();
+            for (const PermModulo& m : perm_catalogo::modulos())
+                for (const PermTela& t : m.telas)
+                    for (const QString& a : t.acoes) {
+                        const bool editor = perm_catalogo::acao(mapaDoEditor, m.key, t.key, a);
+                        const bool servico = standin::perm::hasPermission(
+                            guardado, standin::perm::Target{m.key, t.key, a, false}, papel,
+                            usuario->value("dono").toBool());
+                        if (editor != servico)
+                            differ << QStringLiteral("%1 %2/%3/%4: editor %5, service %6")
+                                          .arg(p.nome, m.key, t.key, a)
+                                          .arg(editor)
+                                          .arg(servico);
+                    }
+        }
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join('\n')));
+
+        PermissoesSecao* secao = abrirPermissoes(s.get(), "Financeiro");
+        QVERIFY(secao);
+        QCOMPARE(secao->moduloStatus("relatorios")->text(), QString("Total"));
+        const QJsonObject financeiro = h.fixture.signIn("financeiro");
+        httplib::Client cli("127.0.0.1", h.fixture.port());
+        const auto r = cli.Get(
+            "/v1/financeiro/consolidado",
+            httplib::Headers{
+                {"Authorization", "Bearer " + financeiro.value("access_token").toString().toStdString()}});
+        QVERIFY(r);
+        QCOMPARE(r->status, 200);
+    }
+
+    // A module stored as a single flag reads as the guard reads it: every action of the module takes the
+    // flag; a change inside it keeps the rest of the module as it was granted.
+    void aModuleStoredAsOneFlagReadsAsGranted_data() {
+        QTest::addColumn<bool>("flag");
+        QTest::newRow("granted") << true;
+        QTest::newRow("refused") << false;
+    }
+
+    void aModuleStoredAsOneFlagReadsAsGranted() {
+        QFETCH(bool, flag);
+        const QJsonObject lido = perm_catalogo::comoLido(QJsonObject{{"relatorios", flag}}, "financeiro");
+        const PermModulo& relatorios = *perm_catalogo::modulo("relatorios");
+        QCOMPARE(perm_catalogo::ativas(lido, relatorios), flag ? relatorios.totalAcoes() : 0);
+        const QJsonObject mudado = perm_catalogo::alternar(lido, "relatorios", "rel-anual", "exportar");
+        QCOMPARE(perm_catalogo::ativas(mudado, relatorios), flag ? relatorios.totalAcoes() - 1 : 1);
+        // Keys the catalogue does not know stay.
+        const QJsonObject comExtra = perm_catalogo::comoLido(
+            QJsonObject{{"financeiro", QJsonObject{{"pagar", QJsonObject{{"extra", true}}}}}}, "operador");
+        QVERIFY(comExtra.value("financeiro").toObject().value("pagar").toObject().value("extra").toBool());
     }
 
     void profileIdsNotSavedAndProfilesWithoutCode() {

@@ -2,9 +2,11 @@
 
 #include "core/reporting/error_reporter.h"
 #include "core/state/async_value.h"
+#include "core/state/domain_events.h"
 #include "core/state/provider.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/ajustes/presentation/acerto_secao.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "shared/widgets/app_mutation.h"
 
 #include <QPointer>
 
@@ -34,6 +36,11 @@ void AcertoPagina::render() {
     m_acerto->render(std::move(e));
 }
 
+bool AcertoPagina::enviando() const {
+    const AppMutation* faixa = m_ctx.mutacaoExistente(QStringLiteral("acertos"));
+    return faixa && (faixa->isBusy() || faixa->pending() > 0);
+}
+
 void AcertoPagina::salvarAcertoConfig(const QString& barco, const AcertoConfig& config) {
     if (!m_acesso.pode(AppPermissions::ajustesAcertoConfigEditar)) {
         // Without the permission the edit is dropped silently; the page is drawn from the stored record.
@@ -46,51 +53,68 @@ void AcertoPagina::salvarAcertoConfig(const QString& barco, const AcertoConfig& 
         m_ctx.mostrarErro(QStringLiteral("Erro ao carregar configuração de acerto"));
         return;
     }
-    if (!m_enviando)
-        m_gravado = m_dados.acertoConfigs;
+    if (!enviando())
+        m_envio->gravado = m_dados.acertoConfigs;
     AcertoConfigMap novo = m_dados.acertoConfigs;
     novo.insert(barco, config);
     m_dados.acertoConfigs = novo;
-    ++m_geracao;
+    m_envio->ultimo = novo;
+    m_envio->barcos = m_dados.barcos;
+    ++m_envio->geracao;
     render();
-    if (!m_enviando)
-        enviarAcertoConfig(QPointer<AcertoPagina>(this));
+    enviarAcertoConfig(m_ctx.barcoIdPorNome(barco));
 }
 
-// Each write carries the whole map, so they go one at a time and only the latest map is sent after the one
-// in flight: an older answer can never overwrite a newer edit on the service.
-QCoro::Task<> AcertoPagina::enviarAcertoConfig(QPointer<AcertoPagina> self) {
-    self->m_enviando = true;
-    auto repo = self->m_ctx.repo;
-    QPointer<ProviderContainer> container(&self->m_container);
-    while (self) {
-        const quint64 geracao = self->m_geracao;
-        const AcertoConfigMap mapa = self->m_dados.acertoConfigs;
-        const QString barco = self->m_acerto ? self->m_acerto->estado().barco : QString();
-        const QString barcoId = self->m_ctx.barcoIdPorNome(barco);
-        try {
-            co_await repo->writeAcertoConfig(acertoConfigPayloadPorBarcoId(mapa, self->m_dados.barcos));
-            if (!self)
-                co_return;
-            self->m_gravado = mapa;
-            if (container) {
-                container->invalidate(acertoConfigProvider);
-                self->m_ctx.invalidarCadastros(barcoId);
-            }
-        } catch (...) {
-            const QString texto = exceptionText(std::current_exception());
-            if (!self)
-                co_return;
-            // A newer edit is still to be sent: it replaces this one rather than being undone by it.
-            if (self->m_geracao == geracao) {
-                self->m_dados.acertoConfigs = self->m_gravado;
-                self->render();
-            }
-            self->m_ctx.mostrarErro(texto);
+namespace {
+
+QCoro::Task<> gravarAcertoConfig(std::shared_ptr<AjustesRegistrosRepository> repo,
+                                 std::shared_ptr<AcertoPagina::Envio> e,
+                                 std::shared_ptr<AcertoConfigMap> enviado, std::shared_ptr<quint64> geracao) {
+    // Taken when the write's turn comes: the edits made while it waited go with it.
+    e->agendado = false;
+    *enviado = e->ultimo;
+    *geracao = e->geracao;
+    co_await repo->writeAcertoConfig(acertoConfigPayloadPorBarcoId(*enviado, e->barcos));
+}
+
+} // namespace
+
+// Each write carries the whole map, so they go one at a time through the page's lane, and only one waits
+// behind the one out: it sends the newest map when its turn comes, also after the screen has closed, so an
+// older answer can never overwrite a newer edit on the service and the last edit is never left unsent.
+void AcertoPagina::enviarAcertoConfig(const QString& barcoId) {
+    if (m_envio->agendado)
+        return;
+    m_envio->agendado = true;
+    auto repo = m_ctx.repo;
+    auto envio = m_envio;
+    auto enviado = std::make_shared<AcertoConfigMap>();
+    auto geracao = std::make_shared<quint64>(0);
+    QPointer<ProviderContainer> container(&m_container);
+    QPointer<AcertoPagina> self(this);
+    AppWrite<void> w;
+    w.intent = QStringLiteral("acerto-config");
+    w.send = [repo, envio, enviado, geracao](const QString&) {
+        return gravarAcertoConfig(repo, envio, enviado, geracao);
+    };
+    w.settle = [envio, enviado, container, barcoId] {
+        envio->gravado = *enviado;
+        if (container) {
+            container->invalidate(acertoConfigProvider);
+            container->raise(cadastrosAlterados,
+                             barcoId.isEmpty() ? std::nullopt : std::optional<QString>(barcoId));
         }
-        if (!self || self->m_geracao == geracao)
-            break;
-    }
-    if (self)
-        self->m_enviando = false;
+    };
+    w.onFailure = [self, envio, geracao](const WriteFailure& falha) {
+        if (!self)
+            return;
+        // A newer edit still to be sent replaces this one rather than being undone by it.
+        if (envio->geracao == *geracao && !envio->agendado) {
+            envio->ultimo = envio->gravado;
+            self->m_dados.acertoConfigs = envio->gravado;
+            self->render();
+        }
+        self->m_ctx.mostrarErro(falha.text);
+    };
+    m_ctx.mutacao(QStringLiteral("acertos"))->run(std::move(w));
 }

@@ -3,6 +3,7 @@
 #include "features/ajustes/presentation/ajustes_contexto.h"
 
 #include <QPointer>
+#include <memory>
 
 class AcertoSecao;
 
@@ -15,16 +16,23 @@ public:
     void render();
 
     AcertoSecao* secao() const { return m_acerto; }
-    // A settlement configuration write is out (the next edits wait for it and go in one write).
-    bool enviando() const { return m_enviando; }
+    // A settlement configuration write is out or waiting (the next edits go together in one write).
+    bool enviando() const;
+
+    // The whole-map writes as their lane sees them; shared with the writes still waiting, which outlive the
+    // page and send the newest map when their turn comes.
+    struct Envio {
+        AcertoConfigMap ultimo;  // the newest map edited
+        AcertoConfigMap gravado; // the map last known stored: what a failure restores
+        QList<Barco> barcos;     // the boats the map's names stand for
+        quint64 geracao = 0;     // the newest edit
+        bool agendado = false;   // a write waits in the lane and will carry the newest map
+    };
 
 private:
     void salvarAcertoConfig(const QString& barco, const AcertoConfig& config);
-    static QCoro::Task<> enviarAcertoConfig(QPointer<AcertoPagina> self);
+    void enviarAcertoConfig(const QString& barcoId);
 
-    // One whole-map write at a time; the map last known stored is what a failure restores.
     AcertoSecao* m_acerto = nullptr;
-    bool m_enviando = false;
-    quint64 m_geracao = 0;
-    AcertoConfigMap m_gravado;
+    std::shared_ptr<Envio> m_envio = std::make_shared<Envio>();
 };

@@ -2,12 +2,13 @@
 
 #include "core/http/http_messages.h"
 #include "core/reporting/error_reporter.h"
+#include "core/state/domain_events.h"
 #include "core/state/provider.h"
 #include "core/storage/preferences.h"
 #include "core/storage/storage_providers.h"
-#include "core/state/domain_events.h"
 #include "features/ajustes/presentation/registro_secao.h"
 #include "features/barcos/data/barco_repository.h"
+#include "shared/widgets/app_mutation.h"
 
 #include <QJsonDocument>
 
@@ -90,12 +91,24 @@ void BarcosPagina::fecharBarcoPage() {
     m_ctx.fecharSobre(page);
 }
 
-// One sequence on one open form: the boat's write, its photo, the draft's fate and the list read again.
-// Long on purpose: the form's busy state and the draft key follow it from the first step to the last.
-QCoro::Task<> BarcosPagina::salvarBarco(QPointer<BarcosPagina> self, std::optional<Barco> original,
-                                        BarcoResultado r) {
+namespace {
+
+// A refusal of what was typed (a name already in use) says what to change; anything else the fixed text.
+QString textoDaFalhaDoBarco(const WriteFailure& falha, const QString& fixo) {
+    const bool recusa = falha.info.status == 409 || falha.info.status == 422;
+    return recusa && falha.info.source == FailureInfo::Source::Service && !falha.info.fallbackText
+               ? ajustes_logica::semPrefixo(falha.text)
+               : fixo;
+}
+
+} // namespace
+
+// The boat's write, then its photo, go through the register's lane: both are sent even when the screen
+// closes meanwhile (a failure then is told app-wide), and a sign-out waits for them. The open form stays busy
+// until the boat's answer: it closes on success and keeps what was typed on failure.
+void BarcosPagina::salvarBarco(QPointer<BarcosPagina> self, std::optional<Barco> original, BarcoResultado r) {
     if (!self || self->m_salvando)
-        co_return;
+        return;
     self->m_salvando = true;
     QPointer<BarcoCadastroPage> page = self->m_barcoPage;
     if (page)
@@ -104,73 +117,102 @@ QCoro::Task<> BarcosPagina::salvarBarco(QPointer<BarcosPagina> self, std::option
     const std::shared_ptr<BarcoRepository> repo = self->m_ctx.barcoRepo;
     std::shared_ptr<Preferences> prefs = self->m_container.read(preferencesProvider);
     QPointer<ProviderContainer> container(&self->m_container);
+    QPointer<AppMutation> faixa = self->m_ctx.mutacao(QStringLiteral("barcos"));
     const QString draftKey = BarcoCadastroPage::draftKey(original);
-    const auto fim = [&self] {
+    const std::optional<QString> foto = r.fotoPath;
+
+    AppWrite<Barco> w;
+    if (original) {
+        BarcoAlteracao a;
+        a.ativo = r.ativo;
+        a.nome = r.nome;
+        a.tieRegistro = r.tieRegistro;
+        a.ano = r.ano;
+        a.comprimentoM = r.comprimentoM;
+        const QString id = original->id;
+        w.intent = QStringLiteral("barco:") + id;
+        w.send = [repo, id, a](const QString&) { return repo->update(id, a); };
+    } else {
+        BarcoNovo n{r.nome, r.tieRegistro, r.ano, r.comprimentoM, r.ativo};
+        // Retrying the same boat keeps its key, so a create whose answer was lost is not made twice.
+        w.intent = QString::fromUtf8(QJsonDocument(barcoCreateBody(n)).toJson(QJsonDocument::Compact));
+        w.send = [repo, n](const QString& key) { return repo->create(n, IdempotencyKey(key)); };
+    }
+    const bool novo = !original;
+    w.settle = [self, repo, prefs, container, faixa, draftKey, foto, novo](const Barco& salvo) {
+        // The draft goes only once the boat and its photo are on the service; a new boat's draft moves to
+        // the boat's own key until its photo is sent.
+        if (prefs && !foto)
+            prefs->remove(draftKey);
+        else if (prefs && novo) {
+            prefs->remove(draftKey);
+            prefs->setString(BarcoCadastroPage::draftKey(salvo), *foto);
+        }
+        if (container)
+            container->raise(cadastrosAlterados);
+        if (foto && faixa)
+            enviarFoto(self, faixa, repo, prefs, salvo, *foto);
+    };
+    w.onSuccess = [self, page, foto](const Barco&) {
         if (!self)
             return;
-        self->m_salvando = false;
-        self->render();
+        if (page && self->m_barcoPage == page)
+            self->fecharBarcoPage();
+        // With a photo the save ends when the photo's turn ends.
+        if (!foto)
+            recarregar(self);
     };
-
-    Barco salvo;
-    try {
-        if (original) {
-            BarcoAlteracao a;
-            a.ativo = r.ativo;
-            a.nome = r.nome;
-            a.tieRegistro = r.tieRegistro;
-            a.ano = r.ano;
-            a.comprimentoM = r.comprimentoM;
-            salvo = co_await repo->update(original->id, a);
-        } else {
-            BarcoNovo n{r.nome, r.tieRegistro, r.ano, r.comprimentoM, r.ativo};
-            const QByteArray intent = QJsonDocument(barcoCreateBody(n)).toJson(QJsonDocument::Compact);
-            const IdempotencyKey key = self->m_barcoIntent.keyFor(intent);
-            salvo = co_await repo->create(n, key);
-            if (self)
-                self->m_barcoIntent.succeeded();
-        }
-    } catch (...) {
-        const std::exception_ptr erro = std::current_exception();
-        reportUnexpectedError(QStringLiteral("AjustesBarco"), textoErro(erro));
-        // A refusal of what was typed (a name already in use) says what to change; anything else the fixed
-        // text. Either way on the open page, beside what was typed.
-        const QString fixo = QStringLiteral("Não foi possível salvar o barco. Tente novamente.");
-        const QString doServico = userTextOf(erro, fixo);
-        // The repository's own fallback ("Erro ao ...") says no more than the fixed text.
-        const QString texto = isServiceRefusal(erro) && !failureInfoOf(erro).fallbackText ? doServico : fixo;
+    w.onFailure = [self, page](const WriteFailure& falha) {
+        reportUnexpectedError(QStringLiteral("AjustesBarco"), falha.text);
+        const QString texto =
+            textoDaFalhaDoBarco(falha, QStringLiteral("Não foi possível salvar o barco. Tente novamente."));
         if (page) {
             page->setOcupado(false);
             page->mostrarFalha(texto);
         } else if (self) {
             self->m_ctx.mostrarErro(texto);
         }
-        fim();
+        if (self) {
+            self->m_salvando = false;
+            self->render();
+        }
+    };
+    if (faixa)
+        faixa->run(std::move(w));
+}
+
+void BarcosPagina::enviarFoto(QPointer<BarcosPagina> self, QPointer<AppMutation> faixa,
+                              std::shared_ptr<BarcoRepository> repo, std::shared_ptr<Preferences> prefs,
+                              const Barco& barco, const QString& fotoPath) {
+    const QString id = barco.id;
+    const QString draftKey = BarcoCadastroPage::draftKey(barco);
+    AppWrite<Barco> w;
+    w.intent = QStringLiteral("foto:") + id + QLatin1Char(':') + fotoPath;
+    w.send = [repo, id, fotoPath](const QString& key) {
+        return repo->uploadFoto(id, fotoPath, IdempotencyKey(key));
+    };
+    // A failed upload keeps the draft for the next save.
+    w.settle = [prefs, draftKey](const Barco&) {
+        if (prefs)
+            prefs->remove(draftKey);
+    };
+    w.onSuccess = [self](const Barco&) { recarregar(self); };
+    w.onFailure = [self](const WriteFailure& falha) {
+        reportUnexpectedError(QStringLiteral("AjustesBarcoFoto"), falha.text);
+        if (!self)
+            return;
+        self->m_ctx.mostrarErro(QStringLiteral("Não foi possível enviar a foto. Tente novamente."));
+        recarregar(self);
+    };
+    if (faixa)
+        faixa->run(std::move(w));
+}
+
+// After a save: the list read again, and the save ends.
+QCoro::Task<> BarcosPagina::recarregar(QPointer<BarcosPagina> self) {
+    if (!self)
         co_return;
-    }
-    if (self && page && self->m_barcoPage == page)
-        self->fecharBarcoPage();
-    bool fotoEnviada = !r.fotoPath;
-    if (r.fotoPath) {
-        try {
-            co_await repo->uploadFoto(salvo.id, *r.fotoPath, IdempotencyKey::generate());
-            fotoEnviada = true;
-        } catch (...) {
-            reportUnexpectedError(QStringLiteral("AjustesBarcoFoto"), textoErro(std::current_exception()));
-            if (self)
-                self->m_ctx.mostrarErro(QStringLiteral("Não foi possível enviar a foto. Tente novamente."));
-        }
-    }
-    // The draft goes only once the boat and its photo are on the service; a failed upload keeps it for the
-    // next save. A new boat's draft moves to the boat's own key.
-    if (prefs) {
-        if (fotoEnviada) {
-            prefs->remove(draftKey);
-        } else if (!original && r.fotoPath) {
-            prefs->remove(draftKey);
-            prefs->setString(BarcoCadastroPage::draftKey(salvo), *r.fotoPath);
-        }
-    }
+    const std::shared_ptr<BarcoRepository> repo = self->m_ctx.barcoRepo;
     try {
         const QList<Barco> barcos = co_await repo->list();
         if (self) {
@@ -178,34 +220,49 @@ QCoro::Task<> BarcosPagina::salvarBarco(QPointer<BarcosPagina> self, std::option
             self->m_ctx.renderTodas();
             self->m_ctx.montarGrade();
         }
-        if (container)
-            container->raise(cadastrosAlterados);
     } catch (...) {
         reportUnexpectedError(QStringLiteral("AjustesBarco"), textoErro(std::current_exception()));
         if (self)
             self->m_ctx.mostrarErro(QStringLiteral("Não foi possível salvar o barco. Tente novamente."));
     }
-    fim();
+    if (self) {
+        self->m_salvando = false;
+        self->render();
+    }
 }
 
 void BarcosPagina::desativarBarco(const QString& id) {
-    desativarBarcoFluxo(QPointer<BarcosPagina>(this), id);
+    QPointer<BarcosPagina> self(this);
+    const std::shared_ptr<BarcoRepository> repo = m_ctx.barcoRepo;
+    QPointer<ProviderContainer> container(&m_container);
+    BarcoAlteracao a; // only "ativo": false is sent
+    a.ativo = false;
+    AppWrite<Barco> w;
+    w.intent = QStringLiteral("desativar:") + id;
+    w.send = [repo, id, a](const QString&) { return repo->update(id, a); };
+    w.settle = [container, id](const Barco&) {
+        if (container)
+            container->raise(cadastrosAlterados, id);
+    };
+    w.onSuccess = [self](const Barco&) { listarDepoisDeDesativar(self); };
+    w.onFailure = [self](const WriteFailure& falha) {
+        reportUnexpectedError(QStringLiteral("AjustesBarco"), falha.text);
+        if (self)
+            self->m_ctx.mostrarErro(QStringLiteral("Não foi possível desativar o barco. Tente novamente."));
+    };
+    m_ctx.mutacao(QStringLiteral("barcos"))->run(std::move(w));
 }
 
-QCoro::Task<> BarcosPagina::desativarBarcoFluxo(QPointer<BarcosPagina> self, QString id) {
+QCoro::Task<> BarcosPagina::listarDepoisDeDesativar(QPointer<BarcosPagina> self) {
+    if (!self)
+        co_return;
     const std::shared_ptr<BarcoRepository> repo = self->m_ctx.barcoRepo;
-    QPointer<ProviderContainer> container(&self->m_container);
     try {
-        BarcoAlteracao a; // only "ativo": false is sent
-        a.ativo = false;
-        co_await repo->update(id, a);
         const QList<Barco> barcos = co_await repo->list();
         if (self) {
             self->m_dados.barcos = barcos;
             self->m_ctx.renderTodas();
         }
-        if (container)
-            container->raise(cadastrosAlterados, id);
     } catch (...) {
         reportUnexpectedError(QStringLiteral("AjustesBarco"), textoErro(std::current_exception()));
         if (self)

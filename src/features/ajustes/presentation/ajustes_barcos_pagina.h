@@ -5,6 +5,11 @@
 #include "features/ajustes/presentation/barco_cadastro_page.h"
 
 #include <QPointer>
+#include <memory>
+
+class AppMutation;
+class BarcoRepository;
+class Preferences;
 
 // The boats register ("barcos"): the list, the boat form drawn over the frame, and deactivation.
 class BarcosPagina : public AjustesPagina {
@@ -20,12 +25,14 @@ public:
 private:
     void abrirBarco(int posicao);
     void fecharBarcoPage();
-    static QCoro::Task<> salvarBarco(QPointer<BarcosPagina> self, std::optional<Barco> original,
-                                     BarcoResultado r);
+    static void salvarBarco(QPointer<BarcosPagina> self, std::optional<Barco> original, BarcoResultado r);
+    static void enviarFoto(QPointer<BarcosPagina> self, QPointer<AppMutation> faixa,
+                           std::shared_ptr<BarcoRepository> repo, std::shared_ptr<Preferences> prefs,
+                           const Barco& barco, const QString& fotoPath);
+    static QCoro::Task<> recarregar(QPointer<BarcosPagina> self);
     void desativarBarco(const QString& id);
-    static QCoro::Task<> desativarBarcoFluxo(QPointer<BarcosPagina> self, QString id);
+    static QCoro::Task<> listarDepoisDeDesativar(QPointer<BarcosPagina> self);
 
     bool m_salvando = false;
-    WriteIntent m_barcoIntent;
     QPointer<BarcoCadastroPage> m_barcoPage;
 };

@@ -94,7 +94,7 @@ QString nomeDaFaixa(const QString& chave) {
 } // namespace
 
 AppMutation* AjustesContexto::mutacao(const QString& chave) {
-    AppMutation*& m = m_mutacoes[chave];
+    QPointer<AppMutation>& m = m_mutacoes[chave];
     if (!m)
         m = new AppMutation(tela,
                             AppMutation::Messages{AppMutation::successStyle(), AppMutation::failureStyle(),
@@ -102,6 +102,10 @@ AppMutation* AjustesContexto::mutacao(const QString& chave) {
                                                   QStringLiteral("Não foi possível salvar. Tente novamente."),
                                                   nomeDaFaixa(chave)});
     return m;
+}
+
+const AppMutation* AjustesContexto::mutacaoExistente(const QString& chave) const {
+    return m_mutacoes.value(chave).data();
 }
 
 void AjustesContexto::mostrarErro(const QString& texto) const {

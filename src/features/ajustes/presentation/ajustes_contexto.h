@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -51,6 +52,8 @@ public:
 
     // One lane per register: its writes go out one after another, in the order the user made them.
     AppMutation* mutacao(const QString& chave);
+    // The lane, when one was made for the key.
+    const AppMutation* mutacaoExistente(const QString& chave) const;
     void mostrarErro(const QString& texto) const;
     // A write's failure: in its sheet when one waits for it, else as a message.
     void falhou(const QString& texto, const FimGravacao& fim) const;
@@ -60,7 +63,7 @@ public:
     std::optional<QString> falhaDaPagina(const QString& key) const;
 
 private:
-    QHash<QString, AppMutation*> m_mutacoes;
+    QHash<QString, QPointer<AppMutation>> m_mutacoes;
 };
 
 // A page of the settings screen: builds its body for the frame's page and draws it from the shared data.

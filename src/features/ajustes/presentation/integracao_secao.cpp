@@ -10,6 +10,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_modal.h"
+#include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_sheet.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/text_token.h"
@@ -243,8 +244,13 @@ QCoro::Task<> IntegracaoSecao::validarFluxo(QPointer<IntegracaoSecao> self) {
     std::optional<ImportacaoDreResumo> resumo;
     QString falha;
     try {
-        resumo = co_await repo->validarImportacaoDreHistorico(self->m_barcoId, self->m_conteudo,
-                                                              self->m_nomeArquivo);
+        // A check that stores nothing: counted while out, with nothing to tell after the screen.
+        // Named first: g++ 12 destroys twice what is built inside a co_await expression.
+        const std::function<QCoro::Task<ImportacaoDreResumo>()> enviarEscrita = [&] {
+            return repo->validarImportacaoDreHistorico(self->m_barcoId, self->m_conteudo,
+                                                       self->m_nomeArquivo);
+        };
+        resumo = co_await PendingWrites::count<ImportacaoDreResumo>(enviarEscrita);
     } catch (...) {
         falha = ajustes_logica::semPrefixo(exceptionText(std::current_exception()));
     }
@@ -281,7 +287,13 @@ QCoro::Task<> IntegracaoSecao::importarFluxo(QPointer<IntegracaoSecao> self) {
     std::optional<ImportacaoDreResumo> resumo;
     QString falha;
     try {
-        resumo = co_await repo->importarDreHistorico(barcoId, self->m_conteudo, self->m_nomeArquivo, key);
+        // Named first: g++ 12 destroys twice what is built inside a co_await expression.
+        const std::function<QCoro::Task<ImportacaoDreResumo>()> enviarEscrita = [&] {
+            return repo->importarDreHistorico(barcoId, self->m_conteudo, self->m_nomeArquivo, key);
+        };
+        const QString assuntoEscrita = QStringLiteral("Integração");
+        resumo =
+            co_await PendingWrites::track<ImportacaoDreResumo>(self.data(), assuntoEscrita, enviarEscrita);
     } catch (...) {
         falha = ajustes_logica::semPrefixo(exceptionText(std::current_exception()));
     }

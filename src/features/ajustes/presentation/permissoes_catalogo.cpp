@@ -225,4 +225,20 @@ QJsonObject padrao(const QString& codigo) {
     return mapa;
 }
 
+QJsonObject comoLido(const QJsonObject& mapa, const QString& codigo) {
+    QJsonObject out = mapa;
+    for (const PermModulo& modulo : modulos()) {
+        QJsonObject m = mapaDe(mapa.value(modulo.key));
+        for (const PermTela& tela : modulo.telas) {
+            QJsonObject t = mapaDe(m.value(tela.key));
+            for (const QString& a : tela.acoes)
+                t.insert(a,
+                         hasAppPermission(mapa, AppPermissionTarget{modulo.key, tela.key, a, false}, codigo));
+            m.insert(tela.key, t);
+        }
+        out.insert(modulo.key, m);
+    }
+    return out;
+}
+
 } // namespace perm_catalogo

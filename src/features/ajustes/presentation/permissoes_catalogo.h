@@ -40,5 +40,9 @@ QJsonObject definirTela(QJsonObject mapa, const QString& modulo, const PermTela&
 QJsonObject definirModulo(QJsonObject mapa, const PermModulo& modulo, bool valor);
 // Every catalogue action as the role's defaults decide it for the code.
 QJsonObject padrao(const QString& codigo);
+// A stored map as the navigation guard and the service read it for a user of the profile's code: every
+// catalogue action made explicit with the answer they give (the map's own value, a module stored as a
+// single flag included, else the code's defaults). Keys the catalogue does not know are kept.
+QJsonObject comoLido(const QJsonObject& mapa, const QString& codigo);
 
 } // namespace perm_catalogo

@@ -1,13 +1,21 @@
 #include "features/ajustes/presentation/permissoes_editor.h"
 
 #include "core/state/async_value.h"
-#include "features/cadastros/data/ajustes_registros_repository.h"
 #include "features/ajustes/presentation/ajustes_logica.h"
+#include "features/cadastros/data/ajustes_registros_repository.h"
+#include "shared/widgets/app_mutation.h"
+
+#include <QWidget>
 
 namespace {
 
 QString textoDe(std::exception_ptr e) {
     return ajustes_logica::semPrefixo(exceptionText(e));
+}
+
+// A stored map as a user of the profile gets it, so the editor shows what the service grants.
+QJsonObject mapaComoLido(const PerfilItem& p, const QJsonObject& mapa) {
+    return perm_catalogo::comoLido(mapa, p.codigo.value_or(QString()).trimmed());
 }
 
 } // namespace
@@ -19,12 +27,13 @@ void PermissoesEditor::iniciar(const QList<PerfilItem>& perfis, const QString& s
                                const QJsonObject& mapa, bool lido) {
     m_perfis = perfis;
     m_selecionado = selecionado;
-    m_mapa = lido ? mapa : QJsonObject{};
+    m_mapa = QJsonObject{};
     m_lido = lido && !selecionado.isEmpty();
     m_carregando = false;
     if (const std::optional<PerfilItem> p = perfilPorDisplay(selecionado); p && m_lido) {
-        Fila& f = m_filas[p->id.value_or(QString())];
-        f.gravado = f.ultimo = mapa;
+        m_mapa = mapaComoLido(*p, mapa);
+        Fila& f = fila(p->id.value_or(QString()));
+        f.gravado = f.ultimo = m_mapa;
     }
     Q_EMIT mudou();
 }
@@ -50,10 +59,17 @@ std::optional<PerfilItem> PermissoesEditor::perfilPorDisplay(const QString& disp
 }
 
 bool PermissoesEditor::enviando() const {
-    for (const Fila& f : m_filas)
-        if (f.enviando)
+    for (const QPointer<AppMutation>& m : m_faixas)
+        if (m && (m->isBusy() || m->pending() > 0))
             return true;
     return false;
+}
+
+PermissoesEditor::Fila& PermissoesEditor::fila(const QString& id) {
+    std::shared_ptr<Fila>& f = m_filas[id];
+    if (!f)
+        f = std::make_shared<Fila>();
+    return *f;
 }
 
 bool PermissoesEditor::editavel() const {
@@ -91,7 +107,8 @@ QCoro::Task<> PermissoesEditor::lerTarefa(QPointer<PermissoesEditor> self, quint
         // An answer for a profile no longer selected is dropped: it would be saved under the new one.
         if (!self || self->m_leitura != leitura || self->m_selecionado != display)
             co_return;
-        self->m_mapa = self->mapaAtual(id, lido);
+        const std::optional<PerfilItem> p = self->perfilPorDisplay(display);
+        self->m_mapa = self->mapaAtual(id, p ? mapaComoLido(*p, lido) : lido);
         self->m_lido = true;
         self->m_carregando = false;
         Q_EMIT self->mudou();
@@ -106,8 +123,9 @@ QCoro::Task<> PermissoesEditor::lerTarefa(QPointer<PermissoesEditor> self, quint
 }
 
 QJsonObject PermissoesEditor::mapaAtual(const QString& id, const QJsonObject& lido) {
-    Fila& f = m_filas[id];
-    if (f.enviando || (f.geracao > 0 && f.ultimo != f.gravado))
+    Fila& f = fila(id);
+    const QPointer<AppMutation> faixa = m_faixas.value(id);
+    if ((faixa && (faixa->isBusy() || faixa->pending() > 0)) || (f.geracao > 0 && f.ultimo != f.gravado))
         return f.ultimo;
     f.gravado = f.ultimo = lido;
     return lido;
@@ -143,7 +161,8 @@ QCoro::Task<QList<PerfilItem>> PermissoesEditor::recarregar(QString preferido) {
     if (self->m_leitura == leituraAntes) {
         ++self->m_leitura;
         self->m_selecionado = escolhido ? perfilDisplay(*escolhido) : QString();
-        self->m_mapa = escolhido ? self->mapaAtual(*escolhido->id, mapa) : QJsonObject{};
+        self->m_mapa =
+            escolhido ? self->mapaAtual(*escolhido->id, mapaComoLido(*escolhido, mapa)) : QJsonObject{};
         self->m_lido = escolhido.has_value();
         self->m_carregando = false;
     }
@@ -199,54 +218,74 @@ void PermissoesEditor::editar(QJsonObject novo, bool restaurando) {
         return;
     const QString id = *p->id;
     m_mapa = novo;
-    Fila& f = m_filas[id];
+    Fila& f = fila(id);
     f.ultimo = novo;
     ++f.geracao;
     f.restaurar = restaurando ? f.geracao : 0;
     Q_EMIT mudou();
-    if (!f.enviando)
-        enviar(QPointer<PermissoesEditor>(this), id);
+    enviar(id);
 }
 
-// One write at a time per profile; edits made meanwhile go together in the next one.
-QCoro::Task<> PermissoesEditor::enviar(QPointer<PermissoesEditor> self, QString id) {
-    auto repo = self->m_repo;
-    self->m_filas[id].enviando = true;
-    while (self) {
-        const Fila antes = self->m_filas.value(id);
-        const quint64 geracao = antes.geracao;
-        const QJsonObject mapa = antes.ultimo;
-        try {
-            co_await repo->writePermissoesPerfil(id, mapa);
-            if (!self)
-                co_return;
-            Fila& f = self->m_filas[id];
-            f.gravado = mapa;
-            if (f.restaurar == geracao && f.geracao == geracao)
-                Q_EMIT self->aviso(QStringLiteral("Permissões restauradas para o padrão"));
-        } catch (...) {
-            const QString texto = textoDe(std::current_exception());
-            if (!self)
-                co_return;
-            Fila& f = self->m_filas[id];
-            // Undone only when nothing newer waits: a newer edit replaces this one on the service anyway.
-            if (f.geracao == geracao) {
-                f.ultimo = f.gravado;
-                const std::optional<PerfilItem> atual = self->perfilPorDisplay(self->m_selecionado);
-                if (atual && atual->id == id && self->m_lido) {
-                    self->m_mapa = f.gravado;
-                    Q_EMIT self->mudou();
-                }
-            }
-            Q_EMIT self->falhou(texto);
+namespace {
+
+QCoro::Task<> gravarPermissoes(std::shared_ptr<AjustesRegistrosRepository> repo, QString id,
+                               std::shared_ptr<PermissoesEditor::Fila> f,
+                               std::shared_ptr<QJsonObject> enviado, std::shared_ptr<quint64> geracao) {
+    // Taken when the write's turn comes: the edits made while it waited go with it.
+    f->agendado = false;
+    *enviado = f->ultimo;
+    *geracao = f->geracao;
+    co_await repo->writePermissoesPerfil(id, *enviado);
+}
+
+} // namespace
+
+// One write at a time per profile; edits made meanwhile go together in the next one, which waits in the
+// profile's lane and goes out even when the screen has closed meanwhile.
+void PermissoesEditor::enviar(const QString& id) {
+    std::shared_ptr<Fila> f = m_filas.value(id);
+    if (!f || f->agendado)
+        return;
+    QPointer<AppMutation>& faixa = m_faixas[id];
+    if (!faixa) {
+        AppMutation::Messages m;
+        m.showFailure = false; // the editor tells its own failures
+        m.whileBusy = AppMutation::WhileBusy::Queue;
+        m.fallback = QStringLiteral("Não foi possível salvar. Tente novamente.");
+        m.subject = QStringLiteral("Permissões");
+        faixa = new AppMutation(qobject_cast<QWidget*>(parent()), m);
+    }
+    f->agendado = true;
+    auto repo = m_repo;
+    auto enviado = std::make_shared<QJsonObject>();
+    auto geracao = std::make_shared<quint64>(0);
+    QPointer<PermissoesEditor> self(this);
+    AppWrite<void> w;
+    w.intent = QStringLiteral("permissoes:") + id;
+    w.send = [repo, id, f, enviado, geracao](const QString&) {
+        return gravarPermissoes(repo, id, f, enviado, geracao);
+    };
+    w.settle = [f, enviado] { f->gravado = *enviado; };
+    w.onSuccess = [self, f, geracao] {
+        if (self && f->restaurar == *geracao && f->geracao == *geracao)
+            Q_EMIT self->aviso(QStringLiteral("Permissões restauradas para o padrão"));
+        if (self)
+            Q_EMIT self->mudou();
+    };
+    w.onFailure = [self, id, f, geracao](const WriteFailure& falha) {
+        if (!self)
+            return;
+        // Undone only when nothing newer waits: a newer edit replaces this one on the service anyway.
+        if (f->geracao == *geracao) {
+            f->ultimo = f->gravado;
+            const std::optional<PerfilItem> atual = self->perfilPorDisplay(self->m_selecionado);
+            if (atual && atual->id == id && self->m_lido)
+                self->m_mapa = f->gravado;
         }
-        if (!self || self->m_filas.value(id).geracao == geracao)
-            break;
-    }
-    if (self) {
-        self->m_filas[id].enviando = false;
         Q_EMIT self->mudou();
-    }
+        Q_EMIT self->falhou(ajustes_logica::semPrefixo(falha.text));
+    };
+    faixa->run(std::move(w));
 }
 
 #include "moc_permissoes_editor.cpp"

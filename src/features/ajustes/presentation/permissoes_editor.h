@@ -11,14 +11,17 @@
 #include <qcoro/qcorotask.h>
 
 class AjustesRegistrosRepository;
+class AppMutation;
 
 // The permission editor's state and its writes. One profile is selected at a time; its map is read from the
-// service and every change sends the profile's whole map. Per profile the writes go one at a time and only
-// the latest map follows the one in flight, so the service always ends with the last edit. Nothing is
-// editable until the selected profile's map was read: a map built from nothing would replace the stored one.
+// service and every change sends the profile's whole map. Per profile the writes go one at a time through a
+// write lane and only the latest map follows the one in flight, also after the screen has closed, so the
+// service always ends with the last edit (a revocation is never left behind). Nothing is editable until the
+// selected profile's map was read: a map built from nothing would replace the stored one.
 class PermissoesEditor final : public QObject {
     Q_OBJECT
 public:
+    // The parent widget, when given, is the screen the lanes' messages belong to.
     PermissoesEditor(std::shared_ptr<AjustesRegistrosRepository> repo, QObject* parent = nullptr);
 
     // The screen's first load: the profiles, the first offered one and its map (read or not).
@@ -52,22 +55,25 @@ Q_SIGNALS:
     void falhou(const QString& texto);
     void aviso(const QString& texto);
 
-private:
+public:
+    // A profile's whole-map writes, shared with the writes still waiting in its lane.
     struct Fila {
         QJsonObject ultimo;  // the latest map edited for the profile
         QJsonObject gravado; // the map last known stored
         quint64 geracao = 0;
         quint64 restaurar = 0; // the edit that restored the defaults, if any
-        bool enviando = false;
+        bool agendado = false; // a write waits in the lane and will carry the latest map
     };
 
+private:
     std::optional<PerfilItem> perfilPorDisplay(const QString& display) const;
     bool editavel() const;
     void editar(QJsonObject novo, bool restaurando = false);
     void ler(const QString& display);
     static QCoro::Task<> lerTarefa(QPointer<PermissoesEditor> self, quint64 leitura, QString display,
                                    QString id);
-    static QCoro::Task<> enviar(QPointer<PermissoesEditor> self, QString id);
+    void enviar(const QString& id);
+    Fila& fila(const QString& id);
     // The map to show for a profile just read: its unsent edits, if any, win over the answer.
     QJsonObject mapaAtual(const QString& id, const QJsonObject& lido);
 
@@ -79,5 +85,6 @@ private:
     bool m_carregando = false;
     bool m_lido = false;
     quint64 m_leitura = 0;        // the selection's read; an older answer is dropped
-    QHash<QString, Fila> m_filas; // by profile id
+    QHash<QString, std::shared_ptr<Fila>> m_filas;  // by profile id
+    QHash<QString, QPointer<AppMutation>> m_faixas; // by profile id
 };

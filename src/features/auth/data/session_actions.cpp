@@ -8,6 +8,7 @@
 #include "features/auth/data/device_login_history_service.h"
 #include "features/auth/data/organization_context_controller.h"
 #include "features/auth/data/session_neighbours.h"
+#include "shared/widgets/app_mutation.h"
 
 QCoro::Task<void> performLogout(ProviderContainer* container) {
     std::shared_ptr<PushService> push;
@@ -35,6 +36,8 @@ QCoro::Task<std::optional<QString>> completeLogin(ProviderContainer* container, 
     // session rather than by "Sair") refuses to send.
     container->invalidate(httpClientProvider);
     container->wakeAfterSignIn();
+    // A write of the previous sign-in that ends from now on tells this user nothing.
+    PendingWrites::instance().signedIn();
     // The same user signing in again also starts without a boat.
     co_await session_neighbours::clearSelectedBarco(container);
     container->invalidate(currentPapelProvider);

@@ -24,6 +24,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_sign_out_wait.h"
 #include "shared/widgets/app_snackbar.h"
@@ -268,7 +269,10 @@ QCoro::Task<> ContaScreen::cancelar(QPointer<ContaScreen> self, QPointer<AppDial
     bool ok = false;
     QString falha;
     try {
-        co_await repo->cancelarExclusao();
+        // Named first: g++ 12 destroys twice what is built inside a co_await expression.
+        const std::function<QCoro::Task<void>()> enviarEscrita = [&] { return repo->cancelarExclusao(); };
+        const QString assuntoEscrita = QStringLiteral("Cancelamento da exclusão da conta");
+        co_await PendingWrites::track<void>(self.data(), assuntoEscrita, enviarEscrita);
         ok = true;
     } catch (...) {
         falha = conta_logica::textoDoErro(std::current_exception());
@@ -303,10 +307,10 @@ QCoro::Task<> ContaScreen::sairAgora(QPointer<ContaScreen> self) {
         falha = QStringLiteral("Não foi possível sair: os dados desta sessão não puderam ser limpos. "
                                "Tente novamente.");
     }
+    const QString perdidas = signOutReport(naoSalvas);
     if (!self)
         co_return;
     self->m_sair->setEnabled(true);
-    const QString perdidas = naoSalvas > 0 ? unsavedChangesText(naoSalvas) : QString();
     if (!falha.isEmpty()) {
         AppSnackbar::show(self, perdidas.isEmpty() ? falha : falha + QLatin1Char(' ') + perdidas,
                           {.isError = true});

@@ -13,6 +13,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_style.h"
@@ -203,7 +204,13 @@ QCoro::Task<void> ExcluirContaScreen::solicitar(QPointer<ExcluirContaScreen> sel
     QPointer<ProviderContainer> container(&self->m_container);
     const IdempotencyKey key = self->m_intent.keyFor();
     try {
-        const LgpdExclusaoResponse resposta = co_await repo->solicitarExclusao(key);
+        // Named first: g++ 12 destroys twice what is built inside a co_await expression.
+        const std::function<QCoro::Task<LgpdExclusaoResponse>()> enviarEscrita = [&] {
+            return repo->solicitarExclusao(key);
+        };
+        const QString assuntoEscrita = QStringLiteral("Pedido de exclusão da conta");
+        const LgpdExclusaoResponse resposta =
+            co_await PendingWrites::track<LgpdExclusaoResponse>(self.data(), assuntoEscrita, enviarEscrita);
         // The account screen's banner reads the record again, even when this screen has gone.
         if (container)
             container->raise(contaExclusaoAlterada);

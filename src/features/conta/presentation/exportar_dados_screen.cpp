@@ -14,6 +14,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/widget_style.h"
@@ -110,7 +111,12 @@ QCoro::Task<void> ExportarDadosScreen::exportar(QPointer<ExportarDadosScreen> se
             texto = co_await repo->exportarDados();
         } else {
             const IdempotencyKey key = self->m_intent.keyFor();
-            texto = co_await repo->exportarDadosUsuario(key);
+            // Asks for a copy, changes nothing: counted while out, with nothing to tell after the screen.
+            // Named first: g++ 12 destroys twice what is built inside a co_await expression.
+            const std::function<QCoro::Task<QString>()> enviarEscrita = [&] {
+                return repo->exportarDadosUsuario(key);
+            };
+            texto = co_await PendingWrites::count<QString>(enviarEscrita);
             if (self)
                 self->m_intent.succeeded();
         }

@@ -1,14 +1,20 @@
 #include "features/financeiro/data/financeiro_providers.h"
+#include "shared/widgets/app_mutation.h"
 
 // The list holders, apart from the asynchronous holders and balances in financeiro_providers.cpp: each file
 // instantiates a share of the holder templates, which made one file the longest step of the build.
 
 namespace {
 
-// Its outcome is ignored and never reported: the list is what the user waits for.
+// Its outcome is ignored and never reported: the list is what the user waits for. Still a write: a sign-out
+// waits for it, so it never goes out after its sign-in.
 QCoro::Task<> marcarVencidas(std::shared_ptr<FinanceiroRepository> repo) {
     try {
-        co_await repo->atualizarContasVencidas();
+        // Named first: g++ 12 destroys twice what is built inside a co_await expression.
+        const std::function<QCoro::Task<void>()> enviarEscrita = [&] {
+            return repo->atualizarContasVencidas();
+        };
+        co_await PendingWrites::count<void>(enviarEscrita);
     } catch (...) {
     }
 }

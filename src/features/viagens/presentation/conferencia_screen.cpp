@@ -489,7 +489,12 @@ QCoro::Task<> ConferenciaScreen::reabrir(QPointer<ConferenciaScreen> self,
     self->render();
     std::exception_ptr erro;
     try {
-        co_await repo->deleteConferencia(id, conferenciaId);
+        // Named first: g++ 12 destroys twice what is built inside a co_await expression.
+        const std::function<QCoro::Task<void>()> enviarEscrita = [&] {
+            return repo->deleteConferencia(id, conferenciaId);
+        };
+        const QString assuntoEscrita = QStringLiteral("Conferência");
+        co_await PendingWrites::track<void>(self.data(), assuntoEscrita, enviarEscrita);
     } catch (...) {
         erro = std::current_exception();
     }

@@ -407,10 +407,13 @@ QCoro::Task<> ProducaoScreen::salvar(QPointer<ProducaoScreen> self, QPointer<Pro
     std::optional<Largada> resposta;
     std::exception_ptr erro;
     try {
-        if (largadaId)
-            resposta = co_await repo->updateLargada(viagemId, *largadaId, corpo);
-        else
-            resposta = co_await repo->registrarLargada(viagemId, corpo, IdempotencyKey(chave));
+        // Named first: g++ 12 destroys twice what is built inside a co_await expression.
+        const std::function<QCoro::Task<Largada>()> enviarEscrita = [&] {
+            return largadaId ? repo->updateLargada(viagemId, *largadaId, corpo)
+                             : repo->registrarLargada(viagemId, corpo, IdempotencyKey(chave));
+        };
+        const QString assuntoEscrita = QStringLiteral("Produção");
+        resposta = co_await PendingWrites::track<Largada>(self.data(), assuntoEscrita, enviarEscrita);
     } catch (...) {
         erro = std::current_exception();
     }
@@ -479,7 +482,12 @@ QCoro::Task<> ProducaoScreen::excluir(QPointer<ProducaoScreen> self, QPointer<Pr
     std::exception_ptr erro;
     if (largadaId) { // a haul never saved sends nothing
         try {
-            co_await repo->deleteLargada(viagemId, *largadaId);
+            // Named first: g++ 12 destroys twice what is built inside a co_await expression.
+            const std::function<QCoro::Task<void>()> enviarEscrita = [&] {
+                return repo->deleteLargada(viagemId, *largadaId);
+            };
+            const QString assuntoEscrita = QStringLiteral("Produção");
+            co_await PendingWrites::track<void>(self.data(), assuntoEscrita, enviarEscrita);
         } catch (...) {
             erro = std::current_exception();
         }

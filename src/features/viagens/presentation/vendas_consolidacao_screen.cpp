@@ -19,6 +19,7 @@
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_modal.h"
+#include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_status_badge.h"
 #include "shared/widgets/app_text_field.h"
@@ -327,7 +328,12 @@ QCoro::Task<> VendasConsolidacaoScreen::editar(QPointer<VendasConsolidacaoScreen
     QPointer<ProviderContainer> container(&self->m_container);
     std::optional<QString> erro;
     try {
-        co_await repo->updateVenda(viagemId, venda.id, *corpo);
+        // Named first: g++ 12 destroys twice what is built inside a co_await expression.
+        const std::function<QCoro::Task<void>()> enviarEscrita = [&] {
+            return repo->updateVenda(viagemId, venda.id, *corpo);
+        };
+        const QString assuntoEscrita = QStringLiteral("Consolidação");
+        co_await PendingWrites::track<void>(self.data(), assuntoEscrita, enviarEscrita);
     } catch (...) {
         erro = exceptionText(std::current_exception());
     }
@@ -362,7 +368,12 @@ QCoro::Task<> VendasConsolidacaoScreen::excluir(QPointer<VendasConsolidacaoScree
     QPointer<ProviderContainer> container(&self->m_container);
     std::optional<QString> erro;
     try {
-        co_await repo->deleteVenda(viagemId, venda.id);
+        // Named first: g++ 12 destroys twice what is built inside a co_await expression.
+        const std::function<QCoro::Task<void>()> enviarEscrita = [&] {
+            return repo->deleteVenda(viagemId, venda.id);
+        };
+        const QString assuntoEscrita = QStringLiteral("Consolidação");
+        co_await PendingWrites::track<void>(self.data(), assuntoEscrita, enviarEscrita);
     } catch (...) {
         erro = exceptionText(std::current_exception());
     }
