@@ -49,20 +49,20 @@ namespace {
 
 QCoro::Task<> signOut(QPointer<QWidget> from, ProviderContainer* container, Router* router) {
     const int unsaved = co_await awaitWritesBeforeSignOut(from);
-    const std::optional<QString> failure = co_await shellPerformLogout(*container);
+    const std::optional<QString> failure =
+        co_await shellPerformLogout(*container, [router] { return router->go(QStringLiteral("/login")); });
     SnackbarOptions options;
     options.isError = true;
-    if (!failure) {
-        router->go(QStringLiteral("/login"));
-        // Over the sign-in screen: the chrome that asked has gone with the session.
-        if (unsaved > 0 && AppSnackbarHost::root())
-            AppSnackbarHost::root()->showMessage(unsavedChangesText(unsaved), options);
+    const QString text =
+        failure ? (unsaved > 0 ? *failure + QLatin1Char(' ') + unsavedChangesText(unsaved) : *failure)
+                : (unsaved > 0 ? unsavedChangesText(unsaved) : QString());
+    if (text.isEmpty())
         co_return;
-    }
-    if (from)
-        AppSnackbar::show(from,
-                          unsaved > 0 ? *failure + QLatin1Char(' ') + unsavedChangesText(unsaved) : *failure,
-                          options);
+    // Over the sign-in screen once the screen was left: the chrome that asked goes with the session.
+    if (failure && from && from->isVisible())
+        AppSnackbar::show(from, text, options);
+    else if (AppSnackbarHost::root())
+        AppSnackbarHost::root()->showMessage(text, options);
 }
 
 } // namespace

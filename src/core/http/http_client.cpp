@@ -152,6 +152,9 @@ QJsonValue decodeLeniently(const QByteArray& body) {
 // How many times a call whose connection closed before its answer is sent again.
 constexpr int kRepeatsAfterClosedConnection = 1;
 
+// A connection the service closed without an answer (RemoteHostClosedError) is no lost connection: the
+// service was reached and may have carried the call out, so it falls to Unknown, whose text is the
+// operation's own, not "Sem conexao".
 HttpFailureKind kindOf(QNetworkReply::NetworkError error) {
     switch (error) {
     case QNetworkReply::TimeoutError:
@@ -161,7 +164,6 @@ HttpFailureKind kindOf(QNetworkReply::NetworkError error) {
     case QNetworkReply::SslHandshakeFailedError:
         return HttpFailureKind::BadCertificate;
     case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
@@ -253,8 +255,11 @@ QCoro::Task<HttpResponse> HttpClient::put(QString path, HttpBody body, HttpOptio
 QCoro::Task<HttpResponse> HttpClient::patch(QString path, HttpBody body, HttpOptions options) {
     return send({"PATCH", std::move(path), std::move(body), std::move(options)});
 }
-QCoro::Task<HttpResponse> HttpClient::del(QString path, HttpBody body, HttpOptions options) {
-    return send({"DELETE", std::move(path), std::move(body), std::move(options)});
+QCoro::Task<HttpResponse> HttpClient::del(QString path, IdempotencyKey key, HttpBody body,
+                                          HttpOptions options) {
+    HttpRequest request{"DELETE", std::move(path), std::move(body), std::move(options)};
+    request.setHeader(kIdempotencyKeyHeader, key.text().toUtf8());
+    return send(std::move(request));
 }
 
 QUrl HttpClient::urlFor(const HttpRequest& request) const {
@@ -354,8 +359,9 @@ QCoro::Task<HttpResponse> HttpClient::perform(HttpRequest request) {
     for (int attempt = 0;; ++attempt) {
         QElapsedTimer elapsed;
         elapsed.start();
-        reply.reset(sendsBody ? m_network->sendCustomRequest(networkRequest, request.method, request.body.data())
-                              : m_network->sendCustomRequest(networkRequest, request.method));
+        reply.reset(sendsBody
+                        ? m_network->sendCustomRequest(networkRequest, request.method, request.body.data())
+                        : m_network->sendCustomRequest(networkRequest, request.method));
         watch = std::make_unique<TransferWatch>(reply.get(), connectTimeout, sendTimeout, receiveTimeout,
                                                 sendsBody);
 
@@ -368,8 +374,8 @@ QCoro::Task<HttpResponse> HttpClient::perform(HttpRequest request) {
                                   << (statusAttribute.isValid() ? statusAttribute.toString()
                                                                 : reply->errorString())
                                   << elapsed.elapsed() << "ms";
-        const bool closedBeforeAnswer = error == QNetworkReply::RemoteHostClosedError &&
-                                        !statusAttribute.isValid() && !watch->expired();
+        const bool closedBeforeAnswer =
+            error == QNetworkReply::RemoteHostClosedError && !statusAttribute.isValid() && !watch->expired();
         if (!(closedBeforeAnswer && repeatable && attempt < kRepeatsAfterClosedConnection))
             break;
     }

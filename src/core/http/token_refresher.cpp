@@ -33,7 +33,8 @@ QByteArray bearer(const QString& token) {
 
 TokenRefresher::TokenRefresher(std::shared_ptr<SecureStorageService> storage,
                                std::shared_ptr<HttpClient> bareClient, SessionCallbacks callbacks)
-    : m_storage(std::move(storage)), m_bareClient(std::move(bareClient)), m_callbacks(std::move(callbacks)) {}
+    : m_storage(std::move(storage)), m_bareClient(std::move(bareClient)), m_callbacks(std::move(callbacks)),
+      m_signIn(m_storage->signInGeneration()) {}
 
 bool TokenRefresher::isAuthPath(const QString& path) {
     const QString bare = path.section(QLatin1Char('?'), 0, 0);
@@ -61,15 +62,13 @@ void TokenRefresher::requestStep(HttpRequest& request) {
                           QStringLiteral("the sign-in of this client has ended"));
     const std::optional<QString> token = m_storage->readToken();
     if (token && !token->isEmpty()) {
-        if (!m_signIn)
-            m_signIn = m_storage->signInGeneration();
         markSessionActive();
         request.setHeader("Authorization", bearer(*token));
     }
 }
 
 bool TokenRefresher::signInEnded() const {
-    return m_signIn && *m_signIn != m_storage->signInGeneration();
+    return m_signIn != m_storage->signInGeneration();
 }
 
 QCoro::Task<HttpResponse> TokenRefresher::errorStep(std::shared_ptr<HttpClient> client, HttpRequest request,
@@ -88,6 +87,11 @@ QCoro::Task<HttpResponse> TokenRefresher::errorStep(std::shared_ptr<HttpClient> 
     }
     if (failure.status() != 401 || isAuthPath(request.path))
         throw failure;
+    // Sent with nobody signed in (a screen still reading as it leaves after "Sair"): there is no session
+    // to renew or end, and nothing to tell.
+    const QByteArray sent = request.header("Authorization");
+    if (sent.isEmpty())
+        throw failure;
     if (request.extraIsTrue(kAuthRetry)) {
         expireSession();
         throw failure;
@@ -95,7 +99,6 @@ QCoro::Task<HttpResponse> TokenRefresher::errorStep(std::shared_ptr<HttpClient> 
     // A 401 for a token that has been replaced meanwhile (a renewal of a wave of calls that all left with
     // the old token finished before this answer came back) is repeated with the stored token: renewing
     // again would spend the refresh token once per wave.
-    const QByteArray sent = request.header("Authorization");
     std::optional<QString> token;
     if (const std::optional<QString> stored = m_storage->readToken();
         !m_inFlight && stored && !stored->isEmpty() && bearer(*stored) != sent)
