@@ -341,7 +341,7 @@ public:
                     pendentes.isEmpty() ? QStringLiteral("Registrar pagamento")
                                         : QStringLiteral("Finalizar pacote de cheques"),
                     kPagar),
-          m_saldo(saldo), m_data(QDate::currentDate()) {
+          m_data(QDate::currentDate()) {
         setObjectName(QStringLiteral("pagarDialog"));
         if (!pendentes.isEmpty()) {
             mostrarPacotes(this, conta, pendentes, saldo);
@@ -397,7 +397,6 @@ private:
         self->m_dataBotao->setText(self->textoData());
     }
 
-    Dinheiro m_saldo;
     QDate m_data;
     QLineEdit* m_campo = nullptr;
     AppButton* m_dataBotao = nullptr;
