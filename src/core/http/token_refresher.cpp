@@ -33,8 +33,7 @@ QByteArray bearer(const QString& token) {
 
 TokenRefresher::TokenRefresher(std::shared_ptr<SecureStorageService> storage,
                                std::shared_ptr<HttpClient> bareClient, SessionCallbacks callbacks)
-    : m_storage(std::move(storage)), m_bareClient(std::move(bareClient)), m_callbacks(std::move(callbacks)),
-      m_signIn(m_storage->signInGeneration()) {}
+    : m_storage(std::move(storage)), m_bareClient(std::move(bareClient)), m_callbacks(std::move(callbacks)) {}
 
 bool TokenRefresher::isAuthPath(const QString& path) {
     const QString bare = path.section(QLatin1Char('?'), 0, 0);
@@ -60,6 +59,10 @@ void TokenRefresher::requestStep(HttpRequest& request) {
     if (signInEnded())
         throw HttpFailure(HttpFailureKind::SignInEnded,
                           QStringLiteral("the sign-in of this client has ended"));
+    // Bound from its first request, with a token or without one: a request made with nobody signed in
+    // belongs to that moment and is never repeated under the sign-in that comes after it.
+    if (!m_signIn)
+        m_signIn = m_storage->signInGeneration();
     const std::optional<QString> token = m_storage->readToken();
     if (token && !token->isEmpty()) {
         markSessionActive();
@@ -68,7 +71,7 @@ void TokenRefresher::requestStep(HttpRequest& request) {
 }
 
 bool TokenRefresher::signInEnded() const {
-    return m_signIn != m_storage->signInGeneration();
+    return m_signIn && *m_signIn != m_storage->signInGeneration();
 }
 
 QCoro::Task<HttpResponse> TokenRefresher::errorStep(std::shared_ptr<HttpClient> client, HttpRequest request,
