@@ -52,7 +52,7 @@ QAbstractButton* AppOverStandin::chromeButton(const QString& tooltip) const {
     return nullptr;
 }
 
-void signInThroughLoginScreen(QuillmarApp& window, const QString& usuario) {
+void signInThroughLoginScreen(QuillmarApp& window, const QString& usuario, const QString& landing) {
     QTRY_COMPARE(window.router().currentLocation(), QStringLiteral("/login"));
     QLineEdit* user = nullptr;
     QTRY_FIND(user, window.findChild<QLineEdit*>(QStringLiteral("usuario-input")));
@@ -63,5 +63,5 @@ void signInThroughLoginScreen(QuillmarApp& window, const QString& usuario) {
     password->clear();
     QTest::keyClicks(password, StandinFixture::demoPassword());
     QTest::mouseClick(window.findChild<EntrarButton*>(), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(window.router().currentLocation(), QStringLiteral("/home"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.router().currentLocation(), landing, 10000);
 }

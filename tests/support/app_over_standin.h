@@ -32,7 +32,7 @@ struct AppOverStandin {
     QAbstractButton* chromeButton(const QString& tooltip) const;
 };
 
-// Signs in through the sign-in screen, as a user would, and waits for the landing route ("/home" for the
-// demo users that sign in in these tests). A failure ends the caller's test: check
-// QTest::currentTestFailed().
-void signInThroughLoginScreen(QuillmarApp& window, const QString& usuario);
+// Signs in through the sign-in screen, as a user would, and waits for the user's landing route. A failure
+// ends the caller's test: check QTest::currentTestFailed().
+void signInThroughLoginScreen(QuillmarApp& window, const QString& usuario,
+                              const QString& landing = QStringLiteral("/home"));

@@ -282,10 +282,11 @@ BarcoChoice resolveBarcoChoice(const std::optional<QList<Barco>>& barcos,
     return c;
 }
 
-QCoro::Task<std::optional<QString>> shellPerformLogout(ProviderContainer& container) {
+QCoro::Task<std::optional<QString>> shellPerformLogout(ProviderContainer& container,
+                                                       std::function<QCoro::Task<>()> leave) {
     // A failed sign-out must not look like one that worked: the user stays where they are and is told why.
     try {
-        co_await performLogout(&container);
+        co_await performLogout(&container, std::move(leave));
     } catch (const SecureStoreError&) {
         co_return QStringLiteral(
             "Não foi possível sair: as credenciais salvas neste computador não puderam ser apagadas. "

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/permissions/app_permission.h"
+#include "features/barcos/data/barco.h"
 #include "features/cadastros/data/cadastro_items.h"
 #include "features/cadastros/data/pescador_item.h"
-#include "features/barcos/data/barco.h"
 #include "features/financeiro/data/financeiro_models.h"
 #include "features/viagens/data/models/viagem.h"
 
@@ -99,6 +99,8 @@ struct BarcoChoice {
 BarcoChoice resolveBarcoChoice(const std::optional<QList<Barco>>& barcos,
                                const std::optional<QString>& selected);
 
-// Sign-out: ends the session and drops what was cached about the user. None when it did, and the caller
-// then goes to "/login"; otherwise the text that tells the user why it failed (they stay where they are).
-QCoro::Task<std::optional<QString>> shellPerformLogout(ProviderContainer& container);
+// Sign-out: ends the session, leaves the screen through `leave` (to "/login") and drops what was cached
+// about the user. None when it did; otherwise the text that tells the user why it failed (they stay where
+// they are when it failed before `leave`).
+QCoro::Task<std::optional<QString>> shellPerformLogout(ProviderContainer& container,
+                                                       std::function<QCoro::Task<>()> leave);

@@ -49,20 +49,19 @@ namespace {
 
 QCoro::Task<> signOut(QPointer<QWidget> from, ProviderContainer* container, Router* router) {
     const int unsaved = co_await awaitWritesBeforeSignOut(from);
-    const std::optional<QString> failure = co_await shellPerformLogout(*container);
+    const std::optional<QString> failure =
+        co_await shellPerformLogout(*container, [router] { return router->go(QStringLiteral("/login")); });
     SnackbarOptions options;
     options.isError = true;
-    if (!failure) {
-        router->go(QStringLiteral("/login"));
-        // Over the sign-in screen: the chrome that asked has gone with the session.
-        const QString report = signOutReport(unsaved);
-        if (!report.isEmpty() && AppSnackbarHost::root())
-            AppSnackbarHost::root()->showMessage(report, options);
-        co_return;
-    }
     const QString report = signOutReport(unsaved);
-    if (from)
-        AppSnackbar::show(from, report.isEmpty() ? *failure : *failure + QLatin1Char(' ') + report, options);
+    const QString text = failure ? (report.isEmpty() ? *failure : *failure + QLatin1Char(' ') + report) : report;
+    if (text.isEmpty())
+        co_return;
+    // Over the sign-in screen once the screen was left: the chrome that asked goes with the session.
+    if (failure && from && from->isVisible())
+        AppSnackbar::show(from, text, options);
+    else if (AppSnackbarHost::root())
+        AppSnackbarHost::root()->showMessage(text, options);
 }
 
 } // namespace

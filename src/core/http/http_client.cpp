@@ -157,6 +157,9 @@ QJsonValue decodeLeniently(const QByteArray& body) {
 // How many times a call whose connection closed before its answer is sent again.
 constexpr int kRepeatsAfterClosedConnection = 1;
 
+// A connection the service closed without an answer (RemoteHostClosedError) is no lost connection: the
+// service was reached and may have carried the call out, so it falls to Unknown, whose text is the
+// operation's own, not "Sem conexao".
 HttpFailureKind kindOf(QNetworkReply::NetworkError error) {
     switch (error) {
     case QNetworkReply::TimeoutError:
@@ -166,7 +169,6 @@ HttpFailureKind kindOf(QNetworkReply::NetworkError error) {
     case QNetworkReply::SslHandshakeFailedError:
         return HttpFailureKind::BadCertificate;
     case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
@@ -258,8 +260,11 @@ QCoro::Task<HttpResponse> HttpClient::put(QString path, HttpBody body, HttpOptio
 QCoro::Task<HttpResponse> HttpClient::patch(QString path, HttpBody body, HttpOptions options) {
     return send({"PATCH", std::move(path), std::move(body), std::move(options)});
 }
-QCoro::Task<HttpResponse> HttpClient::del(QString path, HttpBody body, HttpOptions options) {
-    return send({"DELETE", std::move(path), std::move(body), std::move(options)});
+QCoro::Task<HttpResponse> HttpClient::del(QString path, IdempotencyKey key, HttpBody body,
+                                          HttpOptions options) {
+    HttpRequest request{"DELETE", std::move(path), std::move(body), std::move(options)};
+    request.setHeader(kIdempotencyKeyHeader, key.text().toUtf8());
+    return send(std::move(request));
 }
 
 QUrl HttpClient::urlFor(const HttpRequest& request) const {

@@ -94,7 +94,10 @@ public:
     QCoro::Task<HttpResponse> post(QString path, HttpBody body, IdempotencyKey key, HttpOptions options = {});
     QCoro::Task<HttpResponse> put(QString path, HttpBody body = {}, HttpOptions options = {});
     QCoro::Task<HttpResponse> patch(QString path, HttpBody body = {}, HttpOptions options = {});
-    QCoro::Task<HttpResponse> del(QString path, HttpBody body = {}, HttpOptions options = {});
+    // Every DELETE names its key too: when its answer is lost the network layer sends it again, and without
+    // the key the service would answer that resend "not found" for a deletion it made.
+    QCoro::Task<HttpResponse> del(QString path, IdempotencyKey key, HttpBody body = {},
+                                  HttpOptions options = {});
     // Refuses, before anything is sent: a POST without "Idempotency-Key" (std::logic_error, a programming
     // error), and a path with a "." or ".." segment, encoded or not (HttpFailure of kind Unknown): the URL
     // layer would resolve it to another resource.

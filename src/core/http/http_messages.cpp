@@ -106,6 +106,27 @@ FailureInfo failureInfoOf(const std::exception_ptr& failure) {
     return info;
 }
 
+bool FailureInfo::outcomeUnknown() const {
+    if (status && (*status < 200 || *status > 299))
+        return false;
+    if (!kind)
+        return true;
+    switch (*kind) {
+    case HttpFailureKind::ConnectionTimeout:
+    case HttpFailureKind::BadCertificate:
+    case HttpFailureKind::ConnectionError:
+    case HttpFailureKind::SignInEnded:
+        return false;
+    case HttpFailureKind::SendTimeout:
+    case HttpFailureKind::ReceiveTimeout:
+    case HttpFailureKind::BadResponse:
+    case HttpFailureKind::Cancel:
+    case HttpFailureKind::Unknown:
+        break;
+    }
+    return true;
+}
+
 bool isServiceRefusal(const std::exception_ptr& failure) {
     const std::optional<int> status = failureInfoOf(failure).status;
     return status == 409 || status == 422;

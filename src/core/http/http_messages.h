@@ -39,6 +39,10 @@ struct FailureInfo {
 
     bool sessionExpired() const { return status == 401; }
     bool forbidden() const { return status == 403; }
+    // A write that failed this way may still have been carried out: the request may have left and no
+    // answer said otherwise (a cut or late answer, one that could not be read, anything unexplained). Only
+    // a refusal the service answered, or a request that never left, is known not to have changed anything.
+    bool outcomeUnknown() const;
 };
 FailureInfo failureInfoOf(const std::exception_ptr& failure);
 

@@ -8,9 +8,10 @@
 // service recognises a repeated submission of the same write.
 QString generateIdempotencyKey();
 
-// The "Idempotency-Key" of one POST. The client's post() takes one, so no POST leaves without it: the
-// network layer may resend a POST by itself when a connection drops after the service saved it, and the
-// key is what lets the service answer the resend with the first result instead of writing twice.
+// The "Idempotency-Key" of one POST or DELETE. The client's post() and del() take one, so none leaves
+// without it: the network layer may resend a call by itself when a connection drops after the service
+// carried it out, and the key is what lets the service answer the resend with the first result instead of
+// writing twice (or, for a deletion, answering "not found").
 class IdempotencyKey {
 public:
     static IdempotencyKey generate() { return IdempotencyKey(generateIdempotencyKey()); }

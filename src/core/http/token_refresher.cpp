@@ -59,10 +59,12 @@ void TokenRefresher::requestStep(HttpRequest& request) {
     if (signInEnded())
         throw HttpFailure(HttpFailureKind::SignInEnded,
                           QStringLiteral("the sign-in of this client has ended"));
+    // Bound from its first request, with a token or without one: a request made with nobody signed in
+    // belongs to that moment and is never repeated under the sign-in that comes after it.
+    if (!m_signIn)
+        m_signIn = m_storage->signInGeneration();
     const std::optional<QString> token = m_storage->readToken();
     if (token && !token->isEmpty()) {
-        if (!m_signIn)
-            m_signIn = m_storage->signInGeneration();
         markSessionActive();
         request.setHeader("Authorization", bearer(*token));
     }
@@ -88,6 +90,11 @@ QCoro::Task<HttpResponse> TokenRefresher::errorStep(std::shared_ptr<HttpClient> 
     }
     if (failure.status() != 401 || isAuthPath(request.path))
         throw failure;
+    // Sent with nobody signed in (a screen still reading as it leaves after "Sair"): there is no session
+    // to renew or end, and nothing to tell.
+    const QByteArray sent = request.header("Authorization");
+    if (sent.isEmpty())
+        throw failure;
     if (request.extraIsTrue(kAuthRetry)) {
         expireSession();
         throw failure;
@@ -95,7 +102,6 @@ QCoro::Task<HttpResponse> TokenRefresher::errorStep(std::shared_ptr<HttpClient> 
     // A 401 for a token that has been replaced meanwhile (a renewal of a wave of calls that all left with
     // the old token finished before this answer came back) is repeated with the stored token: renewing
     // again would spend the refresh token once per wave.
-    const QByteArray sent = request.header("Authorization");
     std::optional<QString> token;
     if (const std::optional<QString> stored = m_storage->readToken();
         !m_inFlight && stored && !stored->isEmpty() && bearer(*stored) != sent)

@@ -28,8 +28,9 @@ public:
     TokenRefresher(std::shared_ptr<SecureStorageService> storage, std::shared_ptr<HttpClient> bareClient,
                    SessionCallbacks callbacks);
 
-    // Attaches the stored token, and binds the client to the sign-in of the first request it attaches one
-    // to; once that sign-in has ended, throws HttpFailure of kind SignInEnded instead (nothing is sent).
+    // Attaches the stored token. The client belongs to the sign-in of its first request (none, when made
+    // after a sign-out); once that sign-in has ended, throws HttpFailure of kind SignInEnded instead (nothing
+    // is sent), so nothing it was asked for goes out under a later sign-in.
     void requestStep(HttpRequest& request);
     QCoro::Task<HttpResponse> errorStep(std::shared_ptr<HttpClient> client, HttpRequest request,
                                         HttpFailure failure);
@@ -42,7 +43,7 @@ public:
     void markSessionActive() { m_expired = false; }
 
     static bool isAuthPath(const QString& path);
-    // The sign-in this client was bound to has ended.
+    // The sign-in this client serves has ended.
     bool signInEnded() const;
     static bool isAccountClosed(const HttpFailure& failure);
 
@@ -56,7 +57,8 @@ private:
     SessionCallbacks m_callbacks;
     std::shared_ptr<Renewal> m_inFlight;
     bool m_expired = false;
-    std::optional<quint64> m_signIn; // the sign-in generation this client serves (see SecureStorageService)
+    // The sign-in generation of the client's first request (see SecureStorageService).
+    std::optional<quint64> m_signIn;
 };
 
 // The main client: the bare client's options plus the request and error steps over the given store.

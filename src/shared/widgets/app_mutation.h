@@ -154,11 +154,16 @@ template <class R> struct AppWrite {
     Done onSuccess;
     // After a failure, while the screen is still shown, once the failure's text was shown.
     std::function<void(const WriteFailure& failure)> onFailure;
+    // After a failure whose outcome is unknown (FailureInfo::outcomeUnknown), even when the screen has gone:
+    // drops the holders the write may have changed, so the screen shows what the service holds. When none
+    // is given, a write without a result runs its `settle` instead.
+    std::function<void()> reread;
 };
 
 // The one way a screen writes: a busy state, one Idempotency-Key per user intent (kept across that intent's
-// retries, new after a success), the success and failure messages, and nothing touched once the screen has
-// gone (only `settle` still runs). A second run while one is under way is refused, or, for a mutation made
+// retries, new after a success), the success and failure messages, the holders read again after a failure
+// whose outcome is unknown, and nothing touched once the screen has gone (only `settle` and `reread` still
+// run). A second run while one is under way is refused, or, for a mutation made
 // with WhileBusy::Queue (a register's lane), waits and goes out after the ones before it, in the order they
 // were made: a write the user made is never dropped. A queued lane outlives its screen: writes still waiting
 // when the screen closes go out in their turn (only their `settle` runs; a failure is told through the
@@ -273,6 +278,8 @@ private:
         };
         if (!failure && write.settle)
             call(write.settle);
+        else if (failure && failureInfoOf(failure).outcomeUnknown())
+            rereadAfter(write);
         if (self)
             self->settled(!failure);
         // The screen has gone, or goes with a sign-out: no message on it, no navigation; a failure is told
@@ -311,6 +318,15 @@ private:
             }
             if (write.onSuccess)
                 call(write.onSuccess);
+        }
+    }
+
+    template <class R> static void rereadAfter(const AppWrite<R>& write) {
+        if (write.reread)
+            write.reread();
+        else if constexpr (std::is_void_v<R>) {
+            if (write.settle)
+                write.settle();
         }
     }
 

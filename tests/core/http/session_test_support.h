@@ -47,6 +47,8 @@ public:
         if (answer["conta_nome"].isString())
             auth.contaNome = answer["conta_nome"].toString();
         storage->saveAuth(auth);
+        // The new sign-in gets a client of its own, as the login flow gives it.
+        container.invalidate(httpClientProvider);
         container.set(currentContaNomeProvider, auth.contaNome);
         return true;
     }
@@ -58,6 +60,7 @@ public:
         auth.papel = QStringLiteral("financeiro");
         auth.nome = QStringLiteral("Maria");
         storage->saveAuth(auth);
+        container.invalidate(httpClientProvider);
     }
 
     std::shared_ptr<SecureStore> store;

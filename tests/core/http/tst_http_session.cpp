@@ -346,8 +346,68 @@ private Q_SLOTS:
         QCOMPARE(authOf(outcomeOf(client->post("/auth/login", {}, IdempotencyKey::generate()))), QString());
         QCOMPARE(authOf(outcomeOf(client->post("/auth/register", {}, IdempotencyKey::generate()))),
                  QString());
+        // Signed out: the client of that sign-in sends nothing more.
         session.storage->clearAuth();
-        QCOMPARE(authOf(outcomeOf(client->get("/viagens"))), QString());
+        const Outcome after = outcomeOf(client->get("/viagens"));
+        QVERIFY(after.failure);
+        QCOMPARE(after.failure->kind(), HttpFailureKind::SignInEnded);
+    }
+
+    void readWithNobodySignedInEndsNothing_data() {
+        QTest::addColumn<bool>("nextSignsIn");
+        QTest::newRow("nobody signs in") << false;
+        QTest::newRow("the next user signs in while it is out") << true;
+    }
+    // "Sair", then a read through a client made after the credentials were cleared (a screen still reading
+    // as it leaves), its 401 held: it renews nothing, ends no session and tells nothing; once the next user
+    // has signed in, neither it nor anything else asked of that client goes out with the new token.
+    void readWithNobodySignedInEndsNothing() {
+        QFETCH(bool, nextSignsIn);
+        ScriptedServer* scripted = nullptr;
+        ScriptedServer server([&scripted](const ReceivedRequest& req, httplib::Response& res) {
+            if (req.path == "/v1/auth/refresh") {
+                res.set_content(R"({"access_token":"novo-access-0002"})", "application/json");
+            } else if (req.header("Authorization").empty()) {
+                scripted->hang();
+                res.status = 401;
+                res.set_content(R"({"detail":"Não autenticado"})", "application/json");
+            } else {
+                res.set_content("{}", "application/json");
+            }
+        });
+        scripted = &server;
+        SessionHarness session(server.baseUrl());
+        session.storeSession(kOldToken, kOldRefresh);
+        session.storage->clearAuth();
+        session.container.invalidate(httpClientProvider);
+        const std::shared_ptr<HttpClient> leftover = session.client();
+
+        auto read = captureOutcome(leftover->get("/contas-receber"));
+        QVERIFY(testsupport::waitFor([&] { return server.requests().size() == 1; }));
+        if (nextSignsIn)
+            session.storeSession(kNewToken, QStringLiteral("novo-refresh-0002"));
+        server.release();
+        const Outcome outcome = testsupport::await(std::move(read));
+        QVERIFY(outcome.failure);
+        if (nextSignsIn)
+            QCOMPARE(outcome.failure->kind(), HttpFailureKind::SignInEnded);
+        else
+            QCOMPARE(outcome.status(), 401);
+        const Outcome later = outcomeOf(leftover->get("/viagens"));
+        if (nextSignsIn) {
+            QVERIFY(later.failure);
+            QCOMPARE(later.failure->kind(), HttpFailureKind::SignInEnded);
+        }
+
+        const auto received = server.requests();
+        QVERIFY(std::none_of(received.begin(), received.end(), [](const ReceivedRequest& r) {
+            return r.path == "/v1/auth/refresh" || !r.header("Authorization").empty();
+        }));
+        QVERIFY(session.notices.empty());
+        if (nextSignsIn) {
+            QCOMPARE(session.storage->readToken(), std::optional<QString>(kNewToken));
+            QCOMPARE(outcomeOf(session.client()->get("/viagens")).status(), 200);
+        }
     }
 
     void missingRefreshTokenEndsTheSessionOncePerSession() {

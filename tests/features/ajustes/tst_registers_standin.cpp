@@ -225,7 +225,8 @@ private Q_SLOTS:
         }
         QVERIFY(s->standin->requestCount("POST", "/peixes") >= 2); // the network layer did resend
         if (!criado) {
-            QCOMPARE(falha, QString("Sem conexao com a internet. Verifique sua conexao e tente novamente."));
+            // The service was reached and closed without answering: no "no connection".
+            QCOMPARE(falha, QString("Erro ao salvar espécie"));
             s->standin->clearFaults();
             criado = await(repo->updateRegister(registros::peixes, novo, salvar.keyFor(novo.nome.toUtf8())));
         }

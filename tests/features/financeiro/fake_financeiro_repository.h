@@ -58,8 +58,8 @@ public:
     QCoro::Task<> solicitarAutorizacao(QString, QString k) override { return write("solicitar", k); }
     QCoro::Task<> autorizarPagamento(QString, QString k) override { return write("autorizar", k); }
     QCoro::Task<> recusarAutorizacao(QString) override { return write("recusar", {}); }
-    QCoro::Task<> reabrirContaPagar(QString) override { return write("reabrirPagar", {}); }
-    QCoro::Task<> deleteContaPagar(QString) override { return write("excluirPagar", {}); }
+    QCoro::Task<> reabrirContaPagar(QString, QString) override { return write("reabrirPagar", {}); }
+    QCoro::Task<> deleteContaPagar(QString, QString) override { return write("excluirPagar", {}); }
     QCoro::Task<> montarPacoteCheque(QString, QStringList, QStringList, Dinheiro, QString k) override {
         return write("pacote", k);
     }
@@ -71,8 +71,8 @@ public:
     QCoro::Task<> receberConta(QString, QString, QString k, QList<RecebimentoPagamento>) override {
         return write("receberConta", k);
     }
-    QCoro::Task<> reabrirContaReceber(QString) override { return write("reabrirReceber", {}); }
-    QCoro::Task<> deleteContaReceber(QString) override { return write("excluirReceber", {}); }
+    QCoro::Task<> reabrirContaReceber(QString, QString) override { return write("reabrirReceber", {}); }
+    QCoro::Task<> deleteContaReceber(QString, QString) override { return write("excluirReceber", {}); }
     QCoro::Task<QList<Despesa>> listDespesas(std::optional<QString> s, std::optional<QString> b,
                                              std::optional<QString> v) override {
         calls << QStringLiteral("despesas(%1,%2,%3)").arg(s.value_or("-"), b.value_or("-"), v.value_or("-"));
@@ -85,10 +85,12 @@ public:
                                              QString) override {
         co_return Despesa{};
     }
-    QCoro::Task<> deleteDespesa(QString) override { return write("excluirDespesa", {}); }
-    QCoro::Task<> deleteDespesaAvulsa(QString) override { return write("excluirAvulsa", {}); }
+    QCoro::Task<> deleteDespesa(QString, QString) override { return write("excluirDespesa", {}); }
+    QCoro::Task<> deleteDespesaAvulsa(QString, QString) override { return write("excluirAvulsa", {}); }
     QCoro::Task<> aprovarDespesa(QString, std::optional<QString>) override { return write("aprovar", {}); }
-    QCoro::Task<> recusarDespesa(QString, std::optional<QString>) override { return write("recusarDespesa", {}); }
+    QCoro::Task<> recusarDespesa(QString, std::optional<QString>) override {
+        return write("recusarDespesa", {});
+    }
 
 private:
     QCoro::Task<> list() {

@@ -1,3 +1,4 @@
+#include "core/http/idempotency_key.h"
 #include "despesas_standin.h"
 #include "features/financeiro/data/financeiro_repository.h"
 #include "features/viagens/data/http_viagem_repository.h"
@@ -109,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(conta.value("valor").toDouble(), 99.9);
         QCOMPARE(conta.value("vencimento").toString(), QString("2025-04-01"));
 
-        QVERIFY(!awaitError(r->deleteDespesa(criada.id)));
+        QVERIFY(!awaitError(r->deleteDespesa(criada.id, generateIdempotencyKey())));
         QCOMPARE(s_->despesas(viagemId).size(), antes);
         QVERIFY(s_->contaPagar(contaId).isEmpty());
     }
@@ -345,7 +346,7 @@ private Q_SLOTS:
         QCOMPARE(conta.value("valor").toDouble(), 612.4);
         QCOMPARE(conta.value("vencimento").toString(), QString("2026-04-01"));
         QCOMPARE(conta.value("descricao").toString(), QString("Pedro"));
-        await(r->deleteDespesaAvulsa(criada.id));
+        await(r->deleteDespesaAvulsa(criada.id, generateIdempotencyKey()));
         QVERIFY(despesaListada(criada.id).isEmpty());
         QVERIFY(s_->contaPagar(contaId).isEmpty());
 
@@ -355,7 +356,8 @@ private Q_SLOTS:
         s_->fixture.server().store().exec(
             "UPDATE contas_pagar SET valor_pago = 300, status = 'paga' WHERE id = ?", {contaPaga});
         // Paid: the expense stays with its payable until the payment is undone.
-        const QString erro = testsupport::errorText(awaitError(r->deleteDespesaAvulsa(paga.id)));
+        const QString erro =
+            testsupport::errorText(awaitError(r->deleteDespesaAvulsa(paga.id, generateIdempotencyKey())));
         QVERIFY2(erro.contains("pagamento"), qPrintable(erro));
         QVERIFY(!despesaListada(paga.id).isEmpty());
         QCOMPARE(s_->contaPagar(contaPaga).value("status").toString(), QString("paga"));
@@ -459,7 +461,7 @@ private Q_SLOTS:
             QVERIFY2(depois.value(lista).isArray(), lista);
         QCOMPARE(depois.value("despesas_variaveis").toArray().last().toObject().value("valor").toDouble(),
                  0.2);
-        await(r->deleteDespesa(a.id));
+        await(r->deleteDespesa(a.id, generateIdempotencyKey()));
         QCOMPARE(s_->dre(viagemId).value("total_despesas").toDouble(),
                  std::round((despesasAntes + 0.2) * 100) / 100);
     }

@@ -346,7 +346,7 @@ private Q_SLOTS:
         fake->calls.clear();
         QString message;
         try {
-            testsupport::await(c.notifier(contasPagarProvider(QStringLiteral("B"))).excluir("p1"));
+            testsupport::await(c.notifier(contasPagarProvider(QStringLiteral("B"))).excluir("p1", "k"));
         } catch (const AppException& e) {
             message = e.message();
         }
@@ -366,10 +366,12 @@ private Q_SLOTS:
         fake->movimentosDoBarco = {in, out};
         ProviderContainer c({financeiroRepositoryProvider.overrideWithValue(
             std::static_pointer_cast<FinanceiroRepository>(fake))});
-        QCOMPARE(testsupport::await(c.future(saldoCaixaPrincipalProvider(QStringLiteral("B")))).valor(), 70.0);
+        QCOMPARE(testsupport::await(c.future(saldoCaixaPrincipalProvider(QStringLiteral("B")))).valor(),
+                 70.0);
         fake->movimentosDoBarco.append(out);
         invalidateFinanceiroBarco(c, QStringLiteral("B"));
-        QCOMPARE(testsupport::await(c.future(saldoCaixaPrincipalProvider(QStringLiteral("B")))).valor(), 40.0);
+        QCOMPARE(testsupport::await(c.future(saldoCaixaPrincipalProvider(QStringLiteral("B")))).valor(),
+                 40.0);
     }
 
     // Against the stand-in: the statement of the boat with a long history comes in the pages it needs.

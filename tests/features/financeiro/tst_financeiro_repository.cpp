@@ -5,8 +5,8 @@
 #include "support/wait.h"
 
 #include <QJsonArray>
-#include <QJsonObject>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 // The finance calls against a loopback service that answers what each test writes.
@@ -251,21 +251,21 @@ private Q_SLOTS:
             case 7:
                 return r.recusarAutorizacao("p");
             case 8:
-                return r.reabrirContaPagar("p");
+                return r.reabrirContaPagar("p", "k");
             case 9:
-                return r.deleteContaPagar("p");
+                return r.deleteContaPagar("p", "k");
             case 10:
                 return r.montarPacoteCheque("p", {}, {}, Dinheiro(), "k");
             case 11:
                 return r.receberConta("c", "PIX", "k", {});
             case 12:
-                return r.reabrirContaReceber("c");
+                return r.reabrirContaReceber("c", "k");
             case 13:
-                return r.deleteContaReceber("c");
+                return r.deleteContaReceber("c", "k");
             case 14:
-                return r.deleteDespesa("d");
+                return r.deleteDespesa("d", "k");
             case 15:
-                return r.deleteDespesaAvulsa("d");
+                return r.deleteDespesaAvulsa("d", "k");
             case 16:
                 return r.aprovarDespesa("d");
             case 17:
@@ -313,9 +313,10 @@ private Q_SLOTS:
         testsupport::await(r.pagarConta("p1", "2024-05-01", "key-pay", 0.0));
         testsupport::await(r.pagarConta("p1", "2024-05-02", "key-bundle"));
         testsupport::await(r.receberConta("c1", "PIX", "key-r1", {}));
-        testsupport::await(r.receberConta("c1", "PIX", "key-r2",
-                                          {{"Dinheiro", Dinheiro(10), std::nullopt, std::nullopt},
-                                           {"CH", Dinheiro(5.5), QStringLiteral("77"), QStringLiteral("2024-08-01")}}));
+        testsupport::await(
+            r.receberConta("c1", "PIX", "key-r2",
+                           {{"Dinheiro", Dinheiro(10), std::nullopt, std::nullopt},
+                            {"CH", Dinheiro(5.5), QStringLiteral("77"), QStringLiteral("2024-08-01")}}));
         FinanceiroRepository::NovaDespesa semViagem;
         semViagem.barcoId = "b1";
         semViagem.categoria = "Gelo";
@@ -327,7 +328,7 @@ private Q_SLOTS:
         testsupport::await(r.updateDespesa("d1", semViagem));
         testsupport::await(
             r.registrarEmprestimoCaixa("b1", std::nullopt, 100, "2024-09-01", "Emprestimo", "key-e"));
-        testsupport::await(r.reabrirContaPagar("p1"));
+        testsupport::await(r.reabrirContaPagar("p1", "key-r"));
         testsupport::await(r.montarPacoteCheque("p1", {"c1", "c2"}, {}, Dinheiro(), "key-m"));
 
         const QList<ScriptedCall> c = service.calls();
@@ -352,8 +353,8 @@ private Q_SLOTS:
         QCOMPARE(bodyOf(c[6]).keys().contains("fornecedor_id"), false);
         QCOMPARE(c[6].body, QByteArray(R"({"barco_id":"b1","valor":100,"vencimento":"2024-09-01",)"
                                        R"("descricao":"Emprestimo"})"));
-        // Every POST carries a key, so a resend of the reopening by the network layer is harmless.
-        QVERIFY(c[7].hasIdempotencyKey);
+        // The reopening carries its intent's key, so a resend by the network layer is harmless.
+        QCOMPARE(c[7].idempotencyKey, QStringLiteral("key-r"));
         QCOMPARE(c[8].body, QByteArray(R"({"conta_pagar_id":"p1","cheque_ids":["c1","c2"],"credito_ids":[],)"
                                        R"("complemento_dinheiro":0})"));
     }

@@ -1,5 +1,6 @@
 #include "core/http/app_exception.h"
 #include "core/http/http_client.h"
+#include "core/http/idempotency_key.h"
 #include "core/http/token_refresher.h"
 #include "core/storage/secure_storage_service.h"
 #include "features/financeiro/data/financeiro_repository.h"
@@ -112,6 +113,74 @@ private Q_SLOTS:
         repo_.reset();
         http_.reset();
         f_.reset();
+    }
+
+    void deleteWhoseAnswerIsCutIsDoneOnce_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("payable") << "pagar";
+        QTest::newRow("receivable") << "receber";
+        QTest::newRow("trip expense") << "despesa";
+        QTest::newRow("boat-level expense") << "avulsa";
+    }
+    // A deletion the service made whose answer is cut: the network layer sends it again with the same key
+    // and the service answers it as done, never "not found" for what it deleted itself.
+    void deleteWhoseAnswerIsCutIsDoneOnce() {
+        QFETCH(QString, kind);
+        const QString b1 = barcos_.at(0);
+        QString id;
+        QString path;
+        if (kind == "pagar") {
+            for (const ContaPagar& c : await(repo_->listContasPagar(b1)))
+                if (id.isEmpty() && c.status.toJson() == "aberta" && c.valorPago == Dinheiro() &&
+                    c.pacotes.isEmpty())
+                    id = c.id;
+            path = "/contas-pagar/" + id;
+        } else if (kind == "receber") {
+            for (const ContaReceber& c : await(repo_->listContasReceber(b1)))
+                if (id.isEmpty() && c.valorRecebido == Dinheiro() && c.status.toJson() == "aberta")
+                    id = c.id;
+            path = "/contas-receber/" + id;
+        } else {
+            FinanceiroRepository::NovaDespesa nova;
+            nova.barcoId = b1;
+            nova.categoria = "Gelo";
+            nova.data = QDate::currentDate().toString(Qt::ISODate);
+            nova.descricao = "Gelo para a saída";
+            nova.origem = kind == "avulsa" ? QStringLiteral("caixa_13") : QStringLiteral("viagem_variavel");
+            if (kind == "despesa")
+                nova.viagemId =
+                    f_->server()
+                        .store()
+                        .scalar("SELECT id FROM viagens WHERE barco_id = ? ORDER BY rowid DESC", {b1})
+                        .toString();
+            nova.valor = Dinheiro(120);
+            id = await(repo_->createDespesa(nova, chave())).id;
+            path = "/despesas/" + id + (kind == "avulsa" ? "/manual" : "");
+        }
+        QVERIFY(!id.isEmpty());
+        const auto existe = [&] {
+            const char* tabela = kind == "pagar"     ? "contas_pagar"
+                                 : kind == "receber" ? "contas_receber"
+                                                     : "despesas";
+            return f_->server()
+                       .store()
+                       .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id = ?").arg(tabela), {id})
+                       .toInt() > 0;
+        };
+        QVERIFY(existe());
+
+        standin::Fault drop;
+        drop.dropAfterHandling = true;
+        drop.times = 1;
+        f_->setFault("DELETE", path, drop);
+        const QString key = chave();
+        const std::exception_ptr e = awaitError(kind == "pagar"     ? repo_->deleteContaPagar(id, key)
+                                                : kind == "receber" ? repo_->deleteContaReceber(id, key)
+                                                : kind == "despesa" ? repo_->deleteDespesa(id, key)
+                                                                    : repo_->deleteDespesaAvulsa(id, key));
+        QVERIFY2(!e, qPrintable(errorText(e)));
+        QVERIFY(f_->requestCount("DELETE", path) >= 2); // the answer was cut: it was sent again
+        QVERIFY(!existe());
     }
 
     // Everything the money screens show has an example in the demo, and the client reads all of it.
@@ -249,9 +318,10 @@ private Q_SLOTS:
         QCOMPARE(conta.status.toJson(), QString("aberta"));
         const double caixaAntes = saldoPrincipal(b1);
         const int chequesAntes = carteira(b1).size();
-        const QList<RecebimentoPagamento> partes{{"Dinheiro", Dinheiro(400.25), std::nullopt, std::nullopt},
-                                                 {"CH", Dinheiro(1000.0), QString("123456"), QString("2030-01-10")},
-                                                 {"CH", Dinheiro(500.5), QString("123457"), std::nullopt}};
+        const QList<RecebimentoPagamento> partes{
+            {"Dinheiro", Dinheiro(400.25), std::nullopt, std::nullopt},
+            {"CH", Dinheiro(1000.0), QString("123456"), QString("2030-01-10")},
+            {"CH", Dinheiro(500.5), QString("123457"), std::nullopt}};
         const QString path = "/contas-receber/" + conta.id + "/receber";
         standin::Fault drop;
         drop.dropAfterHandling = true;
@@ -286,7 +356,7 @@ private Q_SLOTS:
         // A receipt beyond the open amount leaves the customer's credit; the reversal takes all of it back.
         await(repo_->receberConta(conta.id, "PIX", chave(), {}));
         QCOMPARE(receber(b1, conta.descricao).status.toJson(), QString("recebida"));
-        await(repo_->reabrirContaReceber(conta.id));
+        await(repo_->reabrirContaReceber(conta.id, generateIdempotencyKey()));
         const ContaReceber estornada = receber(b1, conta.descricao);
         QCOMPARE(estornada.status, conta.status);
         QCOMPARE(estornada.valorRecebido.valor(), 0.0);
@@ -294,7 +364,8 @@ private Q_SLOTS:
         QCOMPARE(carteira(b1).size(), chequesAntes);
         QCOMPARE(movimentosDe(conta.id), 0);
 
-        const QList<RecebimentoPagamento> excesso{{"PIX", conta.valor + Dinheiro(75.5), std::nullopt, std::nullopt}};
+        const QList<RecebimentoPagamento> excesso{
+            {"PIX", conta.valor + Dinheiro(75.5), std::nullopt, std::nullopt}};
         await(repo_->receberConta(conta.id, "PIX", chave(), excesso));
         const ContaReceber quitada = receber(b1, conta.descricao);
         QCOMPARE(quitada.status.toJson(), QString("recebida"));
@@ -302,11 +373,11 @@ private Q_SLOTS:
         QCOMPARE(centavos(receber(b1, "Crédito do cliente - " + conta.descricao).valor), centavos(75.5));
         QCOMPARE(errorText(awaitError(repo_->receberConta(conta.id, "PIX", chave(), {}))),
                  QString("Só uma conta em aberto, vencida ou parcial pode ser recebida."));
-        QCOMPARE(errorText(awaitError(repo_->deleteContaReceber(conta.id))),
+        QCOMPARE(errorText(awaitError(repo_->deleteContaReceber(conta.id, generateIdempotencyKey()))),
                  QString("Uma conta com recebimento registrado não pode ser excluída."));
-        await(repo_->reabrirContaReceber(conta.id));
+        await(repo_->reabrirContaReceber(conta.id, generateIdempotencyKey()));
         QCOMPARE(receber(b1, "Crédito do cliente - " + conta.descricao).id, QString());
-        await(repo_->deleteContaReceber(conta.id));
+        await(repo_->deleteContaReceber(conta.id, generateIdempotencyKey()));
         QCOMPARE(receber(b1, conta.descricao).id, QString());
     }
 
@@ -325,7 +396,7 @@ private Q_SLOTS:
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(antes + cheque.valor.valor()));
         QCOMPARE(errorText(awaitError(repo_->compensarCheque(cheque.id, chave()))),
                  QString("Este cheque já saiu do Caixa Cheque."));
-        QCOMPARE(errorText(awaitError(repo_->reabrirContaReceber(conta.id))),
+        QCOMPARE(errorText(awaitError(repo_->reabrirContaReceber(conta.id, generateIdempotencyKey()))),
                  QString("Um cheque deste recebimento já foi compensado ou usado em pacote."));
         CaixaCheque credito;
         for (const CaixaCheque& c : carteira(b1))
@@ -360,12 +431,12 @@ private Q_SLOTS:
         QCOMPARE(pagar(b1, conta.descricao).status.toJson(), QString("paga"));
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(antes - 980.0));
         // Reopening takes both payments back out of the statement.
-        await(repo_->reabrirContaPagar(conta.id));
+        await(repo_->reabrirContaPagar(conta.id, generateIdempotencyKey()));
         const ContaPagar reaberta = pagar(b1, conta.descricao);
         QCOMPARE(reaberta.status.toJson(), QString("vencida"));
         QCOMPARE(reaberta.valorPago.valor(), 0.0);
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(antes));
-        QCOMPARE(errorText(awaitError(repo_->reabrirContaPagar(conta.id))),
+        QCOMPARE(errorText(awaitError(repo_->reabrirContaPagar(conta.id, generateIdempotencyKey()))),
                  QString("Esta conta não tem pagamento para desfazer."));
     }
 
@@ -391,7 +462,7 @@ private Q_SLOTS:
         QCOMPARE(conta.pacotes.at(0).pagoEm, std::nullopt);
         QCOMPARE(errorText(awaitError(repo_->montarPacoteCheque(conta.id, cheques, {}, Dinheiro(), chave()))),
                  QString("Esta conta já tem um pacote de cheques aguardando baixa."));
-        QCOMPARE(errorText(awaitError(repo_->deleteContaPagar(conta.id))),
+        QCOMPARE(errorText(awaitError(repo_->deleteContaPagar(conta.id, generateIdempotencyKey()))),
                  QString("Uma conta com pacote de cheques não pode ser excluída."));
 
         const QString hoje = QDate::currentDate().toString(Qt::ISODate);
@@ -408,7 +479,7 @@ private Q_SLOTS:
             }
         QCOMPARE(creditos, 1);
 
-        await(repo_->reabrirContaPagar(conta.id));
+        await(repo_->reabrirContaPagar(conta.id, generateIdempotencyKey()));
         conta = pagar(b1, conta.descricao);
         QVERIFY(conta.pacotes.isEmpty());
         QCOMPARE(conta.valorPago.valor(), 0.0);
@@ -419,7 +490,8 @@ private Q_SLOTS:
         QCOMPARE(gelo.pacotes.size(), 1);
         await(repo_->pagarConta(gelo.id, hoje, chave()));
         QCOMPARE(pagar(b1, gelo.descricao).status.toJson(), QString("paga"));
-        QCOMPARE(centavos(saldoPrincipal(b1)), centavos(caixaAntes - gelo.pacotes.at(0).complementoDinheiro.valor()));
+        QCOMPARE(centavos(saldoPrincipal(b1)),
+                 centavos(caixaAntes - gelo.pacotes.at(0).complementoDinheiro.valor()));
     }
 
     // One maintenance expense of 500, entered by a user who may not approve, approved, then offered to every
@@ -470,12 +542,15 @@ private Q_SLOTS:
         const QString recusa = errorText(awaitError(repo_->pagarConta(conta.id, hoje, chave(), 500.0)));
         QVERIFY(recusa.contains("caixa de reserva"));
         QVERIFY(!errorText(awaitError(repo_->pagarConta(conta.id, hoje, chave()))).isEmpty());
-        QVERIFY(!errorText(awaitError(repo_->montarPacoteCheque(conta.id, {cheque}, {}, Dinheiro(500.0), chave())))
+        QVERIFY(!errorText(
+                     awaitError(repo_->montarPacoteCheque(conta.id, {cheque}, {}, Dinheiro(500.0), chave())))
                      .isEmpty());
-        QVERIFY(!errorText(awaitError(repo_->reabrirContaPagar(conta.id))).isEmpty());
+        QVERIFY(
+            !errorText(awaitError(repo_->reabrirContaPagar(conta.id, generateIdempotencyKey()))).isEmpty());
         QVERIFY(!errorText(awaitError(repo_->solicitarAutorizacao(conta.id, chave()))).isEmpty());
         QVERIFY(!errorText(awaitError(repo_->autorizarPagamento(conta.id, chave()))).isEmpty());
-        QVERIFY(!errorText(awaitError(repo_->deleteContaPagar(conta.id))).isEmpty());
+        QVERIFY(
+            !errorText(awaitError(repo_->deleteContaPagar(conta.id, generateIdempotencyKey()))).isEmpty());
         QCOMPARE(caixas(), antes - 50000);
         QCOMPARE(pagar(b1, conta.descricao).valorPago.valor(), 500.0);
     }

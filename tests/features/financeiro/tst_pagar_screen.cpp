@@ -1,6 +1,7 @@
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
 #include "core/http/app_exception.h"
+#include "core/http/http_client_provider.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
 #include "features/barcos/data/barcos_providers.h"
@@ -37,10 +38,12 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
@@ -79,9 +82,19 @@ ContaPagarPacote pacote(int cheques, int creditos, bool pago) {
 struct Harness : testsupport::SignedInWindow {
     QString barco; // the first boat of the user's organisation, the selected one
 
-    explicit Harness(const QString& login = QStringLiteral("admin")) : SignedInWindow(login) {
+    // `receiveTimeout`: how long the client waits for an answer, when not its usual time.
+    explicit Harness(const QString& login = QStringLiteral("admin"),
+                     std::optional<std::chrono::milliseconds> receiveTimeout = std::nullopt)
+        : SignedInWindow(login) {
         barco = selectFirstBoat(login);
-        start();
+        std::vector<Override> extra;
+        if (receiveTimeout) {
+            HttpClientOptions options;
+            options.baseUrl = QUrl(fixture.baseUrl());
+            options.receiveTimeout = *receiveTimeout;
+            extra.push_back(httpClientOptionsProvider.overrideWithValue(options));
+        }
+        start(std::move(extra));
     }
 
     std::unique_ptr<PagarScreen> open(int width = 1280) {
@@ -719,6 +732,122 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Conta paga com sucesso."), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").status.toJson(), QString("paga"),
                                   10000);
+    }
+
+    // "Excluir" whose every answer is cut after the service deleted the payable: the outcome is unknown, so
+    // the list is read again and the row goes, as the service holds it; no "not found" is told.
+    void deleteWhoseAnswerIsLostShowsWhatTheServiceHolds() {
+        Harness h;
+        auto s = h.open();
+        QTRY_VERIFY_WITH_TIMEOUT(!porDescricao(*s, "Óleo diesel - abastecimento de saída").id.isEmpty(),
+                                 10000);
+        const ContaPagar diesel = porDescricao(*s, "Óleo diesel - abastecimento de saída");
+        standin::Fault drop;
+        drop.dropAfterHandling = true;
+        h.fixture.setFault("DELETE", "/contas-pagar/" + diesel.id, drop);
+        s->executar(diesel, "Excluir");
+        QTRY_VERIFY(h.confirmacao());
+        h.confirmacao()->actionButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(h.fixture.requestCount("DELETE", "/contas-pagar/" + diesel.id) > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s->mutation()->isBusy(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, diesel.descricao).id, QString(), 10000);
+        QVERIFY(!h.mensagem().contains(QLatin1String("não encontrada")));
+        QVERIFY(!h.mensagem().startsWith(QLatin1String("Sem conexao")));
+        QCOMPARE(h.fixture.server()
+                     .store()
+                     .scalar("SELECT COUNT(*) FROM contas_pagar WHERE id = ?", {diesel.id})
+                     .toInt(),
+                 0);
+    }
+
+    void payDialogStaysOpenUntilTheAnswer_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("booked"); // the service booked the payment whose answer was lost
+        QTest::newRow("cut after booking") << "cut"
+                                           << "Erro ao pagar conta" << true;
+        QTest::newRow("malformed") << "malformed"
+                                   << "Erro ao pagar conta" << false;
+        QTest::newRow("late") << "late"
+                              << "Tempo de conexao esgotado. Tente novamente." << true;
+    }
+    // "Pagar" whose answer is lost: the dialog stays open and busy while the payment is out, then keeps what
+    // was typed and says what happened (never "no connection" for an answer cut by the service); the list
+    // is read again, so a payment the service booked shows; "Pagar" again repeats the same intent and key,
+    // and the payment is booked once.
+    void payDialogStaysOpenUntilTheAnswer() {
+        QFETCH(QString, fault);
+        QFETCH(QString, text);
+        QFETCH(bool, booked);
+        // A late answer is one the client stops waiting for; the service books it once let go.
+        Harness h(QStringLiteral("admin"), std::chrono::milliseconds(testsupport::scaledTimeout(1000)));
+        auto s = h.open();
+        QTRY_VERIFY_WITH_TIMEOUT(!porDescricao(*s, "Reparo de redes").id.isEmpty(), 10000);
+        const ContaPagar redes = porDescricao(*s, "Reparo de redes");
+        const QString path = "/contas-pagar/" + redes.id + "/pagar";
+        const auto pagoNoServico = [&] {
+            return h.fixture.server()
+                .store()
+                .scalar("SELECT valor_pago FROM contas_pagar WHERE id = ?", {redes.id})
+                .toDouble();
+        };
+        QCOMPARE(pagoNoServico(), 0.0);
+        QPointer<AppDialog> dialog;
+        connect(s.get(), &PagarScreen::dialogOpened, this,
+                [&](QWidget* d) { dialog = qobject_cast<AppDialog*>(d); });
+        s->executar(redes, "Pagar");
+        QTRY_VERIFY(dialog);
+        auto* campo = dialog->findChild<QLineEdit*>("valorPago");
+        campo->selectAll();
+        QTest::keyClicks(campo, "100,00");
+
+        if (fault == "cut") {
+            standin::Fault drop;
+            drop.dropAfterHandling = true; // every attempt, the client's own resend included
+            h.fixture.setFault("POST", path, drop);
+        } else if (fault == "malformed") {
+            h.fixture.malformed("POST", path);
+        } else {
+            h.fixture.delay("POST", path, 600000); // until let go below
+        }
+        const int leiturasAntes = h.fixture.requestCount("GET", "/contas-pagar");
+        dialog->actionButton()->click();
+        // Busy while the payment is out: nothing can be changed, nothing closes it.
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->actionButton()->isEnabled());
+        QVERIFY(!dialog->cancelButton()->isEnabled());
+        QVERIFY(!campo->isEnabled());
+        dialog->reject(); // where Escape and a click outside end
+        QVERIFY(dialog->isVisible());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!s->mutation()->isBusy(), 20000);
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(campo->text(), QString("100,00"));
+        QVERIFY(campo->isEnabled());
+        QVERIFY(dialog->actionButton()->isEnabled());
+        QTRY_COMPARE(h.mensagem(), text);
+        if (fault == "late") {
+            h.fixture.release();
+            QTRY_COMPARE_WITH_TIMEOUT(pagoNoServico(), 100.0, 10000);
+        }
+        QCOMPARE(pagoNoServico(), booked ? 100.0 : 0.0);
+        // The list was read again: a payment the service booked shows before anything is sent again.
+        QTRY_VERIFY_WITH_TIMEOUT(h.fixture.requestCount("GET", "/contas-pagar") > leiturasAntes, 10000);
+        if (fault == "cut")
+            QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").valorPago.valor(), 100.0, 10000);
+
+        QSet<QString> chaves;
+        for (const auto& r : h.fixture.requests("POST", path))
+            chaves.insert(r.header("Idempotency-Key"));
+        h.fixture.clearFaults();
+        dialog->actionButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Pagamento parcial registrado."), 10000);
+        QTRY_VERIFY(!dialog || !dialog->isVisible());
+        QCOMPARE(pagoNoServico(), 100.0);
+        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").valorPago.valor(), 100.0, 10000);
+        for (const auto& r : h.fixture.requests("POST", path))
+            chaves.insert(r.header("Idempotency-Key"));
+        QCOMPARE(chaves.size(), 1);
     }
 
     // A partly paid payable's amount and what was paid of it each show whole, one over the other, in the

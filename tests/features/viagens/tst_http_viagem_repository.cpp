@@ -203,9 +203,8 @@ private Q_SLOTS:
         QVERIFY(s_->fixture.requestCount("POST", "/viagens") >= 2); // the network layer did resend
         QCOMPARE(tripsOfB2(), 1);
         if (error) {
-            QCOMPARE(
-                errorText(error),
-                QString("Exception: Sem conexao com a internet. Verifique sua conexao e tente novamente."));
+            // The service was reached and closed without answering: no "no connection".
+            QCOMPARE(errorText(error), QString("Exception: Erro ao criar viagem"));
             s_->fixture.clearFaults();
             criada = viagens_test::await(r->create("b2", key));
         }

@@ -13,6 +13,7 @@
 #include "support/wait.h"
 
 #include <QCoro/QCoroTimer>
+#include <QJsonValue>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -109,6 +110,34 @@ QCoro::Task<int> carregarFonte(QString nome, Fonte f) {
     if (f.fail)
         throw std::runtime_error((nome + " falhou").toStdString());
     co_return f.value;
+}
+
+// A write that fails as `how` names, once the gate opens.
+QCoro::Task<int> falhar(QPointer<Gate> gate, QString how) {
+    auto opened = qCoro(gate.data(), &Gate::opened);
+    co_await opened;
+    if (how == "receive timeout")
+        throw HttpFailure(HttpFailureKind::ReceiveTimeout);
+    if (how == "cut")
+        throw HttpFailure(HttpFailureKind::Unknown, "connection closed");
+    if (how == "unreadable answer")
+        throw AppException("Erro ao pagar conta",
+                           HttpFailure(HttpFailureKind::Unknown, "malformed", 200, QJsonValue("x")), true);
+    if (how == "unreadable record")
+        throw std::runtime_error("campo ausente");
+    if (how == "refused")
+        throw AppException("Valor inválido", HttpFailure(HttpFailureKind::BadResponse, {}, 422));
+    if (how == "service failure")
+        throw HttpFailure(HttpFailureKind::BadResponse, {}, 503);
+    if (how == "no connection")
+        throw HttpFailure(HttpFailureKind::ConnectionError);
+    if (how == "connect timeout")
+        throw HttpFailure(HttpFailureKind::ConnectionTimeout);
+    throw HttpFailure(HttpFailureKind::SignInEnded);
+}
+
+QCoro::Task<> falharSemResultado(QPointer<Gate> gate, QString how) {
+    co_await falhar(gate, how);
 }
 
 QCoro::Task<int> escrever(QPointer<Gate> gate, bool fail, int value) {
@@ -829,6 +858,53 @@ private Q_SLOTS:
         QCOMPARE(followed, 0);
         QCOMPARE(failed, 0);
         QCOMPARE(host.shownCount(), 0);
+    }
+
+    // A write whose outcome is unknown (it may have been carried out) reads again what it may have changed,
+    // also once its screen has gone; one the service refused, or that never left, reads nothing again.
+    // Without its own `reread`, a write without a result runs its `settle`.
+    void mutationRereadsAfterAnUnknownOutcome_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("reread");
+        QTest::newRow("receive timeout") << "receive timeout" << true;
+        QTest::newRow("cut answer") << "cut" << true;
+        QTest::newRow("unreadable answer") << "unreadable answer" << true;
+        QTest::newRow("unreadable record") << "unreadable record" << true;
+        QTest::newRow("refused") << "refused" << false;
+        QTest::newRow("service failure") << "service failure" << false;
+        QTest::newRow("no connection") << "no connection" << false;
+        QTest::newRow("connect timeout") << "connect timeout" << false;
+        QTest::newRow("sign-in ended") << "sign-in ended" << false;
+    }
+    void mutationRereadsAfterAnUnknownOutcome() {
+        QFETCH(QString, how);
+        QFETCH(bool, reread);
+        QWidget window;
+        AppSnackbarHost host(&window);
+        auto* screen = new QWidget(&window);
+        AppMutation shown(&window);
+        auto* leaving = new AppMutation(screen);
+        Gate gate;
+        QPointer<Gate> g(&gate);
+        int reread1 = 0, reread2 = 0, settled = 0;
+        AppWrite<int> withResult;
+        withResult.intent = "x";
+        withResult.send = [g, how](QString) { return falhar(g, how); };
+        withResult.settle = [&settled](const int&) { ++settled; };
+        withResult.reread = [&reread1] { ++reread1; };
+        QVERIFY(leaving->run(std::move(withResult)));
+        AppWrite<void> withoutResult;
+        withoutResult.intent = "y";
+        withoutResult.send = [g, how](QString) { return falharSemResultado(g, how); };
+        withoutResult.settle = [&reread2] { ++reread2; };
+        QVERIFY(shown.run(std::move(withoutResult)));
+        delete screen;
+        gate.open();
+        testsupport::settle();
+        QVERIFY(!shown.isBusy());
+        QCOMPARE(reread1, reread ? 1 : 0);
+        QCOMPARE(reread2, reread ? 1 : 0);
+        QCOMPARE(settled, 0);
     }
 
     // A queued lane (a register's): a write made while another runs is neither refused nor dropped; it goes

@@ -10,7 +10,7 @@
 #include "features/auth/data/session_neighbours.h"
 #include "shared/widgets/app_mutation.h"
 
-QCoro::Task<void> performLogout(ProviderContainer* container) {
+QCoro::Task<void> performLogout(ProviderContainer* container, std::function<QCoro::Task<>()> leave) {
     std::shared_ptr<PushService> push;
     try {
         push = container->read(pushServiceProvider);
@@ -23,11 +23,23 @@ QCoro::Task<void> performLogout(ProviderContainer* container) {
     } catch (...) {
     }
     container->read(sessionStorageProvider)->clear();
-    // Removes the stored choice too, which dropping the holder would not.
-    co_await session_neighbours::clearSelectedBarco(container);
+    // Off the screen before anything of the user changes or goes: a screen still shown would read its
+    // holders again as they are dropped, with nobody signed in.
+    if (leave)
+        co_await leave();
+    std::exception_ptr failure;
+    try {
+        // Removes the stored choice too, which dropping the holder would not.
+        co_await session_neighbours::clearSelectedBarco(container);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     // Every per-user holder goes: the push service, the role, the organization context, the account
-    // name, the boats, the permission map and whatever later features cache about the user.
+    // name, the boats, the permission map and whatever later features cache about the user. Also when the
+    // boat's choice could not be forgotten: the credentials are gone and the user has left.
     container->raise(LifetimeEvent::SignOut);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<std::optional<QString>> completeLogin(ProviderContainer* container, LoginResponse response,

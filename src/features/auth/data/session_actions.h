@@ -9,8 +9,9 @@
 
 // Ends the session and drops everything cached about the user and the organization, so the next
 // user of the machine starts from nothing. Push failures are ignored; any later failure reaches the
-// caller. Does not navigate: callers go to "/login" when still on screen.
-QCoro::Task<void> performLogout(ProviderContainer* container);
+// caller. `leave` (the caller's way to "/login") runs once the credentials are cleared and before
+// anything cached is dropped; a failure before it leaves the user where they are.
+QCoro::Task<void> performLogout(ProviderContainer* container, std::function<QCoro::Task<>()> leave = {});
 
 // The steps after a successful sign-in: per-user caches reset, device history marked, context
 // refreshed, then the first route the role and the permission map allow. None when `stillMounted`

@@ -52,7 +52,8 @@ QCoro::Task<PerfilItem> AjustesRegistrosRepository::updatePerfil(PerfilItem perf
 QCoro::Task<> AjustesRegistrosRepository::deletePerfil(PerfilItem perfil) {
     if (semId(perfil.id))
         co_return;
-    co_await mapFailure(m_http->del(ApiPath("/perfis").id(*perfil.id)), "Erro ao excluir perfil");
+    co_await mapFailure(m_http->del(ApiPath("/perfis").id(*perfil.id), IdempotencyKey::generate()),
+                        "Erro ao excluir perfil");
 }
 
 QCoro::Task<UsuarioItem>
@@ -81,7 +82,8 @@ QCoro::Task<UsuarioItem> AjustesRegistrosRepository::updateUsuario(UsuarioItem u
 QCoro::Task<> AjustesRegistrosRepository::deleteUsuario(UsuarioItem usuario) {
     if (semId(usuario.id))
         throw AppException("Usuario ainda nao foi salvo no banco.");
-    co_await mapFailure(m_http->del(ApiPath("/usuarios").id(*usuario.id)), "Erro ao excluir usuario");
+    co_await mapFailure(m_http->del(ApiPath("/usuarios").id(*usuario.id), IdempotencyKey::generate()),
+                        "Erro ao excluir usuario");
 }
 
 QCoro::Task<UsuarioItem> AjustesRegistrosRepository::regenerarPin(QString usuarioId, QString senha,

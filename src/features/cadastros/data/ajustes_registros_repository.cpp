@@ -79,7 +79,7 @@ QCoro::Task<HttpResponse> salvar(std::shared_ptr<HttpClient> http, AjustesRegist
 }
 
 QCoro::Task<> excluir(std::shared_ptr<HttpClient> http, AjustesRegister reg, QString id) {
-    co_await mapFailure(http->del(ApiPath(reg.path).id(id)),
+    co_await mapFailure(http->del(ApiPath(reg.path).id(id), IdempotencyKey::generate()),
                         QStringLiteral("Erro ao excluir ") + reg.singular);
 }
 
@@ -116,7 +116,7 @@ QCoro::Task<DespesaCategoriaItem> AjustesRegistrosRepository::updateDespesaCateg
 }
 
 QCoro::Task<> AjustesRegistrosRepository::deleteDespesaCategoria(QString id) {
-    co_await m_http->del(ApiPath("/despesa-categorias").id(id));
+    co_await m_http->del(ApiPath("/despesa-categorias").id(id), IdempotencyKey::generate());
 }
 
 // --- Fixed monthly expenses --------------------------------------------------------------------------------
@@ -142,7 +142,7 @@ QCoro::Task<DespesaFixaItem> AjustesRegistrosRepository::updateDespesaFixaMensal
 }
 
 QCoro::Task<> AjustesRegistrosRepository::deleteDespesaFixaMensal(QString id) {
-    co_await m_http->del(ApiPath("/despesas-fixas-mensais").id(id));
+    co_await m_http->del(ApiPath("/despesas-fixas-mensais").id(id), IdempotencyKey::generate());
 }
 
 // --- Allocations

@@ -37,7 +37,8 @@ QCoro::Task<LgpdExclusaoResponse> LgpdRepository::solicitarExclusao(IdempotencyK
 QCoro::Task<void> LgpdRepository::cancelarExclusao() {
     HttpOptions o;
     o.responseType = ResponseType::Bytes; // the answer is not read
-    auto pedido = m_client->del(QStringLiteral("/lgpd/exclusao"), HttpBody(), std::move(o));
+    auto pedido =
+        m_client->del(QStringLiteral("/lgpd/exclusao"), IdempotencyKey::generate(), HttpBody(), std::move(o));
     co_await mapFailure(std::move(pedido), QStringLiteral("Nao foi possivel cancelar o pedido."));
 }
 

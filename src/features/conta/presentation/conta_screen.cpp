@@ -302,23 +302,23 @@ QCoro::Task<> ContaScreen::sairAgora(QPointer<ContaScreen> self) {
     // A sign-out that failed must not look like one that worked: the user stays and is told why.
     QString falha;
     try {
-        co_await performLogout(container);
+        co_await performLogout(container, [router] { return router->go(QStringLiteral("/login")); });
     } catch (...) {
         falha = QStringLiteral("Não foi possível sair: os dados desta sessão não puderam ser limpos. "
                                "Tente novamente.");
     }
     const QString perdidas = signOutReport(naoSalvas);
-    if (!self)
-        co_return;
-    self->m_sair->setEnabled(true);
-    if (!falha.isEmpty()) {
-        AppSnackbar::show(self, perdidas.isEmpty() ? falha : falha + QLatin1Char(' ') + perdidas,
-                          {.isError = true});
-        co_return;
+    const QString texto = falha.isEmpty()      ? perdidas
+                          : perdidas.isEmpty() ? falha
+                                               : falha + QLatin1Char(' ') + perdidas;
+    // Still here when the sign-out failed before leaving; otherwise over the sign-in screen.
+    if (self && self->isVisible()) {
+        self->m_sair->setEnabled(true);
+        if (!texto.isEmpty())
+            AppSnackbar::show(self, texto, {.isError = true});
+    } else if (!texto.isEmpty() && AppSnackbarHost::root()) {
+        AppSnackbarHost::root()->showMessage(texto, {.isError = true});
     }
-    router->go(QStringLiteral("/login"));
-    if (!perdidas.isEmpty() && AppSnackbarHost::root())
-        AppSnackbarHost::root()->showMessage(perdidas, {.isError = true});
 }
 
 #include "moc_conta_screen.cpp"

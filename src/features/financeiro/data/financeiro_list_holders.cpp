@@ -58,18 +58,18 @@ QCoro::Task<> ContasPagarNotifier::pagar(QString id, QString dataPagamento, QStr
     co_await recarregar(container, contasPagarProvider(barcoId));
 }
 
-QCoro::Task<> ContasPagarNotifier::reabrir(QString id) {
+QCoro::Task<> ContasPagarNotifier::reabrir(QString id, QString idempotencyKey) {
     ProviderContainer* container = &ref().container();
     const std::optional<QString> barcoId = barcoId_;
-    co_await repoOf(ref())->reabrirContaPagar(id);
+    co_await repoOf(ref())->reabrirContaPagar(id, idempotencyKey);
     runInvalidations(*container, contasInvalidations(barcoId));
     co_await recarregar(container, contasPagarProvider(barcoId));
 }
 
-QCoro::Task<> ContasPagarNotifier::excluir(QString id) {
+QCoro::Task<> ContasPagarNotifier::excluir(QString id, QString idempotencyKey) {
     ProviderContainer* container = &ref().container();
     const std::optional<QString> barcoId = barcoId_;
-    co_await repoOf(ref())->deleteContaPagar(id);
+    co_await repoOf(ref())->deleteContaPagar(id, idempotencyKey);
     runInvalidations(*container, contasInvalidations(barcoId));
     co_await recarregar(container, contasPagarProvider(barcoId));
 }
@@ -103,18 +103,18 @@ QCoro::Task<> ContasReceberNotifier::receber(QString id, QString formaPagamento,
     co_await recarregar(container, contasReceberProvider(barcoId));
 }
 
-QCoro::Task<> ContasReceberNotifier::reabrir(QString id) {
+QCoro::Task<> ContasReceberNotifier::reabrir(QString id, QString idempotencyKey) {
     ProviderContainer* container = &ref().container();
     const std::optional<QString> barcoId = barcoId_;
-    co_await repoOf(ref())->reabrirContaReceber(id);
+    co_await repoOf(ref())->reabrirContaReceber(id, idempotencyKey);
     runInvalidations(*container, contasInvalidations(barcoId));
     co_await recarregar(container, contasReceberProvider(barcoId));
 }
 
-QCoro::Task<> ContasReceberNotifier::excluir(QString id) {
+QCoro::Task<> ContasReceberNotifier::excluir(QString id, QString idempotencyKey) {
     ProviderContainer* container = &ref().container();
     const std::optional<QString> barcoId = barcoId_;
-    co_await repoOf(ref())->deleteContaReceber(id);
+    co_await repoOf(ref())->deleteContaReceber(id, idempotencyKey);
     runInvalidations(*container, contasInvalidations(barcoId));
     co_await recarregar(container, contasReceberProvider(barcoId));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/state/domain_events.h"
 #include "core/state/provider.h"
 #include "features/financeiro/data/consolidado_financeiro.h"
-#include "core/state/domain_events.h"
 #include "features/financeiro/data/financeiro_repository.h"
 
 #include <QVariantMap>
@@ -62,8 +62,8 @@ public:
 
     QCoro::Task<> pagar(QString id, QString dataPagamento, QString idempotencyKey,
                         std::optional<double> valor = std::nullopt);
-    QCoro::Task<> reabrir(QString id);
-    QCoro::Task<> excluir(QString id);
+    QCoro::Task<> reabrir(QString id, QString idempotencyKey);
+    QCoro::Task<> excluir(QString id, QString idempotencyKey);
     QCoro::Task<> solicitarAutorizacao(QString id, QString idempotencyKey);
     QCoro::Task<> autorizarPagamento(QString id, QString idempotencyKey);
 
@@ -80,8 +80,8 @@ public:
 
     QCoro::Task<> receber(QString id, QString formaPagamento, QList<RecebimentoPagamento> pagamentos,
                           QString idempotencyKey);
-    QCoro::Task<> reabrir(QString id);
-    QCoro::Task<> excluir(QString id);
+    QCoro::Task<> reabrir(QString id, QString idempotencyKey);
+    QCoro::Task<> excluir(QString id, QString idempotencyKey);
 
 private:
     std::optional<QString> barcoId_;

@@ -79,7 +79,7 @@ HttpBody jsonBody(const OrderedJson& json) {
 QCoro::Task<HttpResponse> post(std::shared_ptr<HttpClient> http, QString path,
                                std::optional<OrderedJson> body, std::optional<QString> idempotencyKey,
                                QString fallback) {
-    // The calls the service defines without a key (reopen, refuse, approve, the overdue sweep) still get one
+    // The calls the service defines without a key (refuse, approve, the overdue sweep) still get one
     // per call: the client sends no POST without one, so a resend of the network layer stays harmless.
     const IdempotencyKey key = idempotencyKey ? IdempotencyKey(*idempotencyKey) : IdempotencyKey::generate();
     const HttpBody payload = body ? jsonBody(*body) : HttpBody();
@@ -87,9 +87,11 @@ QCoro::Task<HttpResponse> post(std::shared_ptr<HttpClient> http, QString path,
     co_return co_await mapFailure(http->post(path, payload, key), fallback, policy);
 }
 
-QCoro::Task<HttpResponse> del(std::shared_ptr<HttpClient> http, QString path, QString fallback) {
+QCoro::Task<HttpResponse> del(std::shared_ptr<HttpClient> http, QString path, QString idempotencyKey,
+                              QString fallback) {
     const FailurePolicy policy = financeiroPolicy();
-    co_return co_await mapFailure(http->del(path), fallback, policy);
+    const IdempotencyKey key(idempotencyKey);
+    co_return co_await mapFailure(http->del(path, key), fallback, policy);
 }
 
 QCoro::Task<Despesa> readDespesa(QCoro::Task<HttpResponse> request) {
@@ -269,19 +271,20 @@ QCoro::Task<> HttpFinanceiroRepository::recusarAutorizacao(QString id) {
         post(m_http, path, std::nullopt, std::nullopt, QStringLiteral("Erro ao recusar autorização")));
 }
 
-QCoro::Task<> HttpFinanceiroRepository::reabrirContaPagar(QString id) {
+QCoro::Task<> HttpFinanceiroRepository::reabrirContaPagar(QString id, QString idempotencyKey) {
     const QString path = ApiPath(QStringLiteral("/contas-pagar")).id(id).then(QStringLiteral("/reabrir"));
-    return discard(
-        post(m_http, path, std::nullopt, std::nullopt, QStringLiteral("Erro ao voltar conta para a pagar")));
+    return discard(post(m_http, path, std::nullopt, idempotencyKey,
+                        QStringLiteral("Erro ao voltar conta para a pagar")));
 }
 
-QCoro::Task<> HttpFinanceiroRepository::deleteContaPagar(QString id) {
+QCoro::Task<> HttpFinanceiroRepository::deleteContaPagar(QString id, QString idempotencyKey) {
     const QString path = ApiPath(QStringLiteral("/contas-pagar")).id(id);
-    return discard(del(m_http, path, QStringLiteral("Erro ao excluir conta a pagar")));
+    return discard(del(m_http, path, idempotencyKey, QStringLiteral("Erro ao excluir conta a pagar")));
 }
 
 QCoro::Task<> HttpFinanceiroRepository::montarPacoteCheque(QString contaPagarId, QStringList chequeIds,
-                                                           QStringList creditoIds, Dinheiro complementoDinheiro,
+                                                           QStringList creditoIds,
+                                                           Dinheiro complementoDinheiro,
                                                            QString idempotencyKey) {
     OrderedJson body;
     body.put(QStringLiteral("conta_pagar_id"), contaPagarId)
@@ -315,15 +318,15 @@ QCoro::Task<> HttpFinanceiroRepository::receberConta(QString id, QString formaPa
     return discard(post(m_http, path, body, idempotencyKey, QStringLiteral("Erro ao receber conta")));
 }
 
-QCoro::Task<> HttpFinanceiroRepository::reabrirContaReceber(QString id) {
+QCoro::Task<> HttpFinanceiroRepository::reabrirContaReceber(QString id, QString idempotencyKey) {
     const QString path = ApiPath(QStringLiteral("/contas-receber")).id(id).then(QStringLiteral("/reabrir"));
     return discard(
-        post(m_http, path, std::nullopt, std::nullopt, QStringLiteral("Erro ao estornar recebimento")));
+        post(m_http, path, std::nullopt, idempotencyKey, QStringLiteral("Erro ao estornar recebimento")));
 }
 
-QCoro::Task<> HttpFinanceiroRepository::deleteContaReceber(QString id) {
+QCoro::Task<> HttpFinanceiroRepository::deleteContaReceber(QString id, QString idempotencyKey) {
     const QString path = ApiPath(QStringLiteral("/contas-receber")).id(id);
-    return discard(del(m_http, path, QStringLiteral("Erro ao excluir conta a receber")));
+    return discard(del(m_http, path, idempotencyKey, QStringLiteral("Erro ao excluir conta a receber")));
 }
 
 QCoro::Task<QList<Despesa>> HttpFinanceiroRepository::listDespesas(std::optional<QString> status,
@@ -359,14 +362,14 @@ QCoro::Task<Despesa> HttpFinanceiroRepository::updateDespesaAvulsa(QString id, Q
     return putDespesa(m_http, path, body, QStringLiteral("Erro ao atualizar despesa"));
 }
 
-QCoro::Task<> HttpFinanceiroRepository::deleteDespesa(QString id) {
+QCoro::Task<> HttpFinanceiroRepository::deleteDespesa(QString id, QString idempotencyKey) {
     const QString path = ApiPath(QStringLiteral("/despesas")).id(id);
-    return discard(del(m_http, path, QStringLiteral("Erro ao excluir despesa")));
+    return discard(del(m_http, path, idempotencyKey, QStringLiteral("Erro ao excluir despesa")));
 }
 
-QCoro::Task<> HttpFinanceiroRepository::deleteDespesaAvulsa(QString id) {
+QCoro::Task<> HttpFinanceiroRepository::deleteDespesaAvulsa(QString id, QString idempotencyKey) {
     const QString path = ApiPath(QStringLiteral("/despesas")).id(id).then(QStringLiteral("/manual"));
-    return discard(del(m_http, path, QStringLiteral("Erro ao excluir despesa")));
+    return discard(del(m_http, path, idempotencyKey, QStringLiteral("Erro ao excluir despesa")));
 }
 
 QCoro::Task<> HttpFinanceiroRepository::aprovarDespesa(QString id, std::optional<QString> idempotencyKey) {

@@ -45,8 +45,9 @@ public:
     virtual QCoro::Task<> solicitarAutorizacao(QString id, QString idempotencyKey) = 0;
     virtual QCoro::Task<> autorizarPagamento(QString id, QString idempotencyKey) = 0;
     virtual QCoro::Task<> recusarAutorizacao(QString id) = 0;
-    virtual QCoro::Task<> reabrirContaPagar(QString id) = 0;
-    virtual QCoro::Task<> deleteContaPagar(QString id) = 0;
+    // Reopening and deleting take the key of the user's intent, as every write does.
+    virtual QCoro::Task<> reabrirContaPagar(QString id, QString idempotencyKey) = 0;
+    virtual QCoro::Task<> deleteContaPagar(QString id, QString idempotencyKey) = 0;
     virtual QCoro::Task<> montarPacoteCheque(QString contaPagarId, QStringList chequeIds,
                                              QStringList creditoIds, Dinheiro complementoDinheiro,
                                              QString idempotencyKey) = 0;
@@ -55,8 +56,8 @@ public:
     // With parts only "pagamentos" is sent; without, only "forma_pagamento".
     virtual QCoro::Task<> receberConta(QString id, QString formaPagamento, QString idempotencyKey,
                                        QList<RecebimentoPagamento> pagamentos) = 0;
-    virtual QCoro::Task<> reabrirContaReceber(QString id) = 0;
-    virtual QCoro::Task<> deleteContaReceber(QString id) = 0;
+    virtual QCoro::Task<> reabrirContaReceber(QString id, QString idempotencyKey) = 0;
+    virtual QCoro::Task<> deleteContaReceber(QString id, QString idempotencyKey) = 0;
 
     virtual QCoro::Task<QList<Despesa>> listDespesas(std::optional<QString> status = std::nullopt,
                                                      std::optional<QString> barcoId = std::nullopt,
@@ -79,8 +80,8 @@ public:
     virtual QCoro::Task<Despesa> updateDespesaAvulsa(QString id, QString barcoId, QString categoria,
                                                      QString descricao, double valor, QString data,
                                                      QString origem) = 0;
-    virtual QCoro::Task<> deleteDespesa(QString id) = 0;
-    virtual QCoro::Task<> deleteDespesaAvulsa(QString id) = 0;
+    virtual QCoro::Task<> deleteDespesa(QString id, QString idempotencyKey) = 0;
+    virtual QCoro::Task<> deleteDespesaAvulsa(QString id, QString idempotencyKey) = 0;
     virtual QCoro::Task<> aprovarDespesa(QString id,
                                          std::optional<QString> idempotencyKey = std::nullopt) = 0;
     virtual QCoro::Task<> recusarDespesa(QString id,
@@ -113,15 +114,15 @@ public:
     QCoro::Task<> solicitarAutorizacao(QString id, QString idempotencyKey) override;
     QCoro::Task<> autorizarPagamento(QString id, QString idempotencyKey) override;
     QCoro::Task<> recusarAutorizacao(QString id) override;
-    QCoro::Task<> reabrirContaPagar(QString id) override;
-    QCoro::Task<> deleteContaPagar(QString id) override;
+    QCoro::Task<> reabrirContaPagar(QString id, QString idempotencyKey) override;
+    QCoro::Task<> deleteContaPagar(QString id, QString idempotencyKey) override;
     QCoro::Task<> montarPacoteCheque(QString contaPagarId, QStringList chequeIds, QStringList creditoIds,
                                      Dinheiro complementoDinheiro, QString idempotencyKey) override;
     QCoro::Task<QList<ContaReceber>> listContasReceber(std::optional<QString> barcoId) override;
     QCoro::Task<> receberConta(QString id, QString formaPagamento, QString idempotencyKey,
                                QList<RecebimentoPagamento> pagamentos) override;
-    QCoro::Task<> reabrirContaReceber(QString id) override;
-    QCoro::Task<> deleteContaReceber(QString id) override;
+    QCoro::Task<> reabrirContaReceber(QString id, QString idempotencyKey) override;
+    QCoro::Task<> deleteContaReceber(QString id, QString idempotencyKey) override;
     QCoro::Task<QList<Despesa>> listDespesas(std::optional<QString> status, std::optional<QString> barcoId,
                                              std::optional<QString> viagemId) override;
     QCoro::Task<Despesa> createDespesa(NovaDespesa despesa, QString idempotencyKey) override;
@@ -129,8 +130,8 @@ public:
     QCoro::Task<Despesa> updateDespesaAvulsa(QString id, QString barcoId, QString categoria,
                                              QString descricao, double valor, QString data,
                                              QString origem) override;
-    QCoro::Task<> deleteDespesa(QString id) override;
-    QCoro::Task<> deleteDespesaAvulsa(QString id) override;
+    QCoro::Task<> deleteDespesa(QString id, QString idempotencyKey) override;
+    QCoro::Task<> deleteDespesaAvulsa(QString id, QString idempotencyKey) override;
     QCoro::Task<> aprovarDespesa(QString id, std::optional<QString> idempotencyKey) override;
     QCoro::Task<> recusarDespesa(QString id, std::optional<QString> idempotencyKey) override;
 

@@ -179,6 +179,8 @@ void FinanceiroContasTela::gravar(AppWrite<void> w) {
         if (self)
             AppSnackbar::show(self, texto(falha.text, falha.info), AppMutation::failureStyle());
     };
+    if (!w.reread)
+        w.reread = releitura();
     m_mutation->run(std::move(w));
 }
 

@@ -94,8 +94,11 @@ protected:
     // The figures of one pass: the total, each figure in the order of the cells, and the rows' count.
     void mostrarFiguras(Dinheiro total, const QList<Dinheiro>& celulas, qsizetype linhas);
     QLabel* celula(int i) const { return m_valores.value(i); }
-    // Runs a write of the screen; its failure shows in the screen's failure text.
+    // Runs a write of the screen; its failure shows in the screen's failure text, and after a failure whose
+    // outcome is unknown the accounts are read again (releitura).
     void gravar(AppWrite<void> w);
+    // Drops the accounts of the boat in view and what every write on them changes.
+    virtual std::function<void()> releitura() const = 0;
     bool aceitaAcoes() const;
 
     void restyle() override;
@@ -386,6 +389,15 @@ protected:
 
     virtual AppListRow linhaDaLista(const Conta& c) const = 0;
 
+    std::function<void()> releitura() const override {
+        ProviderContainer* pc = &m_container;
+        const std::optional<QString> barco = m_barcoId;
+        return [pc, barco] {
+            runInvalidations(*pc, contasInvalidations(barco));
+            pc->invalidate(L::familia()(barco));
+        };
+    }
+
     // Reopens or deletes the account once confirmed.
     static QCoro::Task<> confirmarFluxo(QPointer<FinanceiroContas> self, Conta conta, bool excluir) {
         const ConfirmacaoDeConta c = L::confirmacao(conta, excluir);
@@ -397,9 +409,9 @@ protected:
         const QString id = conta.id;
         AppWrite<void> w;
         w.intent = c.intent + id;
-        w.send = [pc, barco, id, excluir](QString) -> QCoro::Task<void> {
+        w.send = [pc, barco, id, excluir](QString key) -> QCoro::Task<void> {
             auto& n = pc->notifier(L::familia()(barco));
-            return excluir ? n.excluir(id) : n.reabrir(id);
+            return excluir ? n.excluir(id, key) : n.reabrir(id, key);
         };
         w.successText = [sucesso = c.sucesso] { return sucesso; };
         self->gravar(std::move(w));

@@ -282,8 +282,8 @@ void mostrarPacotes(AppDialog* dialog, const ContaPagar& conta, const QList<Cont
 }
 
 // The amount field of a payment, offered as the whole balance, with its message and what the balance would
-// be after it; "Pagar" only while the amount is above zero and within the balance.
-QLineEdit* campoValorPago(AppDialog* dialog, Dinheiro saldo) {
+// be after it; `valido` tells whether the amount is above zero and within the balance.
+QLineEdit* campoValorPago(AppDialog* dialog, Dinheiro saldo, std::function<void(bool valido)> valido) {
     AppTextFieldOptions opcoes;
     opcoes.keyboardType = TextInputType::number(false, true);
     opcoes.prefixText = QStringLiteral("R$ ");
@@ -305,14 +305,14 @@ QLineEdit* campoValorPago(AppDialog* dialog, Dinheiro saldo) {
     bold.setBold(true);
     status->setFont(bold);
     dialog->bodyLayout()->addWidget(status);
-    auto atualizar = [dialog, campo, status, validacao, saldo] {
+    auto atualizar = [campo, status, validacao, saldo, valido] {
         const double v = parseValor(campo->text());
-        const bool valido = v > 0 && Dinheiro(v) <= saldo;
+        const bool ok = v > 0 && Dinheiro(v) <= saldo;
         // The field's own message, once the user has changed what was offered.
         validacao->setText(v <= 0 ? QStringLiteral("Informe um valor válido")
                                   : QStringLiteral("Valor não pode exceder ") + fmtBrlPrefixed(saldo));
-        validacao->setVisible(!valido && campo->isModified());
-        if (!valido) {
+        validacao->setVisible(!ok && campo->isModified());
+        if (!ok) {
             status->setText(QStringLiteral("Informe um valor até ") + fmtBrlPrefixed(saldo));
             setTextToken(status, &AppColorsOf::danger);
         } else if (saldo - Dinheiro(v) > Dinheiro()) {
@@ -322,7 +322,7 @@ QLineEdit* campoValorPago(AppDialog* dialog, Dinheiro saldo) {
             status->setText(QStringLiteral("Pagamento quita a conta."));
             setTextToken(status, &AppColorsOf::textPrimary);
         }
-        dialog->actionButton()->setEnabled(valido);
+        valido(ok);
     };
     QObject::connect(campo, &QLineEdit::textChanged, dialog, atualizar);
     atualizar();
@@ -330,10 +330,85 @@ QLineEdit* campoValorPago(AppDialog* dialog, Dinheiro saldo) {
     return campo;
 }
 
+// "Registrar pagamento" (a value, or the date alone for a pending cheque bundle). It stays open while its
+// write runs (busy: nothing can be changed, nothing closes it) and closes only on a success, so a failed
+// payment keeps what was typed and "Pagar" again sends the same intent.
+class PagamentoDialog : public AppDialog {
+public:
+    PagamentoDialog(QWidget* context, const ContaPagar& conta, const QList<ContaPagarPacote>& pendentes,
+                    Dinheiro saldo)
+        : AppDialog(context,
+                    pendentes.isEmpty() ? QStringLiteral("Registrar pagamento")
+                                        : QStringLiteral("Finalizar pacote de cheques"),
+                    kPagar),
+          m_data(QDate::currentDate()) {
+        setObjectName(QStringLiteral("pagarDialog"));
+        if (!pendentes.isEmpty()) {
+            mostrarPacotes(this, conta, pendentes, saldo);
+        } else {
+            addText(conta.descricao);
+            addText(QStringLiteral("Saldo pendente: ") + fmtBrlPrefixed(saldo));
+            m_campo = campoValorPago(this, saldo, [this](bool ok) {
+                m_valido = ok;
+                actionButton()->setEnabled(ok && !m_busy);
+            });
+        }
+        m_dataBotao = new AppButton(textoData(), AppButton::Kind::Outlined);
+        m_dataBotao->setObjectName(QStringLiteral("dataPagamento"));
+        m_dataBotao->setIcon(appIcon(AppGlyph::Calendar));
+        QObject::connect(m_dataBotao, &QPushButton::clicked, this,
+                         [this] { escolherData(QPointer<PagamentoDialog>(this)); });
+        bodyLayout()->addWidget(m_dataBotao);
+    }
+
+    // The amount to pay; none for a bundle, which is paid by its date alone.
+    std::optional<double> valor() const {
+        return m_campo ? std::optional(parseValor(m_campo->text())) : std::nullopt;
+    }
+    const QDate& data() const { return m_data; }
+    bool confirmavel() const { return !m_busy && m_valido; }
+
+    void setBusy(bool busy) {
+        m_busy = busy;
+        setBarrierDismisses(!busy);
+        if (m_campo)
+            m_campo->setEnabled(!busy);
+        m_dataBotao->setEnabled(!busy);
+        cancelButton()->setEnabled(!busy);
+        actionButton()->setText(busy ? QStringLiteral("Enviando...") : kPagar);
+        actionButton()->setEnabled(!busy && m_valido);
+    }
+
+    void reject() override {
+        // Until the payment has a definite answer the dialog cannot be closed.
+        if (!m_busy)
+            AppDialog::reject();
+    }
+
+private:
+    QString textoData() const { return QStringLiteral("Data de pagamento: ") + fmtDateFull(m_data); }
+
+    static QCoro::Task<> escolherData(QPointer<PagamentoDialog> self) {
+        const auto escolhida =
+            co_await AppDatePickerDialog::pick(self, self->m_data, QDate(2020, 1, 1), QDate(2100, 1, 1));
+        if (!self || !escolhida || self->m_busy)
+            co_return;
+        self->m_data = *escolhida;
+        self->m_dataBotao->setText(self->textoData());
+    }
+
+    QDate m_data;
+    QLineEdit* m_campo = nullptr;
+    AppButton* m_dataBotao = nullptr;
+    bool m_valido = true;
+    bool m_busy = false;
+};
+
 } // namespace
 
 // Pays a value (partial or in full) or, when the payable has a pending bundle, the bundle with the date
-// alone. The same confirmed payment retried after a failure keeps its Idempotency-Key.
+// alone. The dialog stays open until the payment has a definite answer; the same confirmed payment retried
+// after a failure keeps its Idempotency-Key, so a payment whose answer was lost is booked once.
 QCoro::Task<> PagarScreen::pagarFluxo(QPointer<PagarScreen> self, ContaPagar conta) {
     if (!self)
         co_return;
@@ -341,56 +416,31 @@ QCoro::Task<> PagarScreen::pagarFluxo(QPointer<PagarScreen> self, ContaPagar con
     for (const ContaPagarPacote& p : conta.pacotes)
         if (!p.pagoEm)
             pendentes.append(p);
-    const bool pacote = !pendentes.isEmpty();
     // What the field offers and what it may pay are whole cents: a balance kept with fractions of a cent
     // must still be payable as offered.
     const Dinheiro saldo = saldoPagar(conta).aoCentavo();
-    auto data = std::make_shared<QDate>(QDate::currentDate());
-
-    QPointer<AppDialog> dialog = new AppDialog(
-        self, pacote ? QStringLiteral("Finalizar pacote de cheques") : QStringLiteral("Registrar pagamento"),
-        kPagar);
-    dialog->setObjectName(QStringLiteral("pagarDialog"));
-    QLineEdit* campo = nullptr;
-    if (pacote) {
-        mostrarPacotes(dialog, conta, pendentes, saldo);
-    } else {
-        dialog->addText(conta.descricao);
-        dialog->addText(QStringLiteral("Saldo pendente: ") + fmtBrlPrefixed(saldo));
-        campo = campoValorPago(dialog, saldo);
-    }
-    auto* dataBotao =
-        new AppButton(QStringLiteral("Data de pagamento: ") + fmtDateFull(*data), AppButton::Kind::Outlined);
-    dataBotao->setObjectName(QStringLiteral("dataPagamento"));
-    dataBotao->setIcon(appIcon(AppGlyph::Calendar));
-    QObject::connect(dataBotao, &QPushButton::clicked, dialog, [dialog, dataBotao, data] {
-        [](QPointer<AppDialog> d, AppButton* b, std::shared_ptr<QDate> dt) -> QCoro::Task<> {
-            const auto escolhida =
-                co_await AppDatePickerDialog::pick(d, *dt, QDate(2020, 1, 1), QDate(2100, 1, 1));
-            if (!d || !escolhida)
-                co_return;
-            *dt = *escolhida;
-            b->setText(QStringLiteral("Data de pagamento: ") + fmtDateFull(*dt));
-        }(dialog, dataBotao, data);
+    QPointer<PagamentoDialog> dialog = new PagamentoDialog(self, conta, pendentes, saldo);
+    QObject::connect(self->m_mutation, &AppMutation::busyChanged, dialog, [dialog](bool busy) {
+        if (dialog)
+            dialog->setBusy(busy);
     });
-    dialog->bodyLayout()->addWidget(dataBotao);
+    dialog->setActionHandler([self, dialog, id = conta.id, saldo] {
+        if (self && dialog && dialog->confirmavel())
+            self->enviarPagamento(id, saldo, dialog->data(), dialog->valor(),
+                                  QPointer<AppDialog>(dialog.data()));
+    });
     dialog->open();
     Q_EMIT self->dialogOpened(dialog);
-    const DialogResult resultado = co_await awaitDialog(dialog);
-    std::optional<double> valor;
-    if (campo && dialog)
-        valor = parseValor(campo->text());
+    co_await awaitDialog(dialog);
     if (dialog)
         dialog->deleteLater();
-    if (!self || resultado != DialogResult::Confirmed)
-        co_return;
-    if (valor && !(*valor > 0 && Dinheiro(*valor) <= saldo))
-        co_return;
+}
 
-    ProviderContainer* pc = &self->m_container;
-    const std::optional<QString> barco = self->m_barcoId;
-    const QString id = conta.id;
-    const QString dataIso = isoDate(*data);
+void PagarScreen::enviarPagamento(const QString& id, Dinheiro saldo, const QDate& data,
+                                  std::optional<double> valor, QPointer<AppDialog> dialog) {
+    ProviderContainer* pc = &m_container;
+    const std::optional<QString> barco = m_barcoId;
+    const QString dataIso = isoDate(data);
     AppWrite<void> w;
     w.intent = QStringLiteral("pagar:%1:%2:%3")
                    .arg(id, dataIso, valor ? QString::number(*valor, 'f', 6) : QString());
@@ -401,9 +451,13 @@ QCoro::Task<> PagarScreen::pagarFluxo(QPointer<PagarScreen> self, ContaPagar con
         if (!valor)
             return QStringLiteral("Pacote enviado como pagamento.");
         return Dinheiro(*valor) >= saldo ? QStringLiteral("Conta paga com sucesso.")
-                               : QStringLiteral("Pagamento parcial registrado.");
+                                         : QStringLiteral("Pagamento parcial registrado.");
     };
-    self->gravar(std::move(w));
+    w.onSuccess = [dialog] {
+        if (dialog)
+            dialog->accept();
+    };
+    gravar(std::move(w));
 }
 
 #include "moc_pagar_screen.cpp"

@@ -99,6 +99,8 @@ private:
     void escreverSimples(const ContaPagar& c, const QString& acao);
 
     static QCoro::Task<> pagarFluxo(QPointer<PagarScreen> self, ContaPagar conta);
+    void enviarPagamento(const QString& id, Dinheiro saldo, const QDate& data, std::optional<double> valor,
+                         QPointer<AppDialog> dialog);
 
     FiltroFornecedor* m_fornecedor = nullptr;
 };

@@ -2,15 +2,15 @@
 #include "core/http/idempotency_key.h"
 #include "core/router/router.h"
 #include "core/state/consumer.h"
+#include "core/state/domain_events.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_face.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "features/barcos/data/barcos_providers.h"
 #include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/cadastros/data/ajustes_repository.h"
-#include "features/barcos/data/barcos_providers.h"
-#include "core/state/domain_events.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/presentation/dialogs/fechar_viagem_dialog.h"
 #include "features/financeiro/presentation/viagem_financeiro_screen.h"
@@ -236,7 +236,7 @@ void ViagemFinanceiroScreen::enviarExclusao(const DespesaEntry& entry) {
     const QString barcoId = m_viagem->barcoId;
     AppWrite<void> w;
     w.intent = QStringLiteral("excluir|") + id;
-    w.send = [repo, id](QString) { return repo->deleteDespesa(id); };
+    w.send = [repo, id](QString key) { return repo->deleteDespesa(id, key); };
     w.settle = [container, viagemId, barcoId] {
         if (!container)
             return;

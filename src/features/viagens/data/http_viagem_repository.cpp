@@ -99,7 +99,7 @@ QCoro::Task<Viagem> HttpViagemRepository::updateAdmin(QString id, std::optional<
 
 QCoro::Task<> HttpViagemRepository::deleteAdmin(QString id) {
     auto client = m_client;
-    co_await pedir(client->del(viagemPath(id)), "Erro ao excluir viagem");
+    co_await pedir(client->del(viagemPath(id), IdempotencyKey::generate()), "Erro ao excluir viagem");
 }
 
 QCoro::Task<Viagem> HttpViagemRepository::transicionar(QString id, QString acao, IdempotencyKey key) {
@@ -155,7 +155,8 @@ QCoro::Task<Conferencia> HttpViagemRepository::updateConferencia(QString id, QSt
 
 QCoro::Task<> HttpViagemRepository::deleteConferencia(QString id, QString conferenciaId) {
     auto client = m_client;
-    co_await pedir(client->del(viagemPath(id).then(QStringLiteral("/conferencia")).id(conferenciaId)),
+    co_await pedir(client->del(viagemPath(id).then(QStringLiteral("/conferencia")).id(conferenciaId),
+                               IdempotencyKey::generate()),
                    "Erro ao reabrir conferência");
 }
 
@@ -194,7 +195,8 @@ QCoro::Task<Largada> HttpViagemRepository::updateLargada(QString id, QString lar
 
 QCoro::Task<> HttpViagemRepository::deleteLargada(QString id, QString largadaId) {
     auto client = m_client;
-    co_await pedir(client->del(viagemPath(id).then(QStringLiteral("/largadas")).id(largadaId)),
+    co_await pedir(client->del(viagemPath(id).then(QStringLiteral("/largadas")).id(largadaId),
+                               IdempotencyKey::generate()),
                    "Erro ao excluir largada");
 }
 
@@ -231,8 +233,9 @@ QCoro::Task<> HttpViagemRepository::updateVenda(QString id, QString vendaId, Ven
 
 QCoro::Task<> HttpViagemRepository::deleteVenda(QString id, QString vendaId) {
     auto client = m_client;
-    co_await pedir(client->del(viagemPath(id).then(QStringLiteral("/vendas")).id(vendaId)),
-                   "Erro ao excluir venda");
+    co_await pedir(
+        client->del(viagemPath(id).then(QStringLiteral("/vendas")).id(vendaId), IdempotencyKey::generate()),
+        "Erro ao excluir venda");
 }
 
 QCoro::Task<Viagem> HttpViagemRepository::fecharVendas(QString id, FechamentoVendas fechamento,

@@ -536,7 +536,7 @@ QCoro::Task<> DespesaAvulsaSheet::excluirFluxo(QPointer<DespesaAvulsaSheet> self
     const QString barcoId = self->m_barco.id;
     AppWrite<void> w;
     w.intent = QStringLiteral("excluir:") + id;
-    w.send = [repo, id](QString) { return repo->deleteDespesaAvulsa(id); };
+    w.send = [repo, id](QString key) { return repo->deleteDespesaAvulsa(id, key); };
     w.settle = [pc, barcoId] { invalidateFinanceiroBarco(*pc, barcoId); };
     w.onSuccess = [self] {
         if (self)

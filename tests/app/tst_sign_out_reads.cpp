@@ -1,0 +1,143 @@
+// "Sair" from the route each role lands on, in the application as main builds it over the stand-in: the
+// screen being left reads nothing without a user, nothing of the last user goes out under the next one's
+// sign-in, and a deliberate sign-out is never told as an expired session nor disturbs the sign-in screen.
+#include "app/quillmar_app.h"
+#include "core/auth/session_expired_event.h"
+#include "core/auth/session_providers.h"
+#include "design/fonts/fonts.h"
+#include "features/auth/presentation/login_screen.h"
+#include "shared/widgets/app_snackbar.h"
+#include "support/app_over_standin.h"
+#include "support/messages_shown.h"
+#include "support/standin_fixture.h"
+#include "support/wait.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+bool isAuthPath(const QString& path) {
+    return path.startsWith(QLatin1String("/v1/auth/"));
+}
+
+// The reads a user's landing route made, by path (without "/v1"), less those every sign-in makes before it
+// lands (the organisation's context, the permission map): holding those would hold the next sign-in.
+QSet<QString> readsOf(const StandinFixture& standin, const QString& bearer) {
+    QSet<QString> paths;
+    for (const auto& r : standin.requests()) {
+        const QString path = r.path.mid(3);
+        if (r.method == QLatin1String("GET") && r.header("Authorization") == bearer && !isAuthPath(r.path) &&
+            !path.startsWith(QLatin1String("/me/")) && !path.startsWith(QLatin1String("/permissoes")))
+            paths.insert(path);
+    }
+    return paths;
+}
+
+} // namespace
+
+class TstSignOutReads : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { initAssets(); }
+
+    void signOutLeavesBeforeTheUserIsDropped_data() {
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("landing");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("nextLanding");
+        QTest::newRow("owner on /home") << "dono"
+                                        << "/home" << QString() << QString();
+        QTest::newRow("owner on /home, operator signs in") << "dono"
+                                                           << "/home"
+                                                           << "operador"
+                                                           << "/viagens";
+        QTest::newRow("operator on /viagens") << "operador"
+                                              << "/viagens" << QString() << QString();
+        QTest::newRow("operator on /viagens, owner signs in") << "operador"
+                                                              << "/viagens"
+                                                              << "dono"
+                                                              << "/home";
+        QTest::newRow("finance on /financeiro") << "financeiro"
+                                                << "/financeiro" << QString() << QString();
+        QTest::newRow("finance on /financeiro, operator signs in") << "financeiro"
+                                                                   << "/financeiro"
+                                                                   << "operador"
+                                                                   << "/viagens";
+    }
+    // Every read the landing route made is held from "Sair" on, and let go only once the next user signed in
+    // (or, with nobody signing in, once the sign-in screen has been typed into): the sign-out sends no read
+    // without a token, ends no session, shows no message, and the sign-in screen keeps what was typed.
+    void signOutLeavesBeforeTheUserIsDropped() {
+        QFETCH(QString, usuario);
+        QFETCH(QString, landing);
+        QFETCH(QString, next);
+        QFETCH(QString, nextLanding);
+        StandinFixture standin;
+        AppOverStandin app(standin);
+        signInThroughLoginScreen(*app.window, usuario, landing);
+        if (QTest::currentTestFailed())
+            return;
+        testsupport::letStrayRequestsArrive();
+        const QString leaving = app.bearer();
+        const QSet<QString> reads = readsOf(standin, leaving);
+        QVERIFY(!reads.isEmpty());
+
+        QAbstractButton* sair = testsupport::waitForWidget(
+            [&] { return app.chromeButton(QStringLiteral("Sair")); }, "the chrome's Sair");
+        if (!sair)
+            return;
+        standin.clearFaults();
+        for (const QString& path : reads)
+            standin.hold(QStringLiteral("GET"), path, -1);
+        const testsupport::MessagesShown told(AppSnackbarHost::root());
+        QTest::mouseClick(sair, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(app.location(), QStringLiteral("/login"), 10000);
+
+        QString arriving;
+        if (next.isEmpty()) {
+            QLineEdit* user = nullptr;
+            QTRY_FIND(user, app.window->findChild<QLineEdit*>(QStringLiteral("usuario-input")));
+            QPointer<LoginScreen> screen = app.window->findChild<LoginScreen*>();
+            QTest::keyClicks(user, QStringLiteral("operador"));
+            testsupport::letStrayRequestsArrive();
+            standin.release();
+            testsupport::letStrayRequestsArrive();
+            QVERIFY(screen);
+            QCOMPARE(app.window->findChild<LoginScreen*>(), screen.data());
+            QCOMPARE(user->text(), QStringLiteral("operador"));
+            QCOMPARE(app.location(), QStringLiteral("/login"));
+        } else {
+            signInThroughLoginScreen(*app.window, next, nextLanding);
+            if (QTest::currentTestFailed())
+                return;
+            arriving = app.bearer();
+            standin.release();
+            testsupport::letStrayRequestsArrive();
+            QCOMPARE(app.location(), nextLanding);
+        }
+        for (const auto& r : standin.requests()) {
+            if (isAuthPath(r.path))
+                continue;
+            const QString sent = r.header("Authorization");
+            // Nothing goes out without a user, and nothing the last user's screen asked for goes out again
+            // under the next one's token.
+            QVERIFY2(!sent.isEmpty(),
+                     qPrintable(QStringLiteral("without a token: ") + r.method + ' ' + r.path));
+            QVERIFY2(sent == leaving || sent == arriving,
+                     qPrintable(QStringLiteral("under another sign-in: ") + r.method + ' ' + r.path));
+        }
+        QVERIFY(!app.container->read(sessionExpiredProvider));
+        if (next.isEmpty())
+            QCOMPARE(told.count(), 0);
+        else
+            QVERIFY(told.latest() != kSessionExpiredMessage);
+    }
+};
+
+QTEST_MAIN(TstSignOutReads)
+#include "tst_sign_out_reads.moc"
