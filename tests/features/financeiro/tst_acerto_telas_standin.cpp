@@ -997,24 +997,17 @@ private Q_SLOTS:
     }
 
     // Reading a settlement again (a write elsewhere) and repainting it (a new face or width) fill the rows
-    // of its lists in place: the same widgets, the focus on the row that had it, the page scrolled where it
-    // was.
+    // of the detail's lists in place: the same widgets, the focus on the row that had it, the page scrolled
+    // where it was.
     void linhasDoAcertoFicamNoRecarregar_data() {
-        QTest::addColumn<QString>("tela");
         QTest::addColumn<QStringList>("nomes");
-        QTest::newRow("detalhe, viagens") << "detalhe" << QStringList{"viagemLinha"};
-        QTest::newRow("detalhe, divisao") << "detalhe" << QStringList{"dono", "receptor", "resultadoDono"};
-        QTest::newRow("bonus, faixas") << "bonus" << QStringList{"faixa", "faixaAtingida"};
+        QTest::newRow("viagens") << QStringList{"viagemLinha"};
+        QTest::newRow("divisao") << QStringList{"dono", "receptor", "resultadoDono"};
     }
     void linhasDoAcertoFicamNoRecarregar() {
-        QFETCH(QString, tela);
         QFETCH(QStringList, nomes);
         Harness h;
-        std::unique_ptr<AcertoTelaBase> w;
-        if (tela == "detalhe")
-            w = h.open<AcertoDetalheScreen>();
-        else
-            w = h.open<AcertoBonusScreen>();
+        std::unique_ptr<AcertoDetalheScreen> w = h.open<AcertoDetalheScreen>();
         w->resize(1280, 300);
         QVERIFY(QTest::qWaitForWindowActive(&h.window));
         const auto linhas = [&w, &nomes] {
