@@ -30,4 +30,5 @@ private:
     QBoxLayout* m_layout;
     QHash<QString, QPointer<QWidget>> m_rows;
     QList<QPointer<QWidget>> m_asked;
+    QHash<QString, int> m_askedKeys;
 };
