@@ -36,6 +36,8 @@
 #include "support/wait.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
@@ -44,6 +46,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTime>
 #include <QTimer>
@@ -991,6 +994,48 @@ private Q_SLOTS:
         w->render(); // what a change of theme or width does
         testsupport::settle();
         QCOMPARE(achar(), antes);
+    }
+
+    // Reading a settlement again (a write elsewhere) and repainting it (a new face or width) fill the rows
+    // of the detail's lists in place: the same widgets, the focus on the row that had it, the page scrolled
+    // where it was.
+    void linhasDoAcertoFicamNoRecarregar_data() {
+        QTest::addColumn<QStringList>("nomes");
+        QTest::newRow("viagens") << QStringList{"viagemLinha"};
+        QTest::newRow("divisao") << QStringList{"dono", "receptor", "resultadoDono"};
+    }
+    void linhasDoAcertoFicamNoRecarregar() {
+        QFETCH(QStringList, nomes);
+        Harness h;
+        std::unique_ptr<AcertoDetalheScreen> w = h.open<AcertoDetalheScreen>();
+        w->resize(1280, 300);
+        QVERIFY(QTest::qWaitForWindowActive(&h.window));
+        const auto linhas = [&w, &nomes] {
+            QList<QPointer<QWidget>> out;
+            for (QWidget* l : w->findChildren<QWidget*>())
+                if (nomes.contains(l->objectName()) && l->isVisibleTo(w.get()))
+                    out << l;
+            return out;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!linhas().isEmpty(), 15000);
+        h.semLeiturasPendentes();
+        testsupport::settle();
+        const QList<QPointer<QWidget>> antes = linhas();
+        QWidget* focada = antes.last();
+        focada->setFocusPolicy(Qt::StrongFocus);
+        focada->setFocus();
+        auto* rolagem = w->findChild<QAbstractScrollArea*>();
+        QVERIFY(rolagem && rolagem->verticalScrollBar()->maximum() > 0);
+        rolagem->verticalScrollBar()->setValue(rolagem->verticalScrollBar()->maximum());
+        const int rolado = rolagem->verticalScrollBar()->value();
+
+        h.container->raise(acertosAlterados, kBarco);
+        h.semLeiturasPendentes();
+        w->render(); // what a change of face or width does
+        testsupport::settle();
+        QCOMPARE(linhas(), antes);
+        QCOMPARE(QApplication::focusWidget(), focada);
+        QCOMPARE(rolagem->verticalScrollBar()->value(), rolado);
     }
 
     // The narrow top bar of the settlement screens has a back arrow and no start-page icon; only the closed

@@ -62,35 +62,45 @@ const ProviderFamily<BonusLeitura, QString> bonusTelaProvider{
         return l;
     }};
 
-// The configured bands' rows, the reached one marked.
-void refazerFaixas(QWidget* caixaLinhas, const AppColorsOf& c, const QList<QPair<QString, bool>>& linhas,
-                   qreal dpr) {
-    auto* f = static_cast<QVBoxLayout*>(caixaLinhas->layout());
-    esvaziar(f);
+// The configured bands' rows, the reached one marked; a band reached or left is a new row.
+void preencherFaixas(AppKeyedRows& rows, const AppColorsOf& c, const QList<QPair<QString, bool>>& linhas,
+                     qreal dpr) {
+    rows.begin();
     for (int i = 0; i < linhas.size(); ++i) {
-        if (i > 0)
-            f->addWidget(new AppDivider);
         const bool atingida = linhas[i].second;
-        auto* row = new QWidget;
-        row->setObjectName(atingida ? QStringLiteral("faixaAtingida") : QStringLiteral("faixa"));
-        row->setAttribute(Qt::WA_StyledBackground);
-        if (atingida)
-            row->setStyleSheet(QStringLiteral("#faixaAtingida { background: %1; border-radius: 8px; }")
-                                   .arg(c.successSurface().name()));
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(8, 6, 8, 6);
+        const QString chave = QString::number(i) + (atingida ? QStringLiteral("/atingida") : QString());
+        if (i > 0)
+            rows.row(QStringLiteral("divisor/") + chave, [] { return new AppDivider; });
+        QWidget* row = rows.row(chave, [&] {
+            auto* w = new QWidget;
+            w->setObjectName(atingida ? QStringLiteral("faixaAtingida") : QStringLiteral("faixa"));
+            w->setAttribute(Qt::WA_StyledBackground);
+            auto* h = new QHBoxLayout(w);
+            h->setContentsMargins(8, 6, 8, 6);
+            if (atingida) {
+                auto* icone = new QLabel;
+                icone->setObjectName(QStringLiteral("icone"));
+                h->addWidget(icone);
+            }
+            auto* rotulo =
+                texto(QString(), c.textPrimary(), 10, atingida ? int(QFont::Bold) : int(QFont::Normal));
+            rotulo->setObjectName(QStringLiteral("rotulo"));
+            h->addWidget(rotulo, 1);
+            return w;
+        });
         if (atingida) {
-            auto* icone = new QLabel;
-            icone->setPixmap(tintedPixmap(appIcon(AppGlyph::Check), 14, c.success(), dpr));
-            h->addWidget(icone);
+            const QString estilo = QStringLiteral("#faixaAtingida { background: %1; border-radius: 8px; }")
+                                       .arg(c.successSurface().name());
+            if (row->styleSheet() != estilo)
+                row->setStyleSheet(estilo);
+            row->findChild<QLabel*>(QStringLiteral("icone"))
+                ->setPixmap(tintedPixmap(appIcon(AppGlyph::Check), 14, c.success(), dpr));
         }
-        auto* rotulo = texto(linhas[i].first, atingida ? c.success() : c.textPrimary(), 10,
-                             atingida ? int(QFont::Bold) : int(QFont::Normal));
-        rotulo->setObjectName(QStringLiteral("rotulo"));
-        h->addWidget(rotulo, 1);
-        f->addWidget(row);
+        auto* rotulo = row->findChild<QLabel*>(QStringLiteral("rotulo"));
+        rotulo->setText(linhas[i].first);
+        pintar(rotulo, atingida ? c.success() : c.textPrimary());
     }
-    mostrarLinhas(caixaLinhas);
+    rows.end();
 }
 
 // A card of data rows named `nomes`, a divider between each two, filled by preencherDataRow().
@@ -279,7 +289,9 @@ void AcertoBonusScreen::preencher() {
         for (int i = 0; i < calc.faixas.size(); ++i)
             faixas.append({calc.faixas[i].label(), calc.faixaAtingida && calc.indiceFaixaAtingida == i});
     }
-    refazerFaixas(m_linhasFaixas, c, faixas, devicePixelRatioF());
+    if (!m_faixasRows)
+        m_faixasRows = std::make_unique<AppKeyedRows>(static_cast<QBoxLayout*>(m_linhasFaixas->layout()));
+    preencherFaixas(*m_faixasRows, c, faixas, devicePixelRatioF());
 
     if (temBonus) {
         const Dinheiro valorParte = snap.valorParte.value_or(calc.valorParte);

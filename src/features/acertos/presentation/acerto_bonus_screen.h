@@ -4,6 +4,9 @@
 #include "features/acertos/data/acerto_pdf_data.h"
 #include "features/acertos/presentation/acerto_pecas.h"
 #include "features/acertos/presentation/acerto_tela_base.h"
+#include "shared/widgets/app_keyed_rows.h"
+
+#include <memory>
 
 // The master's bonus document of a settlement: the figures stored with a closed one; for an open one a
 // preview with the bonus computed now.
@@ -28,6 +31,7 @@ private:
     QWidget* m_base = nullptr;
     QWidget* m_faixas = nullptr;
     QWidget* m_linhasFaixas = nullptr;
+    std::unique_ptr<AppKeyedRows> m_faixasRows;
     QWidget* m_calculo = nullptr;
     QLabel* m_valorBonus = nullptr;
     QWidget* m_semBonus = nullptr;

@@ -318,71 +318,104 @@ void AcertoDetalheScreen::preencherViagens(const Acerto& a, int fechadas) {
         return;
     for (QLabel* l : m_viagensCabecalho->findChildren<QLabel*>())
         pintar(l, c.textSecondary());
-    auto* l = static_cast<QVBoxLayout*>(m_linhasViagens->layout());
-    esvaziar(l);
+    if (!m_viagensRows)
+        m_viagensRows = std::make_unique<AppKeyedRows>(static_cast<QBoxLayout*>(m_linhasViagens->layout()));
+    m_viagensRows->begin();
     for (const AcertoViagem& v : a.viagens) {
-        l->addWidget(new AppDivider);
-        const QString num = QString::number(v.num);
-        QPointer<AcertoDetalheScreen> self(this);
-        auto* row = new AcertoLinhaClicavel(
-            [self, num] {
-                if (self)
-                    AppSnackbar::show(self,
-                                      QStringLiteral("Viagem ") + num + QStringLiteral(" — DRE em breve."));
-            },
-            c.surfaceMuted());
-        row->setObjectName(QStringLiteral("viagemLinha"));
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(2, 6, 2, 6);
-        auto* esq = new QVBoxLayout;
-        esq->addWidget(texto(QStringLiteral("Viagem ") + num, c.textPrimary(), 10, QFont::DemiBold));
+        // The badge and the weight of the value follow the trip's stage: a new stage is a new row.
+        const QString chave = v.id + (v.status == EtapaViagem::Aberta    ? QStringLiteral("/aberta")
+                                      : v.status == EtapaViagem::Fechada ? QStringLiteral("/fechada")
+                                                                         : QStringLiteral("/acertada"));
+        m_viagensRows->row(QStringLiteral("divisor/") + chave, [] { return new AppDivider; });
+        auto* row =
+            m_viagensRows->row<AcertoLinhaClicavel>(chave, [this, &v, &c] { return linhaViagem(v, c); });
+        row->setHover(c.surfaceMuted());
+        const bool emAndamento = v.status == EtapaViagem::Aberta;
+        auto* numero = row->findChild<QLabel*>(QStringLiteral("numero"));
+        numero->setText(QStringLiteral("Viagem ") + QString::number(v.num));
+        pintar(numero, c.textPrimary());
         // Shown as it came; a date with its time may break after the date (an invisible break opportunity)
         // rather than be cut or widen a narrow page.
-        auto* data =
-            texto(QString(v.data).replace(QLatin1Char('T'), QStringLiteral("T\u200B")), c.textSecondary(), 9);
-        data->setMinimumWidth(1);
-        esq->addWidget(data);
-        h->addLayout(esq, 1);
-        QString rotulo = QStringLiteral("Acertada");
-        AppBadgeVariant variante = AppBadgeVariant::Success;
-        if (v.status == EtapaViagem::Aberta)
-            rotulo = QStringLiteral("Aberta"), variante = AppBadgeVariant::Info;
-        else if (v.status == EtapaViagem::Fechada)
-            rotulo = QStringLiteral("Fechada"), variante = AppBadgeVariant::Warning;
-        h->addWidget(new AppStatusBadge(rotulo, variante, true), 0, Qt::AlignVCenter);
-        const bool emAndamento = v.status == EtapaViagem::Aberta;
-        auto* valor = texto(emAndamento ? QStringLiteral("em andamento") : fmtBrlPrefixed(v.resultado),
-                            emAndamento ? c.textSecondary() : corValor(c, v.resultado), 10,
-                            emAndamento ? -1 : int(QFont::Bold));
-        valor->setObjectName(QStringLiteral("valor"));
-        valor->setWordWrap(false);
-        valor->setMinimumWidth(90);
-        valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        h->addWidget(valor);
-        l->addWidget(row);
+        auto* data = row->findChild<QLabel*>(QStringLiteral("data"));
+        data->setText(QString(v.data).replace(QLatin1Char('T'), QStringLiteral("T\u200B")));
+        pintar(data, c.textSecondary());
+        auto* valor = row->findChild<QLabel*>(QStringLiteral("valor"));
+        valor->setText(emAndamento ? QStringLiteral("em andamento") : fmtBrlPrefixed(v.resultado));
+        pintar(valor, emAndamento ? c.textSecondary() : corValor(c, v.resultado));
     }
-    mostrarLinhas(m_linhasViagens);
+    m_viagensRows->end();
+}
+
+// A trip's row, its texts filled by preencherViagens().
+AcertoLinhaClicavel* AcertoDetalheScreen::linhaViagem(const AcertoViagem& v, const AppColorsOf& c) {
+    const QString num = QString::number(v.num);
+    QPointer<AcertoDetalheScreen> self(this);
+    auto* row = new AcertoLinhaClicavel(
+        [self, num] {
+            if (self)
+                AppSnackbar::show(self, QStringLiteral("Viagem ") + num + QStringLiteral(" — DRE em breve."));
+        },
+        c.surfaceMuted());
+    row->setObjectName(QStringLiteral("viagemLinha"));
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(2, 6, 2, 6);
+    auto* esq = new QVBoxLayout;
+    auto* numero = texto(QString(), c.textPrimary(), 10, QFont::DemiBold);
+    numero->setObjectName(QStringLiteral("numero"));
+    esq->addWidget(numero);
+    auto* data = texto(QString(), c.textSecondary(), 9);
+    data->setObjectName(QStringLiteral("data"));
+    data->setMinimumWidth(1);
+    esq->addWidget(data);
+    h->addLayout(esq, 1);
+    QString rotulo = QStringLiteral("Acertada");
+    AppBadgeVariant variante = AppBadgeVariant::Success;
+    if (v.status == EtapaViagem::Aberta)
+        rotulo = QStringLiteral("Aberta"), variante = AppBadgeVariant::Info;
+    else if (v.status == EtapaViagem::Fechada)
+        rotulo = QStringLiteral("Fechada"), variante = AppBadgeVariant::Warning;
+    h->addWidget(new AppStatusBadge(rotulo, variante, true), 0, Qt::AlignVCenter);
+    const bool emAndamento = v.status == EtapaViagem::Aberta;
+    auto* valor = texto(QString(), c.textSecondary(), 10, emAndamento ? -1 : int(QFont::Bold));
+    valor->setObjectName(QStringLiteral("valor"));
+    valor->setWordWrap(false);
+    valor->setMinimumWidth(90);
+    valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    h->addWidget(valor);
+    return row;
 }
 
 void AcertoDetalheScreen::preencherVales(const Acerto& a, const AcertoFiguras& f) {
     const AppColorsOf c = AppColorsCtx::col(this);
     for (QLabel* l : m_valesCabecalho->findChildren<QLabel*>())
         pintar(l, c.textSecondary());
-    auto* l = static_cast<QVBoxLayout*>(m_linhasVales->layout());
-    esvaziar(l);
-    for (const AcertoVale& v : a.vales) {
-        l->addWidget(new AppDivider);
-        auto* row = new QWidget;
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 4, 0, 4);
-        auto* esq = new QVBoxLayout;
-        esq->addWidget(texto(v.descricao, c.textPrimary(), 10, QFont::Medium));
-        esq->addWidget(texto(fmtDataValeAcerto(v.data), c.textSecondary(), 9));
-        h->addLayout(esq, 1);
-        h->addWidget(texto(fmtBrlPrefixed(v.valor), c.danger(), 10));
-        l->addWidget(row);
+    if (!m_valesRows)
+        m_valesRows = std::make_unique<AppKeyedRows>(static_cast<QBoxLayout*>(m_linhasVales->layout()));
+    m_valesRows->begin();
+    for (int i = 0; i < a.vales.size(); ++i) {
+        const AcertoVale& v = a.vales.at(i);
+        const QString chave = QString::number(i);
+        m_valesRows->row(QStringLiteral("divisor/") + chave, [] { return new AppDivider; });
+        QWidget* row = m_valesRows->row(chave, [&c] {
+            auto* w = new QWidget;
+            auto* h = new QHBoxLayout(w);
+            h->setContentsMargins(0, 4, 0, 4);
+            auto* esq = new QVBoxLayout;
+            esq->addWidget(texto(QString(), c.textPrimary(), 10, QFont::Medium));
+            esq->addWidget(texto(QString(), c.textSecondary(), 9));
+            h->addLayout(esq, 1);
+            h->addWidget(texto(QString(), c.danger(), 10));
+            return w;
+        });
+        const QList<QLabel*> textos = row->findChildren<QLabel*>();
+        const QString conteudos[] = {v.descricao, fmtDataValeAcerto(v.data), fmtBrlPrefixed(v.valor)};
+        const QColor cores[] = {c.textPrimary(), c.textSecondary(), c.danger()};
+        for (int k = 0; k < 3; ++k) {
+            textos.at(k)->setText(conteudos[k]);
+            pintar(textos.at(k), cores[k]);
+        }
     }
-    mostrarLinhas(m_linhasVales);
+    m_valesRows->end();
     preencherDataRow(m_totalVales, c, QStringLiteral("Total vales"), fmtBrlPrefixed(f.totalVales),
                      c.danger());
 }
@@ -468,11 +501,13 @@ void AcertoDetalheScreen::preencherDivisao(const AcertoDetalhe& d, const Barco& 
                             QStringLiteral("%)")
                       : QStringLiteral("Acerto do Dono (") + fmtPctAcerto(f.pctDono) + QStringLiteral("%)"));
     m_divisao->show();
-    auto* l = static_cast<QVBoxLayout*>(m_linhasDivisao->layout());
-    esvaziar(l);
+    if (!m_divisaoRows)
+        m_divisaoRows = std::make_unique<AppKeyedRows>(static_cast<QBoxLayout*>(m_linhasDivisao->layout()));
+    AppKeyedRows& rows = *m_divisaoRows;
+    rows.begin();
     if (tripulacao) {
-        listaTripulacao(l, a, f);
-        mostrarLinhas(m_linhasDivisao);
+        listaTripulacao(a, f);
+        rows.end();
         return;
     }
 
@@ -483,91 +518,137 @@ void AcertoDetalheScreen::preencherDivisao(const AcertoDetalhe& d, const Barco& 
         somaReceptores += contas.last().parte;
     }
     const auto linha = [&](const QString& rotulo, Dinheiro valor, QColor cor, bool destaque,
-                           const QString& nome) {
-        auto* w = new QWidget;
-        w->setObjectName(nome);
-        auto* h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 4, 0, 4);
-        auto* r = texto(rotulo, destaque ? c.textPrimary() : c.textSecondary(), destaque ? 10 : 9,
-                        destaque ? int(QFont::DemiBold) : int(QFont::Medium));
-        r->setObjectName(QStringLiteral("rotulo"));
-        auto* v = texto(fmtBrlPrefixed(valor), cor, destaque ? 10 : 9, QFont::Bold);
-        v->setObjectName(QStringLiteral("valor"));
-        v->setWordWrap(false);
-        h->addWidget(r, 1);
-        h->addWidget(v);
-        l->addWidget(w);
+                           const QString& nome, const QString& chave) {
+        QWidget* w = rows.row(chave, [&] {
+            auto* row = new QWidget;
+            row->setObjectName(nome);
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 4, 0, 4);
+            auto* r = texto(QString(), c.textPrimary(), destaque ? 10 : 9,
+                            destaque ? int(QFont::DemiBold) : int(QFont::Medium));
+            r->setObjectName(QStringLiteral("rotulo"));
+            auto* v = texto(QString(), cor, destaque ? 10 : 9, QFont::Bold);
+            v->setObjectName(QStringLiteral("valor"));
+            v->setWordWrap(false);
+            h->addWidget(r, 1);
+            h->addWidget(v);
+            return row;
+        });
+        auto* r = w->findChild<QLabel*>(QStringLiteral("rotulo"));
+        r->setText(rotulo);
+        pintar(r, destaque ? c.textPrimary() : c.textSecondary());
+        auto* v = w->findChild<QLabel*>(QStringLiteral("valor"));
+        v->setText(fmtBrlPrefixed(valor));
+        pintar(v, cor);
     };
     linha(QStringLiteral("Dono (") + fmtPctAcerto(f.pctDono) + QStringLiteral("%)"), f.valorDonoBruto,
-          corValor(c, f.valorDonoBruto), true, QStringLiteral("dono"));
+          corValor(c, f.valorDonoBruto), true, QStringLiteral("dono"), QStringLiteral("dono"));
     if (f.totalRetiradas > Dinheiro())
         linha(QStringLiteral("Retiradas do dono"), -f.totalRetiradas, c.danger(), false,
-              QStringLiteral("retiradas"));
+              QStringLiteral("retiradas"), QStringLiteral("retiradas"));
     if (somaReceptores > Dinheiro())
-        linha(QStringLiteral("Receptores"), -somaReceptores, c.danger(), false, QStringLiteral("receptores"));
+        linha(QStringLiteral("Receptores"), -somaReceptores, c.danger(), false, QStringLiteral("receptores"),
+              QStringLiteral("receptores"));
     if (a.saldoDonoAnterior != Dinheiro())
         linha(QStringLiteral("Saldo anterior"), a.saldoDonoAnterior, corValor(c, a.saldoDonoAnterior), false,
-              QStringLiteral("saldoAnterior"));
+              QStringLiteral("saldoAnterior"), QStringLiteral("saldoAnterior"));
     if (f.totalRetiradas > Dinheiro() || somaReceptores > Dinheiro() || a.saldoDonoAnterior != Dinheiro()) {
         const Dinheiro saldo = semResiduoAcerto(f.valorDonoLiquido - f.totalRetiradas + a.saldoDonoAnterior);
-        linha(QStringLiteral("Saldo do dono"), saldo, corValor(c, saldo), true, QStringLiteral("saldoDono"));
+        linha(QStringLiteral("Saldo do dono"), saldo, corValor(c, saldo), true, QStringLiteral("saldoDono"),
+              QStringLiteral("saldoDono"));
     }
     for (const AcertoReceptorConta& rc : contas) {
-        l->addWidget(cartaoReceptor(rc));
+        // A card holds many figures: one that changed, or a new face, is a new card.
+        const QString chave = QStringList{QStringLiteral("receptor"),       rc.receptor.usuario,
+                                          QString::number(rc.receptor.pct), rc.receptor.perfil,
+                                          fmtBrlPrefixed(rc.parte),         fmtBrlPrefixed(rc.totalVales),
+                                          fmtBrlPrefixed(rc.saldoAnterior), fmtBrlPrefixed(rc.saldo),
+                                          c.textPrimary().name(),           c.primarySoft().name()}
+                                  .join(QChar(0x1f));
+        rows.row(chave, [&] { return cartaoReceptor(rc); });
     }
     if (!contas.isEmpty()) {
-        l->addWidget(new AppDivider);
-        l->addWidget(texto(QStringLiteral("Resultado final"), c.textPrimary(), 10, QFont::Bold));
+        rows.row(QStringLiteral("divisorResultado"), [] { return new AppDivider; });
+        auto* titulo = rows.row<QLabel>(QStringLiteral("resultadoFinal"), [&c] {
+            return texto(QStringLiteral("Resultado final"), c.textPrimary(), 10, QFont::Bold);
+        });
+        pintar(titulo, c.textPrimary());
         const Dinheiro saldoDono = semResiduoAcerto(f.valorDonoLiquido - f.totalRetiradas);
         linha(QStringLiteral("Saldo dono"), saldoDono, corValor(c, saldoDono), true,
-              QStringLiteral("resultadoDono"));
+              QStringLiteral("resultadoDono"), QStringLiteral("resultadoDono"));
         for (const AcertoReceptorConta& rc : contas)
             linha(rc.receptor.usuario, rc.saldo, corValor(c, rc.saldo), false,
-                  QStringLiteral("resultadoReceptor"));
+                  QStringLiteral("resultadoReceptor"),
+                  QStringLiteral("resultadoReceptor/") + rc.receptor.usuario);
     }
-    mostrarLinhas(m_linhasDivisao);
+    rows.end();
 }
 
 // The crew side: each fisherman's pay over the settlement's trips and their total.
-void AcertoDetalheScreen::listaTripulacao(QVBoxLayout* l, const Acerto& a, const AcertoFiguras& f) {
+void AcertoDetalheScreen::listaTripulacao(const Acerto& a, const AcertoFiguras& f) {
     const AppColorsOf c = AppColorsCtx::col(this);
-    l->addWidget(dataRow(c, QStringLiteral("Tripulação (consolidada) ▾"), fmtBrlPrefixed(f.valorTripulacao),
-                         corValor(c, f.valorTripulacao), QStringLiteral("tripulacaoTotal")));
+    AppKeyedRows& rows = *m_divisaoRows;
+    QWidget* totalRow = rows.row(QStringLiteral("tripulacaoTotal"), [&c] {
+        return dataRow(c, QString(), QString(), c.textPrimary(), QStringLiteral("tripulacaoTotal"));
+    });
+    preencherDataRow(totalRow, c, QStringLiteral("Tripulação (consolidada) ▾"),
+                     fmtBrlPrefixed(f.valorTripulacao), corValor(c, f.valorTripulacao));
     const QList<AcertoTripulante> tripulantes = tripulantesAcerto(a.viagens, f.pctTripulacao);
     if (tripulantes.isEmpty()) {
-        auto* vazio = texto(QStringLiteral("Nenhuma tripulacao registrada nas viagens deste acerto."),
+        auto* vazio = rows.row<QLabel>(QStringLiteral("semTripulacao"), [&c] {
+            auto* w = texto(QStringLiteral("Nenhuma tripulacao registrada nas viagens deste acerto."),
                             c.textSecondary(), 9);
-        vazio->setAlignment(Qt::AlignCenter);
-        vazio->setObjectName(QStringLiteral("semTripulacao"));
-        l->addWidget(vazio);
+            w->setAlignment(Qt::AlignCenter);
+            w->setObjectName(QStringLiteral("semTripulacao"));
+            return w;
+        });
+        pintar(vazio, c.textSecondary());
         return;
     }
     Dinheiro soma;
-    for (const AcertoTripulante& m : tripulantes) {
+    for (int i = 0; i < tripulantes.size(); ++i) {
+        const AcertoTripulante& m = tripulantes.at(i);
         const Dinheiro valor = m.valor;
         soma += valor;
-        auto* row = new QWidget;
-        row->setObjectName(QStringLiteral("tripulante"));
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(8, 4, 0, 4);
-        auto* esq = new QVBoxLayout;
-        esq->addWidget(texto(m.nome, c.textPrimary(), 10, QFont::DemiBold));
-        auto* sub = texto(subtituloTripulante(m), c.textSecondary(), 9);
-        QFont fi = sub->font();
-        fi.setItalic(true);
-        sub->setFont(fi);
-        sub->setObjectName(QStringLiteral("subtitulo"));
-        esq->addWidget(sub);
-        h->addLayout(esq, 1);
-        auto* v = texto(fmtBrlPrefixed(valor), corValor(c, valor), 10, QFont::Bold);
-        v->setObjectName(QStringLiteral("valor"));
-        h->addWidget(v);
-        l->addWidget(row);
+        QWidget* row = rows.row(QStringLiteral("tripulante/") + QString::number(i), [&c] {
+            auto* w = new QWidget;
+            w->setObjectName(QStringLiteral("tripulante"));
+            auto* h = new QHBoxLayout(w);
+            h->setContentsMargins(8, 4, 0, 4);
+            auto* esq = new QVBoxLayout;
+            auto* nome = texto(QString(), c.textPrimary(), 10, QFont::DemiBold);
+            nome->setObjectName(QStringLiteral("nome"));
+            esq->addWidget(nome);
+            auto* sub = texto(QString(), c.textSecondary(), 9);
+            QFont fi = sub->font();
+            fi.setItalic(true);
+            sub->setFont(fi);
+            sub->setObjectName(QStringLiteral("subtitulo"));
+            esq->addWidget(sub);
+            h->addLayout(esq, 1);
+            auto* v = texto(QString(), c.textPrimary(), 10, QFont::Bold);
+            v->setObjectName(QStringLiteral("valor"));
+            h->addWidget(v);
+            return w;
+        });
+        auto* nome = row->findChild<QLabel*>(QStringLiteral("nome"));
+        nome->setText(m.nome);
+        pintar(nome, c.textPrimary());
+        auto* sub = row->findChild<QLabel*>(QStringLiteral("subtitulo"));
+        sub->setText(subtituloTripulante(m));
+        pintar(sub, c.textSecondary());
+        auto* v = row->findChild<QLabel*>(QStringLiteral("valor"));
+        v->setText(fmtBrlPrefixed(valor));
+        pintar(v, corValor(c, valor));
     }
-    auto* total = texto(QStringLiteral("Total: ") + fmtBrlPrefixed(soma), c.primary(), 10, QFont::Bold);
-    total->setObjectName(QStringLiteral("totalTripulacao"));
-    total->setAlignment(Qt::AlignRight);
-    l->addWidget(total);
+    auto* total = rows.row<QLabel>(QStringLiteral("totalTripulacao"), [&c] {
+        auto* w = texto(QString(), c.primary(), 10, QFont::Bold);
+        w->setObjectName(QStringLiteral("totalTripulacao"));
+        w->setAlignment(Qt::AlignRight);
+        return w;
+    });
+    total->setText(QStringLiteral("Total: ") + fmtBrlPrefixed(soma));
+    pintar(total, c.primary());
 }
 
 // One owner-side receiver's account; a tap opens the receiver's own screen.

@@ -5,7 +5,11 @@
 #include "features/acertos/presentation/acerto_telas_logica.h"
 #include "shared/pdf/export_guard.h"
 #include "shared/widgets/app_async_action_button.h"
+#include "shared/widgets/app_keyed_rows.h"
 
+#include <memory>
+
+class AcertoLinhaClicavel;
 class AppMutation;
 class QPushButton;
 class QDialog;
@@ -41,11 +45,12 @@ private:
     void habilitarFechar();
     void mostrar(const AcertoDetalhe& d, const Barco& barco);
     void preencherViagens(const Acerto& a, int fechadas);
+    AcertoLinhaClicavel* linhaViagem(const AcertoViagem& v, const AppColorsOf& c);
     void preencherVales(const Acerto& a, const AcertoFiguras& f);
     void preencherSaldoTripulacao(const Acerto& a, const AcertoFiguras& f);
     void preencherEstado(const AcertoDetalhe& d, bool tripulacao);
     void preencherDivisao(const AcertoDetalhe& d, const Barco& barco, bool tripulacao);
-    void listaTripulacao(QVBoxLayout* l, const Acerto& a, const AcertoFiguras& f);
+    void listaTripulacao(const Acerto& a, const AcertoFiguras& f);
     QWidget* cartaoReceptor(const AcertoReceptorConta& rc);
     void preencherDocumentos(const AcertoDetalhe& d, const Barco& barco, bool tripulacao);
     QCoro::Task<void> documento(AcertoPdfData doc, QString nome, std::optional<QString> assunto);
@@ -74,6 +79,9 @@ private:
     QWidget* m_vales = nullptr;
     QWidget* m_valesCabecalho = nullptr;
     QWidget* m_linhasVales = nullptr;
+    std::unique_ptr<AppKeyedRows> m_viagensRows;
+    std::unique_ptr<AppKeyedRows> m_valesRows;
+    std::unique_ptr<AppKeyedRows> m_divisaoRows;
     QWidget* m_totalVales = nullptr;
     QWidget* m_saldoTripulacao = nullptr;
     QWidget* m_navyTripulacao = nullptr;

@@ -99,28 +99,34 @@ void AcertoFechadoScreen::construir(QVBoxLayout* corpo) {
 
 void AcertoFechadoScreen::preencherChips(const AppColorsOf& c, const QList<Barco>& barcos,
                                          const std::optional<Barco>& barco) {
-    auto* h = static_cast<QHBoxLayout*>(m_chips->layout());
-    // The chips are the boats: made again with them, in the row that stays (its closing stretch too).
-    esvaziar(h, 1);
-    int i = 0;
+    // The chips are the boats, ahead of the row's closing stretch; a boat renamed is a new chip.
+    if (!m_chipsRows)
+        m_chipsRows = std::make_unique<AppKeyedRows>(static_cast<QBoxLayout*>(m_chips->layout()));
+    m_chipsRows->begin();
     for (const Barco& b : barcos) {
-        auto* chip = new QPushButton(b.nome);
-        chip->setObjectName(QStringLiteral("chip"));
-        chip->setCheckable(true);
+        const QString nome = b.nome;
+        auto* chip = m_chipsRows->row<QPushButton>(b.id + QLatin1Char('/') + nome, [this, &nome] {
+            auto* w = new QPushButton(nome);
+            w->setObjectName(QStringLiteral("chip"));
+            w->setCheckable(true);
+            w->setCursor(Qt::PointingHandCursor);
+            connect(w, &QPushButton::clicked, this, [this, nome] { escolher(nome); });
+            return w;
+        });
         const bool escolhido = barco && b.nome == barco->nome;
         chip->setChecked(escolhido);
-        chip->setCursor(Qt::PointingHandCursor);
-        chip->setStyleSheet(
+        const QString estilo =
             escolhido ? QStringLiteral("QPushButton { background: %1; color: white; border: none; "
                                        "border-radius: 14px; padding: 6px 14px; font-weight: 600; }")
                             .arg(navy().name())
                       : QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
                                        "border-radius: 14px; padding: 6px 14px; }")
-                            .arg(c.surfaceRaised().name(), c.textPrimary().name(), c.border().name()));
-        const QString nome = b.nome;
-        connect(chip, &QPushButton::clicked, this, [this, nome] { escolher(nome); });
-        h->insertWidget(i++, chip);
+                            .arg(c.surfaceRaised().name(), c.textPrimary().name(), c.border().name());
+        // Setting the same sheet again would polish the chip anew for nothing.
+        if (chip->styleSheet() != estilo)
+            chip->setStyleSheet(estilo);
     }
+    m_chipsRows->end();
 }
 
 void AcertoFechadoScreen::preencher() {

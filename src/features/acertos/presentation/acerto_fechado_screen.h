@@ -3,8 +3,10 @@
 #include "design/tokens/app_colors.h"
 #include "features/acertos/presentation/acerto_lista.h"
 #include "features/acertos/presentation/acerto_tela_base.h"
+#include "shared/widgets/app_keyed_rows.h"
 
 #include <QLabel>
+#include <memory>
 
 // "/acerto-fechado": the chosen boat's closed settlements as the crew side saw them when they closed, newest
 // first; the boat chips change the application's selected boat.
@@ -28,6 +30,7 @@ private:
     void preencherChips(const AppColorsOf& c, const QList<Barco>& barcos, const std::optional<Barco>& barco);
 
     QWidget* m_chips = nullptr;
+    std::unique_ptr<AppKeyedRows> m_chipsRows;
     QWidget* m_vazio = nullptr;
     QLabel* m_vazioTexto = nullptr;
     QWidget* m_fechados = nullptr;

@@ -206,23 +206,42 @@ void AcertoReceptorScreen::preencher() {
 void AcertoReceptorScreen::preencherVales(const AppColorsOf& c, const QList<AcertoVale>& vales) {
     pintar(m_tabelaTitulo, c.textSecondary());
     pintar(m_tabelaValor, c.textSecondary());
-    auto* t = static_cast<QVBoxLayout*>(m_vales->layout());
-    esvaziar(t);
-    for (const AcertoVale& v : vales) {
-        t->addWidget(new AppDivider);
-        auto* row = new QWidget;
-        row->setObjectName(QStringLiteral("vale"));
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 4, 0, 4);
-        auto* esq = new QVBoxLayout;
-        esq->addWidget(texto(v.descricao, c.textPrimary(), 10));
-        auto* data = texto(fmtDataValeAcerto(v.data), c.textSecondary(), 9);
-        data->setObjectName(QStringLiteral("data"));
-        esq->addWidget(data);
-        h->addLayout(esq, 1);
-        h->addWidget(texto(fmtBrlPrefixed(v.valor), c.danger(), 10, QFont::Bold));
-        t->addWidget(row);
+    if (!m_valesRows)
+        m_valesRows = std::make_unique<AppKeyedRows>(static_cast<QBoxLayout*>(m_vales->layout()));
+    m_valesRows->begin();
+    for (int i = 0; i < vales.size(); ++i) {
+        const AcertoVale& v = vales.at(i);
+        const QString chave = QString::number(i);
+        m_valesRows->row(QStringLiteral("divisor/") + chave, [] { return new AppDivider; });
+        QWidget* row = m_valesRows->row(chave, [&c] {
+            auto* w = new QWidget;
+            w->setObjectName(QStringLiteral("vale"));
+            auto* h = new QHBoxLayout(w);
+            h->setContentsMargins(0, 4, 0, 4);
+            auto* esq = new QVBoxLayout;
+            auto* descricao = texto(QString(), c.textPrimary(), 10);
+            descricao->setObjectName(QStringLiteral("descricao"));
+            esq->addWidget(descricao);
+            auto* data = texto(QString(), c.textSecondary(), 9);
+            data->setObjectName(QStringLiteral("data"));
+            esq->addWidget(data);
+            h->addLayout(esq, 1);
+            auto* valor = texto(QString(), c.danger(), 10, QFont::Bold);
+            valor->setObjectName(QStringLiteral("valor"));
+            h->addWidget(valor);
+            return w;
+        });
+        auto* descricao = row->findChild<QLabel*>(QStringLiteral("descricao"));
+        descricao->setText(v.descricao);
+        pintar(descricao, c.textPrimary());
+        auto* data = row->findChild<QLabel*>(QStringLiteral("data"));
+        data->setText(fmtDataValeAcerto(v.data));
+        pintar(data, c.textSecondary());
+        auto* valor = row->findChild<QLabel*>(QStringLiteral("valor"));
+        valor->setText(fmtBrlPrefixed(v.valor));
+        pintar(valor, c.danger());
     }
+    m_valesRows->end();
 }
 
 #include "moc_acerto_receptor_screen.cpp"

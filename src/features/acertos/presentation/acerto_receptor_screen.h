@@ -2,6 +2,9 @@
 
 #include "design/tokens/app_colors.h"
 #include "features/acertos/presentation/acerto_tela_base.h"
+#include "shared/widgets/app_keyed_rows.h"
+
+#include <memory>
 
 // "/acerto-receptor": one owner-side receiver's account in the settlement the detail screen showed.
 class AcertoReceptorScreen : public AcertoTelaBase {
@@ -25,6 +28,7 @@ private:
     QLabel* m_tabelaTitulo = nullptr;
     QLabel* m_tabelaValor = nullptr;
     QWidget* m_vales = nullptr;
+    std::unique_ptr<AppKeyedRows> m_valesRows;
     QWidget* m_resumo = nullptr;
     QWidget* m_resumoParte = nullptr;
     QWidget* m_resumoVales = nullptr;

@@ -221,30 +221,44 @@ void DecimoQuartoScreen::preencherPescadores(const AppColorsOf& c, const DecimoQ
     pintar(m_pescadores14, c.textSecondary());
     pintar(m_semPescadores, c.textSecondary());
     m_semPescadores->setVisible(d.pescadores.isEmpty());
-    auto* l = static_cast<QVBoxLayout*>(m_linhas->layout());
-    esvaziar(l);
     m_linhas->setVisible(!d.pescadores.isEmpty());
+    if (!m_linhasRows)
+        m_linhasRows = std::make_unique<AppKeyedRows>(static_cast<QBoxLayout*>(m_linhas->layout()));
+    m_linhasRows->begin();
     for (int i = 0; i < d.pescadores.size(); ++i) {
         const DecimoQuartoPescadorCalculo& pc = d.pescadores[i];
+        const QString chave = QString::number(i);
         if (i > 0)
-            l->addWidget(new AppDivider);
-        auto* row = new QWidget;
-        row->setObjectName(QStringLiteral("pescador"));
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 6, 0, 6);
-        auto* esq = new QVBoxLayout;
-        esq->addWidget(texto(pc.nome, c.textPrimary(), 10, QFont::DemiBold));
-        auto* sub = texto(pc.funcao + QStringLiteral(" · Salário ") + fmtBrlPrefixed(pc.salario),
-                          c.textSecondary(), 9);
-        sub->setObjectName(QStringLiteral("subtitulo"));
-        esq->addWidget(sub);
-        h->addLayout(esq, 1);
-        auto* valor = texto(pc.aPagar > Dinheiro() ? fmtBrlPrefixed(pc.aPagar) : QStringLiteral("—"),
-                            pc.aPagar > Dinheiro() ? c.success() : c.textSecondary(), 10, QFont::Bold);
-        valor->setObjectName(QStringLiteral("valor"));
-        h->addWidget(valor);
-        l->addWidget(row);
+            m_linhasRows->row(QStringLiteral("divisor/") + chave, [] { return new AppDivider; });
+        QWidget* row = m_linhasRows->row(chave, [&c] {
+            auto* w = new QWidget;
+            w->setObjectName(QStringLiteral("pescador"));
+            auto* h = new QHBoxLayout(w);
+            h->setContentsMargins(0, 6, 0, 6);
+            auto* esq = new QVBoxLayout;
+            auto* nome = texto(QString(), c.textPrimary(), 10, QFont::DemiBold);
+            nome->setObjectName(QStringLiteral("nome"));
+            esq->addWidget(nome);
+            auto* sub = texto(QString(), c.textSecondary(), 9);
+            sub->setObjectName(QStringLiteral("subtitulo"));
+            esq->addWidget(sub);
+            h->addLayout(esq, 1);
+            auto* valor = texto(QString(), c.textSecondary(), 10, QFont::Bold);
+            valor->setObjectName(QStringLiteral("valor"));
+            h->addWidget(valor);
+            return w;
+        });
+        auto* nome = row->findChild<QLabel*>(QStringLiteral("nome"));
+        nome->setText(pc.nome);
+        pintar(nome, c.textPrimary());
+        auto* sub = row->findChild<QLabel*>(QStringLiteral("subtitulo"));
+        sub->setText(pc.funcao + QStringLiteral(" · Salário ") + fmtBrlPrefixed(pc.salario));
+        pintar(sub, c.textSecondary());
+        auto* valor = row->findChild<QLabel*>(QStringLiteral("valor"));
+        valor->setText(pc.aPagar > Dinheiro() ? fmtBrlPrefixed(pc.aPagar) : QStringLiteral("—"));
+        pintar(valor, pc.aPagar > Dinheiro() ? c.success() : c.textSecondary());
     }
+    m_linhasRows->end();
 }
 
 #include "moc_decimo_quarto_screen.cpp"

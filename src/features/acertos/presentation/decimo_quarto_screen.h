@@ -4,6 +4,9 @@
 #include "features/acertos/data/decimo_quarto.h"
 #include "features/acertos/presentation/acerto_pecas.h"
 #include "features/acertos/presentation/acerto_tela_base.h"
+#include "shared/widgets/app_keyed_rows.h"
+
+#include <memory>
 
 // The chosen boat's 14th salary of the year, recomputed whenever a holder it reads changes, with whether
 // every input it was computed from has answered (one still loading or failed reads as empty).
@@ -43,6 +46,7 @@ private:
     QLabel* m_pescadores14 = nullptr;
     QLabel* m_semPescadores = nullptr;
     QWidget* m_linhas = nullptr;
+    std::unique_ptr<AppKeyedRows> m_linhasRows;
     QWidget* m_notaAbaixo = nullptr;
     QWidget* m_botoes = nullptr;
     AppAsyncActionButton* m_pdf = nullptr;

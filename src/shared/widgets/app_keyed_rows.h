@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QBoxLayout;
+
+// The rows of a list kept by key across fills. A fill asks, in order, for the row of each key it shows: a
+// key seen before gives back the same widget (its focus, its state and the scroll around it stay), only to
+// be filled again; a new key makes its row once. Rows no fill asks for are hidden, not deleted, and serve
+// again when their key comes back.
+class AppKeyedRows {
+public:
+    explicit AppKeyedRows(QBoxLayout* layout) : m_layout(layout) {}
+
+    // Starts a fill: every row is unasked for.
+    void begin();
+    // The row of `key`, made by `make` the first time, placed after the rows asked for before it.
+    QWidget* row(const QString& key, const std::function<QWidget*()>& make);
+    template <class W, class Make> W* row(const QString& key, Make make) {
+        return static_cast<W*>(row(key, std::function<QWidget*()>([&make]() -> QWidget* { return make(); })));
+    }
+    // Ends a fill: the rows asked for show now (not at Qt's next turn), the others hide.
+    void end();
+
+private:
+    QBoxLayout* m_layout;
+    QHash<QString, QPointer<QWidget>> m_rows;
+    QList<QPointer<QWidget>> m_asked;
+    QHash<QString, int> m_askedKeys;
+};
