@@ -4,6 +4,7 @@
 // in the answer that created it.
 #include "server/auth.h"
 #include "server/domains.h"
+#include "server/permissions.h"
 #include "server/router.h"
 #include "server/server.h"
 #include "store/store.h"
@@ -36,6 +37,22 @@ QVariant perfilDoPapel(Store& store, const QString& contaId, const QString& pape
                                                    "lower(trim(codigo)) = ? ORDER BY ordem, rowid LIMIT 1"),
                                     {contaId, papel.trimmed().toLower()});
     return row ? row->value(QStringLiteral("id")) : QVariant();
+}
+
+// A role the organisation has: one of the built-in roles, or the code or the name of one of its profiles
+// (a user whose profile has no code is sent by its name). Anything else would leave the user with no rights
+// anyone can see or edit. A blank role is left as before.
+void exigirPapelConhecido(Store& store, const QString& contaId, const QString& papel) {
+    static const QStringList kPapeisProprios{QStringLiteral("admin"), QStringLiteral("socio"),
+                                             QStringLiteral("financeiro"), QStringLiteral("mestre"),
+                                             QStringLiteral("operador")};
+    if (papel.trimmed().isEmpty() || kPapeisProprios.contains(perm::normalizePapel(papel)) ||
+        perfilDoPapel(store, contaId, papel).isValid())
+        return;
+    if (store.queryOne(QStringLiteral("SELECT 1 FROM perfis WHERE conta_id = ? AND lower(trim(nome)) = ?"),
+                       {contaId, papel.trimmed().toLower()}))
+        return;
+    throw validationError(QStringLiteral("papel"), QStringLiteral("Perfil não encontrado."));
 }
 
 // A user as the list answers it, with the activation PIN only when one was just made.
@@ -128,6 +145,7 @@ Reply createUsuario(Request& req) {
     const QString pin = newActivationPin();
     const QString senhaHash = hashSecret(senha, options.fastHashing);
     store.transaction([&] {
+        exigirPapelConhecido(store, user.contaId, papel);
         requireLoginLivre(store, login);
         const auto ordem = store.queryOne(
             QStringLiteral("SELECT COALESCE(MAX(ordem), -1) + 1 AS n FROM usuarios WHERE conta_id = ?"),
@@ -173,6 +191,8 @@ Reply updateUsuario(Request& req) {
             store.exec(QStringLiteral("UPDATE usuarios SET login = ?, login_norm = ? WHERE id = ?"),
                        {login->trimmed(), normalizeLogin(*login), id});
         }
+        if (papel)
+            exigirPapelConhecido(store, user.contaId, *papel);
         if (papel)
             store.exec(QStringLiteral("UPDATE usuarios SET papel = ?, perfil_id = ? WHERE id = ?"),
                        {papel->trimmed(), perfilDoPapel(store, user.contaId, *papel), id});

@@ -35,7 +35,8 @@ Register caixaReservas() {
                {{"barco_id", Kind::Text, {}},
                 {"nome", Kind::Text, QString()},
                 {"tipo", Kind::Text, QString()},
-                {"saldo_inicial", Kind::Number, 0.0},
+                {"saldo_inicial", Kind::Number, 0.0, registros::Rule::AmountOrZero,
+                 QStringLiteral("O saldo inicial")},
                 {"ativo", Kind::Bool, true}}};
     r.filterByBarco = true;
     r.beforeWrite = [](Request& req, QJsonObject& body, bool creating) {
@@ -123,9 +124,10 @@ Reply readAcertoConfig(Request& req) {
                        "WHERE c.conta_id = ? ORDER BY b.ordem, b.rowid"),
         {conta});
     const auto semBarco = req.store().query(
-        QStringLiteral("SELECT n.nome, n.config FROM acerto_config_nome n WHERE n.conta_id = ? AND n.nome NOT IN "
-                       "(SELECT b.nome FROM acerto_config c JOIN barcos b ON b.id = c.barco_id WHERE "
-                       "c.conta_id = ?) ORDER BY n.rowid"),
+        QStringLiteral(
+            "SELECT n.nome, n.config FROM acerto_config_nome n WHERE n.conta_id = ? AND n.nome NOT IN "
+            "(SELECT b.nome FROM acerto_config c JOIN barcos b ON b.id = c.barco_id WHERE "
+            "c.conta_id = ?) ORDER BY n.rowid"),
         {conta, conta});
     rows.insert(rows.end(), semBarco.begin(), semBarco.end());
     QByteArray body = "{";
@@ -179,7 +181,8 @@ Reply writeAcertoConfig(Request& req) {
         for (const auto& [nome, config] : porNome)
             req.store().exec(
                 "INSERT OR REPLACE INTO acerto_config_nome (conta_id, nome, config) VALUES (?, ?, ?)",
-                {user.contaId, nome, QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact))});
+                {user.contaId, nome,
+                 QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact))});
     });
     return jsonReply(QJsonObject{{"ok", true}});
 }
@@ -239,19 +242,31 @@ void requireRowDaConta(Request& req, const QString& table, const QJsonValue& v, 
         throw validationError(key, QStringLiteral("Registro não encontrado."));
 }
 
+// Shares are kept as typed ("1,5"); the settlement counts them, so each must be a share count a crew split
+// can hold (registros::sharesProblem).
 QVariant partesValue(const QJsonObject& body) {
     const QJsonValue v = body.value("partes");
     if (v.isNull() || v.isUndefined())
         return QString();
+    const auto conferidas = [](double partes) {
+        if (const auto problema = registros::sharesProblem(partes))
+            throw validationError("partes", *problema, QStringLiteral("value_error.number"));
+    };
     if (v.isString()) {
-        // Shares are counted by the settlement: a text that is no number would silently count 0.
+        // A text that is no number would silently count 0.
         const QString t = v.toString().trimmed();
-        if (!t.isEmpty() && !registros::decimalOf(t))
+        if (t.isEmpty())
+            return t;
+        const auto partes = registros::decimalOf(t);
+        if (!partes)
             throw validationError("partes", QStringLiteral("Informe as partes com um número."));
+        conferidas(*partes);
         return t;
     }
-    if (v.isDouble())
+    if (v.isDouble()) {
+        conferidas(v.toDouble());
         return QString::number(v.toDouble());
+    }
     throw validationError("partes", QStringLiteral("Esperado texto."), QStringLiteral("type_error.str"));
 }
 

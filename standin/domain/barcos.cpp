@@ -6,6 +6,8 @@
 #include "store/store.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
+#include <QUuid>
 #include <httplib.h>
 
 // The organisation's boats: listed, created and updated (never deleted; "ativo" false deactivates), with a
@@ -52,6 +54,16 @@ QVariant optionalTextValue(const QJsonObject& body, const QString& key) {
     return v ? QVariant(*v) : QVariant();
 }
 
+// The year of build: none, or four digits as the boat sheet takes them.
+QVariant anoValue(const QJsonObject& body) {
+    const QVariant ano = optionalTextValue(body, "ano");
+    static const QRegularExpression quatroDigitos(QStringLiteral("^[0-9]{4}$"));
+    const QString texto = ano.toString().trimmed();
+    if (!texto.isEmpty() && !quatroDigitos.match(texto).hasMatch())
+        throw validationError("ano", QStringLiteral("Informe o ano de construção com quatro dígitos."));
+    return ano;
+}
+
 Reply list(Request& req) {
     QJsonArray items;
     for (const Store::Row& row : req.store().query(
@@ -85,9 +97,8 @@ Reply create(Request& req) {
     req.store().exec(
         QStringLiteral("INSERT INTO barcos (id, conta_id, nome, tie_registro, ano, comprimento_m, ativo, "
                        "ordem) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        {id, currentUser(req).contaId, nome, optionalTextValue(body, "tie_registro"),
-         optionalTextValue(body, "ano"), optionalTextValue(body, "comprimento_m"),
-         optionalBool(body, "ativo").value_or(true), ordem});
+        {id, currentUser(req).contaId, nome, optionalTextValue(body, "tie_registro"), anoValue(body),
+         optionalTextValue(body, "comprimento_m"), optionalBool(body, "ativo").value_or(true), ordem});
     return jsonReply(barcoJson(req, loadBarco(req, id)), 201);
 }
 
@@ -109,7 +120,8 @@ Reply update(Request& req) {
     for (const char* key : {"tie_registro", "ano", "comprimento_m"}) {
         if (body.contains(key)) {
             sets << QString::fromLatin1(key) + " = ?";
-            params.push_back(optionalTextValue(body, key));
+            params.push_back(QLatin1String(key) == QLatin1String("ano") ? anoValue(body)
+                                                                        : optionalTextValue(body, key));
         }
     }
     if (const auto ativo = optionalBool(body, "ativo")) {

@@ -21,8 +21,9 @@
 // created once per Idempotency-Key (the router's gate), edited and deleted. An expense without a trip (a
 // boat-level one: reserve-box spending, advances, the owner's withdrawals) has its own permission targets and
 // its own edit and delete routes ("/manual"); reserve-box spending by a user who may not approve cash-outs is
-// stored "pendente", without a payable until it is approved; approved reserve-box spending has one outflow
-// of its box, which pays its payable (the main box never pays it), follows its edits and goes with it. A trip
+// stored "pendente", without a payable until it is approved, and so is an edit of such a user that would
+// take more reserve money than was approved; approved reserve-box spending has one outflow of its box,
+// which pays its payable (the main box never pays it), follows its edits and goes with it. A trip
 // expense is written only in its phase's window of the trip's status (the account owner also after the
 // close), else 409. Deleting or changing an expense takes its payable along, and is refused (409) while that
 // payable has a payment or a cheque bundle. The trip's income statement is recomputed from the trip's sales
@@ -515,12 +516,36 @@ Store::Row carregarAvulsa(Store& store, const QString& contaId, const QString& i
     return atual;
 }
 
-// The update keeps the expense's supplier, payment method, month and status; an unpaid payable follows it.
+// What an edit does to the expense's status. Reserve money leaves a box only with an approver's consent, so
+// an edit that would take more of it (a box it did not spend, or more than it spent) by someone who may not
+// approve cash-outs sends the expense back to wait for approval, as its creation would have. Lowering the
+// amount or leaving the reserve boxes needs no one's consent. A pending expense moved out of the reserve
+// boxes has nothing left to approve: it is booked as its creation would book it.
+enum class EfeitoDaEdicao { Mantem, VoltaAPendente, Aprova };
+
+EfeitoDaEdicao efeitoDaEdicao(const Store::Row& atual, const Campos& c, bool podeAprovar) {
+    const QString status = atual.value(QStringLiteral("status")).toString();
+    const QString origem = atual.value(QStringLiteral("origem")).toString();
+    const bool paraReserva = ledger::origemDeCaixaReserva(c.origem);
+    if (status == QLatin1String("pendente"))
+        return paraReserva ? EfeitoDaEdicao::Mantem : EfeitoDaEdicao::Aprova;
+    if (status != QLatin1String("aprovada") || !paraReserva || podeAprovar)
+        return EfeitoDaEdicao::Mantem;
+    // Another boat's box is another box.
+    const bool mesmaSaida =
+        origem == c.origem && atual.value(QStringLiteral("barco_id")).toString() == c.barcoId;
+    const bool aumenta = c.valor - atual.value(QStringLiteral("valor")).toDouble() > kCentavo;
+    return mesmaSaida && !aumenta ? EfeitoDaEdicao::Mantem : EfeitoDaEdicao::VoltaAPendente;
+}
+
+// The update keeps the expense's supplier, payment method, month and status (but as efeitoDaEdicao
+// decides); an unpaid payable follows it.
 Reply editarAvulsa(Request& req) {
     exigirPermissaoAvulsa(req, "editar");
     const CurrentUser& user = currentUser(req);
     const QString id = req.param(QStringLiteral("id"));
     const QJsonObject body = req.jsonObject();
+    const bool podeAprovar = podeAprovarSaida(req);
     Store& store = req.store();
     return store.transaction([&] {
         const Store::Row atual = carregarAvulsa(store, user.contaId, id);
@@ -533,13 +558,33 @@ Reply editarAvulsa(Request& req) {
         const Campos c = lerCampos(store, user.contaId, campos);
         exigirOrigemAvulsa(c.origem);
         exigirContaSemMovimento(store, atual, QStringLiteral("alterar"));
-        if (const auto conta = contaVinculada(store, atual)) {
+        const EfeitoDaEdicao efeito = efeitoDaEdicao(atual, c, podeAprovar);
+        const auto conta = contaVinculada(store, atual);
+        if (conta && efeito == EfeitoDaEdicao::VoltaAPendente) {
+            // A pending expense is no debt yet: its payable comes back with the approval.
+            store.exec(QStringLiteral("DELETE FROM contas_pagar WHERE id = ?"),
+                       {conta->value(QStringLiteral("id"))});
+            store.exec(
+                QStringLiteral("UPDATE despesas SET conta_pagar_id = NULL WHERE conta_id = ? AND id = ?"),
+                {user.contaId, id});
+        } else if (conta) {
             store.exec(
                 QStringLiteral(
                     "UPDATE contas_pagar SET barco_id = ?, categoria = ?, descricao = ?, valor = ?, "
                     "vencimento = ? WHERE id = ?"),
                 {c.barcoId, c.categoria, c.descricao, c.valor, c.data, conta->value(QStringLiteral("id"))});
+        } else if (efeito == EfeitoDaEdicao::Aprova) {
+            const QString contaPagarId = store.newId();
+            inserirConta(store, user.contaId, contaPagarId, c.barcoId, c.categoria, c.descricao, c.valor,
+                         c.data);
+            store.exec(QStringLiteral("UPDATE despesas SET conta_pagar_id = ? WHERE conta_id = ? AND id = ?"),
+                       {contaPagarId, user.contaId, id});
         }
+        if (efeito != EfeitoDaEdicao::Mantem)
+            store.exec(
+                QStringLiteral("UPDATE despesas SET status = ? WHERE conta_id = ? AND id = ?"),
+                {efeito == EfeitoDaEdicao::Aprova ? QStringLiteral("aprovada") : QStringLiteral("pendente"),
+                 user.contaId, id});
         store.exec(
             QStringLiteral("UPDATE despesas SET barco_id = ?, categoria = ?, descricao = ?, valor = ?, "
                            "data = ?, origem = ? WHERE conta_id = ? AND id = ?"),

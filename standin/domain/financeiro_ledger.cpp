@@ -9,19 +9,25 @@
 
 namespace standin::ledger {
 
+std::optional<QString> problemaDoValor(double valor, const QString& rotulo, Sinal sinal) {
+    if (!std::isfinite(valor) || std::abs(valor) > kValorMaximo)
+        return rotulo + QStringLiteral(" passa do limite de 12 dígitos inteiros.");
+    if (sinal == Sinal::Positivo && !(valor > 0))
+        return rotulo + QStringLiteral(" deve ser maior que zero.");
+    if (sinal == Sinal::NaoNegativo && valor < 0)
+        return rotulo + QStringLiteral(" não pode ser negativo.");
+    // A value sent as cents reads back exactly as its cents over 100; 0,001 or 12,345 do not.
+    if (centavos(valor) != valor)
+        return rotulo + QStringLiteral(" deve ter no máximo duas casas decimais.");
+    return std::nullopt;
+}
+
 double valorDoCorpo(const QJsonValue& v, const QString& rotulo, Sinal sinal) {
     if (!v.isDouble())
         throw httpError(422, rotulo + QStringLiteral(" deve ser um número."));
     const double valor = v.toDouble();
-    if (!std::isfinite(valor) || std::abs(valor) > kValorMaximo)
-        throw httpError(422, rotulo + QStringLiteral(" passa do limite de 12 dígitos inteiros."));
-    if (sinal == Sinal::Positivo && !(valor > 0))
-        throw httpError(422, rotulo + QStringLiteral(" deve ser maior que zero."));
-    if (sinal == Sinal::NaoNegativo && valor < 0)
-        throw httpError(422, rotulo + QStringLiteral(" não pode ser negativo."));
-    // A value sent as cents reads back exactly as its cents over 100; 0,001 or 12,345 do not.
-    if (centavos(valor) != valor)
-        throw httpError(422, rotulo + QStringLiteral(" deve ter no máximo duas casas decimais."));
+    if (const auto problema = problemaDoValor(valor, rotulo, sinal))
+        throw httpError(422, *problema);
     return valor;
 }
 

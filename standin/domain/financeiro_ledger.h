@@ -65,6 +65,11 @@ enum class Sinal {
 // complemento em dinheiro") leading its message, so nothing is booked that the ledger could not add up.
 double valorDoCorpo(const QJsonValue& v, const QString& rotulo, Sinal sinal = Sinal::Positivo);
 
+// What is wrong with an amount by the rule above, `rotulo` leading the message; none when it may be kept.
+// The registers' amounts (salaries, prices, fixed costs, opening balances) feed the ledger's figures and
+// are held to it too.
+std::optional<QString> problemaDoValor(double valor, const QString& rotulo, Sinal sinal = Sinal::Positivo);
+
 struct NovoMovimento {
     QString contaId;
     QString barcoId;

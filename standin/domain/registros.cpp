@@ -57,7 +57,7 @@ Register peixes() {
                "criar",
                {{"nome", Kind::Text, QString()},
                 {"unidade", Kind::Text, QStringLiteral("kg")},
-                {"preco_padrao", Kind::Number, {}},
+                {"preco_padrao", Kind::Number, {}, Rule::Amount, QStringLiteral("O preço padrão")},
                 {"ativo", Kind::Bool, true}}};
     r.beforeWrite = [](Request&, QJsonObject& body, bool) {
         // The client sends "id" inside the species body; the path names the record.
@@ -97,7 +97,7 @@ Register funcoes() {
             "criar",
             {{"nome", Kind::Text, QString()},
              {"descricao", Kind::Text, QString()},
-             {"salario_base", Kind::Number, {}},
+             {"salario_base", Kind::Number, {}, Rule::Amount, QStringLiteral("O salário base")},
              {"ativo", Kind::Bool, true}}};
 }
 
@@ -135,8 +135,8 @@ Register pescadores() {
                 {"funcao_id", Kind::Text, {}},
                 {"documento", Kind::Text, {}},
                 {"telefone", Kind::Text, {}},
-                {"partes", Kind::Number, {}},
-                {"salario_base", Kind::Number, {}},
+                {"partes", Kind::Number, {}, Rule::Shares},
+                {"salario_base", Kind::Number, {}, Rule::Amount, QStringLiteral("O salário base")},
                 {"ativo", Kind::Bool, true}}};
     r.customList = true;
     r.beforeWrite = [](Request& req, QJsonObject& body, bool) {
@@ -160,7 +160,7 @@ Register despesasFixas() {
                {{"barco_id", Kind::Text, {}},
                 {"fornecedor_id", Kind::Text, {}},
                 {"nome", Kind::Text, QString()},
-                {"valor", Kind::Number, 0.0},
+                {"valor", Kind::Number, 0.0, Rule::Amount, QStringLiteral("O valor")},
                 {"dia_vencimento", Kind::Int, 1},
                 {"ativo", Kind::Bool, true}}};
     r.filterByBarco = true;

@@ -1,6 +1,7 @@
 #include "registros_crud.h"
 
 #include "core/numeros/numero_texto.h"
+#include "domain/financeiro_ledger.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +44,28 @@ QJsonValue toJson(Kind k, const QVariant& v) {
     return QJsonValue::Null;
 }
 
-// A body value as the column's SQL value; a value of another kind gives 422 naming the key.
+double checkedNumber(const Column& c, double v) {
+    std::optional<QString> problem;
+    switch (c.rule) {
+    case Rule::Any:
+        break;
+    case Rule::Amount:
+        problem = ledger::problemaDoValor(v, c.label, ledger::Sinal::Positivo);
+        break;
+    case Rule::AmountOrZero:
+        problem = ledger::problemaDoValor(v, c.label, ledger::Sinal::NaoNegativo);
+        break;
+    case Rule::Shares:
+        problem = sharesProblem(v);
+        break;
+    }
+    if (problem)
+        throw validationError(c.key, *problem, QStringLiteral("value_error.number"));
+    return v;
+}
+
+// A body value as the column's SQL value; a value of another kind, or a number its rule refuses, gives 422
+// naming the key.
 QVariant fromJson(const Column& c, const QJsonValue& v) {
     if (v.isNull())
         return c.kind == Kind::Bool ? QVariant(false) : QVariant();
@@ -64,12 +86,12 @@ QVariant fromJson(const Column& c, const QJsonValue& v) {
         return qint64(v.toDouble());
     case Kind::Number:
         if (v.isDouble())
-            return v.toDouble();
+            return checkedNumber(c, v.toDouble());
         if (v.isString()) {
             if (v.toString().trimmed().isEmpty())
                 return QVariant();
             if (const auto d = decimalOf(v.toString()))
-                return *d;
+                return checkedNumber(c, *d);
         }
         throw validationError(c.key, QStringLiteral("Esperado número."), QStringLiteral("type_error.float"));
     }
@@ -106,6 +128,16 @@ std::optional<double> decimalOf(const QString& text) {
     s.remove(QStringLiteral("R$"));
     s.remove(QLatin1Char(' '));
     return numtexto::finito(numtexto::lerC(numtexto::normalizarPtBr(s)));
+}
+
+std::optional<QString> sharesProblem(double partes) {
+    if (!std::isfinite(partes) || !(partes > 0))
+        return QStringLiteral("As partes devem ser maiores que zero.");
+    if (partes > kPartesMaximo)
+        return QStringLiteral("As partes passam do limite de 999.");
+    if (ledger::centavos(partes) != partes)
+        return QStringLiteral("As partes devem ter no máximo duas casas decimais.");
+    return std::nullopt;
 }
 
 QString schemaFor(const Register& reg) {

@@ -24,10 +24,21 @@ enum class Kind {
     Int,    // a whole JSON number, or null
 };
 
+// What a Number column holds, checked on every write: an amount as the ledger books it (above zero, or
+// also zero), or shares of a crew split.
+enum class Rule {
+    Any,
+    Amount,       // finite, 12 integer digits at most, whole cents, above zero
+    AmountOrZero, // the same, zero allowed
+    Shares,       // see sharesProblem
+};
+
 struct Column {
     QString key; // JSON key, also the SQL column
     Kind kind;
     QVariant def; // value of a create that leaves the key out
+    Rule rule = Rule::Any;
+    QString label = {}; // the value's name leading a refusal ("O salário base")
 };
 
 struct Register {
@@ -63,5 +74,12 @@ void requireBarcoDaConta(Request& req, const QString& barcoId,
                          const QString& field = QStringLiteral("barco_id"));
 // A text that reads as a decimal number ("1,5" and "1.5"); none otherwise.
 std::optional<double> decimalOf(const QString& text);
+
+// The largest share count one crew member may hold.
+constexpr double kPartesMaximo = 999;
+// What is wrong with a crew member's shares, none when they may be kept: above zero, at most
+// kPartesMaximo, at most two decimals (1,5 and 0,25 are shares; -1,5, 1e308 and 0,001 are not). Shares
+// divide the crew's money, so a negative or huge count would pay the others what one of them lacks.
+std::optional<QString> sharesProblem(double partes);
 
 } // namespace standin::registros

@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUuid>
+#include <limits>
 
 namespace standin::viagens_producao {
 bool temLargadaSalva(Store& store, const QString& contaId, const QString& viagemId);
@@ -170,7 +172,9 @@ Reply editar(Request& req) {
 
     std::optional<qint64> numero;
     if (const QJsonValue n = body.value(QStringLiteral("numero")); !n.isUndefined() && !n.isNull()) {
-        if (!n.isDouble() || n.toDouble() != double(n.toInteger()) || n.toInteger() < 1)
+        // Read back as an int where a settlement is closed: a number beyond it would come back as another.
+        if (!n.isDouble() || n.toDouble() != double(n.toInteger()) || n.toInteger() < 1 ||
+            n.toInteger() > std::numeric_limits<int>::max())
             throw httpError(422, QStringLiteral("Informe um número de viagem válido."));
         numero = n.toInteger();
     }

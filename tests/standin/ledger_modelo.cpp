@@ -510,7 +510,10 @@ private:
     }
 
     // Now and then the edit changes the kind too: an expense that becomes or stops being a reserve-box one
-    // moves its outflow, and its payable is paid by that outflow or open again.
+    // moves its outflow, and its payable is paid by that outflow or open again. Half the edits are the
+    // finance user's, who may not approve cash-outs: one that would take more of a box than was approved
+    // sends the expense back to wait, its outflow given back and its payable gone. A pending expense moved
+    // out of the boxes is booked at once, with its open payable.
     void editarDespesa(const Passo& p) {
         const QStringList ids = avulsasVivas();
         if (ids.isEmpty())
@@ -519,9 +522,16 @@ private:
         DespesaModelo& d = despesas_avulsas_[id];
         const qint64 v = valorDoPasso(p);
         const QString origem = p.b % 4 == 0 ? kOrigens[int(p.c % kOrigens.size())] : d.origem;
-        descricao_ = QStringLiteral("editar despesa %1 (%2) de %3 para %4 %5")
-                         .arg(d.origem, d.status, brl(d.valor), origem, brl(v));
-        const Answer a = escrever({"dono",
+        const QString usuario = (p.b >> 3) % 2 ? "financeiro" : "dono";
+        QString status = d.status;
+        if (d.status == "pendente" && !kReservas.contains(origem))
+            status = "aprovada";
+        else if (usuario == "financeiro" && d.status == "aprovada" && kReservas.contains(origem) &&
+                 (origem != d.origem || v > d.valor))
+            status = "pendente";
+        descricao_ = QStringLiteral("editar despesa %1 (%2) de %3 para %4 %5 por %6")
+                         .arg(d.origem, d.status, brl(d.valor), origem, brl(v), usuario);
+        const Answer a = escrever({usuario,
                                    "PUT",
                                    "/despesas/" + id + "/manual",
                                    QJsonObject{{"barco_id", d.barco},
@@ -533,16 +543,24 @@ private:
                                    {}});
         if (!ok(a))
             return;
+        if (a.object().value("status").toString() != status)
+            falhaDoPasso_ = QStringLiteral("a edição respondeu a despesa \"%1\", o modelo espera \"%2\"")
+                                .arg(a.object().value("status").toString(), status);
         const bool saia = d.status == "aprovada" && kReservas.contains(d.origem);
-        const bool sai = d.status == "aprovada" && kReservas.contains(origem);
+        const bool sai = status == "aprovada" && kReservas.contains(origem);
         if (saia)
             caixas_[caixa(d.barco, d.origem)] += d.valor;
         if (sai)
             caixas_[caixa(d.barco, origem)] -= v;
-        // A payable deleted while the expense was of another kind is made again when its box pays it.
         const QString conta = a.object().value("conta_pagar_id").toString();
-        if (sai && !conta.isEmpty() && !pagar_.contains(conta)) {
-            pagar_.insert(conta, ContaModelo{v, v, 0, d.barco, false});
+        if (status == "pendente" && d.status != "pendente") {
+            if (!conta.isEmpty())
+                falhaDoPasso_ = "a despesa voltou a aguardar aprovação com a conta " + conta.left(8);
+            pagar_.remove(d.conta);
+        } else if (!conta.isEmpty() && !pagar_.contains(conta)) {
+            // A payable deleted while the expense was of another kind is made again when its box pays it;
+            // a pending one moved out of the boxes gets its first.
+            pagar_.insert(conta, ContaModelo{v, sai ? v : 0, 0, d.barco, false});
             visto(conta);
         } else if (pagar_.contains(conta)) {
             pagar_[conta].valor = v;
@@ -554,6 +572,7 @@ private:
         d.conta = conta;
         d.origem = origem;
         d.valor = v;
+        d.status = status;
     }
 
     void excluirDespesa(const Passo& p) {
@@ -1210,6 +1229,11 @@ private:
             const bool daReserva = d.value("viagem_id").isNull() &&
                                    d.value("status").toString() == "aprovada" &&
                                    kReservas.contains(d.value("origem").toString());
+            // Only reserve spending waits for approval, and what waits is no debt yet.
+            if (d.value("status").toString() == "pendente" &&
+                (!kReservas.contains(d.value("origem").toString()) || !contaId.isEmpty()))
+                f << QStringLiteral("despesa %1 (%2) pendente com a conta \"%3\"")
+                         .arg(id.left(8), d.value("origem").toString(), contaId.left(8));
             if (daReserva) {
                 const QJsonObject c = contas.value(contaId);
                 const qint64 saiu = valores.value(id) + doPrincipal;

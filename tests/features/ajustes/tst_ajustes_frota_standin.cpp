@@ -73,6 +73,28 @@ private Q_SLOTS:
         QVERIFY(!h.container->read(preferencesProvider)->getString("barco_foto_draft_new"));
     }
 
+    // The service keeps a year of build of four digits: a year half typed is refused on the page, nothing is
+    // sent, and the typed form stays.
+    void aHalfTypedYearIsRefusedBeforeSending() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("barcos");
+        const int antes = int(s->dados().barcos.size());
+        s->registroSecao()->addButton()->click();
+        QTRY_VERIFY(s->barcoPage());
+        BarcoCadastroPage* page = s->barcoPage();
+        QTest::keyClicks(page->campo("nome")->lineEdit(), "Netuno III");
+        QTest::keyClicks(page->campo("ano")->lineEdit(), "20");
+        page->salvar()->click();
+        QCOMPARE(page->falha(), QString("Informe o ano de construção com quatro dígitos."));
+        QCOMPARE(h.fixture.requests("POST", "/barcos").size(), size_t(0));
+        QCOMPARE(page->campo("nome")->text(), QString("Netuno III"));
+        QTest::keyClicks(page->campo("ano")->lineEdit(), "21");
+        page->salvar()->click();
+        QTRY_COMPARE(int(s->dados().barcos.size()), antes + 1);
+        QCOMPARE(s->dados().barcos.last().ano, std::optional<QString>("2021"));
+    }
+
     // The boat form with keys only: Tab walks its fields in reading order (the photo among them; Enter on
     // it opens the picker), Shift+Tab walks back, and the page around the form is no stop of its own.
     void theBoatFormWalksWithTabInReadingOrder() {

@@ -122,8 +122,123 @@ private Q_SLOTS:
         QVERIFY(!salvar(s));
         QVERIFY(s->isVisible());
         digitar(s, "nome", "  Nome X  ");
+        if (sheet == "despesa")
+            digitar(s, "valor", "1000"); // a fixed cost has an amount
         QVERIFY(salvar(s));
         QCOMPARE(nome(), QString("Nome X"));
+    }
+
+    // An amount or shares the service would refuse keep the sheet open, saying why, before anything is
+    // sent: a value stored before the service checked it, or one typed through the mask.
+    void amountsAndSharesAreCheckedBeforeSending_data() {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("guardado"); // the edited record's value; empty: a new record
+        QTest::addColumn<QString>("digitado"); // typed over it; empty: left as it opened
+        QTest::addColumn<QString>("falha");    // empty: saved
+        QTest::newRow("fisherman, negative salary stored") << "pescador"
+                                                           << "-1500"
+                                                           << ""
+                                                           << "O salário base deve ser maior que zero.";
+        QTest::newRow("fisherman, zero salary typed") << "pescador"
+                                                      << ""
+                                                      << "0"
+                                                      << "O salário base deve ser maior que zero.";
+        QTest::newRow("fisherman, salary typed") << "pescador"
+                                                 << ""
+                                                 << "150050"
+                                                 << "";
+        QTest::newRow("role, huge salary stored") << "funcao"
+                                                  << "1e13"
+                                                  << ""
+                                                  << "O salário base passa do limite de 12 dígitos inteiros.";
+        QTest::newRow("role, no salary") << "funcao"
+                                         << ""
+                                         << ""
+                                         << "";
+        QTest::newRow("reserve box, negative balance stored") << "caixa"
+                                                              << "-1"
+                                                              << ""
+                                                              << "O saldo inicial não pode ser negativo.";
+        QTest::newRow("reserve box, zero balance typed") << "caixa"
+                                                         << ""
+                                                         << "0"
+                                                         << "";
+        QTest::newRow("fixed cost, no amount") << "despesa"
+                                               << ""
+                                               << ""
+                                               << "O valor deve ser maior que zero.";
+        QTest::newRow("fixed cost, negative amount stored") << "despesa"
+                                                            << "-850"
+                                                            << ""
+                                                            << "O valor deve ser maior que zero.";
+        QTest::newRow("fixed cost, amount typed") << "despesa"
+                                                  << ""
+                                                  << "123456"
+                                                  << "";
+        QTest::newRow("allocation, zero shares") << "alocacao"
+                                                 << ""
+                                                 << "0"
+                                                 << "As partes devem ser maiores que zero.";
+        QTest::newRow("allocation, a thousandth") << "alocacao"
+                                                  << ""
+                                                  << "0,001"
+                                                  << "As partes devem ter no máximo duas casas decimais.";
+        QTest::newRow("allocation, beyond the bound") << "alocacao"
+                                                      << ""
+                                                      << "1000"
+                                                      << "As partes passam do limite de 999.";
+        QTest::newRow("allocation, a share and a half") << "alocacao"
+                                                        << ""
+                                                        << "1,5"
+                                                        << "";
+        QTest::newRow("allocation, none typed") << "alocacao"
+                                                << ""
+                                                << ""
+                                                << "";
+    }
+    void amountsAndSharesAreCheckedBeforeSending() {
+        QFETCH(QString, sheet);
+        QFETCH(QString, guardado);
+        QFETCH(QString, digitado);
+        QFETCH(QString, falha);
+        Janela j;
+        AjusteSheet* s = nullptr;
+        QString campo;
+        if (sheet == "pescador") {
+            PescadorItem p;
+            p.nome = "João";
+            p.salario = guardado;
+            s = j.abrir<PescadorSheet>(std::optional<PescadorItem>(p), QList<FuncaoItem>());
+            campo = "salario";
+        } else if (sheet == "funcao") {
+            s = j.abrir<FuncaoSheet>(
+                std::optional<FuncaoItem>(FuncaoItem{QString("f1"), "Mestre", "", guardado, true}));
+            campo = "salario";
+        } else if (sheet == "caixa") {
+            CaixaReservaItem c;
+            c.nome = "13º";
+            c.saldoInicial = guardado;
+            s = j.abrir<CaixaSheet>(std::optional<CaixaReservaItem>(c));
+            campo = "saldoInicial";
+        } else if (sheet == "despesa") {
+            DespesaFixaItem d;
+            d.nome = "Seguro";
+            d.valor = guardado;
+            s = j.abrir<DespesaSheet>(std::optional<DespesaFixaItem>(d));
+            campo = "valor";
+        } else {
+            PescadorItem a;
+            a.id = "p1";
+            a.nome = "Zé";
+            s = j.abrir<AlocacaoSheet>(QString("b1"), QList<PescadorItem>{a}, QList<FuncaoItem>());
+            escolher(s, "pescador", "Zé");
+            campo = "partes";
+        }
+        if (!digitado.isEmpty())
+            digitar(s, campo, digitado);
+        QCOMPARE(salvar(s), falha.isEmpty());
+        QCOMPARE(s->falha(), falha);
+        QCOMPARE(s->isVisible(), !falha.isEmpty());
     }
 
     void titlesFollowNewOrEdit() {
@@ -274,6 +389,7 @@ private Q_SLOTS:
         d.barcoId = "b1";
         d.fornecedorId = "f1";
         d.nome = "Seguro";
+        d.valor = "850";
         d.fornecedor = "Gelo Sul";
         auto* s = j.abrir<DespesaSheet>(std::optional<DespesaFixaItem>(d));
         digitar(s, "dia", "32"); // 32 is refused: the field keeps "3"

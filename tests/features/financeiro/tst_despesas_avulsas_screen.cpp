@@ -4,6 +4,7 @@
 #include "core/router/router.h"
 #include "despesas_standin.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/presentation/despesas_avulsas_screen.h"
 #include "features/financeiro/presentation/dialogs/despesa_avulsa_sheet.h"
 #include "features/financeiro/presentation/periodo_filtro_card.h"
@@ -299,6 +300,70 @@ private Q_SLOTS:
         QTRY_COMPARE(s->linhas().size(), n - 1);
         for (const Despesa& d : s->linhas())
             QVERIFY(d.id != id);
+    }
+
+    // The finance profile that may not approve cash-outs edits an approved expense: taking more reserve money
+    // sends it back to wait, and the sheet's outcome says so; lowering it is a plain update.
+    void reserveEditSaysWhetherItWaits_data() {
+        QTest::addColumn<QString>("de");
+        QTest::addColumn<QString>("para");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("13th box raised") << "caixa_13"
+                                         << "caixa_13"
+                                         << "20.000,00"
+                                         << "A alteração aguarda aprovação."
+                                         << "Pendente";
+        QTest::newRow("crew advance moved into the maintenance box") << "vale_tripulacao"
+                                                                     << "caixa_manutencao"
+                                                                     << "9.000,00"
+                                                                     << "A alteração aguarda aprovação."
+                                                                     << "Pendente";
+        QTest::newRow("13th box lowered") << "caixa_13"
+                                          << "caixa_13"
+                                          << "300,00"
+                                          << "Despesa atualizada."
+                                          << "Aprovada";
+    }
+    void reserveEditSaysWhetherItWaits() {
+        QFETCH(QString, de);
+        QFETCH(QString, para);
+        QFETCH(QString, valor);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, badge);
+        perfilFinanceiro(true, true, true);
+        auto s = open("financeiro");
+        QTRY_VERIFY(carregada(s.get()));
+        QVERIFY(s->barco());
+        const QString barcoId = s->barco()->id;
+        const Answer criada = s_->as("admin", "POST", "/despesas",
+                                     corpo({{"barco_id", barcoId},
+                                            {"categoria", "Teste"},
+                                            {"descricao", "Beneficiário"},
+                                            {"valor", 850},
+                                            {"data", QDate::currentDate().toString(Qt::ISODate)},
+                                            {"origem", de}}));
+        QCOMPARE(criada.status, 201);
+        QCOMPARE(criada.object().value("status").toString(), QString("aprovada"));
+        const QString id = criada.object().value("id").toString();
+        container_->invalidate(despesasBarcoProvider(barcoId));
+        const auto linha = [&] {
+            for (int i = 0; i < s->linhas().size(); ++i)
+                if (s->linhas().at(i).id == id)
+                    return i;
+            return -1;
+        };
+        QTRY_VERIFY(linha() >= 0);
+        s->abrirLinha(linha());
+        QTRY_VERIFY(sheetAberta());
+        DespesaAvulsaSheet* sheet = sheetAberta();
+        if (para != de)
+            sheet->setOrigem(para);
+        sheet->valorField()->setText(valor);
+        sheet->salvarButton()->click();
+        QTRY_COMPARE(this->mensagem(), mensagem);
+        QTRY_VERIFY(linha() >= 0 && s->lista()->row(linha()).trailingBadge == badge);
     }
 
     // The expenses failing to load show the failure and a retry, not an empty list.

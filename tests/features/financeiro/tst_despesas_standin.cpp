@@ -5,6 +5,7 @@
 #include "store/store.h"
 #include "support/wait.h"
 
+#include <QDate>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QTest>
@@ -361,6 +362,119 @@ private Q_SLOTS:
         QVERIFY2(erro.contains("pagamento"), qPrintable(erro));
         QVERIFY(!despesaListada(paga.id).isEmpty());
         QCOMPARE(s_->contaPagar(contaPaga).value("status").toString(), QString("paga"));
+    }
+
+    // Reserve money leaves a box only with an approver's consent, edits included. An edit by a user who may
+    // not approve cash-outs that would take more of a box (a box it did not spend, or more of it) sends the
+    // expense back to wait: no outflow, no payable, approvable as a new one. Lowering it or leaving the
+    // boxes stays free. A pending expense moved out of the boxes has nothing to approve: it is booked with
+    // its open payable and is no longer pending.
+    void reserveEditNeedsAnApprover_data() {
+        QTest::addColumn<bool>("criadaPendente");
+        QTest::addColumn<bool>("editorAprova");
+        QTest::addColumn<QString>("de");
+        QTest::addColumn<double>("valorDe");
+        QTest::addColumn<QString>("para");
+        QTest::addColumn<double>("valorPara");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<double>("saida");  // what leaves the box of "para" after the edit
+        QTest::addColumn<QString>("conta"); // the payable's status after the edit; empty: none
+
+        QTest::newRow("no approval, 13th raised")
+            << false << false << "caixa_13" << 850.0 << "caixa_13" << 20000.0 << "pendente" << 0.0 << "";
+        QTest::newRow("no approval, 13th lowered")
+            << false << false << "caixa_13" << 850.0 << "caixa_13" << 300.0 << "aprovada" << 300.0 << "paga";
+        QTest::newRow("no approval, 13th kept, by a cent less")
+            << false << false << "caixa_13" << 850.0 << "caixa_13" << 849.99 << "aprovada" << 849.99
+            << "paga";
+        QTest::newRow("no approval, crew advance moved into the maintenance box")
+            << false << false << "vale_tripulacao" << 400.0 << "caixa_manutencao" << 9000.0 << "pendente"
+            << 0.0 << "";
+        QTest::newRow("no approval, another box for less")
+            << false << false << "caixa_13" << 850.0 << "caixa_ferias" << 100.0 << "pendente" << 0.0 << "";
+        QTest::newRow("no approval, 13th moved out to a crew advance")
+            << false << false << "caixa_13" << 850.0 << "vale_tripulacao" << 850.0 << "aprovada" << 0.0
+            << "aberta";
+        QTest::newRow("approver, 13th raised") << false << true << "caixa_13" << 850.0 << "caixa_13"
+                                               << 20000.0 << "aprovada" << 20000.0 << "paga";
+        QTest::newRow("approver, crew advance moved into the maintenance box")
+            << false << true << "vale_tripulacao" << 400.0 << "caixa_manutencao" << 9000.0 << "aprovada"
+            << 9000.0 << "paga";
+        QTest::newRow("pending, moved out to a crew advance")
+            << true << false << "caixa_manutencao" << 100.0 << "vale_tripulacao" << 100.0 << "aprovada" << 0.0
+            << "aberta";
+        QTest::newRow("pending, raised within its box")
+            << true << false << "caixa_manutencao" << 100.0 << "caixa_manutencao" << 900.0 << "pendente"
+            << 0.0 << "";
+    }
+    void reserveEditNeedsAnApprover() {
+        QFETCH(bool, criadaPendente);
+        QFETCH(bool, editorAprova);
+        QFETCH(QString, de);
+        QFETCH(double, valorDe);
+        QFETCH(QString, para);
+        QFETCH(double, valorPara);
+        QFETCH(QString, status);
+        QFETCH(double, saida);
+        QFETCH(QString, conta);
+        if (criadaPendente)
+            financeiroSemAprovarSaida();
+        const Despesa criada = await(repo(criadaPendente ? "financeiro" : "admin")
+                                         ->createDespesa(avulsa(de, valorDe), generateIdempotencyKey()));
+        QCOMPARE(criada.status.toJson(), criadaPendente ? QString("pendente") : QString("aprovada"));
+        const QString contaAntes = despesaListada(criada.id).value("conta_pagar_id").toString();
+        if (!editorAprova)
+            financeiroSemAprovarSaida();
+        else
+            s_->fixture.server().store().exec(
+                "UPDATE perfis SET permissoes = '{}' WHERE codigo = 'financeiro'");
+
+        const Despesa editada =
+            await(repo("financeiro")
+                      ->updateDespesaAvulsa(criada.id, criada.barcoId, "Categoria", "Beneficiário", valorPara,
+                                            QDate::currentDate().addDays(10).toString(Qt::ISODate), para));
+        QCOMPARE(editada.status.toJson(), status);
+        QCOMPARE(editada.valor.valor(), valorPara);
+        QCOMPARE(editada.origem, std::optional<QString>(para));
+
+        const auto saidas =
+            s_->fixture.server().store().query("SELECT origem, valor FROM movimentos_caixa WHERE "
+                                               "referencia_tipo = 'despesa' AND referencia_id = ?",
+                                               {criada.id});
+        QCOMPARE(int(saidas.size()), saida > 0 ? 1 : 0);
+        if (saida > 0) {
+            QCOMPARE(saidas.front().value("origem").toString(), para);
+            QCOMPARE(saidas.front().value("valor").toDouble(), saida);
+        }
+        const QString contaId = despesaListada(criada.id).value("conta_pagar_id").toString();
+        if (conta.isEmpty()) {
+            QVERIFY2(contaId.isEmpty(), qPrintable(contaId));
+            if (!contaAntes.isEmpty())
+                QVERIFY(s_->contaPagar(contaAntes).isEmpty());
+        } else {
+            const QJsonObject c = s_->contaPagar(contaId);
+            QCOMPARE(c.value("status").toString(), conta);
+            QCOMPARE(c.value("valor").toDouble(), valorPara);
+        }
+
+        // Waiting, it is on the approvals list and an approver books it as a new one; otherwise there is
+        // nothing to decide.
+        bool listada = false;
+        for (const QJsonValue& v : s_->as("admin", "GET", "/despesas?page=1&size=1000&status=pendente")
+                                       .object()
+                                       .value("items")
+                                       .toArray())
+            listada = listada || v.toObject().value("id").toString() == criada.id;
+        QCOMPARE(listada, status == "pendente");
+        const Answer aprovacao = s_->as("admin", "POST", "/despesas/" + criada.id + "/aprovar");
+        QCOMPARE(aprovacao.status, status == "pendente" ? 200 : para.startsWith("caixa_") ? 409 : 404);
+        if (status == "pendente") {
+            const auto depois = s_->fixture.server().store().query(
+                "SELECT valor FROM movimentos_caixa WHERE referencia_tipo = 'despesa' AND referencia_id = ?",
+                {criada.id});
+            QCOMPARE(int(depois.size()), 1);
+            QCOMPARE(depois.front().value("valor").toDouble(), valorPara);
+        }
     }
 
     // Who may write a boat-level expense, and which route may change which kind of expense.

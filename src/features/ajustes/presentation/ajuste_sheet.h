@@ -66,6 +66,8 @@ protected:
     void concluir();
     // The field's text without the blanks around it (none: empty).
     static QString aparado(AppTextField* campo);
+    // "Salvar" refused a value before sending: the sheet stays open and says why above its buttons.
+    void recusar(const QString& motivo) { mostrarFalha(motivo); }
 
 private:
     void setOcupado(bool ocupado);

@@ -2,6 +2,7 @@
 
 #include "core/http/app_exception.h"
 #include "core/numeros/numero_texto.h"
+#include "features/cadastros/data/decimal_text.h"
 
 #include <QHash>
 #include <algorithm>
@@ -148,7 +149,7 @@ double partesValor(const QString& partes) {
 }
 
 bool partesValidas(const QString& partes) {
-    return numtexto::lerC(numtexto::virgulaComoPonto(partes.trimmed())).has_value();
+    return problemaDasPartes(partes).isEmpty();
 }
 
 QString totalPartesTexto(double total) {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "features/barcos/data/barco.h"
 #include "features/cadastros/data/cadastro_items.h"
 #include "features/cadastros/data/caixa_reserva_item.h"
 #include "features/cadastros/data/despesa_fixa_item.h"
 #include "features/cadastros/data/ordered_map.h"
 #include "features/cadastros/data/pescador_item.h"
-#include "features/barcos/data/barco.h"
 
 #include <QJsonDocument>
 #include <QList>
@@ -63,7 +63,7 @@ QString funcaoExibicao(const PescadorItem& p, const QList<FuncaoItem>& funcoes);
 double partesValor(const QString& partes);
 // The crew total as shown: whole numbers without decimals, else two decimals with a point ("2.50").
 QString totalPartesTexto(double total);
-// Whether shares may be sent: a number (comma or point) and not empty.
+// Whether shares may be sent: a number (comma or point), above zero, at most 999, at most two decimals.
 bool partesValidas(const QString& partes);
 // The fixed expenses' monthly total: the active entries' amounts as held (a point as decimal mark).
 double totalMensalAtivo(const QList<DespesaFixaItem>& fixas);

@@ -1,6 +1,7 @@
 #include "features/ajustes/presentation/alocacao_sheet.h"
 
 #include "core/text_input/text_input_type.h"
+#include "features/cadastros/data/decimal_text.h"
 #include "features/cadastros/formatters/register_input_formatters.h"
 
 #include <QComboBox>
@@ -30,6 +31,13 @@ AlocacaoSheet::AlocacaoSheet(QWidget* context, QString barcoId, QList<PescadorIt
     addAcoes([this] {
         if (m_pescador.isEmpty() || m_pescadorId.isEmpty())
             return;
+        const QString partes = aparado(campo("partes"));
+        if (!partes.isEmpty()) {
+            if (const QString problema = problemaDasPartes(partes); !problema.isEmpty()) {
+                recusar(problema);
+                return;
+            }
+        }
         BarcoAlocacao a;
         a.barcoId = m_barcoId;
         a.pescadorId = m_pescadorId;

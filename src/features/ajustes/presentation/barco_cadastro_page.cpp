@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -192,6 +193,14 @@ BarcoCadastroPage::BarcoCadastroPage(ProviderContainer& container, Router& route
         const QString nome = campo("nome")->text().trimmed();
         if (nome.isEmpty() || m_ocupado)
             return;
+        // The service keeps a year of build of four digits; a year half typed is refused here first.
+        const QString ano = campo("ano")->text().trimmed();
+        const bool quatroDigitos =
+            ano.size() == 4 && std::all_of(ano.cbegin(), ano.cend(), [](QChar c) { return c.isDigit(); });
+        if (!ano.isEmpty() && !quatroDigitos) {
+            mostrarFalha(QStringLiteral("Informe o ano de construção com quatro dígitos."));
+            return;
+        }
         // The draft stays until the boat and its photo have reached the service (the screen clears it).
         BarcoResultado r{nome,
                          campo("tie")->text().trimmed(),

@@ -9,7 +9,7 @@ template <> FormaSheet<CaixaReservaItem> formaSimples<CaixaReservaItem>() {
             QStringLiteral("Editar Caixa"),
             {campos_sheet::campoTexto("nome", "Nome", &CaixaReservaItem::nome, 80), tipo,
              campos_sheet::dinheiro("saldoInicial", "Saldo inicial (R$)", &CaixaReservaItem::saldoInicial,
-                                    true)}};
+                                    "O saldo inicial", RegraValorAjuste::NaoNegativo, true)}};
 }
 
 #include "moc_caixa_sheet.cpp"

@@ -5,11 +5,18 @@ template <> FormaSheet<DespesaFixaItem> formaSimples<DespesaFixaItem>() {
     AppTextFieldOptions dia;
     dia.keyboardType = TextInputType::number();
     dia.formatters = {std::make_shared<DiaVencInputFormatter>()};
+    // An empty amount would be sent as zero, which no fixed cost is.
+    auto valor = campos_sheet::dinheiro("valor", "Valor (R$)", &DespesaFixaItem::valor, "O valor",
+                                        RegraValorAjuste::Positivo);
+    valor.conferir = [](const QString& texto) {
+        return problemaDoValorAjuste(texto.isEmpty() ? QStringLiteral("0") : texto, QStringLiteral("O valor"),
+                                     RegraValorAjuste::Positivo);
+    };
     return {QStringLiteral("DespesaSheet"),
             QStringLiteral("Nova Despesa Fixa"),
             QStringLiteral("Editar Despesa"),
             {campos_sheet::campoTexto("nome", "Descrição", &DespesaFixaItem::nome, 120),
-             campos_sheet::dinheiro("valor", "Valor (R$)", &DespesaFixaItem::valor),
+             valor,
              campos_sheet::campoTexto("fornecedor", "Fornecedor", &DespesaFixaItem::fornecedor, 120),
              {QStringLiteral("dia"), QStringLiteral("Dia de vencimento"), &DespesaFixaItem::dia, dia}}};
 }

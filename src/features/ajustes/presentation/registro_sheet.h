@@ -1,14 +1,16 @@
 #pragma once
 
 #include "core/text_input/text_input_type.h"
-#include "features/cadastros/formatters/register_input_formatters.h"
 #include "features/ajustes/presentation/ajuste_sheet.h"
+#include "features/cadastros/data/decimal_text.h"
+#include "features/cadastros/formatters/register_input_formatters.h"
 
 #include <QList>
 
 // One field of a register's sheet: the record's text member it shows and sets. A text field with its
 // typing options, or, with `escolhas`, a drop-down of those options. `inicial` replaces the member's value
-// as the field opens; `dinheiro` opens a stored amount through the money mask.
+// as the field opens; `dinheiro` opens a stored amount through the money mask. `conferir` tells what the
+// service would refuse in the trimmed text (empty: nothing), so "Salvar" shows it instead of sending.
 template <class R> struct CampoSheet {
     QString nome;
     QString rotulo;
@@ -17,6 +19,7 @@ template <class R> struct CampoSheet {
     bool dinheiro = false;
     std::optional<QStringList> escolhas = std::nullopt;
     std::optional<QString> inicial = std::nullopt;
+    std::function<QString(const QString&)> conferir = {};
 };
 
 // What a register's sheet is: its object name, its titles for a new and an edited record, its fields in
@@ -30,9 +33,10 @@ template <class R> struct FormaSheet {
     std::function<void(R&, const AjusteSheet&)> completar = {};
 };
 
-// The sheet of one register's record, made from its FormaSheet. "Salvar" needs the field "nome"; the new
-// record is the edited one (or a blank one) with every field's member set to its trimmed text or choice,
-// the active flag from its switch, then `completar`.
+// The sheet of one register's record, made from its FormaSheet. "Salvar" needs the field "nome" and every
+// field's text its `conferir` accepts (the first refusal is shown in the sheet); the new record is the
+// edited one (or a blank one) with every field's member set to its trimmed text or choice, the active flag
+// from its switch, then `completar`.
 template <class R> class RegistroSheet : public AjusteSheet {
 public:
     using Resultado = R;
@@ -70,6 +74,14 @@ RegistroSheet<R>::RegistroSheet(QWidget* context, const FormaSheet<R>& forma, co
     addAcoes([this, forma] {
         if (aparado(campo(QStringLiteral("nome"))).isEmpty())
             return;
+        for (const CampoSheet<R>& c : forma.campos) {
+            if (!c.conferir || c.escolhas)
+                continue;
+            if (const QString problema = c.conferir(aparado(campo(c.nome))); !problema.isEmpty()) {
+                recusar(problema);
+                return;
+            }
+        }
         R r = m_item.value_or(R{});
         for (const CampoSheet<R>& c : forma.campos)
             r.*c.membro = c.escolhas ? escolha(c.nome) : aparado(campo(c.nome));
@@ -94,11 +106,16 @@ CampoSheet<R> campoTexto(const char* nome, const char* rotulo, QString R::*membr
     return {QString::fromUtf8(nome), QString::fromUtf8(rotulo), membro, opcoesTexto(max)};
 }
 
+// An amount, checked as the service checks it: `valor` names it in a refusal ("O salário base").
 template <class R>
-CampoSheet<R> dinheiro(const char* nome, const char* rotulo, QString R::*membro,
-                       bool decimalKeyboard = false) {
-    return {QString::fromUtf8(nome), QString::fromUtf8(rotulo), membro, opcoesDinheiro(decimalKeyboard),
-            true};
+CampoSheet<R> dinheiro(const char* nome, const char* rotulo, QString R::*membro, const char* valor,
+                       RegraValorAjuste regra, bool decimalKeyboard = false) {
+    CampoSheet<R> c{QString::fromUtf8(nome), QString::fromUtf8(rotulo), membro,
+                    opcoesDinheiro(decimalKeyboard), true};
+    c.conferir = [chamado = QString::fromUtf8(valor), regra](const QString& texto) {
+        return problemaDoValorAjuste(texto, chamado, regra);
+    };
+    return c;
 }
 
 // Buyers and suppliers are reached the same way.

@@ -217,15 +217,7 @@ QCoro::Task<> DespesasAvulsasScreen::abrirSheet(QPointer<DespesasAvulsasScreen> 
     // The sheet refreshed the boat's holders already; the list reads its expenses again all the same.
     invalidateFinanceiroBarco(self->m_container, barco.id);
     self->m_container.invalidate(despesasBarcoProvider(barco.id));
-    QString texto;
-    if (editando)
-        texto =
-            *r == u"excluida" ? QStringLiteral("Despesa excluída.") : QStringLiteral("Despesa atualizada.");
-    else
-        texto = DespesaStatus::fromJson(*r) == EstadoDespesa::Pendente
-                    ? QStringLiteral("Despesa enviada para aprovação.")
-                    : QStringLiteral("Despesa lançada.");
-    AppSnackbar::show(self, texto, AppMutation::successStyle());
+    AppSnackbar::show(self, mensagemDaDespesaAvulsa(editando, *r), AppMutation::successStyle());
 }
 
 #include "moc_despesas_avulsas_screen.cpp"

@@ -525,15 +525,7 @@ QCoro::Task<> FinanceiroScreen::abrirSheet(QPointer<FinanceiroScreen> self, std:
     co_await recarregarBarco(QPointer<ProviderContainer>(&self->m_container), barco.id);
     if (!self)
         co_return;
-    QString texto;
-    if (editando)
-        texto =
-            *r == u"excluida" ? QStringLiteral("Despesa excluída.") : QStringLiteral("Despesa atualizada.");
-    else
-        texto = DespesaStatus::fromJson(*r) == EstadoDespesa::Pendente
-                    ? QStringLiteral("Despesa enviada para aprovação.")
-                    : QStringLiteral("Despesa lançada.");
-    AppSnackbar::show(self, texto, AppMutation::successStyle());
+    AppSnackbar::show(self, mensagemDaDespesaAvulsa(editando, *r), AppMutation::successStyle());
 }
 
 void FinanceiroScreen::recarregar() {

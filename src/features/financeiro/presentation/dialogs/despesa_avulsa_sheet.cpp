@@ -432,6 +432,21 @@ void DespesaAvulsaSheet::setOcupada(bool ocupada) {
                 : (editando() ? QStringLiteral("Atualizar despesa") : QStringLiteral("Lançar despesa")));
 }
 
+namespace {
+
+// What the sheet closes with once the service stored `gravada`: the new expense's status, or whether the
+// edit of `antes` was sent back to wait (an edit that takes more reserve money than was approved waits for
+// an approver again).
+QString resultadoDaGravacao(const std::optional<Despesa>& antes, const Despesa& gravada) {
+    if (!antes)
+        return gravada.status.toJson();
+    if (antes->status != EstadoDespesa::Pendente && gravada.status == EstadoDespesa::Pendente)
+        return QStringLiteral("aguardando");
+    return QStringLiteral("atualizada");
+}
+
+} // namespace
+
 void DespesaAvulsaSheet::enviar() {
     // A write under way: Enter in the amount and the button do nothing until it ends.
     if (m_ocupada || (editando() && !m_acoes.atualizar))
@@ -490,10 +505,9 @@ void DespesaAvulsaSheet::enviar() {
     // The boat's holders follow a stored write even when the sheet was closed meanwhile.
     w.settle = [pc, barcoId](const Despesa&) { invalidateFinanceiroBarco(*pc, barcoId); };
     QPointer<DespesaAvulsaSheet> self(this);
-    const bool criando = !m_despesa;
-    w.onSuccess = [self, criando](const Despesa& d) {
+    w.onSuccess = [self, antes = m_despesa](const Despesa& d) {
         if (self)
-            self->concluir(criando ? d.status.toJson() : QStringLiteral("atualizada"));
+            self->concluir(resultadoDaGravacao(antes, d));
     };
     w.onFailure = [self](const WriteFailure& falha) {
         reportar(QStringLiteral("DespesaAvulsaSheet.salvar"), falha.text);
@@ -558,6 +572,19 @@ void DespesaAvulsaSheet::concluir(const QString& resultado) {
     m_resultado = resultado;
     setOcupada(false);
     accept();
+}
+
+QString mensagemDaDespesaAvulsa(bool editando, const QString& resultado) {
+    if (editando) {
+        if (resultado == u"excluida")
+            return QStringLiteral("Despesa excluída.");
+        if (resultado == u"aguardando")
+            return QStringLiteral("A alteração aguarda aprovação.");
+        return QStringLiteral("Despesa atualizada.");
+    }
+    return DespesaStatus::fromJson(resultado) == EstadoDespesa::Pendente
+               ? QStringLiteral("Despesa enviada para aprovação.")
+               : QStringLiteral("Despesa lançada.");
 }
 
 QCoro::Task<std::optional<QString>> abrirDespesaAvulsaSheet(QWidget* context, ProviderContainer& container,

@@ -36,7 +36,8 @@ static_assert(!std::is_aggregate_v<DespesaAvulsaAcoes>);
 // The sheet in which a boat-level expense (one of the boat's, with no trip) is entered, edited or deleted.
 // The user picks its type (origin), its beneficiary as the type asks, the amount and the date; category and
 // description follow from those. The sheet writes itself and refreshes the boat's finance holders; it ends
-// with what it did: the new expense's status, "atualizada" or "excluida", or nothing when closed without a
+// with what it did: the new expense's status, "atualizada", "aguardando" (an edit sent back to wait for
+// approval) or "excluida", or nothing when closed without a
 // write. Every creation attempt of one opening carries the same Idempotency-Key, so a retry after a lost
 // answer cannot book the expense twice.
 class DespesaAvulsaSheet : public AppSheet {
@@ -138,9 +139,12 @@ private:
 };
 
 // Opens the sheet over `context` for the boat: a new expense, or `despesa` to edit or delete (as `acoes`
-// allow). Answers what it did (the created expense's status, "atualizada", "excluida"), or none when it
-// closed without a write.
+// allow). Answers what it did (the created expense's status, "atualizada", "aguardando", "excluida"), or
+// none when it closed without a write.
 QCoro::Task<std::optional<QString>> abrirDespesaAvulsaSheet(QWidget* context, ProviderContainer& container,
                                                             Barco barco,
                                                             std::optional<Despesa> despesa = std::nullopt,
                                                             DespesaAvulsaAcoes acoes = {});
+
+// What the opener tells the user once the sheet closed with `resultado`.
+QString mensagemDaDespesaAvulsa(bool editando, const QString& resultado);

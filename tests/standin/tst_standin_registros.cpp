@@ -1,0 +1,179 @@
+#include "standin_client.h"
+#include "support/standin_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QTest>
+
+// The registers' writes hold their amounts, shares and codes to what the rest of the service can count on:
+// every bad value is refused with 422 and a message, and leaves the register as it was; the values the
+// screens send are kept.
+class TstStandinRegistros : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<StandinFixture> f_;
+    QString token_;
+    QMap<QString, QString> ids_; // "{pescador}" -> an id of that kind
+
+    Answer as(const std::string& method, const QString& path, const QByteArray& body = {}) {
+        return call(f_->port(), method, "/v1" + path.toStdString(), body, token_);
+    }
+
+    QString primeiroId(const QString& lista) {
+        const Answer a = as("GET", lista);
+        const QJsonArray itens = a.json.isArray() ? a.json.toArray() : a.object().value("items").toArray();
+        return itens.isEmpty() ? QString() : itens.first().toObject().value("id").toString();
+    }
+
+    QString comIds(QString texto) const {
+        for (auto it = ids_.cbegin(); it != ids_.cend(); ++it)
+            texto.replace(it.key(), it.value());
+        return texto;
+    }
+
+    // The register's whole state as its list answers it.
+    QByteArray estado(const QString& lista) { return as("GET", lista).body; }
+
+private Q_SLOTS:
+    void init() {
+        f_ = std::make_unique<StandinFixture>();
+        token_ = tokenOf(f_->port(), "dono");
+        ids_.insert("{barco}", primeiroId("/barcos"));
+        ids_.insert("{pescador}", primeiroId("/pescadores"));
+        ids_.insert("{funcao}", primeiroId("/funcoes"));
+        ids_.insert("{peixe}", primeiroId("/peixes"));
+        ids_.insert("{fixa}", primeiroId("/despesas-fixas-mensais"));
+        ids_.insert("{caixa}", primeiroId("/ajustes/caixa-reservas"));
+        ids_.insert("{viagem}", primeiroId("/viagens?page=1&size=1"));
+        ids_.insert("{usuario}", primeiroId("/usuarios"));
+        for (const QJsonValue& tripulacao : as("GET", "/ajustes/barcos-adm").object())
+            if (!tripulacao.toArray().isEmpty() && !ids_.contains("{alocacao}"))
+                ids_.insert("{alocacao}", tripulacao.toArray().first().toObject().value("id").toString());
+        for (auto it = ids_.cbegin(); it != ids_.cend(); ++it)
+            QVERIFY2(!it.value().isEmpty(), qPrintable(it.key()));
+    }
+    void cleanup() { f_.reset(); }
+
+    void badValuesAreRefusedAndChangeNothing_data() {
+        QTest::addColumn<QString>("metodo");
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<QString>("corpo");
+        QTest::addColumn<int>("status");
+
+        const auto linha = [](const char* nome, const char* metodo, const char* caminho, const char* lista,
+                              const char* corpo, int status = 422) {
+            QTest::newRow(nome) << metodo << caminho << lista << corpo << status;
+        };
+        // Fishermen: a base salary as the ledger's amounts, shares above zero and bounded.
+        linha("fisherman, huge salary", "POST", "/pescadores", "/pescadores",
+              R"({"nome": "X", "salario_base": 1e308})");
+        linha("fisherman, negative shares", "POST", "/pescadores", "/pescadores",
+              R"({"nome": "X", "partes": -5})");
+        linha("fisherman, a thousandth of a share", "POST", "/pescadores", "/pescadores",
+              R"({"nome": "X", "partes": 0.001})");
+        linha("fisherman, shares beyond the bound", "POST", "/pescadores", "/pescadores",
+              R"({"nome": "X", "partes": 1000})");
+        linha("fisherman, salary of a fraction of a cent", "POST", "/pescadores", "/pescadores",
+              R"({"nome": "X", "salario_base": 12.345})");
+        linha("fisherman, zero salary", "POST", "/pescadores", "/pescadores",
+              R"({"nome": "X", "salario_base": 0})");
+        linha("fisherman, salary of 13 digits", "PUT", "/pescadores/{pescador}", "/pescadores",
+              R"({"salario_base": 1e13})");
+        linha("fisherman, shares as a text", "PUT", "/pescadores/{pescador}", "/pescadores",
+              R"({"partes": "1e308"})");
+        // Roles: the base salary as typed.
+        linha("role, negative salary typed", "POST", "/funcoes", "/funcoes",
+              R"({"nome": "X", "salario_base": "-1.500,00"})");
+        linha("role, huge salary", "PUT", "/funcoes/{funcao}", "/funcoes", R"({"salario_base": 1e308})");
+        // Species: the default sale price.
+        linha("species, negative price", "POST", "/peixes", "/peixes",
+              R"({"nome": "X", "preco_padrao": -1e308})");
+        linha("species, zero price typed", "POST", "/peixes", "/peixes",
+              R"({"nome": "X", "preco_padrao": "0"})");
+        linha("species, price of a fraction of a cent", "PUT", "/peixes/{peixe}", "/peixes",
+              R"({"preco_padrao": "12,345"})");
+        // Fixed monthly costs.
+        linha("fixed cost, negative", "POST", "/despesas-fixas-mensais", "/despesas-fixas-mensais",
+              R"({"barco_id": "{barco}", "nome": "X", "valor": -1e308})");
+        linha("fixed cost, zero", "POST", "/despesas-fixas-mensais", "/despesas-fixas-mensais",
+              R"({"barco_id": "{barco}", "nome": "X", "valor": 0})");
+        linha("fixed cost, 13 digits", "PUT", "/despesas-fixas-mensais/{fixa}", "/despesas-fixas-mensais",
+              R"({"valor": 1e13})");
+        // Reserve boxes: the opening balance may be zero, never below it.
+        linha("reserve box, negative opening balance", "POST", "/ajustes/caixa-reservas",
+              "/ajustes/caixa-reservas", R"({"barco_id": "{barco}", "nome": "X", "saldo_inicial": -1})");
+        linha("reserve box, huge opening balance", "PUT", "/ajustes/caixa-reservas/{caixa}",
+              "/ajustes/caixa-reservas", R"({"saldo_inicial": 1e308})");
+        linha("reserve box, a fraction of a cent", "PUT", "/ajustes/caixa-reservas/{caixa}",
+              "/ajustes/caixa-reservas", R"({"saldo_inicial": 0.001})");
+        // Crew allocations: shares as typed or as numbers.
+        linha("allocation, negative shares", "POST", "/ajustes/barcos-adm", "/ajustes/barcos-adm",
+              R"({"barco_id": "{barco}", "pescador_id": "{pescador}", "partes": -5})");
+        linha("allocation, huge shares", "PUT", "/ajustes/barcos-adm/{alocacao}", "/ajustes/barcos-adm",
+              R"({"partes": 1e308})");
+        linha("allocation, negative shares typed", "PUT", "/ajustes/barcos-adm/{alocacao}",
+              "/ajustes/barcos-adm", R"({"partes": "-1,5"})");
+        linha("allocation, a thousandth typed", "PUT", "/ajustes/barcos-adm/{alocacao}",
+              "/ajustes/barcos-adm", R"({"partes": "0,001"})");
+        linha("allocation, zero shares", "PUT", "/ajustes/barcos-adm/{alocacao}", "/ajustes/barcos-adm",
+              R"({"partes": 0})");
+        // Boats: a year of build of four digits.
+        linha("boat, year that is no year", "POST", "/barcos", "/barcos",
+              R"({"nome": "Novo", "ano": "abc"})");
+        linha("boat, year half typed", "PUT", "/barcos/{barco}", "/barcos", R"({"ano": "20"})");
+        // Trips: a number an int holds.
+        linha("trip, number of 14 digits", "PATCH", "/viagens/{viagem}", "/viagens/{viagem}",
+              R"({"numero": 1e13})");
+        linha("trip, number one past an int", "PATCH", "/viagens/{viagem}", "/viagens/{viagem}",
+              R"({"numero": 2147483648})");
+        // Users: a role the organisation has.
+        linha("user, unknown role", "POST", "/usuarios", "/usuarios",
+              R"({"nome": "X", "usuario": "novo-x", "senha": "s3nha", "papel": "abc"})");
+        linha("user, unknown role on update", "PUT", "/usuarios/{usuario}", "/usuarios",
+              R"({"papel": "abc"})");
+
+        // What the screens send is kept.
+        linha("fisherman, shares and salary", "POST", "/pescadores", "", R"({"nome": "X", "partes": 1.5,
+              "salario_base": 1500.5})",
+              201);
+        linha("fisherman, the most shares", "PUT", "/pescadores/{pescador}", "", R"({"partes": 999})", 200);
+        linha("role, salary typed", "PUT", "/funcoes/{funcao}", "", R"({"salario_base": "R$ 3.500,00"})",
+              200);
+        linha("species, price typed", "PUT", "/peixes/{peixe}", "", R"({"preco_padrao": "28,50"})", 200);
+        linha("fixed cost, the largest amount", "PUT", "/despesas-fixas-mensais/{fixa}", "",
+              R"({"valor": 999999999999.99})", 200);
+        linha("reserve box, zero opening balance", "PUT", "/ajustes/caixa-reservas/{caixa}", "",
+              R"({"saldo_inicial": 0})", 200);
+        linha("allocation, a share and a half typed", "PUT", "/ajustes/barcos-adm/{alocacao}", "",
+              R"({"partes": "1,5"})", 200);
+        linha("boat, year of four digits", "PUT", "/barcos/{barco}", "", R"({"ano": "2018"})", 200);
+        linha("boat, no year", "PUT", "/barcos/{barco}", "", R"({"ano": null})", 200);
+        linha("trip, the largest number", "PATCH", "/viagens/{viagem}", "", R"({"numero": 2147483647})", 200);
+        linha("user, a profile's code", "PUT", "/usuarios/{usuario}", "", R"({"papel": "financeiro"})", 200);
+        linha("user, a profile's name", "PUT", "/usuarios/{usuario}", "", R"({"papel": "Receptor"})", 200);
+    }
+    void badValuesAreRefusedAndChangeNothing() {
+        QFETCH(QString, metodo);
+        QFETCH(QString, caminho);
+        QFETCH(QString, lista);
+        QFETCH(QString, corpo);
+        QFETCH(int, status);
+        const QByteArray antes = lista.isEmpty() ? QByteArray() : estado(comIds(lista));
+        const Answer a = as(metodo.toStdString(), comIds(caminho), comIds(corpo).toUtf8());
+        QVERIFY2(a.status == status, a.body.constData());
+        if (status != 422)
+            return;
+        const QJsonObject o = a.object();
+        const QString mensagem = o.contains("detail")
+                                     ? o.value("detail").toArray().first().toObject().value("msg").toString()
+                                     : o.value("message").toString();
+        QVERIFY2(!mensagem.isEmpty(), a.body.constData());
+        QCOMPARE(estado(comIds(lista)), antes);
+    }
+};
+
+QTEST_MAIN(TstStandinRegistros)
+#include "tst_standin_registros.moc"
