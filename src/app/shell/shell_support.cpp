@@ -49,8 +49,8 @@ namespace {
 
 QCoro::Task<> signOut(QPointer<QWidget> from, ProviderContainer* container, Router* router) {
     const int unsaved = co_await awaitWritesBeforeSignOut(from);
-    const std::optional<QString> failure =
-        co_await shellPerformLogout(*container, [router] { return router->go(QStringLiteral("/login")); });
+    auto leave = [router] { return router->go(QStringLiteral("/login")); };
+    const std::optional<QString> failure = co_await shellPerformLogout(*container, leave);
     SnackbarOptions options;
     options.isError = true;
     const QString report = signOutReport(unsaved);

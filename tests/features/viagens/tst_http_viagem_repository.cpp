@@ -295,7 +295,7 @@ private Q_SLOTS:
             << "PATCH" << v << "" << QByteArray(R"({"numero":7,"data_saida":"2025-03-05","observacoes":""})")
             << "" << kTrip << "Erro ao editar viagem";
         QTest::newRow("deleteAdmin") << "deleteAdmin"
-                                     << "DELETE" << v << "" << QByteArray() << "" << QByteArray()
+                                     << "DELETE" << v << "" << QByteArray() << "*" << QByteArray()
                                      << "Erro ao excluir viagem";
         QTest::newRow("iniciar") << "iniciar"
                                  << "POST" << v + "/iniciar"
@@ -326,7 +326,7 @@ private Q_SLOTS:
         QTest::newRow("deleteConferencia")
             << "deleteConferencia"
             << "DELETE" << v + "/conferencia/c1"
-            << "" << QByteArray() << "" << QByteArray() << "Erro ao reabrir conferência";
+            << "" << QByteArray() << "*" << QByteArray() << "Erro ao reabrir conferência";
         QTest::newRow("listLargadas")
             << "listLargadas"
             << "GET" << v + "/largadas"
@@ -341,7 +341,7 @@ private Q_SLOTS:
         QTest::newRow("deleteLargada")
             << "deleteLargada"
             << "DELETE" << v + "/largadas/l1"
-            << "" << QByteArray() << "" << QByteArray() << "Erro ao excluir largada";
+            << "" << QByteArray() << "*" << QByteArray() << "Erro ao excluir largada";
         QTest::newRow("getProducaoPrevisao")
             << "getProducaoPrevisao"
             << "GET" << v + "/producao/previsao"
@@ -357,7 +357,7 @@ private Q_SLOTS:
                                      << "" << venda << "" << kTrip << "Erro ao atualizar venda";
         QTest::newRow("deleteVenda") << "deleteVenda"
                                      << "DELETE" << v + "/vendas/s1"
-                                     << "" << QByteArray() << "" << QByteArray() << "Erro ao excluir venda";
+                                     << "" << QByteArray() << "*" << QByteArray() << "Erro ao excluir venda";
         QTest::newRow("fecharVendas") << "fecharVendas"
                                       << "POST" << v + "/vendas/fechar"
                                       << "" << QByteArray(R"({"justificativa_divergencia":"vendido a mais"})")
@@ -385,7 +385,11 @@ private Q_SLOTS:
             QCOMPARE(sent[0].body, QByteArray());
         else
             QCOMPARE(QJsonDocument::fromJson(sent[0].body), QJsonDocument::fromJson(body));
-        QCOMPARE(sent[0].header("Idempotency-Key"), key);
+        // "*": a delete carries a key of its own, so a resend by the network layer is answered once.
+        if (key == QLatin1String("*"))
+            QVERIFY(!sent[0].header("Idempotency-Key").isEmpty());
+        else
+            QCOMPARE(sent[0].header("Idempotency-Key"), key);
 
         s_->fixture.clearFaults();
         s_->fixture.failWithRaw(method, path, 400, "{}");

@@ -491,6 +491,8 @@ void AcertoDetalheScreen::preencherEstado(const AcertoDetalhe& d, bool tripulaca
     m_fechado->setVisible(!aberto);
 }
 
+// Long on purpose: the owner side's rows are asked of one keyed list in one pass, and their order in that pass
+// is their order on the card; split, each part would have to begin and end the same fill.
 void AcertoDetalheScreen::preencherDivisao(const AcertoDetalhe& d, const Barco& barco, bool tripulacao) {
     const AppColorsOf c = AppColorsCtx::col(this);
     const Acerto& a = d.acerto;

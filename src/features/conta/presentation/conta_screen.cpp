@@ -302,7 +302,8 @@ QCoro::Task<> ContaScreen::sairAgora(QPointer<ContaScreen> self) {
     // A sign-out that failed must not look like one that worked: the user stays and is told why.
     QString falha;
     try {
-        co_await performLogout(container, [router] { return router->go(QStringLiteral("/login")); });
+        auto sair = [router] { return router->go(QStringLiteral("/login")); };
+        co_await performLogout(container, sair);
     } catch (...) {
         falha = QStringLiteral("Não foi possível sair: os dados desta sessão não puderam ser limpos. "
                                "Tente novamente.");
