@@ -54,7 +54,8 @@ QCoro::Task<> signOut(QPointer<QWidget> from, ProviderContainer* container, Rout
     SnackbarOptions options;
     options.isError = true;
     const QString report = signOutReport(unsaved);
-    const QString text = failure ? (report.isEmpty() ? *failure : *failure + QLatin1Char(' ') + report) : report;
+    const QString text =
+        failure ? (report.isEmpty() ? *failure : *failure + QLatin1Char(' ') + report) : report;
     if (text.isEmpty())
         co_return;
     // Over the sign-in screen once the screen was left: the chrome that asked goes with the session.
