@@ -1,7 +1,6 @@
 #include "shared/widgets/app_keyed_rows.h"
 
 #include <QBoxLayout>
-
 #include <algorithm>
 
 void AppKeyedRows::begin() {
@@ -27,9 +26,23 @@ QWidget* AppKeyedRows::row(const QString& key, const std::function<QWidget*()>& 
 }
 
 void AppKeyedRows::end() {
-    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
-        if (it.value() && !m_asked.contains(it.value()))
-            it.value()->hide();
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        QWidget* w = it.value();
+        if (w && m_asked.contains(w)) {
+            ++it;
+            continue;
+        }
+        if (w)
+            w->hide();
+        if (m_unasked == Unasked::Hide) {
+            ++it;
+            continue;
+        }
+        // A row's own button may be what started this fill: the row goes once that click is over.
+        if (w)
+            w->deleteLater();
+        it = m_rows.erase(it);
+    }
     for (const QPointer<QWidget>& w : m_asked)
         if (w)
             w->show();

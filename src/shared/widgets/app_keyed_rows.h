@@ -11,10 +11,13 @@ class QBoxLayout;
 // The rows of a list kept by key across fills. A fill asks, in order, for the row of each key it shows: a
 // key seen before gives back the same widget (its focus, its state and the scroll around it stay), only to
 // be filled again; a new key makes its row once. Rows no fill asks for are hidden, not deleted, and serve
-// again when their key comes back.
+// again when their key comes back; a list whose keys never come back (a key that names its row's shape as
+// well) lets them go instead.
 class AppKeyedRows {
 public:
-    explicit AppKeyedRows(QBoxLayout* layout) : m_layout(layout) {}
+    enum class Unasked { Hide, Delete };
+    explicit AppKeyedRows(QBoxLayout* layout, Unasked unasked = Unasked::Hide)
+        : m_layout(layout), m_unasked(unasked) {}
 
     // Starts a fill: every row is unasked for.
     void begin();
@@ -28,6 +31,7 @@ public:
 
 private:
     QBoxLayout* m_layout;
+    Unasked m_unasked;
     QHash<QString, QPointer<QWidget>> m_rows;
     QList<QPointer<QWidget>> m_asked;
     QHash<QString, int> m_askedKeys;

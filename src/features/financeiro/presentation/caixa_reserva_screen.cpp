@@ -342,22 +342,14 @@ void CaixaReservaScreen::montarPendentes() {
         auto* corpo = new QVBoxLayout(m_pendentesCorpo);
         corpo->setContentsMargins(0, 0, 0, 0);
         m_pendentesLayout->addWidget(m_pendentesCorpo);
+        m_linhasPendentes = AppKeyedRows(corpo);
     }
-    auto* corpo = static_cast<QVBoxLayout*>(m_pendentesCorpo->layout());
-    while (QLayoutItem* item = corpo->takeAt(0))
-        delete item; // the rows and dividers are laid again below, in the list's order
-    QHash<QString, QWidget*> antigos;
-    antigos.swap(m_linhasPendentes);
-    QList<AppDivider*> divisores = m_pendentesCorpo->findChildren<AppDivider*>(Qt::FindDirectChildrenOnly);
+    m_linhasPendentes.begin();
     for (int i = 0; i < m_pendentes.size(); ++i) {
         const Despesa& d = m_pendentes.at(i);
         if (i > 0)
-            corpo->addWidget(divisores.isEmpty() ? new AppDivider : divisores.takeFirst());
-        QWidget* linha = antigos.take(d.id);
-        if (!linha)
-            linha = linhaPendente(d.id);
-        m_linhasPendentes.insert(d.id, linha);
-        corpo->addWidget(linha);
+            m_linhasPendentes.row(QLatin1Char('|') + d.id, [] { return new AppDivider; });
+        QWidget* linha = m_linhasPendentes.row(d.id, [&] { return linhaPendente(d.id); });
         linha->findChild<QLabel*>(QStringLiteral("descricao"))->setText(d.descricao);
         linha->findChild<QLabel*>(QStringLiteral("data"))->setText(dataLinhaCaixa(d.data));
         linha->findChild<QLabel*>(QStringLiteral("valor"))->setText(fmtBrlPrefixed(d.valor));
@@ -369,16 +361,7 @@ void CaixaReservaScreen::montarPendentes() {
         if (botoes)
             botoes->setVisible(!ocupada && m_podeAprovar);
     }
-    // What left the list goes; a row's own button may be the caller, so after that click is over.
-    for (QWidget* w : std::as_const(antigos)) {
-        w->hide();
-        w->setParent(nullptr);
-        w->deleteLater();
-    }
-    for (AppDivider* w : std::as_const(divisores)) {
-        w->setParent(nullptr);
-        w->deleteLater();
-    }
+    m_linhasPendentes.end();
 }
 
 QWidget* CaixaReservaScreen::linhaPendente(const QString& id) {

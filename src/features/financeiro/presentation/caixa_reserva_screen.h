@@ -5,6 +5,7 @@
 #include "features/financeiro/presentation/caixa_logica.h"
 #include "shared/pdf/export_guard.h"
 #include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_keyed_rows.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -110,7 +111,8 @@ private:
     QLabel* m_pendentesTitulo = nullptr;
     QVBoxLayout* m_pendentesLayout = nullptr;
     QWidget* m_pendentesCorpo = nullptr;
-    QHash<QString, QWidget*> m_linhasPendentes; // each pending expense's row, by its id
+    AppKeyedRows m_linhasPendentes{
+        nullptr}; // each pending expense's row (and the divider above it), by its id
     AppDataTable<CaixaLinha>* m_movimentos = nullptr;
     AppAsyncMultiSection* m_movimentosSecao = nullptr;
     QPushButton* m_pdf = nullptr;

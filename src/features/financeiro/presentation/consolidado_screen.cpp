@@ -180,9 +180,11 @@ ConsolidadoScreen::ConsolidadoScreen(ProviderContainer& container, Router& route
     cl->setSpacing(0);
     auto* rows = new QWidget;
     rows->setObjectName(QStringLiteral("barcos"));
-    m_rows = new QVBoxLayout(rows);
-    m_rows->setContentsMargins(0, 4, 0, 0);
-    m_rows->setSpacing(0);
+    auto* rowsLayout = new QVBoxLayout(rows);
+    rowsLayout->setContentsMargins(0, 4, 0, 0);
+    rowsLayout->setSpacing(0);
+    m_linhas = AppKeyedRows(rowsLayout);
+    m_barcos = rows;
     cl->addWidget(rows);
     m_semBarcos = new AppEmptyState(appIcon(AppGlyph::Sailboat), QStringLiteral("Nenhum barco cadastrado"));
     m_semBarcos->setObjectName(QStringLiteral("semBarcos"));
@@ -260,39 +262,46 @@ void ConsolidadoScreen::fill(const consolidado::Leitura& l) {
     m_tiles[2]->set(fmtBrlCompacto(l.aPagar, FormaCompacta::MilhaoMilReais), &AppColorsOf::danger);
     m_tiles[3]->set(fmtBrlCompacto(l.aReceber, FormaCompacta::MilhaoMilReais), &AppColorsOf::success);
 
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    // A boat keeps its row (and the divider above it) across fills: the service names boats, not ids.
+    m_linhas.begin();
     for (const consolidado::Barco& b : l.porBarco) {
-        m_rows->addWidget(new AppDivider);
-        auto* row = new QWidget;
-        row->setObjectName(QStringLiteral("barcoLinha"));
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 10, 0, 10);
-        auto* left = new QVBoxLayout;
-        left->setSpacing(2);
-        auto* nome = new QLabel(b.barco);
-        nome->setObjectName(QStringLiteral("barco"));
-        nome->setFont(appFont(14, QFont::DemiBold));
+        m_linhas.row(QStringLiteral("|") + b.barco, [] { return new AppDivider; });
+        QWidget* row = m_linhas.row(b.barco, [] {
+            auto* row = new QWidget;
+            row->setObjectName(QStringLiteral("barcoLinha"));
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 10, 0, 10);
+            auto* left = new QVBoxLayout;
+            left->setSpacing(2);
+            auto* nome = new QLabel;
+            nome->setObjectName(QStringLiteral("barco"));
+            nome->setFont(appFont(14, QFont::DemiBold));
+            auto* linha = new QLabel;
+            linha->setObjectName(QStringLiteral("detalhe"));
+            linha->setFont(appFont(12));
+            left->addWidget(nome);
+            left->addWidget(linha);
+            h->addLayout(left, 1);
+            auto* lucro = new QLabel;
+            lucro->setObjectName(QStringLiteral("lucro"));
+            lucro->setFont(appFont(14, QFont::Bold));
+            h->addWidget(lucro);
+            return row;
+        });
+        auto* nome = row->findChild<QLabel*>(QStringLiteral("barco"));
+        nome->setText(b.barco);
         setTextColor(nome, c.textPrimary());
-        auto* linha = new QLabel(QStringLiteral("Receita ") + fmtBrlCompacto(b.receita, FormaCompacta::MilReais) +
-                                 QStringLiteral(" — ") + consolidado::viagensTexto(b.viagens));
-        linha->setObjectName(QStringLiteral("detalhe"));
-        linha->setFont(appFont(12));
+        auto* linha = row->findChild<QLabel*>(QStringLiteral("detalhe"));
+        linha->setText(QStringLiteral("Receita ") + fmtBrlCompacto(b.receita, FormaCompacta::MilReais) +
+                       QStringLiteral(" — ") + consolidado::viagensTexto(b.viagens));
         setTextColor(linha, c.textMuted());
-        left->addWidget(nome);
-        left->addWidget(linha);
-        h->addLayout(left, 1);
-        auto* lucro = new QLabel(fmtBrlCompacto(b.lucro, FormaCompacta::MilReais));
-        lucro->setObjectName(QStringLiteral("lucro"));
-        lucro->setFont(appFont(14, QFont::Bold));
+        auto* lucro = row->findChild<QLabel*>(QStringLiteral("lucro"));
+        lucro->setText(fmtBrlCompacto(b.lucro, FormaCompacta::MilReais));
         setTextColor(lucro, b.lucro >= Dinheiro() ? c.success() : c.danger());
-        h->addWidget(lucro);
-        m_rows->addWidget(row);
     }
+    m_linhas.end();
     m_semBarcos->setVisible(l.porBarco.isEmpty());
-    m_rows->parentWidget()->setVisible(!l.porBarco.isEmpty());
+    m_barcos->setVisible(!l.porBarco.isEmpty());
 }
 
 bool ConsolidadoScreen::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/financeiro/data/consolidado_financeiro.h"
+#include "shared/widgets/app_keyed_rows.h"
 
 #include <QList>
 #include <QString>
@@ -53,7 +54,8 @@ private:
     QWidget* m_grid = nullptr;
     QGridLayout* m_gridLayout = nullptr;
     QList<class KpiCard*> m_tiles;
-    QVBoxLayout* m_rows = nullptr;
+    QWidget* m_barcos = nullptr;
+    AppKeyedRows m_linhas{nullptr}; // each boat's row and the divider above it
     AppEmptyState* m_semBarcos = nullptr;
     int m_colunas = 0;
     std::optional<ConsolidadoFinanceiro> m_mostrado;

@@ -12,6 +12,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_empty_state.h"
 #include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_keyed_rows.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/widget_style.h"
 
@@ -79,105 +80,166 @@ QLabel* rotulo(const QString& texto, const QFont& fonte, const QColor& cor, cons
     return l;
 }
 
+// A label of a kept row filled again: its text and colour, its width when it keeps a column's.
+void preencherRotulo(QWidget* dono, const char* nome, const QString& texto, const QColor& cor,
+                     int largura = 0) {
+    auto* l = dono->findChild<QLabel*>(QLatin1String(nome));
+    l->setText(texto);
+    setTextColor(l, cor);
+    if (largura > 0)
+        l->setFixedWidth(largura);
+}
+
+// Sets a style sheet only when it differs: setting one polishes the widget and its children again.
+void estilo(QWidget* w, const QString& folha) {
+    if (w->styleSheet() != folha)
+        w->setStyleSheet(folha);
+}
+
+QString folhaDaRegua(const QColor& cor) {
+    return QStringLiteral("background: %1; border: none;").arg(cor.name());
+}
+
 QFrame* regua(const QColor& cor, int espessura) {
     auto* r = new QFrame;
     r->setFixedHeight(espessura);
-    r->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(cor.name()));
+    r->setStyleSheet(folhaDaRegua(cor));
     return r;
 }
 
-// A bordered table of sections with one running balance, then the statement's own total.
-QWidget* tabela(const AppColorsOf& c, const QString& nome, const QList<dre::Secao>& secoes,
-                const QString& totalRotulo, Dinheiro total, const QColor& totalCor) {
-    auto* card = new QFrame;
-    card->setObjectName(nome);
-    card->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-            .arg(nome, c.surfaceRaised().name(), c.border().name()));
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->setSpacing(0);
-
-    const QFont pequenaNegrito = appFont(11.5, QFont::Bold);
-    const QList<dre::Linha> todas = dre::linhas(secoes);
-    // The columns keep their widths down the table and widen for the longest amount they hold.
-    const QFontMetrics fm(appFont(13));
-    int larguraValor = kColunaValor, larguraSaldo = kColunaSaldo;
-    for (const dre::Linha& l : todas) {
-        larguraValor = std::max(larguraValor, fm.horizontalAdvance(l.valorTexto) + 8);
-        larguraSaldo = std::max(larguraSaldo, fm.horizontalAdvance(l.saldoTexto) + 4);
-    }
-    auto* cabecalho = new QWidget;
-    cabecalho->setObjectName(QStringLiteral("cabecalho"));
-    cabecalho->setAttribute(Qt::WA_StyledBackground);
-    cabecalho->setStyleSheet(QStringLiteral("#cabecalho { background: %1; border-top-left-radius: 11px; "
-                                            "border-top-right-radius: 11px; }")
-                                 .arg(c.surfaceMuted().name()));
-    auto* cab = new QHBoxLayout(cabecalho);
-    cab->setContentsMargins(14, 8, 14, 8);
-    cab->addWidget(rotulo(QStringLiteral("Conta"), pequenaNegrito, c.textMuted()), 1);
-    auto* tipo = rotulo(secoes.value(0).tipo == dre::Tipo::Receita ? QStringLiteral("Receita")
-                                                                   : QStringLiteral("Despesa"),
-                        pequenaNegrito, c.textMuted(), "cabecalhoTipo");
-    tipo->setFixedWidth(larguraValor);
-    cab->addWidget(tipo);
-    auto* saldo = rotulo(QStringLiteral("Saldo"), pequenaNegrito, c.textMuted());
-    saldo->setFixedWidth(larguraSaldo);
+QWidget* linhaDaTabela() {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("linha"));
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(14, 8, 14, 8);
+    auto* conta = new QVBoxLayout;
+    conta->setSpacing(2);
+    conta->addWidget(rotulo(QString(), appFont(13, QFont::Medium), QColor(), "categoria"));
+    conta->addWidget(rotulo(QString(), appFont(11.5), QColor(), "descricao"));
+    h->addLayout(conta, 1);
+    h->addWidget(rotulo(QString(), appFont(13), QColor(), "valor"));
+    auto* saldo = rotulo(QString(), appFont(13), QColor(), "saldo");
     saldo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cab->addWidget(saldo);
-    layout->addWidget(cabecalho);
-
-    int proxima = 0;
-    for (int s = 0; s < secoes.size(); ++s) {
-        auto* legenda = rotulo(secoes[s].titulo, pequenaNegrito, c.textMuted(), "secao");
-        legenda->setContentsMargins(14, 10, 14, 6);
-        layout->addWidget(legenda);
-        for (; proxima < todas.size() && todas[proxima].secao == s; ++proxima) {
-            const dre::Linha& linha = todas[proxima];
-            layout->addWidget(regua(c.divider(), 1));
-            auto* row = new QWidget;
-            row->setObjectName(QStringLiteral("linha"));
-            auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(14, 8, 14, 8);
-            auto* conta = new QVBoxLayout;
-            conta->setSpacing(2);
-            conta->addWidget(
-                rotulo(linha.item.categoria, appFont(13, QFont::Medium), c.textPrimary(), "categoria"));
-            if (linha.item.descricao)
-                conta->addWidget(rotulo(*linha.item.descricao, appFont(11.5), c.textMuted(), "descricao"));
-            h->addLayout(conta, 1);
-            auto* valor = rotulo(linha.valorTexto, appFont(13),
-                                 linha.tipo == dre::Tipo::Receita ? c.success() : c.danger(), "valor");
-            valor->setFixedWidth(larguraValor);
-            h->addWidget(valor);
-            auto* s2 = rotulo(linha.saldoTexto, appFont(13),
-                              linha.saldo >= Dinheiro() ? c.success() : c.danger(), "saldo");
-            s2->setFixedWidth(larguraSaldo);
-            s2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            h->addWidget(s2);
-            layout->addWidget(row);
-        }
-    }
-    layout->addWidget(regua(c.border(), 2));
-    auto* totalRow = new QWidget;
-    auto* t = new QHBoxLayout(totalRow);
-    t->setContentsMargins(14, 10, 14, 10);
-    t->addWidget(rotulo(totalRotulo, appFont(13, QFont::Bold), c.textPrimary(), "totalRotulo"), 1);
-    t->addWidget(rotulo(fmtBrlPrefixed(total), appFont(13, QFont::Bold), totalCor, "total"));
-    layout->addWidget(totalRow);
-    return card;
+    h->addWidget(saldo);
+    return row;
 }
 
-QWidget* linhaNavy(const QString& rotuloTexto, const QString& valor, const char* nome) {
+} // namespace
+
+// A bordered table of sections with one running balance, then the statement's own total. Built once; each
+// fill gives its kept rows their texts and colours (a reload, the theme, the window's width), so nothing
+// in it is made again while the statement keeps its lines.
+class DreTabela final : public QFrame {
+public:
+    explicit DreTabela(const QString& nome) : m_nome(nome) {
+        setObjectName(nome);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(1, 1, 1, 1);
+        layout->setSpacing(0);
+        m_rows = AppKeyedRows(layout);
+    }
+
+    void preencher(const AppColorsOf& c, const QList<dre::Secao>& secoes, const QString& totalRotulo,
+                   Dinheiro total, const QColor& totalCor) {
+        estilo(this,
+               QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
+                   .arg(m_nome, c.surfaceRaised().name(), c.border().name()));
+        const QList<dre::Linha> todas = dre::linhas(secoes);
+        // The columns keep their widths down the table and widen for the longest amount they hold.
+        const QFontMetrics fm(appFont(13));
+        int larguraValor = kColunaValor, larguraSaldo = kColunaSaldo;
+        for (const dre::Linha& l : todas) {
+            larguraValor = std::max(larguraValor, fm.horizontalAdvance(l.valorTexto) + 8);
+            larguraSaldo = std::max(larguraSaldo, fm.horizontalAdvance(l.saldoTexto) + 4);
+        }
+        m_rows.begin();
+        cabecalho(c, secoes.value(0).tipo, larguraValor, larguraSaldo);
+        const QFont pequenaNegrito = appFont(11.5, QFont::Bold);
+        int proxima = 0;
+        for (int s = 0; s < secoes.size(); ++s) {
+            const QString chave = QString::number(s);
+            auto* legenda = m_rows.row<QLabel>(QStringLiteral("secao") + chave, [&] {
+                auto* l = rotulo(QString(), pequenaNegrito, QColor(), "secao");
+                l->setContentsMargins(14, 10, 14, 6);
+                return l;
+            });
+            legenda->setText(secoes[s].titulo);
+            setTextColor(legenda, c.textMuted());
+            for (int i = 0; proxima < todas.size() && todas[proxima].secao == s; ++proxima, ++i) {
+                const dre::Linha& linha = todas[proxima];
+                const QString chaveLinha = chave + QLatin1Char(':') + QString::number(i);
+                estilo(
+                    m_rows.row(QStringLiteral("regua") + chaveLinha, [&] { return regua(c.divider(), 1); }),
+                    folhaDaRegua(c.divider()));
+                QWidget* row = m_rows.row(QStringLiteral("linha") + chaveLinha, linhaDaTabela);
+                preencherRotulo(row, "categoria", linha.item.categoria, c.textPrimary());
+                preencherRotulo(row, "descricao", linha.item.descricao.value_or(QString()), c.textMuted());
+                row->findChild<QLabel*>(QStringLiteral("descricao"))
+                    ->setVisible(linha.item.descricao.has_value());
+                preencherRotulo(row, "valor", linha.valorTexto,
+                                linha.tipo == dre::Tipo::Receita ? c.success() : c.danger(), larguraValor);
+                preencherRotulo(row, "saldo", linha.saldoTexto,
+                                linha.saldo >= Dinheiro() ? c.success() : c.danger(), larguraSaldo);
+            }
+        }
+        estilo(m_rows.row(QStringLiteral("fim"), [&] { return regua(c.border(), 2); }),
+               folhaDaRegua(c.border()));
+        QWidget* totalRow = m_rows.row(QStringLiteral("total"), [] {
+            auto* w = new QWidget;
+            auto* t = new QHBoxLayout(w);
+            t->setContentsMargins(14, 10, 14, 10);
+            t->addWidget(rotulo(QString(), appFont(13, QFont::Bold), QColor(), "totalRotulo"), 1);
+            t->addWidget(rotulo(QString(), appFont(13, QFont::Bold), QColor(), "total"));
+            return w;
+        });
+        preencherRotulo(totalRow, "totalRotulo", totalRotulo, c.textPrimary());
+        preencherRotulo(totalRow, "total", fmtBrlPrefixed(total), totalCor);
+        m_rows.end();
+    }
+
+private:
+    void cabecalho(const AppColorsOf& c, dre::Tipo tipo, int larguraValor, int larguraSaldo) {
+        QWidget* cab = m_rows.row(QStringLiteral("cabecalho"), [] {
+            const QFont pequenaNegrito = appFont(11.5, QFont::Bold);
+            auto* w = new QWidget;
+            w->setObjectName(QStringLiteral("cabecalho"));
+            w->setAttribute(Qt::WA_StyledBackground);
+            auto* h = new QHBoxLayout(w);
+            h->setContentsMargins(14, 8, 14, 8);
+            h->addWidget(rotulo(QStringLiteral("Conta"), pequenaNegrito, QColor(), "cabecalhoConta"), 1);
+            h->addWidget(rotulo(QString(), pequenaNegrito, QColor(), "cabecalhoTipo"));
+            auto* saldo = rotulo(QStringLiteral("Saldo"), pequenaNegrito, QColor(), "cabecalhoSaldo");
+            saldo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            h->addWidget(saldo);
+            return w;
+        });
+        estilo(cab, QStringLiteral("#cabecalho { background: %1; border-top-left-radius: 11px; "
+                                   "border-top-right-radius: 11px; }")
+                        .arg(c.surfaceMuted().name()));
+        preencherRotulo(cab, "cabecalhoConta", QStringLiteral("Conta"), c.textMuted());
+        preencherRotulo(cab, "cabecalhoTipo",
+                        tipo == dre::Tipo::Receita ? QStringLiteral("Receita") : QStringLiteral("Despesa"),
+                        c.textMuted(), larguraValor);
+        preencherRotulo(cab, "cabecalhoSaldo", QStringLiteral("Saldo"), c.textMuted(), larguraSaldo);
+    }
+
+    QString m_nome;
+    AppKeyedRows m_rows{nullptr};
+};
+
+namespace {
+
+QWidget* linhaNavy(const QString& rotuloTexto, const char* nome) {
     auto* w = new QWidget;
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(rotulo(rotuloTexto, appFont(11.5), kNavyTexto), 1);
-    h->addWidget(rotulo(valor, appFont(11.5), kNavyTexto, nome));
+    h->addWidget(rotulo(QString(), appFont(11.5), kNavyTexto, nome));
     return w;
 }
 
-QWidget* resumo(const dre::Valores& v) {
+// The navy summary keeps its colours in both themes; only its figures are filled.
+QWidget* resumo() {
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("resumo"));
     card->setStyleSheet(
@@ -185,8 +247,8 @@ QWidget* resumo(const dre::Valores& v) {
     auto* l = new QVBoxLayout(card);
     l->setContentsMargins(16, 14, 16, 14);
     l->setSpacing(6);
-    l->addWidget(linhaNavy(QStringLiteral("Receitas"), fmtBrlPrefixed(v.totalReceitas), "resumoReceitas"));
-    l->addWidget(linhaNavy(QStringLiteral("Despesas"), fmtBrlPrefixed(v.totalDespesas), "resumoDespesas"));
+    l->addWidget(linhaNavy(QStringLiteral("Receitas"), "resumoReceitas"));
+    l->addWidget(linhaNavy(QStringLiteral("Despesas"), "resumoDespesas"));
     QColor rule = kNavyTexto;
     rule.setAlphaF(0.35f);
     l->addWidget(regua(rule, 1));
@@ -194,11 +256,17 @@ QWidget* resumo(const dre::Valores& v) {
     auto* h = new QHBoxLayout(net);
     h->setContentsMargins(0, 4, 0, 0);
     h->addWidget(rotulo(QStringLiteral("RECEITA LÍQUIDA"), appFont(13, QFont::Bold), Qt::white), 1);
-    const Dinheiro liquido = dre::liquido(v);
-    h->addWidget(rotulo(fmtBrlSigned(liquido), appFont(22, QFont::Bold),
-                        liquido >= Dinheiro() ? kLiquidoPositivo : kLiquidoNegativo, "liquido"));
+    h->addWidget(rotulo(QString(), appFont(22, QFont::Bold), kLiquidoPositivo, "liquido"));
     l->addWidget(net);
     return card;
+}
+
+void preencherResumo(QWidget* card, const dre::Valores& v) {
+    card->findChild<QLabel*>(QStringLiteral("resumoReceitas"))->setText(fmtBrlPrefixed(v.totalReceitas));
+    card->findChild<QLabel*>(QStringLiteral("resumoDespesas"))->setText(fmtBrlPrefixed(v.totalDespesas));
+    const Dinheiro liquido = dre::liquido(v);
+    preencherRotulo(card, "liquido", fmtBrlSigned(liquido),
+                    liquido >= Dinheiro() ? kLiquidoPositivo : kLiquidoNegativo);
 }
 
 } // namespace
@@ -292,20 +360,22 @@ void DreScreen::render(AppAsyncSources& s) {
 }
 
 void DreScreen::fill(const dre::Valores& v) {
-    while (QLayoutItem* item = m_contentLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    if (!m_despesas) {
+        m_despesas = new DreTabela(QStringLiteral("tabelaDespesas"));
+        m_receitas = new DreTabela(QStringLiteral("tabelaReceitas"));
+        m_resumo = resumo();
+        m_contentLayout->addWidget(m_despesas);
+        m_contentLayout->addWidget(m_receitas);
+        m_contentLayout->addWidget(m_resumo);
     }
     const AppColorsOf c = AppColorsCtx::col(this);
-    m_contentLayout->addWidget(
-        tabela(c, QStringLiteral("tabelaDespesas"),
-               {{QStringLiteral("Despesas Variáveis"), v.despesasVariaveis, dre::Tipo::Despesa},
-                {QStringLiteral("Despesas Fixas"), v.despesasFixas, dre::Tipo::Despesa}},
-               QStringLiteral("Total Despesas"), v.totalDespesas, c.danger()));
-    m_contentLayout->addWidget(tabela(c, QStringLiteral("tabelaReceitas"),
-                                      {{QStringLiteral("Receitas"), v.receitas, dre::Tipo::Receita}},
-                                      QStringLiteral("Total Receitas"), v.totalReceitas, c.success()));
-    m_contentLayout->addWidget(resumo(v));
+    m_despesas->preencher(c,
+                          {{QStringLiteral("Despesas Variáveis"), v.despesasVariaveis, dre::Tipo::Despesa},
+                           {QStringLiteral("Despesas Fixas"), v.despesasFixas, dre::Tipo::Despesa}},
+                          QStringLiteral("Total Despesas"), v.totalDespesas, c.danger());
+    m_receitas->preencher(c, {{QStringLiteral("Receitas"), v.receitas, dre::Tipo::Receita}},
+                          QStringLiteral("Total Receitas"), v.totalReceitas, c.success());
+    preencherResumo(m_resumo, v);
 }
 
 #include "moc_dre_screen.cpp"

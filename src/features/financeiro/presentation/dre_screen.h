@@ -73,5 +73,8 @@ private:
     QWidget* m_content = nullptr;
     QVBoxLayout* m_contentLayout = nullptr;
     QWidget* m_voltar = nullptr;
+    class DreTabela* m_despesas = nullptr;
+    class DreTabela* m_receitas = nullptr;
+    QWidget* m_resumo = nullptr;
     std::optional<dre::Valores> m_mostrado;
 };

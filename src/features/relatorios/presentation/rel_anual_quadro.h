@@ -2,6 +2,7 @@
 
 #include "features/cadastros/data/acerto_config.h"
 #include "features/relatorios/data/rel_dre_regras.h"
+#include "shared/widgets/app_keyed_rows.h"
 
 #include <QHash>
 #include <QWidget>
@@ -14,7 +15,7 @@ class RelAnualQuadro : public QWidget {
     Q_OBJECT
 public:
     explicit RelAnualQuadro(QWidget* parent = nullptr);
-    // `resumo`: the accumulated line, the yearly and the monthly average. Built again only when the lines,
+    // `resumo`: the accumulated line, the yearly and the monthly average. Filled again only when the lines,
     // the receivers or the face (theme, width) changed.
     void setLinhas(const QList<RelLinhaAnual>& anos, const QList<RelLinhaAnual>& resumo,
                    const QList<AcertoReceptor>& receptores);
@@ -28,13 +29,13 @@ private:
     void montar(const QList<RelLinhaAnual>& anos, const QList<RelLinhaAnual>& resumo);
     void montarAnos(const QList<RelLinhaAnual>& anos, const QList<RelLinhaAnual>& resumo);
     void montarReceptores(const QList<RelLinhaAnual>& anos, const QList<RelLinhaAnual>& resumo);
-    // A line of a block, its text kept for textoDe().
-    void linha(QVBoxLayout* v, const QString& dono, const QString& rotulo, Dinheiro valor, const QColor& cor,
-               bool enfatizada);
+    // Fills the line `rotulo` of a block, its text kept for textoDe().
+    void linha(QWidget* bloco, const QString& dono, const QString& rotulo, Dinheiro valor, const QColor& cor);
 
-    QVBoxLayout* m_resumoAnual;
+    // The years' and the summary's blocks, and each receiver's, kept by key across fills.
+    AppKeyedRows m_blocosAnuais{nullptr};
     QWidget* m_receptoresBox;
-    QVBoxLayout* m_receptoresLista;
+    AppKeyedRows m_blocosReceptores{nullptr};
     QList<RelLinhaAnual> m_linhas;
     QList<AcertoReceptor> m_receptores;
     QHash<QString, QString> m_textos;

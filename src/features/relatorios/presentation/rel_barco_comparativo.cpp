@@ -8,6 +8,7 @@
 #include "features/relatorios/presentation/rel_linha_valor.h"
 #include "features/relatorios/presentation/rel_resumo_card.h"
 #include "shared/widgets/app_divider.h"
+#include "shared/widgets/app_keyed_rows.h"
 #include "shared/widgets/app_surface_card.h"
 #include "shared/widgets/widget_style.h"
 
@@ -39,9 +40,10 @@ RelBarcoComparativo::RelBarcoComparativo(QWidget* parent) : QWidget(parent) {
     cons->addSpacing(8);
     col->addWidget(m_consolidado);
     auto* cartoes = new QWidget;
-    m_cartoesLayout = new QVBoxLayout(cartoes);
-    m_cartoesLayout->setContentsMargins(0, 0, 0, 0);
-    m_cartoesLayout->setSpacing(8);
+    auto* cartoesLayout = new QVBoxLayout(cartoes);
+    cartoesLayout->setContentsMargins(0, 0, 0, 0);
+    cartoesLayout->setSpacing(8);
+    m_cartoesPorBarco = AppKeyedRows(cartoesLayout);
     col->addWidget(cartoes);
     new TokenContextWatcher(this,
                             [this] { setTextColor(m_rankingTitulo, AppColorsCtx::col(this).textPrimary()); });
@@ -83,76 +85,101 @@ void RelBarcoComparativo::setBarcos(const QList<Barco>& escolhidos,
     m_resumo->set(QStringLiteral("receita"), relDinheiro(receitas), positivo);
     m_resumo->set(QStringLiteral("despesa"), relDinheiro(despesas), negativo);
 
-    deleteLayoutItems(m_cartoesLayout);
     m_cartoes.clear();
+    m_cartoesPorBarco.begin();
     for (int i = 0; i < ranking.size(); ++i)
-        m_cartoesLayout->addWidget(cartao(ranking[i], agregados.value(ranking[i].id), i, varios));
+        preencherCartao(m_cartoesPorBarco.row(ranking[i].id, novoCartao), ranking[i],
+                        agregados.value(ranking[i].id), i, varios);
+    m_cartoesPorBarco.end();
 }
 
-QWidget* RelBarcoComparativo::cartao(const Barco& b, const QMap<QString, Dinheiro>& a, int posicao,
-                                     bool varios) {
-    const AppColorsOf c = AppColorsCtx::col(this);
-    const bool lider = varios && posicao == 0;
-    const Cartao cartao{b.nome, varios ? QStringLiteral("#") + QString::number(posicao + 1) : QString(),
-                        relDinheiroSinal(a.value(QStringLiteral("resultado"))), lider};
-    m_cartoes.append(cartao);
+namespace {
 
+const std::tuple<const char*, const char*, bool, bool> kLinhas[] = {
+    {"Receitas", "receitas", true, false},
+    {"Desp. Variáveis", "despesas_var", false, false},
+    {"Desp. Fixas", "despesas_fix", false, false},
+    {"Total Despesas", "despesas", false, true}};
+
+} // namespace
+
+// A boat's card, made once: its position (shown with two boats or more), name and result over its figures.
+QWidget* RelBarcoComparativo::novoCartao() {
     auto* card = new AppSurfaceCard;
     card->setObjectName(QStringLiteral("barcoResultado"));
     auto* header = new QWidget;
-    // The leader's border in the success colour and its header tinted with it.
-    if (lider)
-        card->setAccent(header, &AppColorsOf::success);
+    header->setObjectName(QStringLiteral("cabecalho"));
     auto* h = new QHBoxLayout(header);
     h->setContentsMargins(14, 12, 14, 10);
     h->setSpacing(10);
-    // On the light face the success green on the leader's tint and the secondary grey on the border colour
-    // read under 4.5:1: there the texts take the darker token of their hue.
-    const bool claro = !c.isDark();
-    if (varios) {
-        auto* pos = new RelBadge(cartao.posicao, 11.5, 6);
-        if (posicao == 0) {
-            QColor t = c.success();
-            t.setAlphaF(0.15);
-            pos->setCores(t, claro ? c.successText() : c.success());
-        } else {
-            pos->setCores(c.border(), claro ? c.textPrimary() : c.textSecondary());
-        }
-        h->addWidget(pos);
-    }
-    auto* nome = new QLabel(b.nome);
+    auto* pos = new RelBadge(QString(), 11.5, 6);
+    pos->setObjectName(QStringLiteral("posicao"));
+    h->addWidget(pos);
+    auto* nome = new QLabel;
+    nome->setObjectName(QStringLiteral("nome"));
     nome->setFont(appFont(14, QFont::DemiBold));
     nome->setMinimumWidth(1);
-    setTextColor(nome, c.textPrimary());
     h->addWidget(nome, 1);
-    auto* res = new QLabel(cartao.resultado);
+    auto* res = new QLabel;
+    res->setObjectName(QStringLiteral("resultado"));
     res->setFont(appFont(14, QFont::Bold));
-    const Dinheiro resultado = a.value(QStringLiteral("resultado"));
-    setTextColor(res,
-                 lider && claro && resultado >= Dinheiro() ? c.successText() : relCorSinal(this, resultado));
     h->addWidget(res);
     card->column()->addWidget(header);
     auto* corpo = new QWidget;
     auto* v = new QVBoxLayout(corpo);
     v->setContentsMargins(14, 4, 14, 10);
     v->setSpacing(6);
-    const std::tuple<const char*, const char*, bool, bool> linhas[] = {
-        {"Receitas", "receitas", true, false},
-        {"Desp. Variáveis", "despesas_var", false, false},
-        {"Desp. Fixas", "despesas_fix", false, false},
-        {"Total Despesas", "despesas", false, true}};
     for (int k = 0; k < 4; ++k) {
         if (k > 0)
             v->addWidget(new AppDivider(&AppColorsOf::border, 1));
-        const auto& [rotulo, chave, receita, enf] = linhas[k];
+        const auto& [rotulo, chave, receita, enf] = kLinhas[k];
         auto* l = new RelLinhaValor(QString::fromUtf8(rotulo), 12.5, enf);
-        l->setValor(relDinheiro(a.value(QLatin1String(chave))), receita ? c.success() : c.danger());
-        if (enf)
-            l->setCorRotulo(c.textPrimary());
+        l->setObjectName(QLatin1String(chave));
         v->addWidget(l);
     }
     card->column()->addWidget(corpo);
     return card;
+}
+
+void RelBarcoComparativo::preencherCartao(QWidget* w, const Barco& b, const QMap<QString, Dinheiro>& a,
+                                          int posicao, bool varios) {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    const bool lider = varios && posicao == 0;
+    const Cartao cartao{b.nome, varios ? QStringLiteral("#") + QString::number(posicao + 1) : QString(),
+                        relDinheiroSinal(a.value(QStringLiteral("resultado"))), lider};
+    m_cartoes.append(cartao);
+
+    auto* card = static_cast<AppSurfaceCard*>(w);
+    auto* header = card->findChild<QWidget*>(QStringLiteral("cabecalho"));
+    // The leader's border in the success colour and its header tinted with it.
+    card->setAccent(lider ? header : nullptr, lider ? &AppColorsOf::success : nullptr);
+    // On the light face the success green on the leader's tint and the secondary grey on the border colour
+    // read under 4.5:1: there the texts take the darker token of their hue.
+    const bool claro = !c.isDark();
+    auto* pos = card->findChild<RelBadge*>(QStringLiteral("posicao"));
+    pos->setVisible(varios);
+    pos->setText(cartao.posicao);
+    if (posicao == 0) {
+        QColor t = c.success();
+        t.setAlphaF(0.15);
+        pos->setCores(t, claro ? c.successText() : c.success());
+    } else {
+        pos->setCores(c.border(), claro ? c.textPrimary() : c.textSecondary());
+    }
+    auto* nome = card->findChild<QLabel*>(QStringLiteral("nome"));
+    nome->setText(b.nome);
+    setTextColor(nome, c.textPrimary());
+    auto* res = card->findChild<QLabel*>(QStringLiteral("resultado"));
+    res->setText(cartao.resultado);
+    const Dinheiro resultado = a.value(QStringLiteral("resultado"));
+    setTextColor(res,
+                 lider && claro && resultado >= Dinheiro() ? c.successText() : relCorSinal(this, resultado));
+    for (const auto& [rotulo, chave, receita, enf] : kLinhas) {
+        auto* l = card->findChild<RelLinhaValor*>(QLatin1String(chave));
+        l->setValor(relDinheiro(a.value(QLatin1String(chave))), receita ? c.success() : c.danger());
+        if (enf)
+            l->setCorRotulo(&AppColorsOf::textPrimary);
+    }
 }
 
 #include "moc_rel_barco_comparativo.cpp"

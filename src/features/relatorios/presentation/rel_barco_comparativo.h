@@ -2,6 +2,7 @@
 
 #include "core/numeros/dinheiro.h"
 #include "features/barcos/data/barco.h"
+#include "shared/widgets/app_keyed_rows.h"
 
 #include <QHash>
 #include <QList>
@@ -18,7 +19,7 @@ class RelBarcoComparativo : public QWidget {
     Q_OBJECT
 public:
     explicit RelBarcoComparativo(QWidget* parent = nullptr);
-    // The chosen boats (in the list's order), their figures and the ranking. Built again only when they or
+    // The chosen boats (in the list's order), their figures and the ranking. Filled again only when they or
     // the theme changed.
     void setBarcos(const QList<Barco>& escolhidos, const QHash<QString, QMap<QString, Dinheiro>>& agregados,
                    const QList<Barco>& ranking);
@@ -36,12 +37,14 @@ public:
     QList<Cartao> cartoes() const { return m_cartoes; }
 
 private:
-    QWidget* cartao(const Barco& b, const QMap<QString, Dinheiro>& a, int posicao, bool varios);
+    static QWidget* novoCartao();
+    void preencherCartao(QWidget* card, const Barco& b, const QMap<QString, Dinheiro>& a, int posicao,
+                         bool varios);
 
     QWidget* m_consolidado;
     RelResumoCard* m_resumo;
     QLabel* m_rankingTitulo;
-    QVBoxLayout* m_cartoesLayout;
+    AppKeyedRows m_cartoesPorBarco{nullptr}; // each ranked boat's card, by the boat's id
     QList<Cartao> m_cartoes;
     QString m_assinatura;
 };

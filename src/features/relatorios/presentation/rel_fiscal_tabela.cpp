@@ -4,6 +4,7 @@
 #include "design/tokens/theme_context.h"
 #include "features/relatorios/presentation/rel_badge.h"
 #include "shared/widgets/app_divider.h"
+#include "shared/widgets/app_keyed_rows.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
@@ -24,9 +25,10 @@ RelFiscalTabela::RelFiscalTabela(QWidget* parent) : AppSurfaceCard({}, parent) {
     column()->addLayout(cab);
     column()->addWidget(new AppDivider(&AppColorsOf::border, 1));
     auto* linhas = new QWidget;
-    m_tabela = new QVBoxLayout(linhas);
-    m_tabela->setContentsMargins(0, 0, 0, 0);
-    m_tabela->setSpacing(0);
+    auto* tabela = new QVBoxLayout(linhas);
+    tabela->setContentsMargins(0, 0, 0, 0);
+    tabela->setSpacing(0);
+    m_anos = AppKeyedRows(tabela);
     column()->addWidget(linhas);
     auto cores = [this, cabAno, cabFat] {
         for (QLabel* l : {cabAno, cabFat})
@@ -43,45 +45,59 @@ void RelFiscalTabela::setLinhas(const QList<Linha>& linhas) {
     m_montada = true;
     m_linhas = linhas;
     m_face = c.face();
-    deleteLayoutItems(m_tabela);
+    m_anos.begin();
     for (int i = 0; i < linhas.size(); ++i) {
-        if (i > 0)
-            m_tabela->addWidget(new AppDivider(&AppColorsOf::border, 1));
         const Linha& l = linhas[i];
-        auto* row = new QWidget;
-        row->setObjectName(QStringLiteral("anoRow"));
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(14, 11, 14, 11);
-        auto* esquerda = new QVBoxLayout;
-        esquerda->setSpacing(2);
-        auto* topo = new QHBoxLayout;
-        topo->setSpacing(8);
-        auto* ano = new QLabel(l.ano);
-        ano->setFont(appFont(14, QFont::DemiBold));
+        if (i > 0)
+            m_anos.row(QLatin1Char('|') + l.ano, [] { return new AppDivider(&AppColorsOf::border, 1); });
+        QWidget* row = m_anos.row(l.ano, novaLinha);
+        auto* ano = row->findChild<QLabel*>(QStringLiteral("ano"));
+        ano->setText(l.ano);
         setTextColor(ano, c.textPrimary());
-        topo->addWidget(ano);
-        if (l.parcial) {
-            auto* badge = new RelBadge(QStringLiteral("parcial"), 10.5, 4);
-            badge->setObjectName(QStringLiteral("parcial"));
-            badge->setCores(c.surfaceMuted(), c.textMuted());
-            topo->addWidget(badge);
-        }
-        topo->addStretch();
-        esquerda->addLayout(topo);
-        if (!l.barcos.isEmpty()) {
-            auto* barcosLinha = new QLabel(l.barcos);
-            barcosLinha->setWordWrap(true);
-            barcosLinha->setFont(appFont(11.5));
-            setTextColor(barcosLinha, c.textSecondary());
-            esquerda->addWidget(barcosLinha);
-        }
-        h->addLayout(esquerda, 1);
-        auto* total = new QLabel(l.total);
-        total->setFont(appFont(13, QFont::Bold));
+        auto* badge = row->findChild<RelBadge*>(QStringLiteral("parcial"));
+        badge->setCores(c.surfaceMuted(), c.textMuted());
+        badge->setVisible(l.parcial);
+        auto* barcos = row->findChild<QLabel*>(QStringLiteral("barcos"));
+        barcos->setText(l.barcos);
+        setTextColor(barcos, c.textSecondary());
+        barcos->setVisible(!l.barcos.isEmpty());
+        auto* total = row->findChild<QLabel*>(QStringLiteral("total"));
+        total->setText(l.total);
         setTextColor(total, c.textPrimary());
-        h->addWidget(total, 0, Qt::AlignTop);
-        m_tabela->addWidget(row);
     }
+    m_anos.end();
+}
+
+// A year's row, made once: the year with its "parcial" mark over the boats' parts, the total at the right.
+QWidget* RelFiscalTabela::novaLinha() {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("anoRow"));
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(14, 11, 14, 11);
+    auto* esquerda = new QVBoxLayout;
+    esquerda->setSpacing(2);
+    auto* topo = new QHBoxLayout;
+    topo->setSpacing(8);
+    auto* ano = new QLabel;
+    ano->setObjectName(QStringLiteral("ano"));
+    ano->setFont(appFont(14, QFont::DemiBold));
+    topo->addWidget(ano);
+    auto* badge = new RelBadge(QStringLiteral("parcial"), 10.5, 4);
+    badge->setObjectName(QStringLiteral("parcial"));
+    topo->addWidget(badge);
+    topo->addStretch();
+    esquerda->addLayout(topo);
+    auto* barcosLinha = new QLabel;
+    barcosLinha->setObjectName(QStringLiteral("barcos"));
+    barcosLinha->setWordWrap(true);
+    barcosLinha->setFont(appFont(11.5));
+    esquerda->addWidget(barcosLinha);
+    h->addLayout(esquerda, 1);
+    auto* total = new QLabel;
+    total->setObjectName(QStringLiteral("total"));
+    total->setFont(appFont(13, QFont::Bold));
+    h->addWidget(total, 0, Qt::AlignTop);
+    return row;
 }
 
 #include "moc_rel_fiscal_tabela.cpp"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/widgets/app_keyed_rows.h"
 #include "shared/widgets/app_surface_card.h"
 
 #include <QList>
@@ -20,12 +21,14 @@ public:
         bool operator==(const Linha&) const = default;
     };
     explicit RelFiscalTabela(QWidget* parent = nullptr);
-    // The rows are built again only when they or the face (theme, width) changed.
+    // The rows are filled again only when they or the face (theme, width) changed; a year keeps its row.
     void setLinhas(const QList<Linha>& linhas);
     const QList<Linha>& linhas() const { return m_linhas; }
 
 private:
-    QVBoxLayout* m_tabela;
+    static QWidget* novaLinha();
+
+    AppKeyedRows m_anos{nullptr}; // each year's row and the divider above it, by the year
     QList<Linha> m_linhas;
     int m_face = -1;
     bool m_montada = false;

@@ -3,6 +3,7 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "shared/widgets/text_token.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
@@ -22,9 +23,7 @@ RelLinhaValor::RelLinhaValor(const QString& rotulo, qreal size, bool enfatizada,
     m_valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     h->addWidget(m_rotulo, 1);
     h->addWidget(m_valor);
-    new TokenContextWatcher(this,
-                            [this] { setTextColor(m_rotulo, AppColorsCtx::col(this).textSecondary()); });
-    setTextColor(m_rotulo, AppColorsCtx::col(this).textSecondary());
+    setTextToken(m_rotulo, &AppColorsOf::textSecondary);
 }
 
 void RelLinhaValor::setValor(const QString& valor, const QColor& cor) {
@@ -32,8 +31,8 @@ void RelLinhaValor::setValor(const QString& valor, const QColor& cor) {
     setTextColor(m_valor, cor);
 }
 
-void RelLinhaValor::setCorRotulo(const QColor& cor) {
-    setTextColor(m_rotulo, cor);
+void RelLinhaValor::setCorRotulo(AppColorToken cor) {
+    setTextToken(m_rotulo, cor);
 }
 
 QString RelLinhaValor::rotulo() const {

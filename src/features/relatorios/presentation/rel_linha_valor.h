@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/numeros/dinheiro.h"
+#include "design/tokens/app_colors.h"
 
 #include <QColor>
 #include <QWidget>
@@ -12,7 +13,8 @@ class RelLinhaValor final : public QWidget {
 public:
     RelLinhaValor(const QString& rotulo, qreal size = 13, bool enfatizada = false, QWidget* parent = nullptr);
     void setValor(const QString& valor, const QColor& cor);
-    void setCorRotulo(const QColor& cor);
+    // The label's colour token: a line kept across fills follows the face by itself.
+    void setCorRotulo(AppColorToken cor);
     QString rotulo() const;
     QString valor() const;
     QColor corValor() const;

@@ -7,6 +7,7 @@
 #include "features/relatorios/data/rel_formatos.h"
 #include "features/relatorios/presentation/rel_resumo_card.h"
 #include "shared/widgets/app_divider.h"
+#include "shared/widgets/app_keyed_rows.h"
 #include "shared/widgets/app_surface_card.h"
 #include "shared/widgets/widget_style.h"
 
@@ -29,35 +30,113 @@ std::pair<QString, QString> textosDoItem(const dre::Item& l, bool receita) {
 }
 
 // A line of a section: its title (wrapped) over its subtitle, the amount at the right.
-QWidget* linhaDaSecao(const QString& titulo, const QString& sub, const QString& valor, const QColor& cor,
-                      const AppColorsOf& c) {
+QWidget* linhaDaSecao() {
     auto* row = new QWidget;
     auto* rh = new QHBoxLayout(row);
     rh->setContentsMargins(14, 10, 14, 10);
     rh->setSpacing(12);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    auto* lt = new QLabel(titulo);
+    auto* lt = new QLabel;
+    lt->setObjectName(QStringLiteral("titulo"));
     lt->setFont(appFont(14, QFont::DemiBold, -0.1));
     lt->setWordWrap(true);
-    setTextColor(lt, c.textPrimary());
     textos->addWidget(lt);
-    if (!sub.isEmpty()) {
-        auto* ls = new QLabel(sub);
-        ls->setFont(appFont(11.5));
-        ls->setWordWrap(true);
-        setTextColor(ls, c.textSecondary());
-        textos->addWidget(ls);
-    }
+    auto* ls = new QLabel;
+    ls->setObjectName(QStringLiteral("sub"));
+    ls->setFont(appFont(11.5));
+    ls->setWordWrap(true);
+    textos->addWidget(ls);
     rh->addLayout(textos, 1);
-    auto* lv = new QLabel(valor);
+    auto* lv = new QLabel;
+    lv->setObjectName(QStringLiteral("valor"));
     lv->setFont(appFont(13, QFont::DemiBold));
-    setTextColor(lv, cor);
     rh->addWidget(lv);
     return row;
 }
 
+void preencherLinha(QWidget* row, const QString& titulo, const QString& sub, const QString& valor,
+                    const QColor& cor, const AppColorsOf& c) {
+    auto* lt = row->findChild<QLabel*>(QStringLiteral("titulo"));
+    lt->setText(titulo);
+    setTextColor(lt, c.textPrimary());
+    auto* ls = row->findChild<QLabel*>(QStringLiteral("sub"));
+    ls->setText(sub);
+    setTextColor(ls, c.textSecondary());
+    ls->setVisible(!sub.isEmpty());
+    auto* lv = row->findChild<QLabel*>(QStringLiteral("valor"));
+    lv->setText(valor);
+    setTextColor(lv, cor);
+}
+
 } // namespace
+
+// A section of the statement: its title and total over its lines, kept while the section has lines.
+class RelViagemDreSecao final : public QWidget {
+public:
+    explicit RelViagemDreSecao(int acima) {
+        auto* v = new QVBoxLayout(this);
+        // The room above the section is its own, so that the section and its room come and go together.
+        v->setContentsMargins(0, acima, 0, 0);
+        v->setSpacing(0);
+        auto* card = new AppSurfaceCard;
+        card->setObjectName(QStringLiteral("secao"));
+        auto* h = new QHBoxLayout;
+        h->setContentsMargins(14, 10, 14, 8);
+        m_titulo = new QLabel;
+        m_titulo->setFont(appFont(11.5, QFont::Bold));
+        m_total = new QLabel;
+        m_total->setFont(appFont(13, QFont::Bold));
+        h->addWidget(m_titulo);
+        h->addStretch();
+        h->addWidget(m_total);
+        card->column()->addLayout(h);
+        card->column()->addWidget(new AppDivider(&AppColorsOf::border, 1));
+        auto* linhas = new QWidget;
+        auto* lv = new QVBoxLayout(linhas);
+        lv->setContentsMargins(0, 0, 0, 0);
+        lv->setSpacing(0);
+        m_linhas = AppKeyedRows(lv);
+        card->column()->addWidget(linhas);
+        card->column()->addSpacing(4);
+        v->addWidget(card);
+    }
+
+    // Fills the section; answers its lines' texts (title, subtitle, value).
+    QList<QStringList> mostrar(const QString& titulo, const QList<dre::Item>& itens, bool receita,
+                                 const AppColorsOf& c) {
+        const QColor cor = receita ? c.success() : c.danger();
+        Dinheiro soma;
+        for (const dre::Item& l : itens)
+            soma += l.valor;
+        m_titulo->setText(titulo);
+        setTextColor(m_titulo, c.textPrimary());
+        m_total->setText(relDinheiro(soma));
+        setTextColor(m_total, cor);
+        QList<QStringList> textos;
+        m_linhas.begin();
+        for (int i = 0; i < itens.size(); ++i) {
+            const QString n = QString::number(i);
+            if (i > 0)
+                m_linhas.row(QLatin1Char('|') + n,
+                             [] { return new AppDivider(&AppColorsOf::border, 1); });
+            const auto [tituloLinha, sub] = textosDoItem(itens[i], receita);
+            const QString valor = relDinheiro(itens[i].valor);
+            textos.append({tituloLinha, sub, valor});
+            preencherLinha(m_linhas.row(n, linhaDaSecao), tituloLinha, sub, valor, cor, c);
+        }
+        m_linhas.end();
+        return textos;
+    }
+    QString totalTexto() const { return m_total->text(); }
+
+private:
+    QLabel* m_titulo;
+    QLabel* m_total;
+    AppKeyedRows m_linhas{nullptr};
+};
+
+namespace {} // namespace
 
 RelViagemDre::RelViagemDre(QWidget* parent) : QWidget(parent) {
     auto* col = new QVBoxLayout(this);
@@ -73,9 +152,10 @@ RelViagemDre::RelViagemDre(QWidget* parent) : QWidget(parent) {
     col->addWidget(m_resumo);
 
     auto* secoes = new QWidget;
-    m_secoes = new QVBoxLayout(secoes);
-    m_secoes->setContentsMargins(0, 0, 0, 0);
-    m_secoes->setSpacing(0);
+    auto* secoesLayout = new QVBoxLayout(secoes);
+    secoesLayout->setContentsMargins(0, 0, 0, 0);
+    secoesLayout->setSpacing(0);
+    m_secoes = AppKeyedRows(secoesLayout);
     col->addWidget(secoes);
     col->addSpacing(12);
 
@@ -133,51 +213,23 @@ void RelViagemDre::montar(const ViagemDre& dre) {
     m_resultadoCard->set(QStringLiteral("receitaLiquida"), relDinheiroSinal(resultado),
                          resultado >= Dinheiro() ? positivo : negativo);
 
-    deleteLayoutItems(m_secoes);
     m_secoesMostradas.clear();
     m_linhas.clear();
     const std::tuple<const char*, const QList<dre::Item>*, bool, int> secoes[] = {
         {"Despesas Variáveis", &dre.valores.despesasVariaveis, false, 10},
         {"Despesas Fixas", &dre.valores.despesasFixas, false, 8},
         {"Receitas", &dre.valores.receitas, true, 8}};
+    m_secoes.begin();
     for (const auto& [tituloC, itens, receita, acima] : secoes) {
-        const QList<dre::Item>& linhas = *itens;
-        if (linhas.isEmpty())
+        if (itens->isEmpty())
             continue;
         const QString titulo = QString::fromUtf8(tituloC);
-        const QColor cor = receita ? c.success() : c.danger();
-        Dinheiro soma;
-        for (const dre::Item& l : linhas)
-            soma += l.valor;
-        m_secoes->addSpacing(acima);
-        auto* card = new AppSurfaceCard;
-        card->setObjectName(QStringLiteral("secao"));
-        auto* h = new QHBoxLayout;
-        h->setContentsMargins(14, 10, 14, 8);
-        auto* t = new QLabel(titulo);
-        t->setFont(appFont(11.5, QFont::Bold));
-        setTextColor(t, c.textPrimary());
-        auto* total = new QLabel(relDinheiro(soma));
-        total->setFont(appFont(13, QFont::Bold));
-        setTextColor(total, cor);
-        h->addWidget(t);
-        h->addStretch();
-        h->addWidget(total);
-        card->column()->addLayout(h);
-        card->column()->addWidget(new AppDivider(&AppColorsOf::border, 1));
-        m_secoesMostradas.append({titulo, total->text()});
-        for (int i = 0; i < linhas.size(); ++i) {
-            const dre::Item& l = linhas[i];
-            if (i > 0)
-                card->column()->addWidget(new AppDivider(&AppColorsOf::border, 1));
-            const auto [tituloLinha, sub] = textosDoItem(l, receita);
-            const QString valor = relDinheiro(l.valor);
-            m_linhas[titulo].append({tituloLinha, sub, valor});
-            card->column()->addWidget(linhaDaSecao(tituloLinha, sub, valor, cor, c));
-        }
-        card->column()->addSpacing(4);
-        m_secoes->addWidget(card);
+        auto* secao =
+            m_secoes.row<RelViagemDreSecao>(titulo, [acima = acima] { return new RelViagemDreSecao(acima); });
+        m_linhas.insert(titulo, secao->mostrar(titulo, *itens, receita, c));
+        m_secoesMostradas.append({titulo, secao->totalTexto()});
     }
+    m_secoes.end();
 }
 
 #include "moc_rel_viagem_dre.cpp"

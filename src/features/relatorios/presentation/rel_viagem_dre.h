@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/viagens/data/models/viagem_vendas.h"
+#include "shared/widgets/app_keyed_rows.h"
 
 #include <QHash>
 #include <QList>
@@ -18,7 +19,7 @@ class RelViagemDre : public QWidget {
     Q_OBJECT
 public:
     explicit RelViagemDre(QWidget* parent = nullptr);
-    // Built again only when the statement or the face (theme, width) changed.
+    // Filled again only when the statement or the face (theme, width) changed; its widgets are kept.
     void setDre(const ViagemDre& dre);
 
     QString resultadoTexto() const;
@@ -34,7 +35,7 @@ private:
     void montar(const ViagemDre& dre);
 
     RelResumoCard* m_resumo;
-    QVBoxLayout* m_secoes;
+    AppKeyedRows m_secoes{nullptr}; // each section that has lines, by its title
     RelResumoCard* m_resultadoCard;
     std::optional<ViagemDre> m_mostrado;
     int m_face = -1;

@@ -103,7 +103,7 @@ private:
 
 // Each sale keeps its card while the card's form is the same: a reload, a register change or another sale's
 // edit fills it, so the field being typed in keeps the focus. A card whose form changed (saved, opened, an
-// item added or removed, a product turned "Galha") is built anew.
+// item added or removed, a product turned "Galha") is built anew: the form is part of the card's key.
 void VendasLancarScreen::reconstruirCartoes() {
     if (m_sheetAberta && m_sheetAberta->isVisible()) {
         m_redesenharDepois = true;
@@ -120,36 +120,20 @@ void VendasLancarScreen::reconstruirCartoes() {
         m_cartoesLayout->addWidget(m_semVendas);
     }
     m_semVendas->setVisible(m_vendas.isEmpty());
-    QHash<QString, QWidget*> antigos;
-    antigos.swap(m_cartoesPorChave);
     m_totaisVenda.clear();
+    m_cartoesPorChave.begin();
     for (int i = 0; i < m_vendas.size(); ++i) {
-        const QString chave = m_vendas[i].idempotencyKey;
-        const QString forma = formaDoCartao(i);
-        QWidget* w = antigos.take(chave);
-        if (w && w->property("forma").toString() == forma) {
+        bool novo = false;
+        QWidget* w = m_cartoesPorChave.row(m_vendas[i].idempotencyKey + QChar(0x1e) + formaDoCartao(i), [&] {
+            novo = true;
+            return cartao(i);
+        });
+        if (!novo)
             preencherCartao(w, i);
-        } else {
-            if (w) {
-                w->hide();
-                w->deleteLater();
-            }
-            w = cartao(i);
-            w->setProperty("forma", forma);
-        }
         w->setObjectName(QStringLiteral("venda%1").arg(i));
-        if (m_cartoesLayout->indexOf(w) != i) {
-            m_cartoesLayout->removeWidget(w);
-            m_cartoesLayout->insertWidget(i, w);
-        }
-        w->show();
-        m_cartoesPorChave.insert(chave, w);
         m_totaisVenda.append(w->findChild<QLabel*>(QStringLiteral("totalVenda")));
     }
-    for (QWidget* w : std::as_const(antigos)) {
-        w->hide();
-        w->deleteLater();
-    }
+    m_cartoesPorChave.end();
     atualizarResumo();
 }
 

@@ -162,6 +162,7 @@ QWidget* VendasLancarScreen::buildVendas() {
     m_cartoesLayout = new QVBoxLayout(m_cartoes);
     m_cartoesLayout->setContentsMargins(0, 0, 0, 0);
     m_cartoesLayout->setSpacing(12);
+    m_cartoesPorChave = AppKeyedRows(m_cartoesLayout, AppKeyedRows::Unasked::Delete);
     vl->addWidget(m_cartoes);
     m_total = rotulo(QString(), 14, QFont::Bold);
     m_total->setObjectName(QStringLiteral("totalVendas"));

@@ -4,6 +4,7 @@
 #include "features/viagens/data/models/viagem.h"
 #include "features/viagens/data/venda_entry.h"
 #include "features/viagens/presentation/vendas_lancar_pecas.h"
+#include "shared/widgets/app_keyed_rows.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -160,6 +161,7 @@ private:
     AppButton* m_finalizar = nullptr;
     AppButton* m_voltar = nullptr;
     QList<QLabel*> m_totaisVenda; // "Total da venda" of each open card, by sale position (null when none)
-    QHash<QString, QWidget*> m_cartoesPorChave; // each sale's card, by the sale's key
+    AppKeyedRows m_cartoesPorChave{nullptr,
+                                   AppKeyedRows::Unasked::Delete}; // each sale's card, by key and form
     QLabel* m_semVendas = nullptr;
 };
