@@ -161,7 +161,7 @@ private:
     AppButton* m_finalizar = nullptr;
     AppButton* m_voltar = nullptr;
     QList<QLabel*> m_totaisVenda; // "Total da venda" of each open card, by sale position (null when none)
-    AppKeyedRows m_cartoesPorChave{nullptr,
-                                   AppKeyedRows::Unasked::Delete}; // each sale's card, by key and form
+    // Each sale's card, by the sale's key and the card's form.
+    AppKeyedRows m_cartoesPorChave{nullptr, AppKeyedRows::Unasked::Delete};
     QLabel* m_semVendas = nullptr;
 };
