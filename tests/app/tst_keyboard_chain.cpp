@@ -3,6 +3,7 @@
 #include "app/quillmar_app.h"
 #include "app/shell/app_bottom_nav.h"
 #include "app/shell/app_shell.h"
+#include "app/shell/shell_chrome.h"
 #include "features/home/presentation/cards/home_aprovacoes_card.h"
 #include "features/home/presentation/widgets/home_aprovacoes_pendentes_card.h"
 #include "shared/widgets/app_card_footer_button.h"
@@ -17,9 +18,11 @@
 #include <QApplication>
 #include <QImage>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -209,6 +212,49 @@ private Q_SLOTS:
         }
         QVERIFY2(semAnel.isEmpty(),
                  qPrintable(QStringLiteral("no ring: ") + semAnel.join(QStringLiteral(", "))));
+    }
+
+    // How the focus came decides the first stop's ring: by Tab or Shift+Tab it shows; put there by code, or
+    // handed on by Qt because the control that held it was hidden (a page or the sign-in screen going
+    // away, which Qt does with the Tab reason), it does not.
+    void theFirstStopsRingFollowsHowTheFocusCame_data() {
+        QTest::addColumn<QString>("como");
+        QTest::addColumn<bool>("anel");
+        QTest::newRow("Tab") << "tab" << true;
+        QTest::newRow("Shift+Tab") << "backtab" << true;
+        QTest::newRow("by code") << "codigo" << false;
+        QTest::newRow("holder hidden") << "escondido" << false;
+    }
+    void theFirstStopsRingFollowsHowTheFocusCame() {
+        QFETCH(QString, como);
+        QFETCH(bool, anel);
+        QWidget janela;
+        auto* coluna = new QVBoxLayout(&janela);
+        auto* antes = new QPushButton(QStringLiteral("antes"));
+        auto* logo = new ChromeButton(nullptr);
+        logo->setRingFromKeysOnly();
+        logo->setFixedSize(120, 44);
+        auto* depois = new QPushButton(QStringLiteral("depois"));
+        for (QWidget* w :
+             {static_cast<QWidget*>(antes), static_cast<QWidget*>(logo), static_cast<QWidget*>(depois)})
+            coluna->addWidget(w);
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        if (como == QLatin1String("tab")) {
+            antes->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(antes, Qt::Key_Tab);
+        } else if (como == QLatin1String("backtab")) {
+            depois->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(depois, Qt::Key_Backtab);
+        } else if (como == QLatin1String("codigo")) {
+            logo->setFocus(Qt::OtherFocusReason);
+        } else {
+            antes->setFocus(Qt::OtherFocusReason);
+            antes->hide();
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(logo));
+        QCOMPARE(logo->showsRing(), anel);
     }
 
     // Enter on a button of the page does what a click does.

@@ -9,9 +9,9 @@
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/storage_providers.h"
 #include "core/theme/theme_mode.h"
-#include "features/cadastros/data/ajustes_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/ajustes_repository.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
@@ -90,6 +90,8 @@ AppTopbar::AppTopbar(ProviderContainer& container, Router& router, AppTopbarOpti
         auto* home =
             iconButton(this, ShellIcon::House, QStringLiteral("Ir para tela inicial"), 48, 28, false);
         home->setAccessibleName(QStringLiteral("Tela inicial"));
+        // The narrow window's first stop, as the side bar's logo is the wide one's.
+        home->setRingFromKeysOnly();
         connect(home, &QAbstractButton::clicked, this, [this] { tapHome(); });
         titleRow->addWidget(home);
     }

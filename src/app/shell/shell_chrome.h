@@ -185,17 +185,50 @@ public:
     std::function<void(QPainter&, const QRect&, bool hovered)> painter;
     std::function<void()> onEnter;
     std::function<void()> onLeave;
+    // For the window's first stop, which holds the focus whenever a page opens: its ring (and its lit look)
+    // would stand on every page for a user who never touched the keys. They show once the keys brought the
+    // focus here.
+    void setRingFromKeysOnly() {
+        ringFromKeysOnly_ = true;
+        // Qt hands the focus on to the next stop, with the Tab reason, when the control holding it is hidden
+        // (a page or the sign-in screen going away): no key of the user's moved it.
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            if (now == this && old && !old->isVisible()) {
+                focusFromKeys_ = false;
+                update();
+            }
+        });
+    }
+    // The ring is drawn now.
+    bool showsRing() const { return hasFocus() && (!ringFromKeysOnly_ || focusFromKeys_); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         if (painter)
-            painter(p, rect(), underMouse() || hasFocus());
+            painter(p, rect(), underMouse() || showsRing());
         // The hover look alone says nothing on a row that is always lit (the current route's entry) or
         // never is (the logo).
-        if (hasFocus())
+        if (showsRing())
             paintFocusRing(p, this, QRectF(rect()), 10);
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        switch (e->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+            focusFromKeys_ = true;
+            break;
+        // The window or a popup gave the focus back as it was: so is the ring.
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+            break;
+        default:
+            focusFromKeys_ = false;
+            break;
+        }
+        QAbstractButton::focusInEvent(e);
     }
     void keyPressEvent(QKeyEvent* e) override {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
@@ -216,6 +249,10 @@ protected:
             onLeave();
         update();
     }
+
+private:
+    bool ringFromKeysOnly_ = false;
+    bool focusFromKeys_ = false;
 };
 
 inline QFont chromeFont(qreal px, QFont::Weight weight) {

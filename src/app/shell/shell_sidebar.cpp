@@ -28,6 +28,7 @@ ShellSidebar::ShellSidebar(ProviderContainer& container, Router& router, SidePan
     auto* logo = new ChromeButton(this);
     logo_ = logo;
     logo->setToolTip(QStringLiteral("Ir para o painel"));
+    logo->setRingFromKeysOnly();
     logo->setFixedHeight(44);
     logo->painter = [this](QPainter& p, const QRect& r, bool) {
         QPixmap image(collapsed_ ? QStringLiteral(":/images/app_ios_1024_sem_transparencia.png")

@@ -317,6 +317,14 @@ public:
             path.moveTo(12, 16.5);
             path.lineTo(12, 16.51);
             break;
+        case AppGlyph::Refresh:
+            path.arcMoveTo(QRectF(4, 4, 16, 16), -30);
+            path.arcTo(QRectF(4, 4, 16, 16), -30, -285);
+            path.lineTo(20, 10);
+            path.moveTo(20, 4);
+            path.lineTo(20, 10);
+            path.lineTo(14, 10);
+            break;
         }
         painter->drawPath(path);
         painter->restore();

@@ -32,7 +32,7 @@ enum class AppGlyph {
     GiftCard,
     Umbrella,
     Wrench,
-    Boat,        // a hull with its wheelhouse
+    Boat, // a hull with its wheelhouse
     Wallet,
     Banknote,
     Person,
@@ -41,6 +41,7 @@ enum class AppGlyph {
     Fish,
     TrendingUp,
     ErrorCircle, // a circle with an exclamation mark
+    Refresh,     // a circle turning clockwise, its arrowhead at the upper right
 };
 
 QIcon appIcon(AppGlyph glyph);

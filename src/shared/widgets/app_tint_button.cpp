@@ -26,6 +26,11 @@ AppTintButton::AppTintButton(AppTintButtonOptions options, QWidget* parent)
     new TokenContextWatcher(this, [this] { update(); });
 }
 
+int AppTintButton::entreIconeETexto() const {
+    // An icon alone stands in the middle.
+    return m_options.label.isEmpty() ? 0 : kEntreIconeETexto;
+}
+
 bool AppTintButton::isHovered() const {
     return m_tap->hovered();
 }
@@ -41,7 +46,7 @@ void AppTintButton::setLabel(const QString& label, std::optional<AppGlyph> icon)
 
 QSize AppTintButton::sizeHint() const {
     const int texto = qRound(textAdvance(m_options.label, font()));
-    return {texto + (m_options.icon ? m_options.iconSize + kEntreIconeETexto : 0) + 24, kAltura};
+    return {texto + (m_options.icon ? m_options.iconSize + entreIconeETexto() : 0) + 24, kAltura};
 }
 
 QSize AppTintButton::minimumSizeHint() const {
@@ -64,13 +69,14 @@ void AppTintButton::paintEvent(QPaintEvent*) {
 
     const QFontMetrics fm(font());
     const int icone = m_options.iconSize;
-    const int espaco = m_options.icon ? icone + kEntreIconeETexto : 0;
+    const int espaco = m_options.icon ? icone + entreIconeETexto() : 0;
     const int disponivel = width() - 16 - espaco;
     const QString texto = fm.elidedText(m_options.label, Qt::ElideRight, std::max(0, disponivel));
     const int largura = espaco + fm.horizontalAdvance(texto);
     int x = (width() - largura) / 2;
     if (m_options.icon) {
-        const QPixmap px = tintedPixmap(appIcon(*m_options.icon), icone, c.textPrimary(), devicePixelRatioF());
+        const QPixmap px =
+            tintedPixmap(appIcon(*m_options.icon), icone, c.textPrimary(), devicePixelRatioF());
         p.drawPixmap(x, (height() - icone) / 2, px);
         x += espaco;
     }

@@ -42,6 +42,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int entreIconeETexto() const;
     AppTintButtonOptions m_options;
     AppTapTarget* m_tap;
 };

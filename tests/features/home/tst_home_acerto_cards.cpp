@@ -594,7 +594,7 @@ private Q_SLOTS:
 
     // The maintenance card is built once: a failed read of the balance (the card's own row, "!") or of the
     // settings (the kit's failure with "Tentar novamente"), and the figures read again, fill the very widgets
-    // the card showed before; the expanded state stays.
+    // the card showed before, its receivers' and earlier closings' rows included; the expanded state stays.
     void maintenanceCardKeepsItsWidgetsThroughAFailure_data() {
         QTest::addColumn<QString>("caminho");
         QTest::addColumn<bool>("doSaldo");
@@ -610,7 +610,15 @@ private Q_SLOTS:
         QTRY_VERIFY(temAcoes(manut->pdfRow()) && clicavel(rodape(manut, "fecharAno")));
         QTest::mouseClick(rodape(manut, "alternar"), Qt::LeftButton);
         QTRY_VERIFY(visivel(manut, manut->conteudo()->findChild<QWidget*>(QStringLiteral("receptores"))));
-        const auto partes = [manut] {
+        // The receivers' and the earlier closings' rows among them.
+        const auto linhas = [manut](const QString& nome) {
+            QList<QPointer<QWidget>> out;
+            for (QWidget* r : manut->conteudo()->findChildren<QWidget*>(nome))
+                if (visivel(manut, r))
+                    out << r;
+            return out;
+        };
+        const auto partes = [manut, linhas] {
             QWidget* c = manut->conteudo();
             return QList<QPointer<QWidget>>{c,
                                             manut->secaoFiguras(),
@@ -619,8 +627,11 @@ private Q_SLOTS:
                                             rodape(manut, "alternar"),
                                             rodape(manut, "detalhes"),
                                             rodape(manut, "fecharAno"),
-                                            manut->pdfRow()};
+                                            manut->pdfRow()} +
+                   linhas(QStringLiteral("receptor")) + linhas(QStringLiteral("anterior"));
         };
+        QVERIFY(!linhas(QStringLiteral("receptor")).isEmpty() &&
+                !linhas(QStringLiteral("anterior")).isEmpty());
         const QList<QPointer<QWidget>> antes = partes();
         for (const QPointer<QWidget>& w : antes)
             QVERIFY(w);

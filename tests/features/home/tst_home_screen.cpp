@@ -10,8 +10,10 @@
 #include "design/tokens/theme_context.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/cadastros/data/ajustes_repository.h"
+#include "features/financeiro/data/contas_abertas.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/home/presentation/cards/home_aprovacoes_card.h"
+#include "features/home/presentation/cards/home_atalhos_cards.h"
 #include "features/home/presentation/cards/home_cartao_secao.h"
 #include "features/home/presentation/cards/home_kpi_grid_card.h"
 #include "features/home/presentation/cards/home_kpi_principal_card.h"
@@ -19,10 +21,12 @@
 #include "features/home/presentation/home_screen.h"
 #include "features/home/presentation/widgets/home_aprovacoes_pendentes_card.h"
 #include "features/home/presentation/widgets/home_kpi_cell.h"
+#include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_card_footer_button.h"
 #include "shared/widgets/app_fit_label.h"
 #include "shared/widgets/app_icon_heading.h"
+#include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_row_list.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_tint_button.h"
@@ -39,6 +43,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -496,25 +502,134 @@ private Q_SLOTS:
     }
 
     // A failing source shows its error with a retry in its own cell; the cells beside it show their figures.
+    // The cell's failure fits its room at every width: the text on one line (cut with "…", whole in its
+    // tooltip) and the retry shown whole, acting on Enter and on a click without opening the cell's list.
+    void fonteComFalhaNaoApagaAsOutras_data() {
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("400, Enter") << 400 << int(Qt::Key_Return);
+        QTest::newRow("400, clique") << 400 << 0;
+        QTest::newRow("1280, Enter") << 1280 << int(Qt::Key_Enter);
+    }
     void fonteComFalhaNaoApagaAsOutras() {
-        Harness h;
+        QFETCH(int, largura);
+        QFETCH(int, tecla);
+        Harness h(QStringLiteral("dono"), QStringLiteral("Mar Azul"), largura);
+        QApplication::setActiveWindow(&h.window);
+        const QString texto = QStringLiteral("Leitura recusada pelo serviço");
         h.fixture.failWith(QStringLiteral("GET"), QStringLiteral("/contas-receber"), 422,
-                           QJsonObject{{"message", "Leitura recusada pelo serviço"}});
+                           QJsonObject{{"message", texto}});
         auto s = h.home();
         auto* grid =
             testsupport::waitForWidget([&] { return cartao<HomeKpiGridCard>(s.get(), HomeSlot::KpiGrid3); });
         QTRY_COMPARE(grid->secaoReceber()->state(), AppAsyncSectionBase::State::Error);
-        QVERIFY(grid->secaoReceber()->errorText().contains(QStringLiteral("Leitura recusada pelo serviço")));
-        QVERIFY(grid->secaoReceber()->retryButton());
+        QVERIFY(grid->secaoReceber()->errorText().contains(texto));
         QVERIFY(!grid->receber()->valueLabel()->isVisible());
         QTRY_VERIFY(grid->pagar()->value().startsWith(QStringLiteral("R$ ")));
         QTRY_VERIFY(
             cartao<HomeKpiPrincipalCard>(s.get(), HomeSlot::KpiPrincipal)->figura().startsWith("R$ "));
+        testsupport::settle();
+
+        HomeKpiCell* cell = grid->receber();
+        const QRect celula = cell->rect();
+        QWidget* repetir = nullptr;
+        QLabel* falha = nullptr;
+        for (QWidget* w : cell->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(cell))
+                continue;
+            if (w->accessibleName() == QStringLiteral("Tentar novamente"))
+                repetir = w;
+            if (auto* l = qobject_cast<QLabel*>(w);
+                l && (l->text().contains(texto.left(6)) || l->toolTip().contains(texto)))
+                falha = l;
+        }
+        QVERIFY2(repetir, "no retry shown in the cell");
+        QVERIFY2(falha, "no failure text shown in the cell");
+        QVERIFY2(celula.contains(QRect(repetir->mapTo(cell, QPoint()), repetir->size())),
+                 "the retry reaches out of its cell");
+        QVERIFY2(repetir->width() >= repetir->sizeHint().width(), "the retry is cut");
+        QVERIFY2(celula.contains(QRect(falha->mapTo(cell, QPoint()), falha->size())),
+                 "the failure text reaches out of its cell");
+        QVERIFY2(falha->fontMetrics().horizontalAdvance(falha->text()) <= falha->width() &&
+                     !falha->text().contains(QLatin1Char('\n')) && !falha->wordWrap(),
+                 qPrintable(falha->text()));
+        QVERIFY(falha->toolTip().contains(texto));
+        QVERIFY(falha->accessibleName().contains(texto));
 
         h.fixture.clearFaults();
-        QTest::mouseClick(grid->secaoReceber()->retryButton(), Qt::LeftButton);
+        const QString rota = h.router.currentLocation();
+        if (tecla) {
+            repetir->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(repetir->hasFocus());
+            QTest::keyClick(repetir, Qt::Key(tecla));
+        } else {
+            QTest::mouseClick(repetir, Qt::LeftButton);
+        }
         QTRY_VERIFY(grid->receber()->value().startsWith(QStringLiteral("R$ ")));
         QVERIFY(grid->receber()->valueLabel()->isVisible());
+        QCOMPARE(h.router.currentLocation(), rota);
+    }
+
+    // A change of boat fills the cards already on the page with the new boat's figures: the control with the
+    // focus keeps it, the page keeps its scroll, and no card is made again.
+    void trocaDeBarcoMantemOsCartoesOFocoEOScroll_data() {
+        QTest::addColumn<int>("largura");
+        QTest::newRow("400") << 400;
+        QTest::newRow("1280") << 1280;
+    }
+    void trocaDeBarcoMantemOsCartoesOFocoEOScroll() {
+        QFETCH(int, largura);
+        Harness h(QStringLiteral("dono"), QStringLiteral("Mar Azul"), largura);
+        QApplication::setActiveWindow(&h.window);
+        auto s = h.home();
+        auto* grid =
+            testsupport::waitForWidget([&] { return cartao<HomeKpiGridCard>(s.get(), HomeSlot::KpiGrid3); });
+        auto* principal = cartao<HomeKpiPrincipalCard>(s.get(), HomeSlot::KpiPrincipal);
+        QTRY_VERIFY(grid->pagar()->value().startsWith(QStringLiteral("R$ ")) &&
+                    principal->figura().startsWith(QStringLiteral("R$ ")));
+        const QString outro = h.idDoBarco(QStringLiteral("Estrela do Sul"));
+        const QList<ContaPagar> contas =
+            testsupport::await(h.container->future(contasPagarProvider(std::optional<QString>(outro))));
+        const Dinheiro saldo = testsupport::await(h.container->future(saldoCaixaPrincipalProvider(outro)));
+        const QString pagarDoOutro =
+            fmtBrlCompacto(totalAPagarEmAberto(contas, outro), FormaCompacta::MilharesUmaCasa);
+        QVERIFY2(pagarDoOutro != grid->pagar()->value(), "the two boats owe the same: nothing to see");
+
+        QMap<HomeSlot, QPointer<QWidget>> cartoes;
+        const HomeLayout layout = s->layoutAtual();
+        for (HomeSlot slot : layout.esquerda + layout.direita)
+            if (s->cartao(slot))
+                cartoes.insert(slot, s->cartao(slot));
+        QVERIFY(cartoes.size() > 5);
+        // A control low on the page, scrolled to and focused.
+        auto* reservas = qobject_cast<HomeReservasCard*>(
+            s->cartao(largura >= kHomeLarguraPainel ? HomeSlot::DesktopReservas : HomeSlot::Reservas));
+        QVERIFY(reservas && !reservas->botoes().isEmpty());
+        QPointer<QWidget> focado = reservas->botoes().constLast();
+        testsupport::settle();
+        QScrollArea* area = s->scaffold()->scrollArea();
+        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+        area->verticalScrollBar()->setValue(std::min(area->verticalScrollBar()->maximum(), 120));
+        const int rolagem = area->verticalScrollBar()->value();
+        QVERIFY(rolagem > 0);
+        focado->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), focado.data());
+        QSignalSpy refeita(s.get(), &HomeScreen::reconstruida);
+
+        h.container->notifier(selectedBarcoProvider).select(outro);
+        QTRY_COMPARE(s->barco()->nome, QStringLiteral("Estrela do Sul"));
+        QTRY_COMPARE(grid->pagar()->value(), pagarDoOutro);
+        QTRY_COMPARE(principal->figura(), fmtBrlPrefixed(saldo.absoluto()));
+        testsupport::settle();
+
+        QCOMPARE(refeita.count(), 0);
+        for (auto it = cartoes.cbegin(); it != cartoes.cend(); ++it) {
+            QVERIFY2(it.value(), qPrintable(homeSlotLabel(it.key())));
+            QCOMPARE(s->cartao(it.key()), it.value().data());
+        }
+        QVERIFY(focado);
+        QCOMPARE(QApplication::focusWidget(), focado.data());
+        QCOMPARE(area->verticalScrollBar()->value(), rolagem);
     }
 
     // A card that fails while being built is logged under its label and left out; the others stay.

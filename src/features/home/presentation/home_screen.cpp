@@ -197,16 +197,34 @@ void HomeScreen::onInputs() {
     const std::optional<QString> antes = m_barco ? std::optional<QString>(m_barco->id) : std::nullopt;
     const std::optional<QString> agora =
         painel.barco ? std::optional<QString>(painel.barco->id) : std::nullopt;
-    const bool mudou = !m_construida || antes != agora || gates.aprovarSaida != m_gates.aprovarSaida ||
-                       gates.verCaixaCheque != m_gates.verCaixaCheque || layout.largo != m_layout.largo ||
-                       layout.gap != m_layout.gap;
+    const bool mudouPagina = !m_construida || gates.aprovarSaida != m_gates.aprovarSaida ||
+                             gates.verCaixaCheque != m_gates.verCaixaCheque ||
+                             layout.largo != m_layout.largo || layout.gap != m_layout.gap;
+    const bool mudouBarco = antes != agora;
     m_barco = painel.barco;
     m_gates = gates;
     m_layout = layout;
     if (m_modal)
         m_modal->setPodeAprovar(gates.aprovarSaida);
-    if (mudou)
+    if (mudouPagina || (mudouBarco && !seguirBarco()))
         reconstruir();
+}
+
+bool HomeScreen::seguirBarco() {
+    // A card left out when it failed could build for the new boat: the page is made again.
+    if (m_algumFalhou)
+        return false;
+    QList<HomeCartaoDoBarco*> cartoes;
+    for (QWidget* w : std::as_const(m_cartoes)) {
+        auto* c = dynamic_cast<HomeCartaoDoBarco*>(w);
+        if (!c)
+            return false;
+        cartoes.append(c);
+    }
+    const std::optional<QString> id = m_barco ? std::optional<QString>(m_barco->id) : std::nullopt;
+    for (HomeCartaoDoBarco* c : cartoes)
+        c->seguirBarco(id);
+    return true;
 }
 
 HomeCardContexto HomeScreen::contexto() {
@@ -228,6 +246,7 @@ HomeCardContexto HomeScreen::contexto() {
 
 void HomeScreen::reconstruir() {
     m_construida = true;
+    m_algumFalhou = false;
     if (m_corpo) {
         m_corpo->hide();
         m_corpo->deleteLater();
@@ -278,6 +297,8 @@ QWidget* HomeScreen::construirSlot(HomeSlot slot) {
     QWidget* w = safeWrap(homeSlotLabel(slot), [&] { return construtor(c); });
     if (w && w->objectName() != QLatin1String("cartaoFalhou"))
         m_cartoes.insert(slot, w);
+    else if (w)
+        m_algumFalhou = true;
     return w;
 }
 

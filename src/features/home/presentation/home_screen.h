@@ -66,7 +66,8 @@ public:
     QString chaveDaDecisao(DecisaoAprovacao decisao, const QString& id) const;
 
 Q_SIGNALS:
-    // After every rebuild of the page (a boat, a gate or the layout changed).
+    // After every rebuild of the page (a gate or the layout changed; a boat only for a card that cannot
+    // follow it in place).
     void reconstruida();
 
 protected:
@@ -75,6 +76,9 @@ protected:
 private:
     void onInputs();
     void reconstruir();
+    // Hands a new boat to the cards in place (their controls, the focus and the scroll stay); false when a
+    // card cannot follow it and the page must be made again.
+    bool seguirBarco();
     QWidget* construirSlot(HomeSlot slot);
     // Runs a card's builder; a failure is logged under the slot's label and leaves an empty box.
     QWidget* safeWrap(const QString& label, const std::function<QWidget*()>& builder);
@@ -102,6 +106,7 @@ private:
     HomeLayout m_layout;
     HomePainelEstado m_estado;
     bool m_construida = false;
+    bool m_algumFalhou = false;
     // Pull to refresh: where a drag at the top of the list started.
     std::optional<int> m_puxarDe;
     bool m_puxou = false;

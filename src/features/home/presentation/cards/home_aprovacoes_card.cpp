@@ -33,7 +33,7 @@ QList<LinhaAprovacao> linhasDespesas(const QList<Despesa>& despesas) {
 } // namespace
 
 HomeAprovacoesCard::HomeAprovacoesCard(const HomeCardContexto& contexto, Tipo tipo, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), m_barcoId(contexto.barcoId) {
     const bool contas = tipo == Tipo::Contas;
     setObjectName(contas ? QStringLiteral("aprovacaoContasPagarCard")
                          : QStringLiteral("aprovacaoDespesasAvulsasCard"));
@@ -72,11 +72,11 @@ HomeAprovacoesCard::HomeAprovacoesCard(const HomeCardContexto& contexto, Tipo ti
             cartao->setCountUnknown();
     };
     HomeAprovacoesPendentesCard* cartao = m_cartao;
-    const std::optional<QString> barcoId = contexto.barcoId;
+    const std::optional<QString>* barcoId = &m_barcoId;
     AppAsyncMultiSection::Fill preencher;
     if (contas) {
         preencher = [cartao, barcoId](AppAsyncSources& s) {
-            const auto& v = s.watch(contasPagarProvider(barcoId));
+            const auto& v = s.watch(contasPagarProvider(*barcoId));
             if (!s.ready())
                 return;
             // The list alone decides them: its holder is already the boat's.
@@ -88,7 +88,7 @@ HomeAprovacoesCard::HomeAprovacoesCard(const HomeCardContexto& contexto, Tipo ti
     } else {
         // The service lists only the pending ones.
         preencher = [cartao, barcoId](AppAsyncSources& s) {
-            const auto& v = s.watch(despesasPendentesBarcoProvider(barcoId));
+            const auto& v = s.watch(despesasPendentesBarcoProvider(*barcoId));
             if (!s.ready())
                 return;
             const QList<Despesa> despesas = v.value();
@@ -98,6 +98,13 @@ HomeAprovacoesCard::HomeAprovacoesCard(const HomeCardContexto& contexto, Tipo ti
     m_secao = new AppAsyncMultiSection(*contexto.container, m_cartao->body(), std::move(preencher),
                                        std::move(opcoes));
     m_cartao->setSection(m_secao);
+}
+
+void HomeAprovacoesCard::seguirBarco(const std::optional<QString>& barcoId) {
+    if (barcoId == m_barcoId)
+        return;
+    m_barcoId = barcoId;
+    m_secao->refresh();
 }
 
 #include "moc_home_aprovacoes_card.cpp"

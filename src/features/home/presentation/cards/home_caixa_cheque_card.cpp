@@ -439,9 +439,10 @@ QCoro::Task<> HomeCaixaChequeCard::fluxoPacote(QPointer<HomeCaixaChequeCard> sel
         if (dialogo)
             dialogo->setBusy(busy);
     });
-    dialogo->setActionHandler([self, dialogo] {
+    // The bundle is the boat's it was offered for, even if the dashboard moves to another boat meanwhile.
+    dialogo->setActionHandler([self, dialogo, barco] {
         if (self && dialogo && dialogo->resumo().podeGerar)
-            self->enviarPacote(dialogo);
+            self->enviarPacote(dialogo, barco);
     });
     dialogo->open();
     Q_EMIT self->dialogoAberto(dialogo);
@@ -450,10 +451,10 @@ QCoro::Task<> HomeCaixaChequeCard::fluxoPacote(QPointer<HomeCaixaChequeCard> sel
         dialogo->deleteLater();
 }
 
-void HomeCaixaChequeCard::enviarPacote(QPointer<HomePacoteChequeDialog> dialogo) {
+void HomeCaixaChequeCard::enviarPacote(QPointer<HomePacoteChequeDialog> dialogo, const QString& barcoId) {
     const pacote::Resultado r = dialogo->resultado();
     ProviderContainer* pc = contexto().container;
-    const std::optional<QString> barco = contexto().barcoId;
+    const std::optional<QString> barco = barcoId;
     AppWrite<void> w;
     // The same bundle sent again after a failure or a lost answer repeats its key, so the service books it
     // once; a bundle with other contents is another intent.
@@ -478,6 +479,8 @@ QCoro::Task<> HomeCaixaChequeCard::fluxoCompensar(QPointer<HomeCaixaChequeCard> 
     if (!self || item.isCreditoFornecedor())
         co_return;
     QPointer<QWidget> tela(self->dono());
+    // The cheque is the boat's it was shown for, even if the dashboard moves to another boat meanwhile.
+    const std::optional<QString> barco = self->contexto().barcoId;
     AppConfirmOptions o;
     o.title = QStringLiteral("Compensar cheque");
     o.text = QStringLiteral("Compensar CH ") + item.numeroCheque + QStringLiteral(" no valor de ") +
@@ -494,7 +497,6 @@ QCoro::Task<> HomeCaixaChequeCard::fluxoCompensar(QPointer<HomeCaixaChequeCard> 
     if (!self || !tela || resposta != DialogResult::Confirmed)
         co_return;
     ProviderContainer* pc = self->contexto().container;
-    const std::optional<QString> barco = self->contexto().barcoId;
     const QString id = item.id;
     AppWrite<void> w;
     w.intent = QStringLiteral("compensar|") + id;

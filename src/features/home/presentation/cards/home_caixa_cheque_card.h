@@ -73,7 +73,7 @@ private:
     void encher(const LinhaItem& r, const CaixaCheque& item);
     QWidget* dono() const;
     AppMutation* mutacao(const QString& nome);
-    void enviarPacote(QPointer<HomePacoteChequeDialog> dialogo);
+    void enviarPacote(QPointer<HomePacoteChequeDialog> dialogo, const QString& barco);
     static QCoro::Task<> fluxoPacote(QPointer<HomeCaixaChequeCard> self);
     static QCoro::Task<> fluxoCompensar(QPointer<HomeCaixaChequeCard> self, CaixaCheque item);
 

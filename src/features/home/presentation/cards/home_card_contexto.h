@@ -41,6 +41,17 @@ struct HomeCardContexto {
     QWidget* tela = nullptr;
 };
 
+// A card that follows a change of the dashboard's boat in place: it reads the new boat's holders into the
+// widgets it has, so its controls, the focus among them and the page's scroll stay. The dashboard makes
+// again only a card that is not one.
+class HomeCartaoDoBarco {
+public:
+    virtual void seguirBarco(const std::optional<QString>& barcoId) = 0;
+
+protected:
+    ~HomeCartaoDoBarco() = default;
+};
+
 // The debug line of a dashboard figure whose holder failed.
 void logErroHolderHome(const QString& holder, const std::optional<QString>& barcoId, const QString& erro);
 

@@ -68,6 +68,7 @@ AppAsyncMultiSection* HomeCartaoSecao::criarSecao(QWidget* conteudo, AppAsyncMul
                 fill(s);
         },
         std::move(opcoes));
+    m_secoes.append(m_secao);
     // The colours are put in by the fill: a new theme or width fills the same widgets again. A card built
     // before its page was shown is filled again on its first look only when the page shows another face.
     new TokenContextWatcher(this, [this, rosto, s = m_secao] {
@@ -75,6 +76,16 @@ AppAsyncMultiSection* HomeCartaoSecao::criarSecao(QWidget* conteudo, AppAsyncMul
             s->refresh();
     });
     return m_secao;
+}
+
+void HomeCartaoSecao::seguirBarco(const std::optional<QString>& barcoId) {
+    if (barcoId == m_contexto.barcoId)
+        return;
+    m_contexto.barcoId = barcoId;
+    // Sections are made inside out (a nested one is the content of the next): the outer one fills first, so
+    // an inner one fills under what it shows.
+    for (auto it = m_secoes.crbegin(); it != m_secoes.crend(); ++it)
+        (*it)->refresh();
 }
 
 HomePdfExportRow* HomeCartaoSecao::linhaDocumentos() {

@@ -21,13 +21,15 @@ class HomePdfExportRow;
 // "Carregando...") while an input has not answered and the failure with "Tentar novamente" (reading again
 // only what failed) when one failed. A change of theme or width fills the same widgets again in the new
 // colours. The dashboard's document flag only takes the actions off the card's document row.
-class HomeCartaoSecao : public QWidget {
+class HomeCartaoSecao : public QWidget, public HomeCartaoDoBarco {
     Q_OBJECT
 public:
     // The section's content, built once.
     QWidget* conteudo() const { return m_secao ? m_secao->content() : nullptr; }
     AppAsyncSectionBase* secao() const { return m_secao; }
     bool documentosOcupados() const;
+    // Every section of the card fills again with the boat's holders.
+    void seguirBarco(const std::optional<QString>& barcoId) override;
 
 protected:
     HomeCartaoSecao(const HomeCardContexto& contexto, QWidget* parent);
@@ -65,6 +67,7 @@ protected:
 private:
     HomeCardContexto m_contexto;
     AppAsyncMultiSection* m_secao = nullptr;
+    QList<AppAsyncMultiSection*> m_secoes;
     HomePdfExportRow* m_documentos = nullptr;
 };
 

@@ -2,15 +2,18 @@
 
 #include "core/router/router.h"
 #include "core/state/provider_container.h"
+#include "design/tokens/app_typography.h"
 #include "features/financeiro/data/contas_abertas.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/home/data/home_figuras.h"
 #include "features/home/data/home_ultima_figura.h"
-#include "shared/utils/formatters.h"
 #include "features/home/presentation/widgets/home_kpi_cell.h"
 #include "features/viagens/data/viagem_providers.h"
+#include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_fit_label.h"
+#include "shared/widgets/app_tint_button.h"
+#include "shared/widgets/app_token_label.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -40,26 +43,69 @@ int viagensEmFluxoDoPainel(const QList<Viagem>& l, const IdBarco& barcoId) {
                                                                  [&] { return nViagensEmFluxo(l, barcoId); });
 }
 
-// Puts a section over `provider` into the cell: the cell's figure while there is data, "—" before, and
-// the holder's failure in place of the figure. `logar` names the holder whose failures are logged.
-template <class T, class P>
-AppAsyncSectionBase* seguir(HomeKpiCell* cell, ProviderContainer& container, const P& provider,
-                            std::function<QString(const T&)> figura, std::function<void()> repetir,
-                            std::optional<QString> logar, std::optional<QString> barcoId) {
+// A failed read in a cell's own room, about 67 px at 400 px: the failure's text on one line cut with "…"
+// (whole as its tooltip and for a screen reader), and the retry as an icon that shows whole however narrow
+// the cell. The kit's error state broke the text inside words there and cut its button to "T…".
+QWidget* falhaCompacta(const std::shared_ptr<QPointer<AppAsyncMultiSection>>& secao) {
+    auto* falha = new QWidget;
+    falha->setObjectName(QStringLiteral("falhaCelula"));
+    auto* v = new QVBoxLayout(falha);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(6);
+    auto* texto = new AppTokenLabel(QString(), &AppColorsOf::danger, appFont(12), AppTextFit::Elide);
+    texto->setObjectName(QStringLiteral("falhaTexto"));
+    v->addWidget(texto);
+    const QString tentar = QStringLiteral("Tentar novamente");
+    auto* repetir = new AppTintButton({.icon = AppGlyph::Refresh, .radius = 8, .iconSize = 16});
+    repetir->setObjectName(QStringLiteral("tentarNovamente"));
+    repetir->setAccessibleName(tentar);
+    repetir->setToolTip(tentar);
+    repetir->setFixedSize(repetir->sizeHint().width(), 32);
+    QObject::connect(repetir, &AppTintButton::clicked, falha, [secao] {
+        if (*secao)
+            (*secao)->retryFailed();
+    });
+    v->addWidget(repetir, 0, Qt::AlignLeft);
+    return falha;
+}
+
+// Puts a section into the cell over the holder `ler` gives for the card's boat at each fill: the cell's
+// figure while there is data, "—" before, and the holder's failure in place of the figure. `logar` names
+// the holder whose failures are logged.
+template <class T, class Ler>
+AppAsyncMultiSection*
+seguir(HomeKpiCell* cell, ProviderContainer& container, const HomeCardContexto& contexto, Ler ler,
+       std::function<QString(const T&, const IdBarco&)> figura, std::optional<QString> logar) {
+    auto alvo = std::make_shared<QPointer<AppAsyncMultiSection>>();
     AppAsyncSectionBase::Options opcoes;
-    opcoes.onRetry = std::move(repetir);
+    opcoes.failureLook = [alvo] { return falhaCompacta(alvo); };
     auto* vazio = new QWidget;
     vazio->setFixedHeight(0);
-    auto* secao = new AppAsyncSection<T>(
-        container, provider, vazio, [cell, figura](const T& v) { cell->setValue(figura(v)); },
+    const HomeCardContexto* ctx = &contexto;
+    auto* secao = new AppAsyncMultiSection(
+        container, vazio,
+        [cell, ctx, ler, figura, logar](AppAsyncSources& s) {
+            const IdBarco barcoId = ctx->barcoId;
+            const AsyncValue<T>& v = s.watch(ler(barcoId));
+            if (s.state() == AppAsyncSectionBase::State::Error && logar)
+                logErroHolderHome(*logar, barcoId, v.error());
+            if (s.ready())
+                cell->setValue(figura(v.value(), barcoId));
+        },
         std::move(opcoes));
+    *alvo = secao;
     cell->bodyLayout()->addWidget(secao);
     tracoAoCarregar(secao, [cell] { cell->setValue(kTraco); });
-    const auto mostrarEstado = [cell, secao, logar, barcoId](AppAsyncSectionBase::State estado) {
+    const auto mostrarEstado = [cell, secao](AppAsyncSectionBase::State estado) {
         const bool erro = estado == AppAsyncSectionBase::State::Error;
         cell->valueLabel()->setVisible(!erro);
-        if (erro && logar)
-            logErroHolderHome(*logar, barcoId, secao->errorText());
+        if (!erro)
+            return;
+        const QString texto = secao->errorText();
+        if (auto* rotulo = cell->findChild<AppTokenLabel*>(QStringLiteral("falhaTexto"))) {
+            rotulo->setFullText(texto);
+            rotulo->setAccessibleName(texto);
+        }
     };
     QObject::connect(secao, &AppAsyncSectionBase::rendered, cell, mostrarEstado);
     mostrarEstado(secao->state());
@@ -88,36 +134,24 @@ HomeKpiGridCard::HomeKpiGridCard(const HomeCardContexto& contexto, QWidget* pare
         linha->addWidget(c, 1);
 
     ProviderContainer& container = *m_contexto.container;
-    const std::optional<QString> barcoId = m_contexto.barcoId;
-    QPointer<ProviderContainer> pc(&container);
     m_secaoReceber = seguir<QList<ContaReceber>>(
-        m_receber, container, contasReceberProvider(barcoId),
-        [barcoId](const QList<ContaReceber>& l) {
-            return fmtBrlCompacto(totalReceberDoPainel(l, barcoId), FormaCompacta::MilharesUmaCasa);
+        m_receber, container, m_contexto, [](const IdBarco& b) { return contasReceberProvider(b); },
+        [](const QList<ContaReceber>& l, const IdBarco& b) {
+            return fmtBrlCompacto(totalReceberDoPainel(l, b), FormaCompacta::MilharesUmaCasa);
         },
-        [pc, barcoId] {
-            if (pc)
-                pc->invalidate(contasReceberProvider(barcoId));
-        },
-        QStringLiteral("contasReceberProvider"), barcoId);
+        QStringLiteral("contasReceberProvider"));
     m_secaoPagar = seguir<QList<ContaPagar>>(
-        m_pagar, container, contasPagarProvider(barcoId),
-        [barcoId](const QList<ContaPagar>& l) {
-            return fmtBrlCompacto(totalPagarDoPainel(l, barcoId), FormaCompacta::MilharesUmaCasa);
+        m_pagar, container, m_contexto, [](const IdBarco& b) { return contasPagarProvider(b); },
+        [](const QList<ContaPagar>& l, const IdBarco& b) {
+            return fmtBrlCompacto(totalPagarDoPainel(l, b), FormaCompacta::MilharesUmaCasa);
         },
-        [pc, barcoId] {
-            if (pc)
-                pc->invalidate(contasPagarProvider(barcoId));
-        },
-        QStringLiteral("contasPagarProvider"), barcoId);
+        QStringLiteral("contasPagarProvider"));
     m_secaoViagens = seguir<QList<Viagem>>(
-        m_viagens, container, viagensProvider,
-        [barcoId](const QList<Viagem>& l) { return QString::number(viagensEmFluxoDoPainel(l, barcoId)); },
-        [pc] {
-            if (pc)
-                pc->invalidate(viagensProvider);
+        m_viagens, container, m_contexto, [](const IdBarco&) -> const auto& { return viagensProvider; },
+        [](const QList<Viagem>& l, const IdBarco& b) {
+            return QString::number(viagensEmFluxoDoPainel(l, b));
         },
-        std::nullopt, barcoId);
+        std::nullopt);
 
     Router* router = m_contexto.router;
     const auto ir = [router](const QString& rota) {
@@ -129,6 +163,14 @@ HomeKpiGridCard::HomeKpiGridCard(const HomeCardContexto& contexto, QWidget* pare
     connect(m_receber, &HomeKpiCell::clicked, this, ir(QStringLiteral("/receber")));
     connect(m_pagar, &HomeKpiCell::clicked, this, ir(QStringLiteral("/pagar")));
     connect(m_viagens, &HomeKpiCell::clicked, this, ir(QStringLiteral("/viagens")));
+}
+
+void HomeKpiGridCard::seguirBarco(const std::optional<QString>& barcoId) {
+    if (barcoId == m_contexto.barcoId)
+        return;
+    m_contexto.barcoId = barcoId;
+    for (AppAsyncSectionBase* s : {m_secaoReceber, m_secaoPagar, m_secaoViagens})
+        s->refresh();
 }
 
 #include "moc_home_kpi_grid_card.cpp"

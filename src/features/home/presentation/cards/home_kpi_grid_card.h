@@ -11,7 +11,7 @@ class HomeKpiCell;
 // received, what is to be paid and the trips in progress. Each cell follows its own holder: "—" until it
 // first arrives, the figure, or the holder's failure with "Tentar novamente" in the cell, the others going
 // on. A tap replaces the dashboard with the matching list.
-class HomeKpiGridCard : public QWidget {
+class HomeKpiGridCard : public QWidget, public HomeCartaoDoBarco {
     Q_OBJECT
 public:
     explicit HomeKpiGridCard(const HomeCardContexto& contexto, QWidget* parent = nullptr);
@@ -22,6 +22,7 @@ public:
     AppAsyncSectionBase* secaoReceber() const { return m_secaoReceber; }
     AppAsyncSectionBase* secaoPagar() const { return m_secaoPagar; }
     AppAsyncSectionBase* secaoViagens() const { return m_secaoViagens; }
+    void seguirBarco(const std::optional<QString>& barcoId) override;
 
 private:
     HomeCardContexto m_contexto;

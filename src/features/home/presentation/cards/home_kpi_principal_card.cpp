@@ -63,35 +63,37 @@ HomeKpiPrincipalCard::HomeKpiPrincipalCard(const HomeCardContexto& contexto, QWi
     col->addWidget(m_figura);
     col->addWidget(m_negativoLabel);
 
-    if (!m_contexto.barcoId) {
-        // Without a boat there is no box to read: the balance is zero, not unknown.
-        layout->addWidget(figura);
-        mostrar(Dinheiro());
-    } else {
-        const QString barcoId = *m_contexto.barcoId;
-        QPointer<ProviderContainer> pc(m_contexto.container);
-        AppAsyncSectionBase::Options opcoes;
-        opcoes.onRetry = [pc, barcoId] {
-            if (pc)
-                invalidateFinanceiroBarco(*pc, barcoId);
-        };
-        // The section's error text sits on the card's blue.
-        opcoes.errorStateMade = [](AppErrorState* erro) { setTextColor(erro->label(), kTextoErro); };
-        auto* secao = new AppAsyncSection<Dinheiro>(
-            *m_contexto.container, saldoCaixaPrincipalProvider(barcoId), figura,
-            [this](const Dinheiro& saldo) { mostrar(saldo); }, std::move(opcoes));
-        m_secao = secao;
-        tracoAoCarregar(secao, [this] { mostrar(std::nullopt); });
-        connect(secao, &AppAsyncSectionBase::rendered, this,
-                [this, secao, barcoId](AppAsyncSectionBase::State estado) {
-                    if (estado != AppAsyncSectionBase::State::Error)
-                        return;
-                    logErroHolderHome(QStringLiteral("saldoCaixaPrincipalProvider"), barcoId,
-                                      secao->value().error());
-                    setTextColor(secao->errorLabel(), kTextoErro);
-                });
-        layout->addWidget(secao);
-    }
+    QPointer<ProviderContainer> pc(m_contexto.container);
+    AppAsyncSectionBase::Options opcoes;
+    opcoes.onRetry = [this, pc] {
+        if (pc && m_contexto.barcoId)
+            invalidateFinanceiroBarco(*pc, *m_contexto.barcoId);
+    };
+    // The section's error text sits on the card's blue.
+    opcoes.errorStateMade = [](AppErrorState* erro) { setTextColor(erro->label(), kTextoErro); };
+    auto* secao = new AppAsyncMultiSection(
+        *m_contexto.container, figura,
+        [this](AppAsyncSources& s) {
+            // Without a boat there is no box to read: the balance is zero, not unknown.
+            if (!m_contexto.barcoId) {
+                mostrar(Dinheiro());
+                return;
+            }
+            const auto& saldo = s.watch(saldoCaixaPrincipalProvider(*m_contexto.barcoId));
+            if (s.state() == AppAsyncSectionBase::State::Error)
+                logErroHolderHome(QStringLiteral("saldoCaixaPrincipalProvider"), m_contexto.barcoId,
+                                  saldo.error());
+            if (s.ready())
+                mostrar(saldo.value());
+        },
+        std::move(opcoes));
+    m_secao = secao;
+    tracoAoCarregar(secao, [this] { mostrar(std::nullopt); });
+    connect(secao, &AppAsyncSectionBase::rendered, this, [secao](AppAsyncSectionBase::State estado) {
+        if (estado == AppAsyncSectionBase::State::Error)
+            setTextColor(secao->errorLabel(), kTextoErro);
+    });
+    layout->addWidget(secao);
     restyle();
     new TokenContextWatcher(this, [this] {
         restyle();
@@ -102,6 +104,13 @@ HomeKpiPrincipalCard::HomeKpiPrincipalCard(const HomeCardContexto& contexto, QWi
                     setTextColor(m_secao->errorLabel(), kTextoErro);
             });
     });
+}
+
+void HomeKpiPrincipalCard::seguirBarco(const std::optional<QString>& barcoId) {
+    if (barcoId == m_contexto.barcoId)
+        return;
+    m_contexto.barcoId = barcoId;
+    m_secao->refresh();
 }
 
 QString HomeKpiPrincipalCard::figura() const {

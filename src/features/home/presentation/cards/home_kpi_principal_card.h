@@ -13,7 +13,7 @@ class QLabel;
 // The main cash box of the dashboard's boat: its balance without a sign, in the danger border colour with
 // "Saldo negativo" under it when below zero; "—" until the balance first arrives; R$ 0,00 without a boat. A
 // tap opens the cash box on top of the dashboard.
-class HomeKpiPrincipalCard : public QWidget {
+class HomeKpiPrincipalCard : public QWidget, public HomeCartaoDoBarco {
     Q_OBJECT
 public:
     explicit HomeKpiPrincipalCard(const HomeCardContexto& contexto, QWidget* parent = nullptr);
@@ -22,8 +22,8 @@ public:
     bool negativo() const { return m_negativo; }
     QLabel* figuraLabel() const { return m_figura; }
     QLabel* negativoLabel() const { return m_negativoLabel; }
-    // Null without a boat.
     AppAsyncSectionBase* secao() const { return m_secao; }
+    void seguirBarco(const std::optional<QString>& barcoId) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

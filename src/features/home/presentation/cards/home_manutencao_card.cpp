@@ -25,6 +25,7 @@
 #include "shared/widgets/app_figure_section_bar.h"
 #include "shared/widgets/app_fit_label.h"
 #include "shared/widgets/app_icon_heading.h"
+#include "shared/widgets/app_keyed_rows.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_tap_surface.h"
 #include "shared/widgets/widget_style.h"
@@ -58,15 +59,15 @@ int anoAtual(ProviderContainer& c) {
     return c.read(acertoRelogioProvider)().toLocalTime().date().year();
 }
 
-// A box of rows made again on every fill (the card around them stays).
-QWidget* caixaDeLinhas(QVBoxLayout* pai, const QString& nome) {
+// A box of rows kept by key: a fill puts new figures into the rows already there.
+std::unique_ptr<AppKeyedRows> caixaDeLinhas(QVBoxLayout* pai, const QString& nome) {
     auto* w = new QWidget;
     w->setObjectName(nome);
     auto* l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
     pai->addWidget(w);
-    return w;
+    return std::make_unique<AppKeyedRows>(l);
 }
 
 // What the card reads of the boat's maintenance box: the balance is this year's closing's when there is one,
@@ -149,6 +150,8 @@ HomeManutencaoCard::HomeManutencaoCard(const HomeCardContexto& contexto, QWidget
         conteudo, [this](AppAsyncSources& s) { preencherSaldo(s); }, std::move(saldo)));
     layout()->addWidget(homeCartao(raiz));
 }
+
+HomeManutencaoCard::~HomeManutencaoCard() = default;
 
 // Long on purpose: the figures' parts in the order they show, a few lines of set-up each.
 QWidget* HomeManutencaoCard::montarFiguras() {
@@ -338,36 +341,41 @@ void HomeManutencaoCard::preencherFiguras(AppAsyncSources& s) {
 
 void HomeManutencaoCard::preencherListas(const ManutencaoFechamentoPdfData& d,
                                          const QList<ManutencaoFechamentoPersistido>& fechamentos, int ano) {
-    deleteLayoutItems(m_linhasReceptores->layout());
     Router* router = contexto().router;
+    m_linhasReceptores->begin();
     for (const ManutencaoReceptorPdf& r : d.receptoresSnapshot) {
-        auto* row = new AppTapSurface;
-        row->setObjectName(QStringLiteral("receptor"));
-        auto* rl = new QVBoxLayout(row);
-        rl->setContentsMargins(0, 0, 0, 0);
-        rl->addWidget(new AppFigureRow(
+        auto* row = m_linhasReceptores->row<AppTapSurface>(r.nome + QLatin1Char('/') + r.perfil, [&] {
+            auto* w = new AppTapSurface;
+            w->setObjectName(QStringLiteral("receptor"));
+            auto* rl = new QVBoxLayout(w);
+            rl->setContentsMargins(0, 0, 0, 0);
+            rl->addWidget(new AppFigureRow(AppFigureRow::Options{}));
+            connect(w, &AppTapSurface::clicked, this, [router] {
+                if (router)
+                    router->go(QStringLiteral("/manut-fechamento"));
+            });
+            return w;
+        });
+        row->findChild<AppFigureRow*>()->setOptions(
             {.label = r.nome + QStringLiteral(" →"),
              .detail = r.perfil + QStringLiteral(" · ") + fmtPctHome(r.pct) + QStringLiteral("%"),
              .value = fmtBrlPrefixed(r.valor),
              .valueColor = &AppColorsOf::success,
              .bold = true,
-             .labelColor = &AppColorsOf::primaryStrong}));
-        connect(row, &AppTapSurface::clicked, this, [router] {
-            if (router)
-                router->go(QStringLiteral("/manut-fechamento"));
-        });
-        m_linhasReceptores->layout()->addWidget(row);
+             .labelColor = &AppColorsOf::primaryStrong});
     }
-    deleteLayoutItems(m_linhasAnteriores->layout());
+    m_linhasReceptores->end();
+    m_linhasAnteriores->begin();
     for (const ManutencaoFechamentoPersistido& f : fechamentosAnteriores(fechamentos, ano))
-        m_linhasAnteriores->layout()->addWidget(
-            linha(QStringLiteral("anterior"),
-                  {.label = QStringLiteral("Fechamento %1").arg(f.ano),
-                   .detail = QStringLiteral("Próximo ciclo ") + fmtBrlPrefixed(f.saldoProximoAno),
-                   .value = fmtBrlPrefixed(f.saldoAtual),
-                   .valueColor = corSaldo(f.saldoAtual.valor()),
-                   .bold = true,
-                   .divider = true}));
+        m_linhasAnteriores
+            ->row<AppFigureRow>(QString::number(f.ano), [] { return linha(QStringLiteral("anterior")); })
+            ->setOptions({.label = QStringLiteral("Fechamento %1").arg(f.ano),
+                          .detail = QStringLiteral("Próximo ciclo ") + fmtBrlPrefixed(f.saldoProximoAno),
+                          .value = fmtBrlPrefixed(f.saldoAtual),
+                          .valueColor = corSaldo(f.saldoAtual.valor()),
+                          .bold = true,
+                          .divider = true});
+    m_linhasAnteriores->end();
 }
 
 QCoro::Task<void> HomeManutencaoCard::fecharAno(QString barcoId, ManutencaoFechamentoPdfData d) {

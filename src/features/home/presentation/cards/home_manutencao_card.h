@@ -5,11 +5,13 @@
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
+#include <memory>
 
 class AppCardFooterButton;
 class AppDialog;
 class AppFigureRow;
 class AppIconHeading;
+class AppKeyedRows;
 class HomePdfExportRow;
 
 // "Fechamento Manutenção · <year>": this year's projected (or closed) distribution of the boat's
@@ -20,6 +22,7 @@ class HomeManutencaoCard : public HomeCartaoSecao {
     Q_OBJECT
 public:
     explicit HomeManutencaoCard(const HomeCardContexto& contexto, QWidget* parent = nullptr);
+    ~HomeManutencaoCard() override;
     HomePdfExportRow* pdfRow() const { return m_pdfRow; }
     // The section under the balance, over the figures.
     AppAsyncSectionBase* secaoFiguras() const { return m_figuras; }
@@ -53,9 +56,9 @@ private:
     QWidget* m_vaoFechar = nullptr;
     HomePdfExportRow* m_pdfRow = nullptr;
     QWidget* m_receptores = nullptr;
-    QWidget* m_linhasReceptores = nullptr;
+    std::unique_ptr<AppKeyedRows> m_linhasReceptores;
     QWidget* m_anteriores = nullptr;
-    QWidget* m_linhasAnteriores = nullptr;
+    std::unique_ptr<AppKeyedRows> m_linhasAnteriores;
     // What "Fechar ano" sends: the figures shown.
     QString m_barcoId;
     ManutencaoFechamentoPdfData m_dados;

@@ -85,10 +85,10 @@ HomeVencimentosCard::HomeVencimentosCard(const HomeCardContexto& contexto, bool 
         seguindo = true;
     });
     m_dia->rebuildNow();
-    const std::optional<QString> barcoId = contexto.barcoId;
-    connect(secao, &AppAsyncSectionBase::rendered, this, [secao, barcoId](AppAsyncSectionBase::State estado) {
+    connect(secao, &AppAsyncSectionBase::rendered, this, [this, secao](AppAsyncSectionBase::State estado) {
         if (estado == AppAsyncSectionBase::State::Error)
-            logErroHolderHome(QStringLiteral("contasPagarProvider"), barcoId, secao->value().error());
+            logErroHolderHome(QStringLiteral("contasPagarProvider"), m_contexto.barcoId,
+                              secao->value().error());
     });
 
     const HomeMolduraLista moldura = homeMolduraLista(
@@ -221,6 +221,14 @@ void HomeVencimentosCard::encher(QWidget* linha, const LinhaVencimento& l) {
     t.valor->setFullText(fmtBrlPrefixed(l.valor));
     t.dias->setFullText(labelDias(l.dias));
     t.dias->setTone(corDias(l.dias));
+}
+
+void HomeVencimentosCard::seguirBarco(const std::optional<QString>& barcoId) {
+    if (barcoId == m_contexto.barcoId)
+        return;
+    m_contexto.barcoId = barcoId;
+    m_nomeBarco = homeNomeDoBarco(*m_contexto.container, barcoId);
+    m_secao->refresh();
 }
 
 #include "moc_home_vencimentos_card.cpp"

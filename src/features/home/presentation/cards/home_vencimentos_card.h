@@ -19,7 +19,7 @@ class QLabel;
 // made for what is shown and take the next list's texts: the first three or five in the card's column, the
 // rest, expanded, as a view that makes only the rows the page shows. "Expandir" is one button relabelled in
 // place.
-class HomeVencimentosCard : public QWidget {
+class HomeVencimentosCard : public QWidget, public HomeCartaoDoBarco {
     Q_OBJECT
 public:
     static constexpr int kLinhasEstreito = 3;
@@ -38,6 +38,7 @@ public:
     QString textoBotao() const;
     QLabel* vazio() const { return m_vazio; }
     AppAsyncSectionBase* secao() const { return m_secao; }
+    void seguirBarco(const std::optional<QString>& barcoId) override;
 
 private:
     void preencher(const QList<ContaPagar>& contas);

@@ -105,10 +105,9 @@ HomeViagensAndamentoCard::HomeViagensAndamentoCard(const HomeCardContexto& conte
         },
         std::move(opcoes));
     m_secao = secao;
-    const std::optional<QString> barcoId = contexto.barcoId;
-    connect(secao, &AppAsyncSectionBase::rendered, this, [secao, barcoId](AppAsyncSectionBase::State estado) {
+    connect(secao, &AppAsyncSectionBase::rendered, this, [this, secao](AppAsyncSectionBase::State estado) {
         if (estado == AppAsyncSectionBase::State::Error)
-            logErroHolderHome(QStringLiteral("viagensProvider"), barcoId, secao->value().error());
+            logErroHolderHome(QStringLiteral("viagensProvider"), m_contexto.barcoId, secao->value().error());
     });
 
     Router* router = contexto.router;
@@ -192,6 +191,14 @@ QWidget* HomeViagensAndamentoCard::linhaEstreita() {
 void HomeViagensAndamentoCard::abrir(qsizetype indice) {
     if (indice >= 0 && indice < m_viagens.size())
         homeNavegar(m_contexto.router, QStringLiteral("/viagem-detalhe/") + m_viagens.at(indice).id, false);
+}
+
+void HomeViagensAndamentoCard::seguirBarco(const std::optional<QString>& barcoId) {
+    if (barcoId == m_contexto.barcoId)
+        return;
+    m_contexto.barcoId = barcoId;
+    m_nomeBarco = homeNomeDoBarco(*m_contexto.container, barcoId);
+    m_secao->refresh();
 }
 
 #include "moc_home_viagens_andamento_card.cpp"

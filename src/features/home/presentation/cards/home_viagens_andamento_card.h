@@ -15,7 +15,7 @@ class QLabel;
 // The dashboard boat's trips still in flow. Narrow: every one of them, each with the pill "Em andamento";
 // wide: their number and the first one. A row opens the trip; the last button opens the trips list. Rows are
 // made once and take the next list's texts; narrow, only the rows the page shows exist.
-class HomeViagensAndamentoCard : public QWidget {
+class HomeViagensAndamentoCard : public QWidget, public HomeCartaoDoBarco {
     Q_OBJECT
 public:
     HomeViagensAndamentoCard(const HomeCardContexto& contexto, bool largo, QWidget* parent = nullptr);
@@ -29,6 +29,7 @@ public:
     QString legenda() const;
     QWidget* botaoViagens() const { return m_botao; }
     AppAsyncSectionBase* secao() const { return m_secao; }
+    void seguirBarco(const std::optional<QString>& barcoId) override;
 
 private:
     // A narrow row's texts, kept to be filled again.
