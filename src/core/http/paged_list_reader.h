@@ -83,10 +83,16 @@ inline constexpr qint64 kReservedAtMost = 1'000'000;
 
 // The paging of pages already read into records: every page is awaited in page order, so the first failure
 // in page order is the one the read fails with.
+//
+// The records are gathered into one list on the thread pool, a page at a time and in page order (each step
+// awaited before the next, so one thread at a time holds the list): moved in on the interface thread, the
+// 50,000 records of a large boat cost that thread a third of a second, mostly faulting in the fresh memory
+// they move to, and a turn of up to a hundred milliseconds where several decoded pages were taken at once.
 template <typename T>
 QCoro::Task<QList<T>> readPages(TypedFetch<T> fetch, int pageSize = kPageSize,
                                 int inFlight = kPagesInFlight) {
-    QList<T> result;
+    auto result = std::make_shared<QList<T>>();
+    bool started = false; // a page was taken into the result
     std::optional<qint64> total;
     // Pages asked for and not yet taken, in page order.
     std::deque<std::pair<int, QCoro::Task<TypedPage<T>>>> pending;
@@ -102,27 +108,40 @@ QCoro::Task<QList<T>> readPages(TypedFetch<T> fetch, int pageSize = kPageSize,
         pending.pop_front();
         TypedPage<T> read = co_await std::move(task);
         const qsizetype count = read.items.size();
-        // The first page becomes the result whole; the next ones' records are moved in (each page's list
-        // is its own, so nothing is copied). Room for the whole total is made once, when the first page
-        // tells it: grown page by page, a list of 50,000 records was moved whole at every growth, on the
-        // interface thread, and held twice meanwhile.
-        if (result.isEmpty()) {
-            result = std::move(read.items);
-            if (!read.bare && read.total && *read.total > result.size() && *read.total <= kReservedAtMost)
-                result.reserve(qsizetype(*read.total));
-        } else {
-            result.append(std::move(read.items));
-        }
-        if (read.bare)
-            break;
         if (read.total)
             total = read.total;
-        if (count < pageSize)
-            break;
-        if (total && result.size() >= *total)
+        const qsizetype before = result->size();
+        const bool last = read.bare || count < pageSize || (total && before + count >= *total);
+        if (!started && last) {
+            // The whole list in one page: taken as it is, nothing moves.
+            *result = std::move(read.items);
+        } else {
+            // Room for the whole total is made once, when the first page tells it: grown page by page, the
+            // list was moved whole at every growth and held twice meanwhile.
+            const qsizetype room =
+                !started && !read.bare && total && *total > count && *total <= kReservedAtMost
+                    ? qsizetype(*total)
+                    : 0;
+            QFuture<qsizetype> taken =
+                onPool<qsizetype>([result, items = std::move(read.items), room, first = !started]() mutable {
+                    if (first) {
+                        *result = std::move(items);
+                        if (room > 0)
+                            result->reserve(room);
+                    } else {
+                        result->append(std::move(items));
+                    }
+                    return result->size();
+                });
+            QFuture<void> done(taken);
+            co_await done;
+            taken.result(); // throws what the step threw
+        }
+        started = true;
+        if (last)
             break;
     }
-    co_return result;
+    co_return std::move(*result);
 }
 
 namespace detail {

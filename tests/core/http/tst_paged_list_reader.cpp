@@ -2,10 +2,12 @@
 #include "support/wait.h"
 
 #include <QCoro/QCoroTimer>
-#include <QJsonObject>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -53,6 +55,44 @@ QList<int> oneTo(int n) {
     for (int i = 1; i <= n; ++i)
         out.append(i);
     return out;
+}
+
+// A record that counts the copies and moves made of it on the interface thread.
+struct Counted {
+    static inline std::atomic<int> onInterfaceThread{0};
+    int value = 0;
+
+    Counted() = default;
+    explicit Counted(int v) : value(v) {}
+    Counted(const Counted& o) : value(o.value) { count(); }
+    Counted(Counted&& o) noexcept : value(o.value) { count(); }
+    Counted& operator=(const Counted& o) {
+        value = o.value;
+        count();
+        return *this;
+    }
+    Counted& operator=(Counted&& o) noexcept {
+        value = o.value;
+        count();
+        return *this;
+    }
+    static void count() {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            ++onInterfaceThread;
+    }
+};
+
+// Page `page` of `total` records, in pages of 10, made in place.
+QCoro::Task<paged_list::TypedPage<Counted>> serveCounted(int total, int page) {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(std::max(1, 30 - 3 * page)));
+    paged_list::TypedPage<Counted> out;
+    out.total = total;
+    const int first = (page - 1) * 10;
+    const int last = std::min(total, page * 10);
+    out.items.reserve(std::max(0, last - first));
+    for (int i = first; i < last; ++i)
+        out.items.emplaceBack(i + 1);
+    co_return out;
 }
 
 } // namespace
@@ -155,6 +195,26 @@ private Q_SLOTS:
         s->bare = true;
         QCOMPARE(readAll(s), oneTo(25));
         QCOMPARE(s->asked, QList<int>{1});
+    }
+
+    // Every record of a large list passed through the interface thread when the pages were joined there,
+    // faulting in their new memory between two frames.
+    void theRecordsAreJoinedOffTheInterfaceThread_data() {
+        QTest::addColumn<int>("total");
+        QTest::newRow("one page") << 7;
+        QTest::newRow("pages, the last one short") << 95;
+        QTest::newRow("pages, the last one full") << 40;
+    }
+    void theRecordsAreJoinedOffTheInterfaceThread() {
+        QFETCH(int, total);
+        Counted::onInterfaceThread = 0;
+        const QList<Counted> read = testsupport::await(
+            paged_list::readPages<Counted>([total](int page) { return serveCounted(total, page); }, 10, 3));
+        QCOMPARE(Counted::onInterfaceThread.load(), 0);
+        QList<int> values;
+        for (const Counted& c : read)
+            values.append(c.value);
+        QCOMPARE(values, oneTo(total));
     }
 
     void anAnswerWithoutItemsFails() {
