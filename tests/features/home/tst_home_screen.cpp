@@ -1,7 +1,9 @@
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
+#include "core/clock/clock_providers.h"
 #include "core/http/http_client_provider.h"
 #include "core/router/router.h"
+#include "core/state/consumer.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/secure_store.h"
@@ -12,6 +14,7 @@
 #include "features/cadastros/data/ajustes_repository.h"
 #include "features/financeiro/data/contas_abertas.h"
 #include "features/financeiro/data/financeiro_providers.h"
+#include "features/home/data/home_providers.h"
 #include "features/home/presentation/cards/home_aprovacoes_card.h"
 #include "features/home/presentation/cards/home_atalhos_cards.h"
 #include "features/home/presentation/cards/home_cartao_secao.h"
@@ -166,6 +169,59 @@ class TstHomeScreen : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { installShellPageBars(); }
+
+    // The dashboard's figures, worked out away from the lists they read, are the finance engine's over those
+    // lists, and a change to a list reaches them.
+    void figurasDoPainelSeguemAsListas() {
+        Harness h;
+        const std::optional<QString> barco = h.barco;
+        const std::optional<QString> todos;
+        QObject dono;
+        Consumer* olhando = nullptr;
+        olhando = new Consumer(*h.container, &dono, [&] {
+            olhando->watch(homeTotalPagarProvider(barco));
+            olhando->watch(homeTotalReceberProvider(barco));
+            olhando->watch(homeVencimentosProvider(barco));
+        });
+        olhando->rebuildNow();
+        const auto conferir = [&] {
+            const QList<ContaPagar> doBarco =
+                testsupport::await(h.container->future(contasPagarProvider(barco)));
+            const QList<ContaPagar> deTodos =
+                testsupport::await(h.container->future(contasPagarProvider(todos)));
+            const QList<ContaReceber> aReceber =
+                testsupport::await(h.container->future(contasReceberProvider(barco)));
+            const Dinheiro pagar = testsupport::await(h.container->future(homeTotalPagarProvider(barco)));
+            QCOMPARE(pagar, totalAPagarEmAberto(doBarco, barco));
+            QCOMPARE(testsupport::await(h.container->future(homeTotalReceberProvider(barco))),
+                     totalAReceberEmAberto(aReceber, barco));
+            QCOMPARE(testsupport::await(h.container->future(homeVencimentosProvider(barco))),
+                     selecionarVencimentos(deTodos, barco, h.container->read(clockProvider)()));
+        };
+        conferir();
+        const Dinheiro antes = testsupport::await(h.container->future(homeTotalPagarProvider(barco)));
+
+        // An open payable of the boat grows by 1.000 and falls due today.
+        const QString id =
+            h.scalar(
+                 QStringLiteral("SELECT id FROM contas_pagar WHERE barco_id = ? AND status = 'aberta' AND "
+                                "valor_pago = 0 ORDER BY id LIMIT 1"),
+                 {h.barco})
+                .toString();
+        QVERIFY(!id.isEmpty());
+        h.fixture.server().store().exec(
+            QStringLiteral("UPDATE contas_pagar SET valor = valor + 1000, vencimento = ? WHERE id = ?"),
+            {QDate::currentDate().toString(Qt::ISODate), id});
+        h.container->invalidate(contasPagarProvider(barco));
+        h.container->invalidate(contasPagarProvider(todos));
+        conferir();
+        const Dinheiro depois = testsupport::await(h.container->future(homeTotalPagarProvider(barco)));
+        QVERIFY2(qAbs((depois - antes).valor() - 1000) < 0.005, qPrintable(QString::number(depois.valor())));
+        const QList<LinhaVencimento> linhas =
+            testsupport::await(h.container->future(homeVencimentosProvider(barco)));
+        QVERIFY(std::any_of(linhas.cbegin(), linhas.cend(),
+                            [](const LinhaVencimento& l) { return l.dias == 0; }));
+    }
 
     // A card is built before its page is shown, in the face of no window yet (narrow). Shown, then turned
     // to the other theme, it shows the colours of the face it is in: filled again whenever that face is

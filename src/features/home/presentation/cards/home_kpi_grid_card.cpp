@@ -3,9 +3,9 @@
 #include "core/router/router.h"
 #include "core/state/provider_container.h"
 #include "design/tokens/app_typography.h"
-#include "features/financeiro/data/contas_abertas.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/home/data/home_figuras.h"
+#include "features/home/data/home_providers.h"
 #include "features/home/data/home_ultima_figura.h"
 #include "features/home/presentation/widgets/home_kpi_cell.h"
 #include "features/viagens/data/viagem_providers.h"
@@ -24,19 +24,7 @@ namespace {
 const QString kTraco = QStringLiteral("—");
 
 using IdBarco = std::optional<QString>;
-struct MarcaReceber {};
-struct MarcaPagar {};
 struct MarcaViagens {};
-
-Dinheiro totalReceberDoPainel(const QList<ContaReceber>& l, const IdBarco& barcoId) {
-    return ultimaFigura<MarcaReceber, ContaReceber, IdBarco, Dinheiro>().de(
-        l, barcoId, [&] { return totalAReceberEmAberto(l, barcoId); });
-}
-
-Dinheiro totalPagarDoPainel(const QList<ContaPagar>& l, const IdBarco& barcoId) {
-    return ultimaFigura<MarcaPagar, ContaPagar, IdBarco, Dinheiro>().de(
-        l, barcoId, [&] { return totalAPagarEmAberto(l, barcoId); });
-}
 
 int viagensEmFluxoDoPainel(const QList<Viagem>& l, const IdBarco& barcoId) {
     return ultimaFigura<MarcaViagens, Viagem, IdBarco, int>().de(l, barcoId,
@@ -134,16 +122,16 @@ HomeKpiGridCard::HomeKpiGridCard(const HomeCardContexto& contexto, QWidget* pare
         linha->addWidget(c, 1);
 
     ProviderContainer& container = *m_contexto.container;
-    m_secaoReceber = seguir<QList<ContaReceber>>(
-        m_receber, container, m_contexto, [](const IdBarco& b) { return contasReceberProvider(b); },
-        [](const QList<ContaReceber>& l, const IdBarco& b) {
-            return fmtBrlCompacto(totalReceberDoPainel(l, b), FormaCompacta::MilharesUmaCasa);
+    m_secaoReceber = seguir<Dinheiro>(
+        m_receber, container, m_contexto, [](const IdBarco& b) { return homeTotalReceberProvider(b); },
+        [](const Dinheiro& total, const IdBarco&) {
+            return fmtBrlCompacto(total, FormaCompacta::MilharesUmaCasa);
         },
         QStringLiteral("contasReceberProvider"));
-    m_secaoPagar = seguir<QList<ContaPagar>>(
-        m_pagar, container, m_contexto, [](const IdBarco& b) { return contasPagarProvider(b); },
-        [](const QList<ContaPagar>& l, const IdBarco& b) {
-            return fmtBrlCompacto(totalPagarDoPainel(l, b), FormaCompacta::MilharesUmaCasa);
+    m_secaoPagar = seguir<Dinheiro>(
+        m_pagar, container, m_contexto, [](const IdBarco& b) { return homeTotalPagarProvider(b); },
+        [](const Dinheiro& total, const IdBarco&) {
+            return fmtBrlCompacto(total, FormaCompacta::MilharesUmaCasa);
         },
         QStringLiteral("contasPagarProvider"));
     m_secaoViagens = seguir<QList<Viagem>>(

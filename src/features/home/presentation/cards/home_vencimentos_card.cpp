@@ -1,11 +1,9 @@
 #include "features/home/presentation/cards/home_vencimentos_card.h"
 
-#include "core/clock/clock_providers.h"
-#include "core/state/consumer.h"
 #include "core/state/provider_container.h"
 #include "design/tokens/app_typography.h"
 #include "features/financeiro/data/financeiro_providers.h"
-#include "features/home/data/home_ultima_figura.h"
+#include "features/home/data/home_providers.h"
 #include "features/home/presentation/cards/home_cartao_pecas.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
@@ -20,20 +18,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
-
-namespace {
-
-struct MarcaVencimentos {};
-
-// The rows depend on the clock only through its day.
-QList<LinhaVencimento> vencimentosDe(const QList<ContaPagar>& contas, const std::optional<QString>& barcoId,
-                                     const QDateTime& agora) {
-    using Chave = std::pair<std::optional<QString>, QDate>;
-    return ultimaFigura<MarcaVencimentos, ContaPagar, Chave, QList<LinhaVencimento>>().de(
-        contas, Chave(barcoId, agora.date()), [&] { return selecionarVencimentos(contas, barcoId, agora); });
-}
-
-} // namespace
 
 HomeVencimentosCard::HomeVencimentosCard(const HomeCardContexto& contexto, bool largo, QWidget* parent)
     : QWidget(parent), m_contexto(contexto), m_largo(largo) {
@@ -72,29 +56,23 @@ HomeVencimentosCard::HomeVencimentosCard(const HomeCardContexto& contexto, bool 
         if (pc)
             pc->invalidate(contasPagarProvider(todos));
     };
-    auto* secao = new AppAsyncSection<QList<ContaPagar>>(
-        *contexto.container, contasPagarProvider(todos), corpo,
-        [this](const QList<ContaPagar>& contas) { preencher(contas); }, std::move(opcoes));
-    m_secao = secao;
-    // The day counts are taken at each fill: a new day fills the card again. The section has just filled it
-    // for today, so the first watch only starts following the day: the payables are not gone through twice.
-    m_dia = new Consumer(*contexto.container, this, [this, seguindo = false]() mutable {
-        m_dia->watch(todayProvider);
-        if (m_secao && seguindo)
-            m_secao->refresh();
-        seguindo = true;
-    });
-    m_dia->rebuildNow();
-    connect(secao, &AppAsyncSectionBase::rendered, this, [this, secao](AppAsyncSectionBase::State estado) {
-        if (estado == AppAsyncSectionBase::State::Error)
-            logErroHolderHome(QStringLiteral("contasPagarProvider"), m_contexto.barcoId,
-                              secao->value().error());
-    });
+    // The rows of the boat in view at each fill (a boat change fills the card again), worked out by their
+    // holder, again on a new day.
+    m_secao = new AppAsyncMultiSection(
+        *contexto.container, corpo,
+        [this](AppAsyncSources& s) {
+            const auto& v = s.watch(homeVencimentosProvider(m_contexto.barcoId));
+            if (s.state() == AppAsyncSectionBase::State::Error)
+                logErroHolderHome(QStringLiteral("contasPagarProvider"), m_contexto.barcoId, v.error());
+            if (s.ready())
+                preencher(v.value());
+        },
+        std::move(opcoes));
 
     const HomeMolduraLista moldura = homeMolduraLista(
         largo, AppGlyph::Calendar,
         largo ? QStringLiteral("Vencimentos (7 dias)") : QStringLiteral("Próximos vencimentos (7 dias)"),
-        secao, QStringLiteral("Expandir"), AppGlyph::ChevronDown, this, [this] { alternar(); });
+        m_secao, QStringLiteral("Expandir"), AppGlyph::ChevronDown, this, [this] { alternar(); });
     m_botao = moldura.botao;
     botaoExpandir()->setObjectName(QStringLiteral("vencimentosExpandir"));
     layout->addWidget(moldura.moldura);
@@ -115,8 +93,8 @@ QString HomeVencimentosCard::textoBotao() const {
     return {};
 }
 
-void HomeVencimentosCard::preencher(const QList<ContaPagar>& contas) {
-    m_linhas = vencimentosDe(contas, m_contexto.barcoId, m_contexto.container->read(clockProvider)());
+void HomeVencimentosCard::preencher(const QList<LinhaVencimento>& linhas) {
+    m_linhas = linhas;
     mostrar();
 }
 

@@ -10,7 +10,6 @@
 class AppAsyncSectionBase;
 class AppTokenLabel;
 class AppWindowedRows;
-class Consumer;
 class QLabel;
 
 // The dashboard boat's payables due within a week and the overdue ones, the most overdue first. Narrow:
@@ -41,7 +40,7 @@ public:
     void seguirBarco(const std::optional<QString>& barcoId) override;
 
 private:
-    void preencher(const QList<ContaPagar>& contas);
+    void preencher(const QList<LinhaVencimento>& linhas);
     void mostrar();
     void alternar();
     int limite() const;
@@ -71,5 +70,4 @@ private:
     QLabel* m_vazio = nullptr;
     QWidget* m_botao = nullptr;
     AppAsyncSectionBase* m_secao = nullptr;
-    Consumer* m_dia = nullptr;
 };
