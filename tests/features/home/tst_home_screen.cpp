@@ -176,14 +176,18 @@ private Q_SLOTS:
         Harness h;
         const std::optional<QString> barco = h.barco;
         const std::optional<QString> todos;
-        QObject dono;
+        std::unique_ptr<QObject> dono;
         Consumer* olhando = nullptr;
-        olhando = new Consumer(*h.container, &dono, [&] {
-            olhando->watch(homeTotalPagarProvider(barco));
-            olhando->watch(homeTotalReceberProvider(barco));
-            olhando->watch(homeVencimentosProvider(barco));
-        });
-        olhando->rebuildNow();
+        const auto olhar = [&] {
+            dono = std::make_unique<QObject>();
+            olhando = new Consumer(*h.container, dono.get(), [&] {
+                olhando->watch(homeTotalPagarProvider(barco));
+                olhando->watch(homeTotalReceberProvider(barco));
+                olhando->watch(homeVencimentosProvider(barco));
+            });
+            olhando->rebuildNow();
+        };
+        olhar();
         const auto conferir = [&] {
             const QList<ContaPagar> doBarco =
                 testsupport::await(h.container->future(contasPagarProvider(barco)));
@@ -200,6 +204,15 @@ private Q_SLOTS:
         };
         conferir();
         const Dinheiro antes = testsupport::await(h.container->future(homeTotalPagarProvider(barco)));
+
+        // Watched again over the same lists, unchanged (the dashboard opened again), the figures are there
+        // at once: its first frame shows them, not a dash.
+        dono.reset();
+        QTRY_VERIFY(!h.container->exists(homeTotalPagarProvider(barco)));
+        olhar();
+        QVERIFY(h.container->read(homeTotalPagarProvider(barco)).hasValue());
+        QVERIFY(h.container->read(homeTotalReceberProvider(barco)).hasValue());
+        QVERIFY(h.container->read(homeVencimentosProvider(barco)).hasValue());
 
         // An open payable of the boat grows by 1.000 and falls due today.
         const QString id =

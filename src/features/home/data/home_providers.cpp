@@ -5,6 +5,7 @@
 #include "core/state/provider_container.h"
 #include "features/financeiro/data/contas_abertas.h"
 #include "features/financeiro/data/financeiro_providers.h"
+#include "features/home/data/home_ultima_figura.h"
 #include "features/viagens/data/viagem_providers.h"
 
 #include <functional>
@@ -29,42 +30,57 @@ QCoro::Task<HomeSummary> resumir(Ref ref) {
     co_return resumo;
 }
 
-// `calcular` run on the thread pool. It holds its own shared copy of the list it reads: the list's records
-// are only read there, and their texts are counted atomically.
-template <class R> QCoro::Task<R> naPiscina(std::function<R()> calcular) {
-    QFuture<R> futuro = paged_list::onPool<R>(std::move(calcular));
+// The figure of `lista` and `chave`: what it gave for that very list unchanged (a page built again over
+// lists that did not change shows its figures in its first frame), else `calcular` run on the thread pool.
+// `calcular` holds its own shared copy of the list: the records are only read there, and their texts are
+// counted atomically.
+template <class Marca, class Item, class Chave, class Valor>
+QCoro::Task<Valor> figura(QList<Item> lista, Chave chave, std::function<Valor()> calcular) {
+    if (std::optional<Valor> dada = ultimaFigura<Marca, Item, Chave, Valor>().dada(lista, chave))
+        co_return *dada;
+    QFuture<Valor> futuro = paged_list::onPool<Valor>(std::move(calcular));
     QFuture<void> pronto(futuro);
     co_await pronto;
-    co_return futuro.takeResult();
+    Valor valor = futuro.takeResult();
+    ultimaFigura<Marca, Item, Chave, Valor>().guardar(lista, chave, valor);
+    co_return valor;
 }
 
-QCoro::Task<Dinheiro> totalPagar(Ref ref, std::optional<QString> barcoId) {
+using IdBarco = std::optional<QString>;
+struct MarcaPagar {};
+struct MarcaReceber {};
+struct MarcaVencimentos {};
+
+QCoro::Task<Dinheiro> totalPagar(Ref ref, IdBarco barcoId) {
     const QList<ContaPagar> contas = co_await aguardar(ref, contasPagarProvider(barcoId));
     // Named first: g++ 12 destroys twice a lambda's captures built inside a co_await expression.
     const std::function<Dinheiro()> calcular = [contas, barcoId] {
         return totalAPagarEmAberto(contas, barcoId);
     };
-    co_return co_await naPiscina(calcular);
+    co_return co_await figura<MarcaPagar, ContaPagar, IdBarco, Dinheiro>(contas, barcoId, calcular);
 }
 
-QCoro::Task<Dinheiro> totalReceber(Ref ref, std::optional<QString> barcoId) {
+QCoro::Task<Dinheiro> totalReceber(Ref ref, IdBarco barcoId) {
     const QList<ContaReceber> contas = co_await aguardar(ref, contasReceberProvider(barcoId));
     const std::function<Dinheiro()> calcular = [contas, barcoId] {
         return totalAReceberEmAberto(contas, barcoId);
     };
-    co_return co_await naPiscina(calcular);
+    co_return co_await figura<MarcaReceber, ContaReceber, IdBarco, Dinheiro>(contas, barcoId, calcular);
 }
 
-QCoro::Task<QList<LinhaVencimento>> vencimentos(Ref ref, std::optional<QString> barcoId) {
+QCoro::Task<QList<LinhaVencimento>> vencimentos(Ref ref, IdBarco barcoId) {
     // The rows depend on the clock only through its day.
+    using Chave = std::pair<IdBarco, QDate>;
     ref.watch(todayProvider);
-    const std::optional<QString> todos;
+    const IdBarco todos;
     const QList<ContaPagar> contas = co_await aguardar(ref, contasPagarProvider(todos));
     const QDateTime agora = ref.container().read(clockProvider)();
     const std::function<QList<LinhaVencimento>()> calcular = [contas, barcoId, agora] {
         return selecionarVencimentos(contas, barcoId, agora);
     };
-    co_return co_await naPiscina(calcular);
+    const Chave chave(barcoId, agora.date());
+    co_return co_await figura<MarcaVencimentos, ContaPagar, Chave, QList<LinhaVencimento>>(contas, chave,
+                                                                                           calcular);
 }
 
 } // namespace

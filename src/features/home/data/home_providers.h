@@ -23,7 +23,8 @@ extern const FutureProvider<HomeSummary> homeSummaryProvider;
 // the interface thread only takes the finished value. Over a boat's 50,000 payables each figure took that
 // thread several milliseconds, all of them again after any change to the list. Each watches its list, so a
 // change to the list works it out again, and the list's failure is its failure. Kept only while watched: a
-// figure kept would read its list again after every change, with no dashboard to show it.
+// figure kept would keep its list watched, read again after every change with no dashboard to show it. A
+// figure built again over the very list it last went over, unchanged, gives what it gave at once.
 
 // The open balances of the payables (totalAPagarEmAberto) of that boat, or of every boat under none.
 extern const FutureProviderFamily<Dinheiro, std::optional<QString>> homeTotalPagarProvider;

@@ -23,6 +23,19 @@ public:
         return *m_valor;
     }
 
+    // What it gave for that very list, unchanged, and `chave`; none otherwise.
+    std::optional<Valor> dada(const QList<Item>& lista, const Chave& chave) const {
+        if (!m_valor || lista.isEmpty() || !lista.isSharedWith(m_lista) || !(chave == m_chave))
+            return std::nullopt;
+        return m_valor;
+    }
+    // Keeps `valor` as what `lista` and `chave` give.
+    void guardar(const QList<Item>& lista, const Chave& chave, Valor valor) {
+        m_lista = lista;
+        m_chave = chave;
+        m_valor = std::move(valor);
+    }
+
     void esquecer() { *this = UltimaFigura(); }
 
 private:
