@@ -85,14 +85,19 @@ inline constexpr qint64 kReservedAtMost = 1'000'000;
 // in page order is the one the read fails with.
 //
 // The records are gathered into one list on the thread pool, a page at a time and in page order (each step
-// awaited before the next, so one thread at a time holds the list): moved in on the interface thread, the
+// awaited before the next starts, so one thread at a time holds the list; the next page is awaited while a
+// step runs, so a step costs the read no wait of its own): moved in on the interface thread, the
 // 50,000 records of a large boat cost that thread a third of a second, mostly faulting in the fresh memory
 // they move to, and a turn of up to a hundred milliseconds where several decoded pages were taken at once.
 template <typename T>
 QCoro::Task<QList<T>> readPages(TypedFetch<T> fetch, int pageSize = kPageSize,
                                 int inFlight = kPagesInFlight) {
     auto result = std::make_shared<QList<T>>();
+    qsizetype taken = 0;  // records taken into the result so far
     bool started = false; // a page was taken into the result
+    // The step taking the last page in, still running: awaited before the next one starts (and before the
+    // end), while the next page travels meanwhile.
+    std::optional<QFuture<qsizetype>> joining;
     std::optional<qint64> total;
     // Pages asked for and not yet taken, in page order.
     std::deque<std::pair<int, QCoro::Task<TypedPage<T>>>> pending;
@@ -110,19 +115,23 @@ QCoro::Task<QList<T>> readPages(TypedFetch<T> fetch, int pageSize = kPageSize,
         const qsizetype count = read.items.size();
         if (read.total)
             total = read.total;
-        const qsizetype before = result->size();
-        const bool last = read.bare || count < pageSize || (total && before + count >= *total);
+        const bool last = read.bare || count < pageSize || (total && taken + count >= *total);
         if (!started && last) {
             // The whole list in one page: taken as it is, nothing moves.
             *result = std::move(read.items);
         } else {
+            if (joining) {
+                QFuture<void> done(*joining);
+                co_await done;
+                joining->result(); // throws what the step threw
+            }
             // Room for the whole total is made once, when the first page tells it: grown page by page, the
             // list was moved whole at every growth and held twice meanwhile.
             const qsizetype room =
                 !started && !read.bare && total && *total > count && *total <= kReservedAtMost
                     ? qsizetype(*total)
                     : 0;
-            QFuture<qsizetype> taken =
+            joining =
                 onPool<qsizetype>([result, items = std::move(read.items), room, first = !started]() mutable {
                     if (first) {
                         *result = std::move(items);
@@ -133,13 +142,16 @@ QCoro::Task<QList<T>> readPages(TypedFetch<T> fetch, int pageSize = kPageSize,
                     }
                     return result->size();
                 });
-            QFuture<void> done(taken);
-            co_await done;
-            taken.result(); // throws what the step threw
         }
+        taken += count;
         started = true;
         if (last)
             break;
+    }
+    if (joining) {
+        QFuture<void> done(*joining);
+        co_await done;
+        joining->result();
     }
     co_return std::move(*result);
 }
