@@ -6,6 +6,7 @@
 #include "domain/viagens_vendas.h"
 #include "features/acertos/data/acerto_bonus.h"
 #include "features/acertos/data/acerto_numeros.h"
+#include "features/acertos/data/acerto_regra.h"
 #include "features/cadastros/data/acerto_config.h"
 #include "server/auth.h"
 #include "server/domains.h"
@@ -251,6 +252,36 @@ QJsonObject gravarFechamento(Store& store, const QString& contaId, const QString
     return acerto;
 }
 
+qint64 centavosDe(const QJsonValue& v) {
+    return std::llround(v.toDouble() * 100.0);
+}
+
+// The owner side and the crew, and the receivers' parts of the owner side, are booked and carried on: each
+// must be the client's one split of what it divides, so the parts add up to their whole to the cent. The
+// receivers' carried balances follow the balance the client read, and are not checked here.
+void exigirDivisaoExata(const QJsonObject& body) {
+    const auto v = [&body](const char* k) { return body.value(QLatin1String(k)); };
+    const DivisaoAcerto divisao = dividirResultadoAcerto(
+        Dinheiro(v("lucro_bruto").toDouble()), v("pct_dono").toDouble(), v("pct_tripulacao").toDouble());
+    if (centavosDe(v("valor_dono_bruto")) != std::llround(divisao.dono.valor() * 100.0) ||
+        centavosDe(v("valor_tripulacao")) != std::llround(divisao.tripulacao.valor() * 100.0))
+        throw httpError(422,
+                        QStringLiteral("Os valores do dono e da tripulação não conferem com a divisão do "
+                                       "lucro bruto."));
+    const QJsonArray receptores = v("receptores_snapshot").toArray();
+    QList<double> pcts;
+    for (const QJsonValue& r : receptores)
+        pcts << r.toObject().value(QLatin1String("pct")).toDouble();
+    const Reparticao partes = repartirPorPercentuais(Dinheiro(v("valor_dono_bruto").toDouble()), pcts);
+    bool confere = centavosDe(v("valor_dono_liquido")) == std::llround(partes.resto.valor() * 100.0);
+    for (qsizetype i = 0; confere && i < receptores.size(); ++i)
+        confere = centavosDe(receptores.at(i).toObject().value(QLatin1String("parte"))) ==
+                  std::llround(partes.partes.at(i).valor() * 100.0);
+    if (!confere)
+        throw httpError(422, QStringLiteral("As partes dos receptores não conferem com a divisão do valor do "
+                                            "dono."));
+}
+
 Reply fechar(Request& req) {
     requirePermission(req, QStringLiteral("painel"), QStringLiteral("acerto-detalhe"),
                       QStringLiteral("fechar"));
@@ -319,6 +350,7 @@ Reply fechar(Request& req) {
                 422,
                 QStringLiteral("O campo %1 não confere com o DRE das viagens.").arg(QLatin1String(chave)));
     }
+    exigirDivisaoExata(body);
     const BonusMestreCalculo bonus = bonusDoFechamento(store, user.contaId, barcoId, viagens,
                                                        body.value(QLatin1String("meses_acerto")).toInt(1));
 
@@ -488,8 +520,9 @@ void historicoDemo(Store& store, const QString& conta, const QString& barco, con
             av.resultado = Dinheiro(r);
             bonusViagens.append(av);
         }
-        const double bruto = pctDono * lucro / 100;
-        const double tripulacao = pctTrip * lucro / 100;
+        const DivisaoAcerto divisao = dividirResultadoAcerto(Dinheiro(lucro), pctDono, pctTrip);
+        const double bruto = divisao.dono.valor();
+        const double tripulacao = divisao.tripulacao.valor();
         const double sobra = k % 3 == 0 ? 180.5 : k % 3 == 1 ? -240 : 0;
         // Paid out in whole cents, as every payable is.
         const double vales = ledger::centavos(tripulacao - sobra);
