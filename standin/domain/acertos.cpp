@@ -252,8 +252,10 @@ QJsonObject gravarFechamento(Store& store, const QString& contaId, const QString
     return acerto;
 }
 
-qint64 centavosDe(const QJsonValue& v) {
-    return std::llround(v.toDouble() * 100.0);
+// A figure as the split gives it: whole cents, the same cents.
+bool mesmoValor(const QJsonValue& v, Dinheiro esperado) {
+    const double c = v.toDouble() * 100.0;
+    return std::fabs(c - std::round(c)) < 1e-6 && std::llround(c) == std::llround(esperado.valor() * 100.0);
 }
 
 // The owner side and the crew, and the receivers' parts of the owner side, are booked and carried on: each
@@ -263,8 +265,8 @@ void exigirDivisaoExata(const QJsonObject& body) {
     const auto v = [&body](const char* k) { return body.value(QLatin1String(k)); };
     const DivisaoAcerto divisao = dividirResultadoAcerto(
         Dinheiro(v("lucro_bruto").toDouble()), v("pct_dono").toDouble(), v("pct_tripulacao").toDouble());
-    if (centavosDe(v("valor_dono_bruto")) != std::llround(divisao.dono.valor() * 100.0) ||
-        centavosDe(v("valor_tripulacao")) != std::llround(divisao.tripulacao.valor() * 100.0))
+    if (!mesmoValor(v("valor_dono_bruto"), divisao.dono) ||
+        !mesmoValor(v("valor_tripulacao"), divisao.tripulacao))
         throw httpError(422,
                         QStringLiteral("Os valores do dono e da tripulação não conferem com a divisão do "
                                        "lucro bruto."));
@@ -273,10 +275,9 @@ void exigirDivisaoExata(const QJsonObject& body) {
     for (const QJsonValue& r : receptores)
         pcts << r.toObject().value(QLatin1String("pct")).toDouble();
     const Reparticao partes = repartirPorPercentuais(Dinheiro(v("valor_dono_bruto").toDouble()), pcts);
-    bool confere = centavosDe(v("valor_dono_liquido")) == std::llround(partes.resto.valor() * 100.0);
+    bool confere = mesmoValor(v("valor_dono_liquido"), partes.resto);
     for (qsizetype i = 0; confere && i < receptores.size(); ++i)
-        confere = centavosDe(receptores.at(i).toObject().value(QLatin1String("parte"))) ==
-                  std::llround(partes.partes.at(i).valor() * 100.0);
+        confere = mesmoValor(receptores.at(i).toObject().value(QLatin1String("parte")), partes.partes.at(i));
     if (!confere)
         throw httpError(422, QStringLiteral("As partes dos receptores não conferem com a divisão do valor do "
                                             "dono."));

@@ -266,7 +266,8 @@ private Q_SLOTS:
     }
 
     // The stand-in splits as the client does: it keeps the client's close of random settlements, figure for
-    // figure, and refuses the same close with one cent moved between two parts that still add up.
+    // figure, and refuses the same close with one cent moved between two parts that still add up, or with
+    // the sides left in fractions of a cent.
     void theServiceKeepsTheClientsPartsAndNoOthers() {
         const quint64 s = sementeAleatoria();
         QRandomGenerator g(s);
@@ -290,6 +291,17 @@ private Q_SLOTS:
             lados.insert("valor_tripulacao", b.value("valor_tripulacao").toDouble() + centavo);
             Answer a = fechar(lados);
             QVERIFY2(a.status == 422, qPrintable(onde + QString::fromUtf8(a.body)));
+            // Each side as its percentage of the result, unrounded, as closes were sent before.
+            const double lucro = b.value("lucro_bruto").toDouble();
+            QJsonObject antigos = b;
+            antigos.insert("valor_dono_bruto", b.value("pct_dono").toDouble() * lucro / 100);
+            antigos.insert("valor_tripulacao", b.value("pct_tripulacao").toDouble() * lucro / 100);
+            const auto fracao = [](double v) { return std::fabs(v * 100 - std::round(v * 100)) > 1e-6; };
+            if (fracao(antigos.value("valor_dono_bruto").toDouble()) ||
+                fracao(antigos.value("valor_tripulacao").toDouble())) {
+                a = fechar(antigos);
+                QVERIFY2(a.status == 422, qPrintable(onde + QString::fromUtf8(a.body)));
+            }
             if (!c.receptores.isEmpty()) {
                 QJsonObject receptores = b;
                 QJsonArray rs = b.value("receptores_snapshot").toArray();
