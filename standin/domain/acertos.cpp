@@ -6,6 +6,7 @@
 #include "domain/viagens_vendas.h"
 #include "features/acertos/data/acerto_bonus.h"
 #include "features/acertos/data/acerto_numeros.h"
+#include "features/acertos/data/acerto_regra.h"
 #include "features/cadastros/data/acerto_config.h"
 #include "server/auth.h"
 #include "server/domains.h"
@@ -251,6 +252,37 @@ QJsonObject gravarFechamento(Store& store, const QString& contaId, const QString
     return acerto;
 }
 
+// A figure as the split gives it: whole cents, the same cents.
+bool mesmoValor(const QJsonValue& v, Dinheiro esperado) {
+    const double c = v.toDouble() * 100.0;
+    return std::fabs(c - std::round(c)) < 1e-6 && std::llround(c) == std::llround(esperado.valor() * 100.0);
+}
+
+// The owner side and the crew, and the receivers' parts of the owner side, are booked and carried on: each
+// must be the client's one split of what it divides, so the parts add up to their whole to the cent. The
+// receivers' carried balances follow the balance the client read, and are not checked here.
+void exigirDivisaoExata(const QJsonObject& body) {
+    const auto v = [&body](const char* k) { return body.value(QLatin1String(k)); };
+    const DivisaoAcerto divisao = dividirResultadoAcerto(
+        Dinheiro(v("lucro_bruto").toDouble()), v("pct_dono").toDouble(), v("pct_tripulacao").toDouble());
+    if (!mesmoValor(v("valor_dono_bruto"), divisao.dono) ||
+        !mesmoValor(v("valor_tripulacao"), divisao.tripulacao))
+        throw httpError(422,
+                        QStringLiteral("Os valores do dono e da tripulação não conferem com a divisão do "
+                                       "lucro bruto."));
+    const QJsonArray receptores = v("receptores_snapshot").toArray();
+    QList<double> pcts;
+    for (const QJsonValue& r : receptores)
+        pcts << r.toObject().value(QLatin1String("pct")).toDouble();
+    const Reparticao partes = repartirPorPercentuais(Dinheiro(v("valor_dono_bruto").toDouble()), pcts);
+    bool confere = mesmoValor(v("valor_dono_liquido"), partes.resto);
+    for (qsizetype i = 0; confere && i < receptores.size(); ++i)
+        confere = mesmoValor(receptores.at(i).toObject().value(QLatin1String("parte")), partes.partes.at(i));
+    if (!confere)
+        throw httpError(422, QStringLiteral("As partes dos receptores não conferem com a divisão do valor do "
+                                            "dono."));
+}
+
 Reply fechar(Request& req) {
     requirePermission(req, QStringLiteral("painel"), QStringLiteral("acerto-detalhe"),
                       QStringLiteral("fechar"));
@@ -319,6 +351,7 @@ Reply fechar(Request& req) {
                 422,
                 QStringLiteral("O campo %1 não confere com o DRE das viagens.").arg(QLatin1String(chave)));
     }
+    exigirDivisaoExata(body);
     const BonusMestreCalculo bonus = bonusDoFechamento(store, user.contaId, barcoId, viagens,
                                                        body.value(QLatin1String("meses_acerto")).toInt(1));
 
@@ -488,8 +521,9 @@ void historicoDemo(Store& store, const QString& conta, const QString& barco, con
             av.resultado = Dinheiro(r);
             bonusViagens.append(av);
         }
-        const double bruto = pctDono * lucro / 100;
-        const double tripulacao = pctTrip * lucro / 100;
+        const DivisaoAcerto divisao = dividirResultadoAcerto(Dinheiro(lucro), pctDono, pctTrip);
+        const double bruto = divisao.dono.valor();
+        const double tripulacao = divisao.tripulacao.valor();
         const double sobra = k % 3 == 0 ? 180.5 : k % 3 == 1 ? -240 : 0;
         // Paid out in whole cents, as every payable is.
         const double vales = ledger::centavos(tripulacao - sobra);

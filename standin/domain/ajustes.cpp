@@ -1,3 +1,4 @@
+#include "features/cadastros/data/acerto_config.h"
 #include "registros_crud.h"
 #include "server/auth.h"
 #include "server/domains.h"
@@ -112,6 +113,11 @@ QJsonObject checkedConfig(const QString& boat, const QJsonValue& v) {
     out.insert("receptores", checkedItems(boat, "receptores", in.value("receptores"), {"usuario", "pct"}));
     out.insert("bonusFaixas",
                checkedItems(boat, "bonusFaixas", in.value("bonusFaixas"), {"gatilho", "bonus"}));
+    // The settlements, the bonus and the yearly closing compute money from these texts: the section's own
+    // check, so what it lets through is kept and nothing else is.
+    if (const auto problema = problemaDaConfigAcerto(AcertoConfig::fromJson(out)))
+        throw validationError(boat + "." + problema->campo, problema->mensagem,
+                              QStringLiteral("value_error"));
     return out;
 }
 

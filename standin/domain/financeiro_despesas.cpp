@@ -16,6 +16,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <cmath>
+#include <optional>
 
 // The expenses of a trip, by phase ("origem"), each with the payable it creates: listed by trip (paged),
 // created once per Idempotency-Key (the router's gate), edited and deleted. An expense without a trip (a
@@ -538,6 +540,20 @@ EfeitoDaEdicao efeitoDaEdicao(const Store::Row& atual, const Campos& c, bool pod
     return mesmaSaida && !aumenta ? EfeitoDaEdicao::Mantem : EfeitoDaEdicao::VoltaAPendente;
 }
 
+// The year of the maintenance closing that counted the expense's outflow, if one did. A closed cycle's
+// total never changes afterwards, and the outflow is the expense's one payment, which follows the expense:
+// so once counted, the expense keeps the amount and the box it was counted with (a correction is a new
+// expense or movement, which the open cycle takes).
+std::optional<int> fechamentoQueContou(Store& store, const QString& contaId, const QString& id) {
+    const QVariant ano = store.scalar(
+        QStringLiteral("SELECT fechamento_ano FROM movimentos_caixa WHERE conta_id = ? AND referencia_tipo = "
+                       "'despesa' AND referencia_id = ? AND fechamento_ano IS NOT NULL LIMIT 1"),
+        {contaId, id});
+    if (!ano.isValid() || ano.isNull())
+        return std::nullopt;
+    return ano.toInt();
+}
+
 // The update keeps the expense's supplier, payment method, month and status (but as efeitoDaEdicao
 // decides); an unpaid payable follows it.
 Reply editarAvulsa(Request& req) {
@@ -559,6 +575,19 @@ Reply editarAvulsa(Request& req) {
         exigirOrigemAvulsa(c.origem);
         exigirContaSemMovimento(store, atual, QStringLiteral("alterar"));
         const EfeitoDaEdicao efeito = efeitoDaEdicao(atual, c, podeAprovar);
+        if (const auto ano = fechamentoQueContou(store, user.contaId, id)) {
+            const bool mesmaSaida =
+                efeito == EfeitoDaEdicao::Mantem &&
+                atual.value(QStringLiteral("origem")).toString() == c.origem &&
+                atual.value(QStringLiteral("barco_id")).toString() == c.barcoId &&
+                std::fabs(c.valor - atual.value(QStringLiteral("valor")).toDouble()) <= kCentavo;
+            if (!mesmaSaida)
+                throw httpError(422,
+                                QStringLiteral("Esta despesa já entrou no fechamento da manutenção de %1: "
+                                               "o valor, o barco e o caixa não podem mais ser alterados; "
+                                               "lance a correção no ciclo aberto.")
+                                    .arg(*ano));
+        }
         const auto conta = contaVinculada(store, atual);
         if (conta && efeito == EfeitoDaEdicao::VoltaAPendente) {
             // A pending expense is no debt yet: its payable comes back with the approval.
@@ -601,6 +630,11 @@ Reply excluirAvulsa(Request& req) {
     Store& store = req.store();
     store.transaction([&] {
         const Store::Row atual = carregarAvulsa(store, user.contaId, id);
+        if (const auto ano = fechamentoQueContou(store, user.contaId, id))
+            throw httpError(422,
+                            QStringLiteral("Esta despesa já entrou no fechamento da manutenção de %1 e não "
+                                           "pode ser excluída; lance a correção no ciclo aberto.")
+                                .arg(*ano));
         // The payable and the box outflow go with the expense; one with a payment or a bundle first
         // has those undone.
         exigirContaSemMovimento(store, atual, QStringLiteral("excluir"));

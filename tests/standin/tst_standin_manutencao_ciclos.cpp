@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +59,28 @@ struct Caixa {
             f.server().store(),
             {contaId, id, valor < 0 ? QStringLiteral("saida") : QStringLiteral("entrada"), std::fabs(valor),
              QStringLiteral("Teste"), data.toString(Qt::ISODate), kCaixaManutencao});
+    }
+
+    Answer como(const std::string& metodo, const QString& caminho, const QJsonObject& corpo = {}) {
+        httplib::Headers h{
+            {"Idempotency-Key", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()}};
+        return call(f.port(), metodo, "/v1" + caminho.toStdString(),
+                    metodo == "DELETE" ? QByteArray() : QJsonDocument(corpo).toJson(), token, 10000, h);
+    }
+    // A boat-level expense's fields as its sheet sends them; the administrator's is approved at once and
+    // leaves the box today.
+    QJsonObject camposDespesa(double valor, const QString& origem = kCaixaManutencao,
+                              const QString& descricao = QStringLiteral("Reparo")) {
+        return {{"barco_id", id},
+                {"categoria", "Manutenção"},
+                {"descricao", descricao},
+                {"valor", valor},
+                {"data", f.server().now().toUTC().date().toString(Qt::ISODate)},
+                {"origem", origem}};
+    }
+    QString despesa(double valor) {
+        const Answer a = como("POST", "/despesas", camposDespesa(valor));
+        return a.status == 201 ? a.object().value("id").toString() : QString();
     }
 
     QList<MovimentoCaixa> movimentos() {
@@ -205,7 +228,57 @@ private Q_SLOTS:
         QCOMPARE(server.store().scalar(marcas).toString(), antes);
     }
 
-    // Random histories of movements (any date from three years back to next year), closings of the years the
+    void aCountedExpenseKeepsItsClosedCycle_data() {
+        QTest::addColumn<QString>("metodo");
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("origem");
+        QTest::addColumn<int>("status");
+        QTest::newRow("raised") << "PUT" << 900.0 << QString(kCaixaManutencao) << 422;
+        QTest::newRow("lowered") << "PUT" << 100.0 << QString(kCaixaManutencao) << 422;
+        QTest::newRow("a cent less") << "PUT" << 399.99 << QString(kCaixaManutencao) << 422;
+        QTest::newRow("moved to another box") << "PUT" << 400.0 << QStringLiteral("caixa_13") << 422;
+        QTest::newRow("made a crew advance") << "PUT" << 400.0 << QStringLiteral("vale_tripulacao") << 422;
+        QTest::newRow("deleted") << "DELETE" << 0.0 << QString() << 422;
+        QTest::newRow("only its wording") << "PUT" << 400.0 << QString(kCaixaManutencao) << 200;
+    }
+    // An approved expense whose outflow a closing counted keeps that closed cycle as it was: its amount,
+    // box and existence no longer change; its wording still may.
+    void aCountedExpenseKeepsItsClosedCycle() {
+        QFETCH(QString, metodo);
+        QFETCH(double, valor);
+        QFETCH(QString, origem);
+        QFETCH(int, status);
+        Caixa b;
+        const int ano = b.anoAtual();
+        const QString despesa = b.despesa(400);
+        QVERIFY(!despesa.isEmpty());
+        QCOMPARE(b.saldoDoCiclo(ano), -400.0);
+        QCOMPARE(b.fechar(b.corpo(ano, -400)).status, 201);
+
+        const Answer a = metodo == "DELETE"
+                             ? b.como("DELETE", "/despesas/" + despesa + "/manual")
+                             : b.como("PUT", "/despesas/" + despesa + "/manual",
+                                      b.camposDespesa(valor, origem, QStringLiteral("Reparo do guincho")));
+        QVERIFY2(a.status == status, a.body.constData());
+        if (status == 422)
+            QCOMPARE(
+                a.object().value("message").toString(),
+                metodo == "DELETE"
+                    ? QStringLiteral("Esta despesa já entrou no fechamento da manutenção de %1 e não pode "
+                                     "ser excluída; lance a correção no ciclo aberto.")
+                          .arg(ano)
+                    : QStringLiteral("Esta despesa já entrou no fechamento da manutenção de %1: o valor, o "
+                                     "barco e o caixa não podem mais ser alterados; lance a correção no "
+                                     "ciclo aberto.")
+                          .arg(ano));
+        QCOMPARE(invarianteQuebrada(b), QString());
+        b.proximoAno();
+        // The −400 closed is carried whole (a debt), and nothing of the expense comes back into the next cycle.
+        QCOMPARE(b.saldoDoCiclo(ano + 1), -400.0);
+    }
+
+    // Random histories of movements (any date from three years back to next year), approved maintenance
+    // expenses edited and deleted before and after the closings that count them, closings of the years the
     // service allows, with the figures the card sends (and a cent off first), and the clock moving into next
     // year: after every step each movement is in exactly one cycle. MANUT_SEED reruns one history.
     void randomHistoriesKeepOneCyclePerMovement() {
@@ -214,12 +287,54 @@ private Q_SLOTS:
                                     : QRandomGenerator::global()->generate64();
         QRandomGenerator g(semente);
         Caixa b;
-        int ultimo = 0; // the newest closing's year
-        for (int passo = 0; passo < 60; ++passo) {
+        int ultimo = 0;                 // the newest closing's year
+        QMap<QString, double> despesas; // the approved maintenance expenses not deleted, by id: their amounts
+        for (int passo = 0; passo < 80; ++passo) {
             const int ano = b.anoAtual();
-            const int acao = g.bounded(10);
+            const int acao = g.bounded(14);
             QString feito;
-            if (acao < 6) {
+            if (acao >= 10 && (acao == 10 || despesas.isEmpty())) {
+                const double valor = (1 + g.bounded(300000)) / 100.0;
+                const QString id = b.despesa(valor);
+                QVERIFY2(!id.isEmpty(),
+                         qPrintable(QStringLiteral("semente %1, passo %2: despesa de %3 recusada")
+                                        .arg(semente)
+                                        .arg(passo)
+                                        .arg(valor)));
+                despesas.insert(id, valor);
+                feito = QStringLiteral("despesa %1 de %2").arg(id).arg(valor);
+            } else if (acao >= 10) {
+                // An edit of the amount (now and then to the same one), or a delete, of any expense so far:
+                // refused exactly when a closing counted its outflow and the change would touch that cycle.
+                const QString id = despesas.keys().at(g.bounded(int(despesas.size())));
+                bool contada = false;
+                for (const MovimentoCaixa& m : b.movimentos())
+                    contada = contada || (m.referenciaId == id && m.fechamentoAno.has_value());
+                Answer a;
+                bool mexe = true;
+                if (acao == 13) {
+                    a = b.como("DELETE", "/despesas/" + id + "/manual");
+                    if (a.status == 204)
+                        despesas.remove(id);
+                    feito = QStringLiteral("exclusão de %1: %2").arg(id).arg(a.status);
+                } else {
+                    const double valor =
+                        g.bounded(3) == 0 ? despesas.value(id) : (1 + g.bounded(300000)) / 100.0;
+                    mexe = cents(valor) != cents(despesas.value(id));
+                    a = b.como("PUT", "/despesas/" + id + "/manual", b.camposDespesa(valor));
+                    if (a.status == 200)
+                        despesas.insert(id, valor);
+                    feito = QStringLiteral("despesa %1 para %2: %3").arg(id).arg(valor).arg(a.status);
+                }
+                const bool recusada = a.status == 422 && a.object().value("message").toString().contains(
+                                                             "fechamento da manutenção");
+                QVERIFY2(contada && mexe ? recusada : a.status == 200 || a.status == 204,
+                         qPrintable(QStringLiteral("semente %1, passo %2 (%3, %4): %5")
+                                        .arg(semente)
+                                        .arg(passo)
+                                        .arg(feito, contada ? "contada" : "não contada",
+                                             QString::fromUtf8(a.body))));
+            } else if (acao < 6) {
                 const QDate data(ano - 3 + g.bounded(5), 1 + g.bounded(12), 1 + g.bounded(28));
                 const double valor = (g.bounded(2) ? 1 : -1) * (1 + g.bounded(500000)) / 100.0;
                 b.movimento(data, valor);

@@ -134,6 +134,46 @@ private Q_SLOTS:
               R"({"nome": "X", "usuario": "novo-x", "senha": "s3nha", "papel": "abc"})");
         linha("user, unknown role on update", "PUT", "/usuarios/{usuario}", "/usuarios",
               R"({"papel": "abc"})");
+        // Settlement settings: percentages from 0 to 100 (the two sides adding to 100), amounts as the
+        // ledger's, a band's extra shares as a crew member's.
+        const auto config = [&linha](const char* nome, const char* campos, int status = 422) {
+            const QByteArray corpo = QByteArray(R"({"{barco}": {"viagens": "3", )") + campos + "}}";
+            linha(nome, "PUT", "/ajustes/acerto-config", "/ajustes/acerto-config", corpo.constData(), status);
+        };
+        config("settlement settings, owner side above 100", R"("pctDono": "150", "pctTrip": "-50")");
+        config("settlement settings, sides adding to 110", R"("pctDono": "60", "pctTrip": "50")");
+        config("settlement settings, sides adding to 99,99", R"("pctDono": "60", "pctTrip": "39,99")");
+        config("settlement settings, a side that is no number", R"("pctDono": "abc")");
+        config("settlement settings, a side of three decimals",
+               R"("pctDono": "33,333", "pctTrip": "66,667")");
+        config("settlement settings, a huge receiver", R"("receptores": [{"usuario": "X", "pct": "1e308"}])");
+        config("settlement settings, a negative receiver",
+               R"("receptores": [{"usuario": "X", "pct": "-10"}])");
+        config("settlement settings, negative next-year share", R"("manutPctNovoCaixa": "-10")");
+        config("settlement settings, master above 100", R"("manutPctMestre": "100,5")");
+        config("settlement settings, negative monthly goal", R"("bonusMeta": "R$ -1.000,00")");
+        config("settlement settings, huge yearly goal", R"("decimoMeta": "1e308")");
+        config("settlement settings, yearly goal of 13 digits", R"("decimoMeta": "R$ 1.000.000.000.000,00")");
+        config("settlement settings, goal of a fraction of a cent", R"("decimoMeta": "12,345")");
+        config("settlement settings, negative band trigger",
+               R"("bonusMetrica": "valor", "bonusFaixas": [{"gatilho": "R$ -5,00", "bonus": "1"}])");
+        config("settlement settings, band trigger above 100 % of the goal",
+               R"("bonusMetrica": "meta", "bonusFaixas": [{"gatilho": "150", "bonus": "1"}])");
+        config("settlement settings, negative band shares",
+               R"("bonusFaixas": [{"gatilho": "R$ 5.000,00", "bonus": "-1,5"}])");
+        config("settlement settings, huge band shares",
+               R"("bonusFaixas": [{"gatilho": "R$ 5.000,00", "bonus": "1e308"}])");
+        config("settlement settings as the section writes them",
+               R"("pctDono": "12,5", "pctTrip": "87,5", "receptores": [{"usuario": "X", "pct": "33,33"}],
+               "bonusMetrica": "meta", "bonusMeta": "R$ 80.000,00",
+               "bonusFaixas": [{"gatilho": "100", "bonus": "1,5"}], "decimoMeta": "R$ 200.000,00",
+               "manutPctNovoCaixa": "30", "manutPctDistribuicao": "70", "manutPctMestre": "0",
+               "manutPctDono": "100")",
+               200);
+        config("settlement settings, values left empty",
+               R"("pctDono": "", "pctTrip": "", "receptores": [{"usuario": "X", "pct": ""}], "bonusMeta": "",
+               "decimoMeta": "", "manutPctNovoCaixa": "")",
+               200);
 
         // What the screens send is kept.
         linha("fisherman, shares and salary", "POST", "/pescadores", "", R"({"nome": "X", "partes": 1.5,

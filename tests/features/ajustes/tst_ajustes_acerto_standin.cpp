@@ -88,6 +88,22 @@ private Q_SLOTS:
         QTRY_COMPARE(texto(s.get(), "viagens"), antes);
     }
 
+    // The money mask holds at most 12 integer digits, but lets a zero through, which the service refuses as
+    // it refuses a zero salary: the section says so without sending, and shows the stored goal again.
+    void anAmountTheServiceRefusesIsNotSent() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("acertos");
+        QTRY_VERIFY(achar<QLineEdit>(s.get(), "decimoMeta"));
+        const QString antes = texto(s.get(), "decimoMeta");
+        QVERIFY(!antes.isEmpty());
+        digitar(s.get(), "decimoMeta", "0");
+        QTRY_COMPARE(h.mensagem(), QString("A meta anual da parte do dono deve ser maior que zero."));
+        QTRY_COMPARE(texto(s.get(), "decimoMeta"), antes);
+        QTest::qWait(50);
+        QCOMPARE(corposPut(h).size(), 0);
+    }
+
     void receiversSumIsOnlyWarnedAbout() {
         Harness h;
         auto s = h.openLoaded();

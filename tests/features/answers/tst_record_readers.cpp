@@ -476,7 +476,7 @@ private Q_SLOTS:
                                                    "valorTripulacao=596891",
                                                    "totalVales=578841",
                                                    "saldoTripulacao=18050",
-                                                   "saldoTripulacaoAnterior=-71402"};
+                                                   "saldoTripulacaoAnterior=-71400"};
         QTest::newRow("crew settlement") << "acertos_tripulacao" << Leitor([](const QJsonDocument& d) {
             const AcertoTripulacaoPersistido a = AcertoTripulacaoPersistido::fromJson(primeiro(d));
             return Campos()("id", a.id)("valorTripulacao", cents(a.valorTripulacao))(
@@ -489,7 +489,7 @@ private Q_SLOTS:
                                                         "valorTripulacao=596891",
                                                         "totalVales=578841",
                                                         "saldoTripulacao=18050",
-                                                        "saldoTripulacaoAnterior=-71402",
+                                                        "saldoTripulacaoAnterior=-71400",
                                                         "pctTripulacao=45"};
         QTest::newRow("owner settlement") << "acertos_dono" << Leitor([](const QJsonDocument& d) {
             const AcertoDonoPersistido a = AcertoDonoPersistido::fromJson(primeiro(d));
@@ -529,8 +529,8 @@ private Q_SLOTS:
                })
             << QStringList{"fornecedorNome=(Sem fornecedor)",
                            "categoria=Caixa 13º",
-                           "valorTotal=30400167",
-                           "valorPago=29837092",
+                           "valorTotal=30400162",
+                           "valorPago=29837087",
                            "valorAberto=563075",
                            "qtdContasPagas=38",
                            "qtdContasAbertas=2"};

@@ -282,6 +282,10 @@ private Q_SLOTS:
         const double lucro = 5000 + 5000.25;
         const double bruto = 60 * lucro / 100;
         const double tripulacao = 40 * lucro / 100;
+        // Ana's 25 % of 6.000,15 is 1.500,0375: in whole cents 1.500,04 (the larger remainder), the owner
+        // keeping 4.500,11, so the two add up to the gross share.
+        const double parteAna = 1500.04;
+        const double liquido = 4500.11;
         QCOMPARE(f2.value("totalReceitas").toDouble(), 12000 + 9000.5);
         QCOMPARE(f2.value("totalDespesas").toDouble(), 7000 + 4000.25);
         QCOMPARE(f2.value("lucro").toDouble(), lucro);
@@ -290,7 +294,7 @@ private Q_SLOTS:
         QCOMPARE(f2.value("totalVales").toDouble(), 500.0);
         QCOMPARE(f2.value("saldoTripulacao").toDouble(), tripulacao - 500);
         QCOMPARE(f2.value("totalRetiradas").toDouble(), 700.0);
-        QCOMPARE(f2.value("valorDonoLiquido").toDouble(), bruto - bruto * 25 / 100);
+        QCOMPARE(f2.value("valorDonoLiquido").toDouble(), liquido);
         QCOMPARE(f2.value("podeFechar").toBool(), true);
 
         const QJsonObject corpo = a2.value("fecharPayload").toObject();
@@ -299,10 +303,10 @@ private Q_SLOTS:
         QCOMPARE(corpo.value("data_inicio").toString(), QStringLiteral("2025-01-26"));
         QCOMPARE(corpo.value("saldo_tripulacao").toDouble(), tripulacao - 500); // without the −200 carried in
         const QJsonObject ana = corpo.value("receptores_snapshot").toArray().at(0).toObject();
-        QCOMPARE(ana.value("parte").toDouble(), bruto * 25 / 100);
+        QCOMPARE(ana.value("parte").toDouble(), parteAna);
         QCOMPARE(ana.value("total_vales").toDouble(), 200.0);
         QCOMPARE(ana.value("saldo_anterior").toDouble(), 2850.0 * 25 / 100);
-        QCOMPARE(ana.value("valor").toDouble(), bruto * 25 / 100 - 200 + 712.5);
+        QCOMPARE(ana.value("valor").toDouble(), parteAna - 200 + 712.5);
         QCOMPARE(corpo.value("retiradas_dono_snapshot").toArray().size(), 1);
         QJsonObject tripulantes;
         for (const QJsonValue& p : corpo.value("pescadores_snapshot").toArray())
@@ -356,11 +360,10 @@ private Q_SLOTS:
         QCOMPARE(fechadoAgora.value("status").toString(), QStringLiteral("fechado"));
         QCOMPARE(fechadoAgora.value("acertoPersistidoId").toString(), r.value("id").toString());
         QCOMPARE(fechadoAgora.value("bonusMestreValor").toDouble(), tripulacao / 4.5);
-        QCOMPARE(fechadoAgora.value("figuras").toObject().value("valorDonoLiquido").toDouble(),
-                 bruto - bruto * 25 / 100);
+        QCOMPARE(fechadoAgora.value("figuras").toObject().value("valorDonoLiquido").toDouble(), liquido);
         const QJsonObject proximo = acertoComViagem(b, 5);
         QCOMPARE(proximo.value("saldoTripulacaoAnterior").toDouble(), tripulacao - 500 - 200);
-        QCOMPARE(proximo.value("saldoDonoAnterior").toDouble(), (bruto - bruto * 25 / 100) - 700 + 2850);
+        QCOMPARE(proximo.value("saldoDonoAnterior").toDouble(), liquido - 700 + 2850);
 
         // The same close again is refused: its trips are settled now.
         QCOMPARE(call(s_.porta, "POST", "/v1/acertos/fechar", json(corpo), token).status, 422);

@@ -51,6 +51,22 @@ QStringList inserirViagens(standin::Store& store, const BarcoTeste& b, int prime
     return ids;
 }
 
+// The one receiver who takes what the owner's net leaves of the gross share (none when it leaves nothing),
+// at the whole percentage that splits it so.
+QJsonArray receptor(double bruto, double liquido) {
+    if (bruto - liquido < 0.005)
+        return {};
+    return {QJsonObject{{"usuario", "Sócio"},
+                        {"perfil", "Receptor"},
+                        {"pct", (bruto - liquido) * 100 / bruto},
+                        {"parte", bruto - liquido},
+                        {"total_vales", 0.0},
+                        {"saldo_anterior", 0.0},
+                        {"valor", bruto - liquido},
+                        {"vales", QJsonArray()}}};
+}
+
+// A close of `ids` with 300 of profit split 50 % / 50 %, the owner keeping `liquido` of its 150.
 QJsonObject corpo(const BarcoTeste& b, const QStringList& ids, double saldoTrip, double liquido,
                   double retiradas) {
     QJsonArray viagens, idsJson;
@@ -79,7 +95,7 @@ QJsonObject corpo(const BarcoTeste& b, const QStringList& ids, double saldoTrip,
             {"saldo_tripulacao", saldoTrip},
             {"viagens_snapshot", viagens},
             {"pescadores_snapshot", QJsonArray()},
-            {"receptores_snapshot", QJsonArray()},
+            {"receptores_snapshot", receptor(150, liquido)},
             {"vales_snapshot", QJsonArray()},
             {"retiradas_dono_snapshot",
              QJsonArray{QJsonObject{{"descricao", "R"}, {"data", "2025-03-02"}, {"valor", retiradas}}}}};
@@ -92,6 +108,9 @@ QJsonObject corpoDe(const BarcoTeste& b, const QStringList& ids) {
     c.insert(QStringLiteral("total_receitas"), 300.0 * n);
     c.insert(QStringLiteral("total_despesas"), 200.0 * n);
     c.insert(QStringLiteral("lucro_bruto"), 100.0 * n);
+    c.insert(QStringLiteral("valor_dono_bruto"), 50.0 * n);
+    c.insert(QStringLiteral("valor_tripulacao"), 50.0 * n);
+    c.insert(QStringLiteral("receptores_snapshot"), receptor(50.0 * n, 0));
     return c;
 }
 
@@ -293,7 +312,7 @@ private Q_SLOTS:
         QCOMPARE(int(posts.size()), 1);
 
         const AcertoPersistido a2 = testsupport::await(
-            repo.fecharAcerto(JsonOrdenado::de(corpo(b, segundas, 10, 200, 0)), IdempotencyKey::generate()));
+            repo.fecharAcerto(JsonOrdenado::de(corpo(b, segundas, 10, 150, 0)), IdempotencyKey::generate()));
         QCOMPARE(a2.numero, 2);
         QCOMPARE(a2.saldoTripulacaoAnterior, -40.5); // -40.5 + 0
         QCOMPARE(a2.saldoDonoAnterior, 115.0);       // 135 − 20 + 0
@@ -488,6 +507,9 @@ private Q_SLOTS:
         QJsonObject c = corpo(b, inserirViagens(store, b, 1, 3), 0, 0, 0);
         c.insert(QStringLiteral("lucro_bruto"), 300.01);
         c.insert(QStringLiteral("total_despesas"), 599.99);
+        // The sides split what was sent, the odd cent the owner's (the tie goes to the first part).
+        c.insert(QStringLiteral("valor_dono_bruto"), 150.01);
+        c.insert(QStringLiteral("receptores_snapshot"), receptor(150.01, 0));
         HttpAcertosRepository repo(s.http);
         QCOMPARE(
             testsupport::await(repo.fecharAcerto(JsonOrdenado::de(c), IdempotencyKey::generate())).numero, 1);

@@ -620,10 +620,11 @@ private Q_SLOTS:
                                 {"total_receitas", 16333.43},
                                 {"total_despesas", 5000.05},
                                 {"lucro_bruto", 11333.38},
-                                {"valor_dono_bruto", 0.0},
+                                // 60 % / 40 % of the profit in whole cents, as every close splits it.
+                                {"valor_dono_bruto", 6800.03},
                                 {"total_retiradas_dono", 0.0},
-                                {"valor_dono_liquido", 0.0},
-                                {"valor_tripulacao", 0.0},
+                                {"valor_dono_liquido", 6800.03},
+                                {"valor_tripulacao", 4533.35},
                                 {"total_vales", 0.0},
                                 {"saldo_tripulacao", 0.0}};
         testsupport::await(

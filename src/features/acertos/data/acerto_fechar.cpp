@@ -230,7 +230,10 @@ JsonOrdenado corpoFecharAcerto(const Acerto& a, const QString& barcoId, const Ac
     }
 
     JsonOrdenado receptores = JsonOrdenado::lista();
-    for (const AcertoReceptorCalculado& r : f.receptores) {
+    const QList<Dinheiro> partes = repartirEntreReceptores(f.valorDonoBruto, f.receptores).partes;
+    const QList<Dinheiro> saldos = repartirEntreReceptores(a.saldoDonoAnterior, f.receptores).partes;
+    for (qsizetype i = 0; i < f.receptores.size(); ++i) {
+        const AcertoReceptorCalculado& r = f.receptores.at(i);
         const QList<AcertoVale> vales =
             f.regra.descontarValesIndividual
                 ? valesReceptorDoPeriodo(f.contas, barcoId, a.dataInicio, a.dataFim, r.usuario)
@@ -241,8 +244,8 @@ JsonOrdenado corpoFecharAcerto(const Acerto& a, const QString& barcoId, const Ac
             totalVales += v.valor;
             valesJson.append(vale(v));
         }
-        const Dinheiro parte = f.valorDonoBruto * r.pct / 100;
-        const Dinheiro saldoAnterior = semResiduoAcerto(a.saldoDonoAnterior * r.pct / 100);
+        const Dinheiro parte = partes.at(i);
+        const Dinheiro saldoAnterior = saldos.at(i);
         JsonOrdenado o = JsonOrdenado::objeto();
         o.add("usuario", JsonOrdenado::texto(r.usuario));
         o.add("perfil", JsonOrdenado::texto(r.perfil));

@@ -20,13 +20,14 @@ AcertoFiguras figurasAcerto(const AcertoLeitor& leitor, const Acerto& acerto, co
     f.usaSnapshotDono = fechado && (acerto.acertoDonoId || acerto.acertoPersistidoId);
     f.usaSnapshotTripulacao = fechado && (acerto.acertoTripulacaoId || acerto.acertoPersistidoId);
 
+    // Both sides are booked and carried: the result split in whole cents that add up to it.
+    const DivisaoAcerto divisao = dividirResultadoAcerto(f.lucro, f.regra.pctDono, f.regra.pctTripulacao);
     f.pctDono = f.usaSnapshotDono ? acerto.pctDonoSnapshot : f.regra.pctDono;
-    f.valorDonoBruto = f.usaSnapshotDono ? acerto.valorDonoBrutoSnapshot : f.regra.pctDono * f.lucro / 100;
+    f.valorDonoBruto = f.usaSnapshotDono ? acerto.valorDonoBrutoSnapshot : divisao.dono;
     f.pctTripulacao = f.usaSnapshotTripulacao && acerto.pctTripulacaoSnapshot > 0
                           ? acerto.pctTripulacaoSnapshot
                           : f.regra.pctTripulacao;
-    f.valorTripulacao =
-        f.usaSnapshotTripulacao ? acerto.valorTripulacaoSnapshot : f.regra.pctTripulacao * f.lucro / 100;
+    f.valorTripulacao = f.usaSnapshotTripulacao ? acerto.valorTripulacaoSnapshot : divisao.tripulacao;
     if (f.usaSnapshotTripulacao) {
         f.totalVales = acerto.totalValesSnapshot;
     } else {
@@ -50,10 +51,8 @@ AcertoFiguras figurasAcerto(const AcertoLeitor& leitor, const Acerto& acerto, co
     if (f.usaSnapshotDono) {
         f.valorDonoLiquido = acerto.valorDonoLiquidoSnapshot;
     } else {
-        Dinheiro partes;
-        for (const AcertoReceptorCalculado& r : f.receptores)
-            partes += f.valorDonoBruto * r.pct / 100;
-        f.valorDonoLiquido = f.valorDonoBruto - partes;
+        // What the receivers' parts leave of the gross share, so the parts and the owner's net add up to it.
+        f.valorDonoLiquido = repartirEntreReceptores(f.valorDonoBruto, f.receptores).resto;
     }
     f.valorDonoLiquido = semResiduoAcerto(f.valorDonoLiquido);
     f.saldoTripulacao = semResiduoAcerto(f.saldoTripulacao);

@@ -50,7 +50,7 @@ Dinheiro baseResultado(const Acerto& a) {
 Dinheiro saldoTripulacaoFinalCalculado(const Acerto& a, const AcertoRegraCalculada& regra) {
     if (a.pctTripulacaoSnapshot > 0)
         return a.saldoTripulacaoSnapshot + a.saldoTripulacaoAnterior;
-    Dinheiro valor = baseResultado(a) * regra.pctTripulacao / 100;
+    Dinheiro valor = dividirResultadoAcerto(baseResultado(a), regra.pctDono, regra.pctTripulacao).tripulacao;
     if (regra.descontarVales) {
         Dinheiro vales;
         for (const AcertoVale& v : a.vales)
@@ -64,8 +64,8 @@ Dinheiro saldoTripulacaoFinalCalculado(const Acerto& a, const AcertoRegraCalcula
 Dinheiro saldoDonoFinalCalculado(const Acerto& a, const AcertoRegraCalculada& regra) {
     if (a.pctDonoSnapshot > 0)
         return a.valorDonoLiquidoSnapshot - a.totalRetiradasDonoSnapshot + a.saldoDonoAnterior;
-    const Dinheiro bruto = baseResultado(a) * regra.pctDono / 100;
-    const Dinheiro liquido = bruto - bruto * regra.pctReceptores / 100;
+    const Dinheiro bruto = dividirResultadoAcerto(baseResultado(a), regra.pctDono, regra.pctTripulacao).dono;
+    const Dinheiro liquido = repartirPorPercentuais(bruto, {regra.pctReceptores}).resto;
     return liquido + a.saldoDonoAnterior;
 }
 

@@ -79,20 +79,23 @@ AcertoPdfData AcertoPdfData::fromAcertoAberto(const Acerto& acerto, const Acerto
     d.qtdViagens = int(d.viagens.size());
     d.pescadores = (pescadoresAcertoSnapshot(acerto.viagens, pctTrip));
 
-    for (const AcertoReceptorCalculado& r : p.receptores) {
+    const QList<Dinheiro> partes = repartirEntreReceptores(p.valorDonoBruto, p.receptores).partes;
+    const QList<Dinheiro> saldos = repartirEntreReceptores(acerto.saldoDonoAnterior, p.receptores).partes;
+    for (qsizetype i = 0; i < p.receptores.size(); ++i) {
+        const AcertoReceptorCalculado& r = p.receptores.at(i);
         const QList<AcertoVale> vales =
             p.regra.descontarValesIndividual
                 ? valesReceptorDoPeriodo(p.contas, p.barcoId, acerto.dataInicio, acerto.dataFim, r.usuario)
                 : QList<AcertoVale>{};
         const double pct = r.pct;
-        const Dinheiro parte = p.valorDonoBruto * pct / 100;
+        const Dinheiro parte = partes.at(i);
         Dinheiro totalVales;
         QJsonArray valesMapa;
         for (const AcertoVale& v : vales) {
             totalVales += v.valor;
             valesMapa.append(valeMapa(v));
         }
-        const Dinheiro saldoAnterior = semResiduoAcerto(acerto.saldoDonoAnterior * pct / 100);
+        const Dinheiro saldoAnterior = saldos.at(i);
         d.receptores.append(
             {{QStringLiteral("usuario"), r.usuario},
              {QStringLiteral("perfil"), r.perfil},

@@ -50,3 +50,15 @@ QList<AcertoReceptorCalculado> receptoresAcertoCalculados(const AcertoConfigMap&
                                                           const QString& barcoNome) {
     return receptoresAcertoDeConfig(acertoConfigDoBarco(configs, barcoNome));
 }
+
+DivisaoAcerto dividirResultadoAcerto(Dinheiro resultado, double pctDono, double pctTripulacao) {
+    const QList<Dinheiro> partes = repartirEmProporcao(resultado, {pctDono, pctTripulacao});
+    return {partes.at(0), partes.at(1)};
+}
+
+Reparticao repartirEntreReceptores(Dinheiro valor, const QList<AcertoReceptorCalculado>& receptores) {
+    QList<double> pcts;
+    for (const AcertoReceptorCalculado& r : receptores)
+        pcts << double(r.pct);
+    return repartirPorPercentuais(valor, pcts);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/cadastros/data/acerto_config.h"
+#include "shared/utils/reparticao.h"
 
 #include <QList>
 #include <QString>
@@ -31,3 +32,17 @@ struct AcertoReceptorCalculado {
 QList<AcertoReceptorCalculado> receptoresAcertoDeConfig(const AcertoConfig& config);
 QList<AcertoReceptorCalculado> receptoresAcertoCalculados(const AcertoConfigMap& configs,
                                                           const QString& barcoNome);
+
+// The settlement's result split between the owner side and the crew in whole cents that add up to it, in
+// proportion to the two percentages (which the rule keeps adding to 100): both sides are booked and carried,
+// so neither may lose or invent a cent.
+struct DivisaoAcerto {
+    Dinheiro dono;
+    Dinheiro tripulacao;
+};
+DivisaoAcerto dividirResultadoAcerto(Dinheiro resultado, double pctDono, double pctTripulacao);
+
+// An owner amount (the gross share, or the owner's balance carried in) split among the receivers at their
+// percentages, in their order, in whole cents: the parts and the rest add up to the amount, so the receivers
+// take all of it when they add to 100 %, and what they do not cover (the rest) stays the owner's.
+Reparticao repartirEntreReceptores(Dinheiro valor, const QList<AcertoReceptorCalculado>& receptores);

@@ -58,10 +58,15 @@ AcertoReceptorConta contaReceptorAcerto(const Acerto& a, const AcertoFiguras& f,
     c.receptor = r;
     if (f.regra.descontarValesIndividual)
         c.vales = valesReceptorDoPeriodo(f.contas, barcoId, a.dataInicio, a.dataFim, r.usuario);
-    c.parte = f.valorDonoBruto * r.pct / 100.0;
+    // The receiver's place among the settlement's receivers (the first of its name and share), so the screen
+    // shows the parts the close books; one not among them is split alone.
+    const qsizetype i = f.receptores.indexOf(r);
+    const QList<AcertoReceptorCalculado> receptores = i >= 0 ? f.receptores : QList{r};
+    const qsizetype k = i >= 0 ? i : 0;
+    c.parte = repartirEntreReceptores(f.valorDonoBruto, receptores).partes.at(k);
     for (const AcertoVale& v : c.vales)
         c.totalVales += v.valor;
-    c.saldoAnterior = semResiduoAcerto(a.saldoDonoAnterior * r.pct / 100.0);
+    c.saldoAnterior = repartirEntreReceptores(a.saldoDonoAnterior, receptores).partes.at(k);
     c.saldo = semResiduoAcerto(c.parte - c.totalVales + c.saldoAnterior);
     return c;
 }

@@ -53,6 +53,12 @@ void AcertoPagina::salvarAcertoConfig(const QString& barco, const AcertoConfig& 
         m_ctx.mostrarErro(QStringLiteral("Erro ao carregar configuração de acerto"));
         return;
     }
+    if (const auto problema = problemaDaConfigAcerto(config)) {
+        // Refused before sending, as the service would refuse it: the page goes back to the stored record.
+        render();
+        m_ctx.mostrarErro(problema->mensagem);
+        return;
+    }
     if (!enviando())
         m_envio->gravado = m_dados.acertoConfigs;
     AcertoConfigMap novo = m_dados.acertoConfigs;

@@ -1,10 +1,14 @@
 #include "features/cadastros/data/acerto_config.h"
 
 #include "core/json/json_fields.h"
+#include "core/numeros/numero_texto.h"
 #include "features/barcos/data/barco.h"
+#include "features/cadastros/data/decimal_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <cmath>
+#include <utility>
 
 using namespace jsonfields;
 
@@ -156,4 +160,78 @@ AcertoConfigMap acertoConfigPayloadPorBarcoId(const AcertoConfigMap& porNome, co
         out.insert(barcoIdPorNome(barcos, nome).value_or(nome), porNome.values().at(i));
     }
     return out;
+}
+
+namespace {
+
+std::optional<double> lerPercentualConfig(const QString& texto) {
+    using namespace numtexto;
+    return finito(lerC(virgulaComoPonto(texto.trimmed())));
+}
+
+// `rotulo` leads the message, as the registers' amounts do.
+QString problemaDoPercentual(const QString& texto, const QString& rotulo) {
+    if (texto.trimmed().isEmpty())
+        return {};
+    const std::optional<double> v = lerPercentualConfig(texto);
+    if (!v || *v < 0 || *v > 100)
+        return rotulo + QStringLiteral(" deve ser um número de 0 a 100.");
+    if (std::round(*v * 100.0) / 100.0 != *v)
+        return rotulo + QStringLiteral(" deve ter no máximo duas casas decimais.");
+    return {};
+}
+
+} // namespace
+
+std::optional<ProblemaConfigAcerto> problemaDaConfigAcerto(const AcertoConfig& c) {
+    const auto achado = [](const char* campo,
+                           const QString& mensagem) -> std::optional<ProblemaConfigAcerto> {
+        if (mensagem.isEmpty())
+            return std::nullopt;
+        return ProblemaConfigAcerto{QLatin1String(campo), mensagem};
+    };
+    const std::pair<const char*, std::pair<const QString*, const char*>> percentuais[] = {
+        {"pctDono", {&c.pctDono, "O percentual do lado dono"}},
+        {"pctTrip", {&c.pctTrip, "O percentual da tripulação"}},
+        {"manutPctNovoCaixa", {&c.manutPctNovoCaixa, "O percentual para o próximo ano"}},
+        {"manutPctDistribuicao", {&c.manutPctDistribuicao, "O percentual para distribuição"}},
+        {"manutPctMestre", {&c.manutPctMestre, "O percentual do mestre"}},
+        {"manutPctDono", {&c.manutPctDono, "O percentual do dono"}}};
+    for (const auto& [campo, valor] : percentuais) {
+        if (auto p = achado(campo, problemaDoPercentual(*valor.first, QString::fromUtf8(valor.second))))
+            return p;
+    }
+    // The settlement splits the whole result between the two sides: what they leave or take beyond it
+    // would be nobody's, or someone's twice.
+    const auto dono = lerPercentualConfig(c.pctDono);
+    const auto trip = lerPercentualConfig(c.pctTrip);
+    if (dono && trip && std::fabs(*dono + *trip - 100) > 0.005)
+        return ProblemaConfigAcerto{
+            QStringLiteral("pctTrip"),
+            QStringLiteral("Os percentuais do lado dono e da tripulação devem somar 100%.")};
+    for (const AcertoReceptor& r : c.receptores) {
+        if (auto p = achado(
+                "receptores",
+                problemaDoPercentual(r.pct, QStringLiteral("O percentual de %1").arg(r.usuario.trimmed()))))
+            return p;
+    }
+    if (auto p = achado("bonusMeta",
+                        problemaDoValorAjuste(c.bonusMeta, QStringLiteral("A meta de receita líquida mensal"),
+                                              RegraValorAjuste::Positivo)))
+        return p;
+    for (const AcertoFaixa& f : c.bonusFaixas) {
+        const QString gatilho = c.bonusMetrica == QLatin1String("meta")
+                                    ? problemaDoPercentual(f.gatilho, QStringLiteral("O gatilho da faixa"))
+                                    : problemaDoValorAjuste(f.gatilho, QStringLiteral("O gatilho da faixa"),
+                                                            RegraValorAjuste::NaoNegativo);
+        if (auto p = achado("bonusFaixas", gatilho))
+            return p;
+        if (!f.bonus.trimmed().isEmpty()) {
+            if (auto p = achado("bonusFaixas", problemaDasPartes(f.bonus)))
+                return p;
+        }
+    }
+    return achado("decimoMeta",
+                  problemaDoValorAjuste(c.decimoMeta, QStringLiteral("A meta anual da parte do dono"),
+                                        RegraValorAjuste::Positivo));
 }

@@ -99,3 +99,14 @@ std::optional<QString> barcoIdPorNome(const QList<Barco>& barcos, const QString&
 // Re-keys a name-keyed map by boat id before a write; a name that matches no boat is sent as it is, and of
 // two keys that turn into one id the later record wins.
 AcertoConfigMap acertoConfigPayloadPorBarcoId(const AcertoConfigMap& porNome, const QList<Barco>& barcos);
+
+// The first value of a boat's configuration that the service refuses, by its JSON key ("pctDono",
+// "receptores", ...) and a message for the user; none when the configuration may be stored. An empty value
+// is not checked: its readers take it as unset. Percentages are numbers from 0 to 100 with at most two
+// decimals, and the owner side and the crew add to 100 when both are set; the goals and a band's trigger in
+// money are held to the ledger's rule for amounts; a band's extra shares to a crew member's.
+struct ProblemaConfigAcerto {
+    QString campo;
+    QString mensagem;
+};
+std::optional<ProblemaConfigAcerto> problemaDaConfigAcerto(const AcertoConfig& c);

@@ -399,11 +399,12 @@ std::optional<AcertoPdfData> buildAcertoPdfDataPrevia(const AcertoLeitor& leitor
         p.totalDespesas += v.despesas;
         p.lucro += v.resultado;
     }
-    p.valorTripulacao = regra.pctTripulacao * p.lucro / 100;
+    const DivisaoAcerto divisao = dividirResultadoAcerto(p.lucro, regra.pctDono, regra.pctTripulacao);
+    p.valorTripulacao = divisao.tripulacao;
     for (const AcertoVale& v : a.vales)
         p.totalVales += v.valor;
     p.saldoTripulacao = regra.descontarVales ? p.valorTripulacao - p.totalVales : p.valorTripulacao;
-    p.valorDonoBruto = regra.pctDono * p.lucro / 100;
+    p.valorDonoBruto = divisao.dono;
     p.valorDonoLiquido = p.valorDonoBruto;
     p.receptores = receptoresAcertoCalculados(configs, barcoNome);
     p.contas = leitor.contasPagar();
