@@ -189,6 +189,11 @@ AppInlineField* AcertoSecao::campo(const QString& nome, const QString& hint,
     return f;
 }
 
+void AcertoSecao::ListaVazia::mostrarVazia(bool vazia) {
+    layout->parentWidget()->setVisible(!vazia);
+    this->vazia->setVisible(vazia);
+}
+
 QComboBox* AcertoSecao::escolha(const QString& nome, const QString& padrao,
                                 std::optional<QString> AcertoConfigChanges::*alvo) {
     QComboBox* box = dropdown(nome);

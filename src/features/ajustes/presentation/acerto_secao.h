@@ -60,16 +60,13 @@ private:
     // The rows of a card's list: built as the record first needs them and kept, hidden, when it needs
     // fewer, so a field being typed in is never rebuilt. The hint stands in for the column while it is
     // empty.
-    template <class Linha> struct Lista {
+    struct ListaVazia {
         QLabel* vazia = nullptr;
         QVBoxLayout* layout = nullptr; // inside the box that shows and hides with the rows
-        QList<Linha> linhas;
 
-        void mostrarVazia(bool vazia) {
-            layout->parentWidget()->setVisible(!vazia);
-            this->vazia->setVisible(vazia);
-        }
+        void mostrarVazia(bool vazia);
     };
+    template <class Linha> struct Lista : ListaVazia { QList<Linha> linhas; };
 
     void montar();
     QWidget* card1();
