@@ -5,8 +5,8 @@
 
 // The colours that are the same in every face: the brand navy and what is drawn on it, the panels and
 // screens that keep one look whatever the theme (the sign-in backdrop, the update wall, the dark summary
-// cards), the scrims and shadows, and the printed documents. Held as values (not QColor objects) so a
-// part built before main() can read them; `appFixed()` makes the colour, `appCss()` the style-sheet text.
+// cards), the scrims and shadows, and the printed documents. `appFixed()` makes the colour, `appCss()` the
+// style-sheet text.
 namespace AppFixed {
 
 // The brand navy: the desktop chrome, the navy summary panels and buttons, the approval card, the
@@ -139,8 +139,9 @@ inline constexpr QRgb kPdfTrackFill = 0xFFD9604B;
 
 } // namespace AppFixed
 
-inline QColor appFixed(QRgb rgba) {
-    return QColor::fromRgba(rgba);
+// Constant, so the colours read into static tables are set before any code runs.
+constexpr QColor appFixed(QRgb rgba) {
+    return QColor(qRed(rgba), qGreen(rgba), qBlue(rgba), qAlpha(rgba));
 }
 
 // The colour as a style sheet reads it: "#RRGGBB", or "#AARRGGBB" when it is see-through.
