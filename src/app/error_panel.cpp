@@ -1,5 +1,6 @@
 #include "app/error_panel.h"
 
+#include "design/tokens/app_fixed_colors.h"
 #include "shared/widgets/app_scroll_area.h"
 
 #include <QDebug>
@@ -25,7 +26,7 @@ ErrorPanel::ErrorPanel(const QString& exceptionText, const QStringList& stack, Q
     setObjectName(QStringLiteral("errorPanel"));
     setAutoFillBackground(true);
     auto pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xE1, 0x1D, 0x48));
+    pal.setColor(QPalette::Window, appFixed(AppFixed::kErrorPanel));
     setPalette(pal);
     auto* scroll = new AppScrollArea(this);
     scroll->setStyleSheet(QStringLiteral("background: transparent;"));
@@ -38,7 +39,7 @@ ErrorPanel::ErrorPanel(const QString& exceptionText, const QStringList& stack, Q
     auto font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(11);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: white;"));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(appCss(AppFixed::kWhite)));
     scroll->setWidget(label);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -55,10 +55,17 @@ ProviderContainer& SignedInContainer::signIn(const QString& baseUrl, const Secur
     return *container;
 }
 
-SignedInWindow::SignedInWindow(const QString& login, int width)
+SignedInWindow::SignedInWindow(const QString& login, int width, int height)
     : session(fixture.signIn(login)), snackbar(new AppSnackbarHost(&window)), messages(snackbar) {
     AppSnackbarHost::setRoot(snackbar);
-    window.resize(width, 800);
+    window.resize(width, height);
+    window.show();
+}
+
+SignedInWindow::SignedInWindow(const StandinFixture::Config& config, int width, int height)
+    : StandinHolder(config), snackbar(new AppSnackbarHost(&window)), messages(snackbar) {
+    AppSnackbarHost::setRoot(snackbar);
+    window.resize(width, height);
     window.show();
 }
 

@@ -44,6 +44,9 @@ struct SignedInContainer {
 // The stand-in of a bench, a base of its own so that it starts before the container and stops after it.
 struct StandinHolder {
     StandinFixture fixture;
+
+    StandinHolder() = default;
+    explicit StandinHolder(const StandinFixture::Config& config) : fixture(config) {}
 };
 
 // A screen's test bench: a stand-in with the demo organisation, a demo user signed in on it, a router with
@@ -56,7 +59,10 @@ struct SignedInWindow : StandinHolder, SignedInContainer {
     AppSnackbarHost* snackbar;
     MessagesShown messages;
 
-    explicit SignedInWindow(const QString& login, int width = 1280);
+    explicit SignedInWindow(const QString& login, int width = 1280, int height = 800);
+    // A bench on a stand-in of that configuration with no one signed in: a test that seeds an organisation
+    // of its own signs its user in with signIn().
+    explicit SignedInWindow(const StandinFixture::Config& config, int width = 1280, int height = 800);
     ~SignedInWindow();
 
     ProviderContainer& start(std::vector<Override> extra = {});

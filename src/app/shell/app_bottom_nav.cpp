@@ -1,15 +1,15 @@
 #include "app/shell/app_bottom_nav.h"
 
-#include "core/permissions/acesso_atual.h"
-
 #include "app/shell/quick_add_sheet.h"
 #include "app/shell/shell_chrome.h"
 #include "app/shell/shell_support.h"
 #include "core/auth/session_providers.h"
+#include "core/permissions/acesso_atual.h"
 #include "core/router/router.h"
 #include "core/state/provider.h"
-#include "features/cadastros/data/ajustes_repository.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_fixed_colors.h"
+#include "features/cadastros/data/ajustes_repository.h"
 
 #include <QHBoxLayout>
 
@@ -50,7 +50,7 @@ AppBottomNav::AppBottomNav(ProviderContainer& container, Router& router, QString
         p.drawEllipse(c, 32, 32);
         p.setBrush(hovered ? colors.primary().darker(110) : colors.primary());
         p.drawEllipse(c, 28, 28);
-        QPen pen(Qt::white, 2.6);
+        QPen pen(appFixed(AppFixed::kWhite), 2.6);
         pen.setCapStyle(Qt::RoundCap);
         p.setPen(pen);
         p.drawLine(c + QPointF(-9, 0), c + QPointF(9, 0));

@@ -9,6 +9,7 @@
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/storage_providers.h"
 #include "core/theme/theme_mode.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/cadastros/data/ajustes_repository.h"
@@ -76,7 +77,7 @@ AppTopbar::AppTopbar(ProviderContainer& container, Router& router, AppTopbarOpti
     row->setSpacing(0);
     if (options_.onBack) {
         auto* back = iconButton(this, ShellIcon::Back, QStringLiteral("Voltar"), 48, 24, false,
-                                QColor::fromRgba(0xFFCCCCCC));
+                                appFixed(AppFixed::kChromeRule));
         back->setToolTip(QString()); // the arrow speaks for itself; only assistive tools get its name
         connect(back, &QAbstractButton::clicked, this, [this] { options_.onBack(); });
         row->addWidget(back, 0, Qt::AlignTop);
@@ -98,7 +99,7 @@ AppTopbar::AppTopbar(ProviderContainer& container, Router& router, AppTopbarOpti
     title_ = new ShrinkingLabel(options_.title, this);
     title_->setObjectName(QStringLiteral("topbarTitle"));
     title_->setFont(chromeFont(20, QFont::Bold));
-    setTextColor(title_, Qt::white);
+    setTextColor(title_, appFixed(AppFixed::kWhite));
     titleRow->addWidget(title_, 1);
     titleCol->addLayout(titleRow);
     subtitleGap_ = new QWidget(this);
@@ -107,7 +108,7 @@ AppTopbar::AppTopbar(ProviderContainer& container, Router& router, AppTopbarOpti
     subtitle_ = new ElidingLabel(this);
     subtitle_->setObjectName(QStringLiteral("topbarSubtitle"));
     subtitle_->setFont(chromeFont(11.5, QFont::Normal));
-    setTextColor(subtitle_, QColor::fromRgba(0xFFA6B3CC));
+    setTextColor(subtitle_, appFixed(AppFixed::kChromeSubtitle));
     titleCol->addWidget(subtitle_);
     setSubtitle(options_.subtitle);
     titleCol->addStretch(1);
@@ -219,9 +220,9 @@ void AppTopbar::render() {
     const QString initials = shellInitials(nome);
     avatar->painter = [initials](QPainter& p, const QRect& r, bool hovered) {
         p.setPen(Qt::NoPen);
-        p.setBrush(hovered ? QColor(255, 255, 255, 51) : QColor(255, 255, 255, 31));
+        p.setBrush(hovered ? appFixed(AppFixed::kWhite20) : appFixed(AppFixed::kWhite12));
         p.drawEllipse(QRectF(r.center().x() - 16, r.center().y() - 16, 32, 32));
-        p.setPen(Qt::white);
+        p.setPen(appFixed(AppFixed::kWhite));
         p.setFont(chromeFont(11.5, QFont::Bold));
         p.drawText(r, Qt::AlignCenter, initials);
     };
@@ -281,13 +282,13 @@ void AppTopbar::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), kPanelNavy);
     const qreal w = width();
     QRadialGradient glow(QPointF(w, 0), 0.4 * w);
-    glow.setColorAt(0, QColor::fromRgba(0x0FFFFFFF));
+    glow.setColorAt(0, appFixed(AppFixed::kWhite6));
     glow.setColorAt(1, Qt::transparent);
     p.setPen(Qt::NoPen);
     p.setBrush(glow);
     p.drawEllipse(QPointF(w, 0), 0.4 * w, 0.4 * w);
     QRadialGradient warm(QPointF(0, height()), 0.5 * w);
-    warm.setColorAt(0, QColor::fromRgba(0x14A8852C));
+    warm.setColorAt(0, appFixed(AppFixed::kChromeWarmGlow));
     warm.setColorAt(1, Qt::transparent);
     p.setBrush(warm);
     p.drawEllipse(QPointF(0, height()), 0.5 * w, 0.5 * w);

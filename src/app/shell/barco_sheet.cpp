@@ -4,6 +4,7 @@
 #include "app/shell/shell_overlay.h"
 #include "app/shell/shell_sheet.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QVBoxLayout>
@@ -21,7 +22,7 @@ ShellOverlay* openBarcoSheet(QWidget* over, const QList<Barco>& barcos, const QS
     setBackgroundColor(divider, colors.divider());
     rows->addWidget(divider);
     auto* overlay =
-        new ShellOverlay(over, ShellOverlay::Placement::BottomSheet, QColor(0, 0, 0, 0x66), panel);
+        new ShellOverlay(over, ShellOverlay::Placement::BottomSheet, appFixed(AppFixed::kScrim), panel);
     for (const Barco& b : barcos) {
         auto* row = new ChromeButton(panel);
         row->setObjectName(QStringLiteral("barcoRow:") + b.nome);

@@ -5,6 +5,7 @@
 #include "app/shell/shell_support.h"
 #include "core/router/router.h"
 #include "core/state/provider.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "features/barcos/data/selected_barco.h"
 #include "shared/widgets/app_scroll_area.h"
 #include "shared/widgets/widget_style.h"
@@ -42,9 +43,9 @@ ShellIcon shellIconFor(SearchIcon icon) {
 
 namespace {
 QPointer<ShellOverlay> g_searchOverlay;
-const QColor kSearchText = QColor::fromRgba(0xFF0F172A);
-const QColor kSearchGrey = QColor::fromRgba(0xFF64748B);
-const QColor kSearchBorder = QColor::fromRgba(0xFFE2E8F0);
+const QColor kSearchText = appFixed(AppFixed::kSearchText);
+const QColor kSearchGrey = appFixed(AppFixed::kSearchGrey);
+const QColor kSearchBorder = appFixed(AppFixed::kSearchBorder);
 } // namespace
 
 namespace {
@@ -87,7 +88,7 @@ GlobalSearchDialog::GlobalSearchDialog(ProviderContainer& container, Router& rou
     field_->setFrame(false);
     field_->setPlaceholderText(QStringLiteral("Buscar barcos, viagens, contas..."));
     QPalette fp = field_->palette();
-    fp.setColor(QPalette::Base, Qt::white);
+    fp.setColor(QPalette::Base, appFixed(AppFixed::kWhite));
     fp.setColor(QPalette::Text, kSearchText);
     field_->setPalette(fp);
     field_->setFont(chromeFont(15, QFont::Normal));
@@ -95,8 +96,8 @@ GlobalSearchDialog::GlobalSearchDialog(ProviderContainer& container, Router& rou
     searchRow->addWidget(field_, 1);
     auto* esc = new QLabel(QStringLiteral("Esc"), this);
     esc->setFont(chromeFont(11, QFont::DemiBold));
-    esc->setStyleSheet(
-        QStringLiteral("color:#64748B;border:1px solid #E2E8F0;border-radius:4px;padding:1px 5px;"));
+    esc->setStyleSheet(QStringLiteral("color:%1;border:1px solid %2;border-radius:4px;padding:1px 5px;")
+                           .arg(appCss(AppFixed::kSearchGrey), appCss(AppFixed::kSearchBorder)));
     searchRow->addWidget(esc);
     column->addLayout(searchRow);
     rule_ = new QWidget(this);
@@ -109,7 +110,7 @@ GlobalSearchDialog::GlobalSearchDialog(ProviderContainer& container, Router& rou
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     list_ = new QWidget;
-    setBackgroundColor(list_, Qt::white);
+    setBackgroundColor(list_, appFixed(AppFixed::kWhite));
     rows_ = new QVBoxLayout(list_);
     rows_->setContentsMargins(8, 6, 8, 8);
     rows_->setSpacing(0);
@@ -128,8 +129,8 @@ GlobalSearchDialog::GlobalSearchDialog(ProviderContainer& container, Router& rou
     connect(debounce_, &QTimer::timeout, this, &GlobalSearchDialog::runSearch);
     connect(field_, &QLineEdit::textChanged, this, &GlobalSearchDialog::onQueryChanged);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("#globalSearch{background:white;border:1px solid #E2E8F0;border-radius:12px;}"));
+    setStyleSheet(QStringLiteral("#globalSearch{background:%1;border:1px solid %2;border-radius:12px;}")
+                      .arg(appCss(AppFixed::kWhite), appCss(AppFixed::kSearchBorder)));
 }
 
 GlobalSearchDialog::~GlobalSearchDialog() {
@@ -183,7 +184,7 @@ void GlobalSearchDialog::renderResults() {
         row->painter = [r, selected](QPainter& p, const QRect& rect, bool hovered) {
             if (selected || hovered) {
                 p.setPen(Qt::NoPen);
-                p.setBrush(QColor(15, 23, 42, 20));
+                p.setBrush(appFixed(AppFixed::kSearchHover));
                 p.drawRoundedRect(rect, 8, 8);
             }
             drawIcon(p, shellIconFor(r.icon), QRectF(rect.left() + 10, rect.center().y() - 9, 18, 18),
@@ -271,7 +272,7 @@ ShellOverlay* showGlobalSearch(ProviderContainer& container, Router& router, QWi
         return nullptr;
     auto* dialog = new GlobalSearchDialog(container, router);
     auto* overlay =
-        new ShellOverlay(over, ShellOverlay::Placement::Centered, QColor::fromRgba(0x66000000), dialog);
+        new ShellOverlay(over, ShellOverlay::Placement::Centered, appFixed(AppFixed::kScrim), dialog);
     g_searchOverlay = overlay;
     // The flag clears as the dialog closes, whatever closed it.
     QObject::connect(overlay, &ShellOverlay::closed, [] { g_searchOverlay = nullptr; });

@@ -5,6 +5,7 @@
 #include "app/shell/shell_sheet.h"
 #include "core/router/router.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QLabel>
@@ -36,7 +37,7 @@ ShellOverlay* openQuickAddSheet(QWidget* over, Router& router, const QList<Quick
     panel->installEventFilter(new SheetBackground(panel));
     const auto colors = col(over);
     auto* overlay =
-        new ShellOverlay(over, ShellOverlay::Placement::BottomSheet, QColor(0, 0, 0, 0x66), panel);
+        new ShellOverlay(over, ShellOverlay::Placement::BottomSheet, appFixed(AppFixed::kScrim), panel);
     if (actions.isEmpty()) {
         auto* none = new QLabel(QStringLiteral("Sem ações rápidas liberadas para este perfil."), panel);
         none->setObjectName(QStringLiteral("quickAddEmpty"));

@@ -6,6 +6,7 @@
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_face.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 
@@ -79,7 +80,7 @@ void ShellBarcoSelector::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool hovered = underMouse() || hasFocus();
-    p.setPen(collapsed_ ? Qt::NoPen : QPen(QColor(255, 255, 255, 26), 1));
+    p.setPen(collapsed_ ? Qt::NoPen : QPen(appFixed(AppFixed::kWhite10), 1));
     p.setBrush(hovered && choice_.active ? kHoverFill : kButtonFill);
     const QRectF box =
         collapsed_ ? QRectF((width() - 44) / 2.0, 0, 44, 40) : QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -90,7 +91,7 @@ void ShellBarcoSelector::paintEvent(QPaintEvent*) {
         return;
     }
     drawIcon(p, ShellIcon::Sailboat, QRectF(10, height() / 2.0 - 8, 16, 16), kChromeText);
-    p.setPen(Qt::white);
+    p.setPen(appFixed(AppFixed::kWhite));
     p.setFont(chromeFont(12, QFont::DemiBold));
     const QRect text = rect().adjusted(34, 0, -30, 0);
     p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,

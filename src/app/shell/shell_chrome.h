@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/shell_navigation.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "shared/widgets/focus_ring.h"
 
 #include <QAbstractButton>
@@ -13,14 +14,14 @@
 
 // The fixed colours and the hand-painted pieces of the frame's chrome (sidebar, panel, identity bar, boat
 // selector, narrow top bar): they do not follow the colour tokens.
-inline const QColor kChromeNavy = QColor::fromRgba(0xFF0A1733);
-inline const QColor kPanelNavy = QColor::fromRgba(0xFF0B1A38);
-inline const QColor kChromeText = QColor::fromRgba(0xFFB3BDD4);
-inline const QColor kChromeAccent = QColor::fromRgba(0xFFAEB3B4);
-inline const QColor kHoverFill = QColor::fromRgba(0x14FFFFFF);
-inline const QColor kButtonFill = QColor::fromRgba(0x0DFFFFFF);
-inline const QColor kFaintText = QColor::fromRgba(0xA6FFFFFF);
-inline const QColor kDesktopBackground = QColor::fromRgba(0xFFF4F6FA);
+inline const QColor kChromeNavy = appFixed(AppFixed::kBrandNavy);
+inline const QColor kPanelNavy = appFixed(AppFixed::kChromePanel);
+inline const QColor kChromeText = appFixed(AppFixed::kChromeText);
+inline const QColor kChromeAccent = appFixed(AppFixed::kChromeAccent);
+inline const QColor kHoverFill = appFixed(AppFixed::kWhite8);
+inline const QColor kButtonFill = appFixed(AppFixed::kWhite5);
+inline const QColor kFaintText = appFixed(AppFixed::kWhite65);
+inline const QColor kDesktopBackground = appFixed(AppFixed::kDesktopBackground);
 
 // Long on purpose: one drawing per icon in one switch, so the set reads (and is compared) as a whole.
 inline void drawIcon(QPainter& p, ShellIcon icon, const QRectF& r, const QColor& color) {

@@ -7,6 +7,7 @@
 #include "core/state/provider.h"
 #include "core/storage/secure_storage_service.h"
 #include "core/storage/storage_providers.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>
@@ -72,13 +73,14 @@ ShellIdentityBar::ShellIdentityBar(ProviderContainer& container, Router& router,
             p.drawEllipse(r);
         }
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, 31));
+        p.setBrush(appFixed(AppFixed::kWhite12));
         p.drawEllipse(QRectF(r.center().x() - 17, r.center().y() - 17, 34, 34));
         if (avatar->initials.isEmpty()) {
-            drawIcon(p, ShellIcon::Person, QRectF(r.center().x() - 9, r.center().y() - 9, 18, 18), Qt::white);
+            drawIcon(p, ShellIcon::Person, QRectF(r.center().x() - 9, r.center().y() - 9, 18, 18),
+                     appFixed(AppFixed::kWhite));
             return;
         }
-        p.setPen(Qt::white);
+        p.setPen(appFixed(AppFixed::kWhite));
         p.setFont(chromeFont(12, QFont::ExtraBold));
         p.drawText(r, Qt::AlignCenter, avatar->initials);
     };
@@ -89,7 +91,7 @@ ShellIdentityBar::ShellIdentityBar(ProviderContainer& container, Router& router,
     name_ = new QLabel(identity);
     name_->setObjectName(QStringLiteral("identityName"));
     name_->setFont(chromeFont(14, QFont::Bold));
-    setTextColor(name_, Qt::white);
+    setTextColor(name_, appFixed(AppFixed::kWhite));
     role_ = new QLabel(identity);
     role_->setObjectName(QStringLiteral("identityRole"));
     role_->setFont(chromeFont(11.5, QFont::DemiBold));

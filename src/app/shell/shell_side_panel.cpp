@@ -2,6 +2,7 @@
 
 #include "app/shell/shell_chrome.h"
 #include "app/shell/shell_widgets.h"
+#include "design/tokens/app_fixed_colors.h"
 
 #include <QAbstractButton>
 #include <QEnterEvent>
@@ -72,7 +73,8 @@ void ShellSidePanel::render() {
     auto headingFont = chromeFont(11.5, QFont::Bold);
     headingFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     heading->setFont(headingFont);
-    heading->setStyleSheet(QStringLiteral("color: #B3BDD4; padding-bottom: 8px;"));
+    heading->setStyleSheet(
+        QStringLiteral("color: %1; padding-bottom: 8px;").arg(appCss(AppFixed::kChromeText)));
     items_->addWidget(heading);
     const QString path = router_.current().path;
     const auto items = shellPanelItems(group_);
@@ -89,7 +91,7 @@ void ShellSidePanel::render() {
                 p.setBrush(kHoverFill);
                 p.drawRoundedRect(r, 8, 8);
             }
-            const QColor fg = active ? QColor(Qt::white) : kChromeText;
+            const QColor fg = active ? appFixed(AppFixed::kWhite) : kChromeText;
             drawIcon(p, ShellIcon::Dot, QRectF(r.left() + 10, r.center().y() - 8, 16, 16), fg);
             const QRect text = r.adjusted(36, 6, -8, -6);
             p.setPen(fg);
@@ -143,7 +145,8 @@ void ShellSidePanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // A soft shadow to the right, then the navy column.
     for (int i = 0; i < 12; ++i) {
-        QColor c(0, 0, 0, 12 - i);
+        QColor c = appFixed(AppFixed::kBlack);
+        c.setAlpha(12 - i);
         p.fillRect(QRect(width() - 12 + i, 0, 1, height()), c);
     }
     p.fillRect(rect().adjusted(0, 0, -12, 0), kPanelNavy);

@@ -3,6 +3,7 @@
 #include "app/quillmar_app.h"
 #include "app/shell/shell_chrome.h"
 #include "app/shell/shell_widgets.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "features/cadastros/data/acesso_usuario.h"
 
 #include <QAbstractButton>
@@ -42,7 +43,7 @@ ShellSidebar::ShellSidebar(ProviderContainer& container, Router& router, SidePan
             p.drawPixmap(box, image);
             return;
         }
-        p.setPen(Qt::white);
+        p.setPen(appFixed(AppFixed::kWhite));
         p.setFont(chromeFont(collapsed_ ? 16 : 20, QFont::Bold));
         p.drawText(r, Qt::AlignVCenter | (collapsed_ ? Qt::AlignHCenter : Qt::AlignLeft),
                    collapsed_ ? QStringLiteral("Q") : QStringLiteral("Quillmar"));
@@ -260,7 +261,7 @@ void ShellSidebar::render() {
                 p.setBrush(kChromeAccent);
                 p.drawRoundedRect(QRectF(r.left(), r.center().y() - 14, 3 * bar, 28), 1.5 * bar, 1.5);
             }
-            const QColor fg = lit ? QColor(Qt::white) : kChromeText;
+            const QColor fg = lit ? appFixed(AppFixed::kWhite) : kChromeText;
             const QRectF iconBox = isCollapsed ? QRectF(r.center().x() - 10, r.center().y() - 10, 20, 20)
                                                : QRectF(r.left() + 14, r.center().y() - 10, 20, 20);
             drawIcon(p, e.icon, iconBox, fg);

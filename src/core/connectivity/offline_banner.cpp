@@ -1,6 +1,7 @@
 #include "core/connectivity/offline_banner.h"
 
 #include "core/connectivity/connectivity_provider.h"
+#include "design/tokens/app_fixed_colors.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -9,8 +10,8 @@
 
 namespace {
 // The warning token: amber on the dark theme, a deeper orange on the light one.
-constexpr QRgb kWarningLight = 0xFFC2680A;
-constexpr QRgb kWarningDark = 0xFFF59E0B;
+constexpr QRgb kWarningLight = AppFixed::kOfflineLight;
+constexpr QRgb kWarningDark = AppFixed::kOfflineDark;
 } // namespace
 
 OfflineBanner::OfflineBanner(ProviderContainer& container, QWidget* parent) : QWidget(parent) {
@@ -55,10 +56,10 @@ void OfflineBanner::applyColours() {
     const bool dark = QApplication::palette().color(QPalette::Window).lightness() < 128;
     const QColor warning = QColor::fromRgba(dark ? kWarningDark : kWarningLight);
     QPalette p = palette();
-    if (p.color(QPalette::Window) == warning && p.color(QPalette::WindowText) == Qt::black)
+    if (p.color(QPalette::Window) == warning && p.color(QPalette::WindowText) == appFixed(AppFixed::kBlack))
         return;
     p.setColor(QPalette::Window, warning);
-    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::WindowText, appFixed(AppFixed::kBlack));
     setPalette(p);
 }
 

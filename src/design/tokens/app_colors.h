@@ -48,11 +48,17 @@ public:
     QColor successSoft() const { return semantic(0xFF0A2118, 0xFFD1FAE5); }
     QColor successSurface() const { return semantic(0xFF0A2118, 0xFFECFDF5); }
     QColor successBorder() const { return semantic(0xFF1F4D3D, 0xFFA7E0BC); }
+    // The fill of an approving action on the navy approval card, where success itself is too dark.
+    QColor approveFill() const { return semantic(0xFF4ADE80, 0xFF22C55E); }
     QColor warning() const { return semantic(0xFFF59E0B, 0xFFA35708); }
     QColor warningText() const { return semantic(0xFFFCD34D, 0xFF92400E); }
     QColor warningSoft() const { return semantic(0xFF2B1F0A, 0xFFFEF3C7); }
     QColor warningSurface() const { return semantic(0xFF2B1F0A, 0xFFFFFBEB); }
     QColor warningBorder() const { return semantic(0xFF3D2D0F, 0xFFFCD34D); }
+    // A pill that says a sum is off (the settlement receivers' share): softer than warningSoft in the light
+    // theme, so it reads as a hint beside the fields rather than a banner.
+    QColor warningPill() const { return semantic(0xFF2B1F0A, 0xFFFEF6E7); }
+    QColor warningPillText() const { return semantic(0xFFFCD34D, 0xFF9A4D0C); }
     QColor danger() const { return semantic(0xFFFB778A, 0xFFD11B43); }
     QColor dangerSoft() const { return semantic(0xFF2B1418, 0xFFFFF1F2); }
     QColor dangerBorder() const { return semantic(0xFF5C222A, 0xFFFCA5A5); }

@@ -1,3 +1,4 @@
+#include "design/tokens/app_fixed_colors.h"
 #include "shared/pdf/pdf_nodes.h"
 
 #include <QBuffer>
@@ -6,6 +7,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <algorithm>
+#include <limits>
 
 namespace pdf {
 
@@ -18,7 +20,7 @@ int PointDevice::metric(PaintDeviceMetric m) const {
     case PdmHeightMM:
         return 706;
     case PdmNumColors:
-        return 0x7fffffff;
+        return std::numeric_limits<int>::max();
     case PdmDepth:
         return 32;
     case PdmDpiX:
@@ -334,7 +336,7 @@ QByteArray Document::render(const DocumentLayout& layout) {
                         painter.setFont(face->font);
                         currentFace = face;
                     }
-                    painter.setPen(op.style.color.value_or(QColor(Qt::black)));
+                    painter.setPen(op.style.color.value_or(appFixed(AppFixed::kBlack)));
                     painter.drawText(QPointF(op.rect.left(), op.baseline), op.text);
                     break;
                 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/tokens/app_fixed_colors.h"
+
 // A small declarative layout layer for A4 documents drawn with QPdfWriter.
 // Blocks describe what goes on the page; Document lays them out into pages of draw operations
 // (the layout tree tests read) and renders those into PDF bytes.
@@ -99,7 +101,7 @@ struct ImageSize {
 
 struct DividerStyle {
     qreal thickness = 0.5;
-    QColor color = Qt::lightGray;
+    QColor color = appFixed(AppFixed::kPdfRule);
     qreal spaceAbove = 0;
     qreal spaceBelow = 0;
 };
@@ -175,7 +177,7 @@ struct PageTheme {
     PageFormat format;
     QString baseFamily;
     QString boldFamily;
-    TextStyle defaultText{12.0, FontWeight::Normal, QColor(Qt::black)};
+    TextStyle defaultText{12.0, FontWeight::Normal, appFixed(AppFixed::kBlack)};
     PageBuilder background;
     bool backgroundFullPage = true; // ignores the margins
 };

@@ -1,5 +1,7 @@
 #include "shared/pdf/pdf_theme.h"
 
+#include "design/tokens/app_fixed_colors.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFontDatabase>
@@ -102,7 +104,7 @@ PageTheme PdfTheme::pageThemeFromAssets(const QString& regularFont, const QStrin
     theme.format = desktopPageFormat();
     theme.baseFamily = registerFont(regularFont, regular);
     theme.boldFamily = registerFont(boldFont, bold);
-    theme.defaultText = TextStyle{12.0, FontWeight::Normal, QColor(Qt::black)};
+    theme.defaultText = TextStyle{12.0, FontWeight::Normal, appFixed(AppFixed::kBlack)};
     theme.background = [](const PageContext&) { return box({.fill = pageBg}); };
     theme.backgroundFullPage = true;
     return theme;

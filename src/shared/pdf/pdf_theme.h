@@ -4,6 +4,7 @@
 // text styles, colours and the number and date formats used inside documents.
 
 #include "core/numeros/dinheiro.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "shared/pdf/pdf_layout.h"
 
 #include <QCoro/QCoroTask>
@@ -19,24 +20,24 @@ class PdfTheme {
 public:
     PdfTheme() = delete;
 
-    static inline const QColor navyDeep{0x0A, 0x17, 0x33};
-    static inline const QColor greenTitle{0x86, 0xEF, 0xAC};
-    static inline const QColor textMeta{0xB3, 0xBD, 0xD4};
-    static inline const QColor textBody{0x17, 0x31, 0x2D};
-    static inline const QColor textMuted{0x66, 0x7B, 0x76};
-    static inline const QColor pageBg{0xF6, 0xFA, 0xF7};
-    static inline const QColor rowDivider{0xE3, 0xEC, 0xE7};
-    static inline const QColor totalDivider{0xC8, 0xD0, 0xDC};
-    static inline const QColor cardBorder{0xCF, 0xE9, 0xD5};
-    static inline const QColor summaryBorder{0xCF, 0xE9, 0xD5};
-    static inline const QColor colorPositive{0x1A, 0x5D, 0x3F};
-    static inline const QColor colorNegative{0xBE, 0x12, 0x3C};
-    static inline const QColor negBg{0xFF, 0xF1, 0xF2};
-    static inline const QColor negBorder{0xFE, 0xCD, 0xD3};
-    static inline const QColor resultBg{0xFF, 0xF7, 0xE5};
-    static inline const QColor resultBorder{0xEF, 0xD2, 0x8A};
-    static inline const QColor badgeGreenBg{0xD1, 0xFA, 0xE5};
-    static inline const QColor white{0xFF, 0xFF, 0xFF};
+    static inline const QColor navyDeep = appFixed(AppFixed::kBrandNavy);
+    static inline const QColor greenTitle = appFixed(AppFixed::kOnNavyPositive);
+    static inline const QColor textMeta = appFixed(AppFixed::kChromeText);
+    static inline const QColor textBody = appFixed(AppFixed::kPdfTextBody);
+    static inline const QColor textMuted = appFixed(AppFixed::kPdfTextMuted);
+    static inline const QColor pageBg = appFixed(AppFixed::kPdfPage);
+    static inline const QColor rowDivider = appFixed(AppFixed::kPdfRowDivider);
+    static inline const QColor totalDivider = appFixed(AppFixed::kPdfTotalDivider);
+    static inline const QColor cardBorder = appFixed(AppFixed::kPdfCardBorder);
+    static inline const QColor summaryBorder = appFixed(AppFixed::kPdfCardBorder);
+    static inline const QColor colorPositive = appFixed(AppFixed::kPdfPositive);
+    static inline const QColor colorNegative = appFixed(AppFixed::kPdfNegative);
+    static inline const QColor negBg = appFixed(AppFixed::kPdfNegativeFill);
+    static inline const QColor negBorder = appFixed(AppFixed::kPdfNegativeBorder);
+    static inline const QColor resultBg = appFixed(AppFixed::kPdfResultFill);
+    static inline const QColor resultBorder = appFixed(AppFixed::kPdfResultBorder);
+    static inline const QColor badgeGreenBg = appFixed(AppFixed::kPdfBadgeGreen);
+    static inline const QColor white = appFixed(AppFixed::kWhite);
 
     static inline const QString kRegularFontAsset = QStringLiteral(":/fonts/Roboto-Regular.ttf");
     static inline const QString kBoldFontAsset = QStringLiteral(":/fonts/Roboto-Bold.ttf");

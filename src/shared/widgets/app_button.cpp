@@ -1,6 +1,7 @@
 #include "shared/widgets/app_button.h"
 
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "design/tokens/app_theme.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
@@ -89,8 +90,8 @@ void AppButton::paintEvent(QPaintEvent*) {
         p.fillPath(path, AppColorsCtx::col(this).danger());
         text = theme.onDanger;
     } else if (m_kind == Kind::Navy) {
-        p.fillPath(path, QColor::fromRgba(0xFF0A1733));
-        text = Qt::white;
+        p.fillPath(path, appFixed(AppFixed::kBrandNavy));
+        text = appFixed(AppFixed::kWhite);
     } else {
         p.setPen(QPen(theme.outlinedBorder, 1));
         p.drawPath(path);

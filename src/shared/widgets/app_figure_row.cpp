@@ -1,5 +1,6 @@
 #include "shared/widgets/app_figure_row.h"
 
+#include "design/tokens/app_fixed_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_fit_label.h"
@@ -13,7 +14,7 @@
 
 namespace {
 // The detail's slate wherever the face does not take its own dark secondary text.
-constexpr QRgb kDetalheClaro = 0xFF475569;
+constexpr QRgb kDetalheClaro = AppFixed::kFigureDetail;
 } // namespace
 
 AppFigureRow::AppFigureRow(Options options, QWidget* parent)

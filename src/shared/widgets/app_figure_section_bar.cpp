@@ -1,5 +1,6 @@
 #include "shared/widgets/app_figure_section_bar.h"
 
+#include "design/tokens/app_fixed_colors.h"
 #include "design/tokens/app_typography.h"
 #include "shared/widgets/app_icon_heading.h"
 #include "shared/widgets/widget_style.h"
@@ -9,7 +10,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr QRgb kNavy = 0xFF0A1733;
+constexpr QRgb kNavy = AppFixed::kBrandNavy;
 constexpr int kAcima = 14;
 } // namespace
 
@@ -18,7 +19,7 @@ AppFigureSectionBar::AppFigureSectionBar(const QString& title, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, kAcima + 8, 12, 8);
     m_title->setFont(appFont(11.5, QFont::Bold, 0.5));
-    setTextColor(m_title, Qt::white);
+    setTextColor(m_title, appFixed(AppFixed::kWhite));
     layout->addWidget(m_title);
 }
 

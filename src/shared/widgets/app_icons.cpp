@@ -1,5 +1,7 @@
 #include "shared/widgets/app_icons.h"
 
+#include "design/tokens/app_fixed_colors.h"
+
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
@@ -20,7 +22,7 @@ public:
         painter->translate(rect.topLeft());
         const qreal s = std::min(rect.width(), rect.height()) / 24.0;
         painter->scale(s, s);
-        QPen pen(Qt::black, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        QPen pen(appFixed(AppFixed::kBlack), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
         QPainterPath path;

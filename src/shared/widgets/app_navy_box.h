@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/tokens/app_fixed_colors.h"
+
 #include <QColor>
 #include <QString>
 
@@ -13,11 +15,11 @@ class QWidget;
 namespace app_navy {
 
 inline QColor navy() {
-    return QColor(0x0A, 0x17, 0x33);
+    return appFixed(AppFixed::kBrandNavy);
 }
 // White at `pct` percent, the text colours on the panel.
 inline QColor branco(int pct) {
-    QColor c(Qt::white);
+    QColor c = appFixed(AppFixed::kWhite);
     c.setAlphaF(pct / 100.0);
     return c;
 }

@@ -1,5 +1,7 @@
 #include "shared/widgets/box_shadow_painter.h"
 
+#include "design/tokens/app_fixed_colors.h"
+
 #include <QCache>
 #include <QGuiApplication>
 #include <QImage>
@@ -56,7 +58,7 @@ Template makeTemplate(const QColor& color, qreal blur, qreal radius, qreal dpr) 
         p.scale(dpr, dpr);
         QPainterPath path;
         path.addRoundedRect(QRectF(reach, reach, logical - 2 * reach, logical - 2 * reach), radius, radius);
-        p.fillPath(path, Qt::black);
+        p.fillPath(path, appFixed(AppFixed::kBlack));
     }
     std::vector<float> alpha(size_t(size) * size);
     for (int y = 0; y < size; ++y) {

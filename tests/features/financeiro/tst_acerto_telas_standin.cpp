@@ -32,6 +32,7 @@
 #include "store/store.h"
 #include "support/dinheiro_qtest.h"
 #include "support/messages_shown.h"
+#include "support/signed_in.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -101,21 +102,13 @@ QString valorDe(QWidget* tela, const QString& nome) {
 // A boat of its own in an organisation of its own on a stand-in: three trips worked to "fechada" through
 // the service, a 60/40 rule with one owner-side receiver, and the screens in a container wired as the
 // application wires it. The stand-in has no trip statements yet, so the statement holder alone is fixed here.
-struct Harness {
-    StandinFixture fixture{StandinFixture::Config{15 * 60, false, false}};
-    std::shared_ptr<SecureStorageService> storage =
-        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
+struct Harness : testsupport::SignedInWindow {
     DocumentFixture documentos;
-    std::unique_ptr<ProviderContainer> container;
-    Router router{appRoutes()};
-    QWidget window;
-    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
-    testsupport::MessagesShown messages{snackbar};
     QString token;
     QStringList viagemIds;
 
-    explicit Harness(QString papel = QStringLiteral("admin")) {
+    explicit Harness(QString papel = QStringLiteral("admin"))
+        : SignedInWindow(StandinFixture::Config{15 * 60, false, false}) {
         installShellPageBars();
         standin::Store& store = fixture.server().store();
         const qint64 now = fixture.server().nowSecs();
@@ -154,7 +147,6 @@ struct Harness {
         auth.token = token;
         auth.papel = papel;
         auth.contaId = kConta;
-        storage->saveAuth(auth);
         prefs->setString(kSelectedBarcoKey, kBarco);
         // The trips reach "fechada" through the service's own close.
         auto http = client();
@@ -162,19 +154,11 @@ struct Harness {
             testsupport::await(http->post(QStringLiteral("/viagens/%1/fechar?data_retorno=%2")
                                               .arg(viagemIds[i], QString::fromLatin1(datas[i])),
                                           QJsonObject{}, IdempotencyKey::generate()));
-        const DocumentServices io = documentos.services();
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
-            httpClientOptionsProvider.overrideWithValue(
-                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())}),
-            acertoRelogioProvider.overrideWithValue(
-                [] { return QDateTime(QDate(2025, 6, 15), QTime(10, 0)); }),
-            documentServicesProvider.overrideWithValue(io)});
-        AppSnackbarHost::setRoot(snackbar);
-        window.resize(1280, 800);
-        window.show();
+        signIn(fixture.baseUrl(), auth,
+               {acertoRelogioProvider.overrideWithValue(
+                    [] { return QDateTime(QDate(2025, 6, 15), QTime(10, 0)); }),
+                documentServicesProvider.overrideWithValue(documentos.services())});
     }
-    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
 
     std::shared_ptr<HttpClient> client() {
         auto s = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
@@ -189,7 +173,6 @@ struct Harness {
         s->show();
         return s;
     }
-    QString mensagem() const { return messages.latest(); }
     // Every read the screen started has been answered and none is about to start. A screen shows a failed
     // read while its other reads are still out: counts cleared before they land would count them too.
     // With `retidas`: every read but those held back.

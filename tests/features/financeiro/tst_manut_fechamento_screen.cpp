@@ -4,7 +4,6 @@
 #include "core/http/http_client_provider.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
-#include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
 #include "design/tokens/app_colors.h"
 #include "features/acertos/data/manut_fechamento_logica.h"
@@ -20,6 +19,7 @@
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_snackbar.h"
 #include "store/store.h"
+#include "support/signed_in.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -41,45 +41,22 @@ namespace {
 
 // The closing screen in a container wired as the application wires it, signed in as admin on the demo
 // stand-in, with the first boat selected.
-struct Harness {
-    StandinFixture fixture;
-    std::shared_ptr<SecureStorageService> storage =
-        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
+struct Harness : testsupport::SignedInWindow {
     DocumentFixture documentos;
-    std::unique_ptr<ProviderContainer> container;
-    Router router{appRoutes()};
-    QWidget window;
-    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
     QString barco;
     QString barcoNome;
     QString contaId;
     int ano = QDate::currentDate().year();
 
-    Harness() {
-        const QJsonObject s = fixture.signIn(QStringLiteral("admin"));
-        SecureStorageService::Auth auth;
-        auth.token = s.value("access_token").toString();
-        auth.papel = s.value("papel").toString();
-        auth.contaId = s.value("conta_id").toString();
-        storage->saveAuth(auth);
-        const auto primeiro = fixture.server().store().query(
-            "SELECT b.id, b.nome, b.conta_id FROM barcos b JOIN usuarios u ON u.conta_id = b.conta_id "
-            "WHERE u.login = 'admin' ORDER BY b.rowid LIMIT 1");
-        barco = primeiro.at(0).value("id").toString();
-        barcoNome = primeiro.at(0).value("nome").toString();
-        contaId = primeiro.at(0).value("conta_id").toString();
-        prefs->setString(kSelectedBarcoKey, barco);
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
-            documentServicesProvider.overrideWithValue(documentos.services()),
-            httpClientOptionsProvider.overrideWithValue(
-                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
-        AppSnackbarHost::setRoot(snackbar);
-        window.resize(1280, 800);
-        window.show();
+    Harness() : SignedInWindow(QStringLiteral("admin")) {
+        barco = selectFirstBoat(QStringLiteral("admin"));
+        barcoNome = fixture.server()
+                        .store()
+                        .scalar(QStringLiteral("SELECT nome FROM barcos WHERE id = ?"), {barco})
+                        .toString();
+        contaId = session.value("conta_id").toString();
+        start({documentServicesProvider.overrideWithValue(documentos.services())});
     }
-    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
 
     std::unique_ptr<ManutFechamentoScreen> open() {
         auto s = std::make_unique<ManutFechamentoScreen>(*container, router, &window);

@@ -6,7 +6,6 @@
 #include "core/router/router.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
-#include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
 #include "features/acertos/data/acerto_navegacao.h"
 #include "features/acertos/data/acerto_repository.h"
@@ -39,6 +38,7 @@
 #include "support/built_program.h"
 #include "support/dinheiro_qtest.h"
 #include "support/messages_shown.h"
+#include "support/signed_in.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -82,27 +82,13 @@ QCoro::Task<QByteArray> builderRetido(AcertoPdfData d) {
 }
 
 // The dashboard, narrow, signed in on the demo stand-in with its first boat selected.
-struct Harness {
-    StandinFixture fixture;
+struct Harness : testsupport::SignedInWindow {
     DocumentFixture documentos;
-    std::shared_ptr<SecureStorageService> storage =
-        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
-    std::unique_ptr<ProviderContainer> container;
-    Router router{appRoutes()};
-    QWidget window;
-    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
-    testsupport::MessagesShown messages{snackbar};
     QString barco;
 
     explicit Harness(const QString& login = QStringLiteral("dono"),
-                     const std::optional<QDateTime>& relogio = std::nullopt) {
-        const QJsonObject s = fixture.signIn(login);
-        SecureStorageService::Auth auth;
-        auth.token = s.value("access_token").toString();
-        auth.papel = s.value("papel").toString();
-        auth.contaId = s.value("conta_id").toString();
-        storage->saveAuth(auth);
+                     const std::optional<QDateTime>& relogio = std::nullopt)
+        : SignedInWindow(login, 400, 860) {
         barco =
             fixture.server()
                 .store()
@@ -110,9 +96,6 @@ struct Harness {
                 .toString();
         prefs->setString(kSelectedBarcoKey, barco);
         std::vector<Override> overrides{
-            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
-            httpClientOptionsProvider.overrideWithValue(
-                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())}),
             documentServicesProvider.overrideWithValue(documentos.services()),
             acertoDocumentoBuilderProvider.overrideWithValue(AcertoDocumentoBuilder(&builderRetido))};
         if (relogio) {
@@ -120,12 +103,8 @@ struct Harness {
             overrides.push_back(acertoRelogioProvider.overrideWithValue(
                 std::function<QDateTime()>([agora] { return agora; })));
         }
-        container = std::make_unique<ProviderContainer>(std::move(overrides));
-        AppSnackbarHost::setRoot(snackbar);
-        window.resize(400, 860);
-        window.show();
+        start(std::move(overrides));
     }
-    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
 
     std::unique_ptr<HomeScreen> home() {
         auto s = std::make_unique<HomeScreen>(*container, router, std::function<QWidget*()>{}, &window);
@@ -134,7 +113,6 @@ struct Harness {
         [&] { QTRY_VERIFY(s->barco().has_value()); }();
         return s;
     }
-    QString mensagem() const { return messages.latest(); }
 };
 
 template <class T> T* cartao(HomeScreen* s, HomeSlot slot) {
@@ -696,10 +674,10 @@ private Q_SLOTS:
         const auto fechamentos = fechamentosManutencaoPorBarcoProvider(h.barco);
         if (anoFechado) {
             // Closed by another session: the dashboard has read nothing of the box yet.
-            ProviderContainer outra({secureStorageProvider.overrideWithValue(h.storage),
-                                     preferencesProvider.overrideWithValue(h.prefs),
-                                     httpClientOptionsProvider.overrideWithValue(
-                                         HttpClientOptions{.baseUrl = QUrl(h.fixture.baseUrl())})});
+            testsupport::SignedInContainer outraSessao;
+            outraSessao.storage = h.storage;
+            outraSessao.prefs = h.prefs;
+            ProviderContainer& outra = outraSessao.signIn(h.fixture.baseUrl(), h.session);
             const double saldo = testsupport::await(outra.future(ciclo)).valor();
             const AcertoConfig config = testsupport::await(outra.future(acertoConfigProvider))
                                             .value(QStringLiteral("Mar Azul"), AcertoConfig{});

@@ -5,7 +5,6 @@
 #include "core/router/router.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
-#include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
 #include "design/tokens/theme_context.h"
 #include "features/barcos/data/selected_barco.h"
@@ -31,6 +30,7 @@
 #include "standin/standin_client.h"
 #include "store/store.h"
 #include "support/messages_shown.h"
+#include "support/signed_in.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -53,53 +53,26 @@ const QString kPacotes = QStringLiteral("/contas-pagar/pacotes-cheque");
 
 // The dashboard in a container wired as the application wires it, signed in on the demo stand-in, the given
 // boat selected.
-struct Harness {
-    StandinFixture fixture;
-    std::shared_ptr<SecureStorageService> storage =
-        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
-    std::unique_ptr<ProviderContainer> container;
-    Router router{appRoutes()};
-    QWidget window;
-    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
-    testsupport::MessagesShown messages{snackbar};
+struct Harness : testsupport::SignedInWindow {
     QString token;
     QString barco;
     std::unique_ptr<HomeScreen> tela;
     // The clock the dashboard reads; invalid: the machine's.
     std::shared_ptr<QDateTime> agora = std::make_shared<QDateTime>();
 
-    explicit Harness(const QString& login = QStringLiteral("dono"), int largura = 1280) {
-        const QJsonObject s = fixture.signIn(login);
-        SecureStorageService::Auth auth;
-        auth.token = s.value("access_token").toString();
-        token = auth.token;
-        auth.papel = s.value("papel").toString();
-        auth.contaId = s.value("conta_id").toString();
-        storage->saveAuth(auth);
+    explicit Harness(const QString& login = QStringLiteral("dono"), int largura = 1280)
+        : SignedInWindow(login, largura), token(session.value("access_token").toString()) {
         barco = scalar(QStringLiteral("SELECT id FROM barcos WHERE nome = 'Mar Azul'")).toString();
         prefs->setString(kSelectedBarcoKey, barco);
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
-            httpClientOptionsProvider.overrideWithValue(
-                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())}),
-            clockProvider.overrideWithValue(
-                [a = agora] { return a->isValid() ? *a : QDateTime::currentDateTime(); }),
-            dateCheckIntervalProvider.overrideWithValue(std::chrono::milliseconds(10))});
-        AppSnackbarHost::setRoot(snackbar);
-        window.resize(largura, 800);
-        window.show();
+        start({clockProvider.overrideWithValue(
+                   [a = agora] { return a->isValid() ? *a : QDateTime::currentDateTime(); }),
+               dateCheckIntervalProvider.overrideWithValue(std::chrono::milliseconds(10))});
     }
-    ~Harness() {
-        tela.reset();
-        AppSnackbarHost::setRoot(nullptr);
-    }
+    ~Harness() { tela.reset(); }
 
     QVariant scalar(const QString& sql, const standin::Store::Params& params = {}) {
         return fixture.server().store().scalar(sql, params);
     }
-    QString mensagem() const { return messages.latest(); }
-
     // The dashboard once its boat and the permission map are known (its cards are not rebuilt after), and
     // its wallet card.
     HomeCaixaChequeCard* montar() {

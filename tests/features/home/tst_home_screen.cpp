@@ -6,7 +6,6 @@
 #include "core/state/consumer.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
-#include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/theme_context.h"
@@ -37,6 +36,7 @@
 #include "store/store.h"
 #include "support/keyboard.h"
 #include "support/messages_shown.h"
+#include "support/signed_in.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -57,39 +57,17 @@ namespace {
 
 // The dashboard in a container wired as the application wires it, signed in on the demo stand-in, the given
 // boat selected.
-struct Harness {
-    StandinFixture fixture;
-    std::shared_ptr<SecureStorageService> storage =
-        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
-    std::unique_ptr<ProviderContainer> container;
-    Router router{appRoutes()};
-    QWidget window;
-    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
-    testsupport::MessagesShown messages{snackbar};
+struct Harness : testsupport::SignedInWindow {
     QString token;
     QString barco;
 
     explicit Harness(const QString& login = QStringLiteral("dono"),
-                     const QString& nomeBarco = QStringLiteral("Mar Azul"), int largura = 1280) {
-        const QJsonObject s = fixture.signIn(login);
-        SecureStorageService::Auth auth;
-        auth.token = s.value("access_token").toString();
-        token = auth.token;
-        auth.papel = s.value("papel").toString();
-        auth.contaId = s.value("conta_id").toString();
-        storage->saveAuth(auth);
+                     const QString& nomeBarco = QStringLiteral("Mar Azul"), int largura = 1280)
+        : SignedInWindow(login, largura), token(session.value("access_token").toString()) {
         barco = idDoBarco(nomeBarco);
         prefs->setString(kSelectedBarcoKey, barco);
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
-            httpClientOptionsProvider.overrideWithValue(
-                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())})});
-        AppSnackbarHost::setRoot(snackbar);
-        window.resize(largura, 800);
-        window.show();
+        start();
     }
-    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
 
     QString idDoBarco(const QString& nome) {
         return fixture.server()
@@ -100,8 +78,6 @@ struct Harness {
     QVariant scalar(const QString& sql, const standin::Store::Params& params = {}) {
         return fixture.server().store().scalar(sql, params);
     }
-    QString mensagem() const { return messages.latest(); }
-
     // The dashboard once its boat and the user's permission map are known: its cards are not rebuilt after.
     std::unique_ptr<HomeScreen> home() {
         auto s = std::make_unique<HomeScreen>(*container, router, std::function<QWidget*()>{}, &window);

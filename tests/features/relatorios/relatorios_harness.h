@@ -7,7 +7,6 @@
 #include "core/router/router.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
-#include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
 #include "features/relatorios/presentation/rel_data_botao.h"
 #include "features/relatorios/presentation/rel_empty_hint.h"
@@ -20,6 +19,7 @@
 #include "shared/widgets/app_dropdown.h"
 #include "shared/widgets/app_snackbar.h"
 #include "store/store.h"
+#include "support/signed_in.h"
 #include "support/standin_fixture.h"
 
 #include <QJsonObject>
@@ -28,40 +28,26 @@
 
 // The report screens in a container wired as the application wires it, signed in on the demo stand-in, with
 // documents written into a temporary folder and their errors recorded.
-struct RelatoriosHarness {
-    StandinFixture fixture;
+struct RelatoriosHarness : testsupport::SignedInWindow {
     DocumentFixture docs;
-    std::shared_ptr<SecureStorageService> storage =
-        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
-    std::unique_ptr<ProviderContainer> container;
     // The clock the reports read; invalid: the machine's.
     std::shared_ptr<QDateTime> agora = std::make_shared<QDateTime>();
-    Router router{appRoutes()};
-    QWidget window;
-    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
 
-    explicit RelatoriosHarness(const QString& login = QStringLiteral("admin")) { signIn(login); }
-    ~RelatoriosHarness() { AppSnackbarHost::setRoot(nullptr); }
+    explicit RelatoriosHarness(const QString& login = QStringLiteral("admin")) : SignedInWindow(login) {
+        start(overrides());
+    }
 
-    void signIn(const QString& login) {
-        const QJsonObject s = fixture.signIn(login);
-        SecureStorageService::Auth auth;
-        auth.token = s.value("access_token").toString();
-        auth.papel = s.value("papel").toString();
-        auth.contaId = s.value("conta_id").toString();
-        storage->saveAuth(auth);
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            secureStorageProvider.overrideWithValue(storage), preferencesProvider.overrideWithValue(prefs),
-            httpClientOptionsProvider.overrideWithValue(
-                HttpClientOptions{.baseUrl = QUrl(fixture.baseUrl())}),
-            documentServicesProvider.overrideWithValue(docs.services()),
-            clockProvider.overrideWithValue(
-                [a = agora] { return a->isValid() ? *a : QDateTime::currentDateTime(); }),
-            dateCheckIntervalProvider.overrideWithValue(std::chrono::milliseconds(10))});
-        AppSnackbarHost::setRoot(snackbar);
-        window.resize(1280, 800);
-        window.show();
+    // Signs `login` in again, for a change to its profile that the service reads at sign-in.
+    void signInAgain(const QString& login) {
+        session = fixture.signIn(login);
+        start(overrides());
+    }
+
+    std::vector<Override> overrides() {
+        return {documentServicesProvider.overrideWithValue(docs.services()),
+                clockProvider.overrideWithValue(
+                    [a = agora] { return a->isValid() ? *a : QDateTime::currentDateTime(); }),
+                dateCheckIntervalProvider.overrideWithValue(std::chrono::milliseconds(10))};
     }
 
     // A screen of the window, at the given width.

@@ -351,7 +351,7 @@ private Q_SLOTS:
         h.fixture.server().store().exec(
             "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
             {QStringLiteral(R"({"relatorios": {"rel-periodo": {"ver": true, "exportar": false}}})")});
-        h.signIn(QStringLiteral("financeiro"));
+        h.signInAgain(QStringLiteral("financeiro"));
         h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.escopo = std::optional<QString>("todos"); });
         h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.ano = QDate::currentDate().year() - 1; });
         auto s = h.open(relPeriodoDescricao());

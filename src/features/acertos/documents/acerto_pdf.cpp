@@ -1,5 +1,6 @@
 #include "features/acertos/documents/acerto_pdf.h"
 
+#include "design/tokens/app_fixed_colors.h"
 #include "features/acertos/data/acerto_persistido.h"
 
 #include <QJsonArray>
@@ -126,8 +127,8 @@ Block miniBoxes(Block a, Block b) {
 Block _ratioBar(double pct) {
     const double p = std::clamp(std::isnan(pct) ? 0.0 : pct, 0.0, 100.0);
     const int cheio = int(std::lround(p * 100));
-    const QColor trilho(0xE7, 0xEE, 0xE9);
-    const QColor preenchido(0xD9, 0x60, 0x4B);
+    const QColor trilho = appFixed(AppFixed::kPdfTrack);
+    const QColor preenchido = appFixed(AppFixed::kPdfTrackFill);
     std::vector<Block> partes;
     if (cheio > 0)
         partes.push_back(expanded(box({.fill = preenchido, .radius = 2, .height = 6}), cheio));
@@ -176,7 +177,7 @@ Block resultadoCard(const AcertoPdfData& d, bool dono) {
     const QString viagens = viagensTexto(d.qtdViagens) + QStringLiteral(" · ") + d.periodo;
     return resultCard({
         text(QStringLiteral("Resultado líquido"),
-             PdfTheme::body(9, FontWeight::Bold, QColor(0x6E, 0x64, 0x3F))),
+             PdfTheme::body(9, FontWeight::Bold, appFixed(AppFixed::kPdfResultCaption))),
         gap(2),
         text(PdfTheme::fmtBrl(d.lucro), PdfTheme::body(20, FontWeight::Bold, sinal(d.lucro))),
         gap(2),

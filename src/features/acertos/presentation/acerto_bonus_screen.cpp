@@ -2,6 +2,7 @@
 
 #include "core/router/router.h"
 #include "core/state/consumer.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "features/acertos/data/acerto_bonus.h"
 #include "features/acertos/data/acerto_bonus_snapshot.h"
 #include "features/acertos/data/acerto_leitor_holders.h"
@@ -193,7 +194,7 @@ void AcertoBonusScreen::construir(QVBoxLayout* corpo) {
     QWidget* barra = navyBox(&n);
     barra->setObjectName(QStringLiteral("bonusAPagar"));
     auto* h = new QHBoxLayout;
-    h->addWidget(texto(QStringLiteral("BONUS A PAGAR"), Qt::white, 10, QFont::Bold), 1);
+    h->addWidget(texto(QStringLiteral("BONUS A PAGAR"), appFixed(AppFixed::kWhite), 10, QFont::Bold), 1);
     m_valorBonus = texto(QString(), verdeClaro(), 11, QFont::Bold);
     m_valorBonus->setObjectName(QStringLiteral("valor"));
     h->addWidget(m_valorBonus);

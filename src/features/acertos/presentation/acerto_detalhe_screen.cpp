@@ -3,6 +3,7 @@
 #include "core/router/router.h"
 #include "core/state/consumer.h"
 #include "core/state/domain_events.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "features/acertos/data/acerto_fechar.h"
 #include "features/acertos/data/acerto_navegacao.h"
 #include "features/acertos/data/acerto_numeros.h"
@@ -167,13 +168,13 @@ QWidget* AcertoDetalheScreen::construirSaldoTripulacao() {
     l->addWidget(m_navySaldoAnterior);
     auto* linha = new QWidget;
     linha->setFixedHeight(1);
-    linha->setStyleSheet(QStringLiteral("background: rgba(255,255,255,40);"));
+    linha->setStyleSheet(QStringLiteral("background: %1;").arg(appCss(AppFixed::kWhite16)));
     l->addWidget(linha);
     auto* fim = new QWidget;
     fim->setObjectName(QStringLiteral("saldoFinal"));
     auto* h = new QHBoxLayout(fim);
     h->setContentsMargins(0, 4, 0, 0);
-    m_saldoFinalRotulo = texto(QString(), Qt::white, 10, QFont::Bold);
+    m_saldoFinalRotulo = texto(QString(), appFixed(AppFixed::kWhite), 10, QFont::Bold);
     m_saldoFinalRotulo->setObjectName(QStringLiteral("rotulo"));
     m_saldoFinalValor = texto(QString(), verdeClaro(), 14, QFont::Bold);
     m_saldoFinalValor->setObjectName(QStringLiteral("valor"));
@@ -449,10 +450,10 @@ void AcertoDetalheScreen::preencherEstado(const AcertoDetalhe& d, bool tripulaca
     const AcertoFiguras& f = d.figuras;
     const bool aberto = a.status == EstadoAcerto::Aberto;
     const bool podeFechar = aberto && f.podeFechar;
-    const QString estilo = QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; "
+    const QString estilo = QStringLiteral("QPushButton { background: %1; color: %3; font-weight: bold; "
                                           "border: none; border-radius: 12px; padding: 12px; }"
                                           "QPushButton:disabled { background: %2; }")
-                               .arg(c.success().name(), c.textMuted().name());
+                               .arg(c.success().name(), c.textMuted().name(), appCss(AppFixed::kWhite));
     if (m_fechar->styleSheet() != estilo)
         m_fechar->setStyleSheet(estilo);
     habilitarFechar();
@@ -491,8 +492,8 @@ void AcertoDetalheScreen::preencherEstado(const AcertoDetalhe& d, bool tripulaca
     m_fechado->setVisible(!aberto);
 }
 
-// Long on purpose: the owner side's rows are asked of one keyed list in one pass, and their order in that pass
-// is their order on the card; split, each part would have to begin and end the same fill.
+// Long on purpose: the owner side's rows are asked of one keyed list in one pass, and their order in that
+// pass is their order on the card; split, each part would have to begin and end the same fill.
 void AcertoDetalheScreen::preencherDivisao(const AcertoDetalhe& d, const Barco& barco, bool tripulacao) {
     const AppColorsOf c = AppColorsCtx::col(this);
     const Acerto& a = d.acerto;

@@ -2,6 +2,7 @@
 
 #include "core/router/router.h"
 #include "core/state/consumer.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "features/acertos/presentation/acerto_lista.h"
 #include "features/acertos/presentation/acerto_pecas.h"
 #include "features/barcos/data/barcos_providers.h"
@@ -116,9 +117,9 @@ void AcertoFechadoScreen::preencherChips(const AppColorsOf& c, const QList<Barco
         const bool escolhido = barco && b.nome == barco->nome;
         chip->setChecked(escolhido);
         const QString estilo =
-            escolhido ? QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+            escolhido ? QStringLiteral("QPushButton { background: %1; color: %2; border: none; "
                                        "border-radius: 14px; padding: 6px 14px; font-weight: 600; }")
-                            .arg(navy().name())
+                            .arg(navy().name(), appCss(AppFixed::kWhite))
                       : QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
                                        "border-radius: 14px; padding: 6px 14px; }")
                             .arg(c.surfaceRaised().name(), c.textPrimary().name(), c.border().name());

@@ -2,6 +2,7 @@
 
 #include "core/router/router.h"
 #include "core/state/consumer.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "design/tokens/theme_context.h"
 #include "features/acertos/data/acerto_repository.h"
 #include "features/acertos/documents/acerto_documentos.h"
@@ -25,10 +26,10 @@ QColor corValor(const AppColorsOf& c, Dinheiro v) {
     return v >= Dinheiro() ? c.success() : c.danger();
 }
 QColor verdeClaro() {
-    return QColor(0x86, 0xEF, 0xAC);
+    return appFixed(AppFixed::kOnNavyPositive);
 }
 QColor vermelhoClaro() {
-    return QColor(0xFC, 0xA5, 0xA5);
+    return appFixed(AppFixed::kOnNavyNegative);
 }
 
 void pintar(QLabel* l, QColor cor) {

@@ -2,6 +2,7 @@
 
 #include "core/router/router.h"
 #include "core/state/consumer.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "features/acertos/data/acerto_navegacao.h"
 #include "features/acertos/presentation/acerto_pecas.h"
 #include "shared/utils/formatters.h"
@@ -71,13 +72,13 @@ void AcertoReceptorScreen::construir(QVBoxLayout* corpo) {
         r->addWidget(w);
     auto* linha = new QWidget;
     linha->setFixedHeight(1);
-    linha->setStyleSheet(QStringLiteral("background: rgba(255,255,255,40);"));
+    linha->setStyleSheet(QStringLiteral("background: %1;").arg(appCss(AppFixed::kWhite16)));
     r->addWidget(linha);
     auto* fim = new QWidget;
     fim->setObjectName(QStringLiteral("saldoFinal"));
     auto* h = new QHBoxLayout(fim);
     h->setContentsMargins(0, 4, 0, 0);
-    m_fimRotulo = texto(QString(), Qt::white, 10, QFont::Bold);
+    m_fimRotulo = texto(QString(), appFixed(AppFixed::kWhite), 10, QFont::Bold);
     m_fimRotulo->setObjectName(QStringLiteral("rotulo"));
     m_fimValor = texto(QString(), verdeClaro(), 12, QFont::Bold);
     m_fimValor->setObjectName(QStringLiteral("valor"));

@@ -4,6 +4,7 @@
 #include "core/state/consumer.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "features/acertos/presentation/acerto_pecas.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
@@ -45,7 +46,7 @@ QLabel* rotulo(const QString& texto, const QString& nome = {}) {
 QWidget* regua() {
     auto* f = new QFrame;
     f->setFrameShape(QFrame::HLine);
-    f->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60);"));
+    f->setStyleSheet(QStringLiteral("color: %1;").arg(appCss(AppFixed::kFormRule)));
     return f;
 }
 

@@ -189,6 +189,22 @@ AppInlineField* AcertoSecao::campo(const QString& nome, const QString& hint,
     return f;
 }
 
+void AcertoSecao::ListaVazia::mostrarVazia(bool vazia) {
+    layout->parentWidget()->setVisible(!vazia);
+    this->vazia->setVisible(vazia);
+}
+
+QComboBox* AcertoSecao::escolha(const QString& nome, const QString& padrao,
+                                std::optional<QString> AcertoConfigChanges::*alvo) {
+    QComboBox* box = dropdown(nome);
+    connect(box, &QComboBox::activated, this, [this, box, padrao, alvo](int i) {
+        AcertoConfigChanges m;
+        m.*alvo = i < 0 ? padrao : box->itemText(i);
+        commit(m);
+    });
+    return box;
+}
+
 QCheckBox* AcertoSecao::caixa(QVBoxLayout* layout, const QString& nome, const QString& texto,
                               std::optional<bool> AcertoConfigChanges::*alvo) {
     auto* w = new QWidget;
@@ -260,11 +276,11 @@ QWidget* AcertoSecao::card1() {
 QWidget* AcertoSecao::card2() {
     QVBoxLayout* l = nullptr;
     QWidget* w = coluna(l);
-    m_semReceptores = dica(QStringLiteral("Nenhum receptor adicionado."), "semReceptores");
-    l->addWidget(m_semReceptores);
+    m_receptores.vazia = dica(QStringLiteral("Nenhum receptor adicionado."), "semReceptores");
+    l->addWidget(m_receptores.vazia);
     QVBoxLayout* linhas = nullptr;
     l->addWidget(coluna(linhas));
-    m_receptoresLayout = linhas;
+    m_receptores.layout = linhas;
     m_somaReceptores = new QLabel;
     m_somaReceptores->setObjectName(QStringLiteral("somaReceptores"));
     m_somaLinha = linhaDupla(dica(QStringLiteral("Soma dos receptores")), m_somaReceptores);
@@ -285,8 +301,8 @@ QWidget* AcertoSecao::card2() {
 
 void AcertoSecao::preencherReceptores() {
     const QList<AcertoReceptor>& lista = m_estado.config.receptores;
-    while (m_receptores.size() < lista.size()) {
-        const int i = int(m_receptores.size());
+    while (m_receptores.linhas.size() < lista.size()) {
+        const int i = int(m_receptores.linhas.size());
         auto* direita = new QWidget;
         auto* h = new QHBoxLayout(direita);
         h->setContentsMargins(0, 0, 0, 0);
@@ -310,12 +326,12 @@ void AcertoSecao::preencherReceptores() {
         auto* nome = new QLabel;
         nome->setObjectName(QStringLiteral("receptor%1").arg(i));
         QWidget* linha = linhaDupla(nome, direita);
-        m_receptoresLayout->addWidget(linha);
-        m_receptores.append(LinhaReceptor{linha, nome, pct});
+        m_receptores.layout->addWidget(linha);
+        m_receptores.linhas.append(LinhaReceptor{linha, nome, pct});
     }
     const bool outroBarco = m_estado.barco != m_barcoPreenchido;
-    for (int i = 0; i < m_receptores.size(); ++i) {
-        const LinhaReceptor& linha = m_receptores.at(i);
+    for (int i = 0; i < m_receptores.linhas.size(); ++i) {
+        const LinhaReceptor& linha = m_receptores.linhas.at(i);
         linha.linha->setVisible(i < lista.size());
         if (i >= lista.size())
             continue;
@@ -327,8 +343,7 @@ void AcertoSecao::preencherReceptores() {
             linha.pct->fill(r.pct);
         linha.nome->setText(r.usuario);
     }
-    m_receptoresLayout->parentWidget()->setVisible(!lista.isEmpty());
-    m_semReceptores->setVisible(lista.isEmpty());
+    m_receptores.mostrarVazia(lista.isEmpty());
     m_somaLinha->setVisible(!lista.isEmpty());
     if (!lista.isEmpty()) {
         const double soma = somaReceptores(lista);
@@ -336,11 +351,8 @@ void AcertoSecao::preencherReceptores() {
         m_somaReceptores->setText(formatarPercentual(soma) + QLatin1Char('%'));
         m_somaReceptores->setProperty("certa", certa);
         setFaceStyleSheet(m_somaReceptores, [certa](const AppColorsOf& cores) {
-            const bool escuro = cores.isDark();
-            const QString fundo = certa ? cores.successSoft().name()
-                                        : (escuro ? QStringLiteral("#2B1F0A") : QStringLiteral("#FEF6E7"));
-            const QString texto = certa ? cores.successText().name()
-                                        : (escuro ? QStringLiteral("#FCD34D") : QStringLiteral("#9A4D0C"));
+            const QString fundo = certa ? cores.successSoft().name() : cores.warningPill().name();
+            const QString texto = certa ? cores.successText().name() : cores.warningPillText().name();
             return QStringLiteral("background: %1; color: %2; border-radius: 10px; padding: 2px 10px; "
                                   "font-weight: 600;")
                 .arg(fundo, texto);
@@ -404,12 +416,8 @@ QWidget* AcertoSecao::card3() {
     QVBoxLayout* l = nullptr;
     QWidget* w = coluna(l);
     l->addWidget(rotuloCampo(QStringLiteral("Métrica de gatilho")));
-    m_bonusMetrica = dropdown(QStringLiteral("bonusMetrica"));
-    connect(m_bonusMetrica, &QComboBox::activated, this, [this](int i) {
-        AcertoConfigChanges m;
-        m.bonusMetrica = i < 0 ? QStringLiteral("valor") : m_bonusMetrica->itemText(i);
-        commit(m);
-    });
+    m_bonusMetrica =
+        escolha(QStringLiteral("bonusMetrica"), QStringLiteral("valor"), &AcertoConfigChanges::bonusMetrica);
     l->addWidget(m_bonusMetrica);
     m_metaRotulo = rotuloCampo(QStringLiteral("Meta de receita líquida mensal (R$)"));
     l->addWidget(m_metaRotulo);
@@ -425,18 +433,18 @@ QWidget* AcertoSecao::card3() {
     l->addWidget(linhaDupla(titulo, add));
     m_faixasDica = dica(QString());
     l->addWidget(m_faixasDica);
-    m_semFaixas = dica(QStringLiteral("Nenhuma faixa configurada."), "semFaixas");
-    l->addWidget(m_semFaixas);
+    m_faixas.vazia = dica(QStringLiteral("Nenhuma faixa configurada."), "semFaixas");
+    l->addWidget(m_faixas.vazia);
     QVBoxLayout* linhas = nullptr;
     l->addWidget(coluna(linhas));
-    m_faixasLayout = linhas;
+    m_faixas.layout = linhas;
     return AppCard::titled(QStringLiteral("Bônus do Mestre"), w);
 }
 
 void AcertoSecao::preencherFaixas() {
     const AcertoConfig& c = m_estado.config;
-    while (m_faixas.size() < c.bonusFaixas.size()) {
-        const int i = int(m_faixas.size());
+    while (m_faixas.linhas.size() < c.bonusFaixas.size()) {
+        const int i = int(m_faixas.linhas.size());
         auto* t = new QLabel;
         t->setObjectName(QStringLiteral("faixa%1").arg(i));
         auto* acoes = new QWidget;
@@ -449,20 +457,19 @@ void AcertoSecao::preencherFaixas() {
         h->addWidget(editar);
         h->addWidget(excluir);
         QWidget* linha = linhaDupla(t, acoes);
-        m_faixasLayout->addWidget(linha);
-        m_faixas.append(LinhaFaixa{linha, t});
+        m_faixas.layout->addWidget(linha);
+        m_faixas.linhas.append(LinhaFaixa{linha, t});
     }
-    for (int i = 0; i < m_faixas.size(); ++i) {
-        m_faixas.at(i).linha->setVisible(i < c.bonusFaixas.size());
+    for (int i = 0; i < m_faixas.linhas.size(); ++i) {
+        m_faixas.linhas.at(i).linha->setVisible(i < c.bonusFaixas.size());
         if (i < c.bonusFaixas.size())
-            m_faixas.at(i).titulo->setText(tituloFaixa(c.bonusMetrica, c.bonusFaixas.at(i)));
+            m_faixas.linhas.at(i).titulo->setText(tituloFaixa(c.bonusMetrica, c.bonusFaixas.at(i)));
     }
-    m_faixasLayout->parentWidget()->setVisible(!c.bonusFaixas.isEmpty());
-    m_semFaixas->setVisible(c.bonusFaixas.isEmpty());
+    m_faixas.mostrarVazia(c.bonusFaixas.isEmpty());
 }
 
 void AcertoSecao::excluirFaixa(int i) {
-    if (i >= m_faixas.size())
+    if (i >= m_faixas.linhas.size())
         return;
     [](QPointer<AcertoSecao> self, int i, QString nome) -> QCoro::Task<> {
         const bool ok = co_await confirmarExclusaoFinal(self, nome);
@@ -473,7 +480,7 @@ void AcertoSecao::excluirFaixa(int i) {
         AcertoConfigChanges m;
         m.bonusFaixas = lista;
         self->commit(m);
-    }(QPointer<AcertoSecao>(this), i, m_faixas.at(i).titulo->text());
+    }(QPointer<AcertoSecao>(this), i, m_faixas.linhas.at(i).titulo->text());
 }
 
 QWidget* AcertoSecao::card4() {
@@ -490,12 +497,8 @@ QWidget* AcertoSecao::card4() {
         [](AcertoConfigChanges& m, const QString& t) { m.decimoMeta = t; }, true);
     d->addWidget(m_decimoMeta);
     d->addWidget(rotuloCampo(QStringLiteral("Mês de pagamento")));
-    m_decimoMes = dropdown(QStringLiteral("decimoMes"));
-    connect(m_decimoMes, &QComboBox::activated, this, [this](int i) {
-        AcertoConfigChanges m;
-        m.decimoMes = i < 0 ? QStringLiteral("Dezembro") : m_decimoMes->itemText(i);
-        commit(m);
-    });
+    m_decimoMes =
+        escolha(QStringLiteral("decimoMes"), QStringLiteral("Dezembro"), &AcertoConfigChanges::decimoMes);
     d->addWidget(m_decimoMes);
     d->addWidget(caixaInfo(QStringLiteral("Calculado com base no campo Salário de cada Pescador.")));
     return AppCard::titled(QStringLiteral("14º Salário"), w);
@@ -522,17 +525,21 @@ QWidget* AcertoSecao::card5() {
         l->addWidget(linhaSoma);
         return linhaSoma;
     };
-    m_manutPctNovoCaixa =
-        pct(QStringLiteral("manutPctNovoCaixa"), QStringLiteral("Saldo positivo: % para o próximo ano"),
-            &AcertoConfigChanges::manutPctNovoCaixa);
-    m_manutPctDistribuicao =
-        pct(QStringLiteral("manutPctDistribuicao"), QStringLiteral("Saldo positivo: % para distribuição"),
-            &AcertoConfigChanges::manutPctDistribuicao);
+    m_manutPcts[0] = {pct(QStringLiteral("manutPctNovoCaixa"),
+                          QStringLiteral("Saldo positivo: % para o próximo ano"),
+                          &AcertoConfigChanges::manutPctNovoCaixa),
+                      &AcertoConfig::manutPctNovoCaixa};
+    m_manutPcts[1] = {pct(QStringLiteral("manutPctDistribuicao"),
+                          QStringLiteral("Saldo positivo: % para distribuição"),
+                          &AcertoConfigChanges::manutPctDistribuicao),
+                      &AcertoConfig::manutPctDistribuicao};
     m_somaSaldo = soma(QStringLiteral("somaSaldo"));
-    m_manutPctMestre = pct(QStringLiteral("manutPctMestre"), QStringLiteral("Da distribuição: % Mestre"),
-                           &AcertoConfigChanges::manutPctMestre);
-    m_manutPctDono = pct(QStringLiteral("manutPctDono"), QStringLiteral("Da distribuição: % Dono"),
-                         &AcertoConfigChanges::manutPctDono);
+    m_manutPcts[2] = {pct(QStringLiteral("manutPctMestre"), QStringLiteral("Da distribuição: % Mestre"),
+                          &AcertoConfigChanges::manutPctMestre),
+                      &AcertoConfig::manutPctMestre};
+    m_manutPcts[3] = {pct(QStringLiteral("manutPctDono"), QStringLiteral("Da distribuição: % Dono"),
+                          &AcertoConfigChanges::manutPctDono),
+                      &AcertoConfig::manutPctDono};
     m_somaDistribuicao = soma(QStringLiteral("somaDistribuicao"));
     l->addWidget(
         caixaInfo(QStringLiteral("Mestre redistribui internamente entre a equipe. Dono divide entre os "
@@ -540,9 +547,9 @@ QWidget* AcertoSecao::card5() {
     l->addWidget(rotuloCampo(QStringLiteral("Divisão do dono")));
     QVBoxLayout* linhas = nullptr;
     l->addWidget(coluna(linhas));
-    m_divisaoLayout = linhas;
-    m_semDivisao = dica(QStringLiteral("Nenhum receptor cadastrado no Acerto Dono."), "semDivisao");
-    l->addWidget(m_semDivisao);
+    m_divisao.layout = linhas;
+    m_divisao.vazia = dica(QStringLiteral("Nenhum receptor cadastrado no Acerto Dono."), "semDivisao");
+    l->addWidget(m_divisao.vazia);
     return AppCard::titled(QStringLiteral("Fechamento Caixa Manutenção"), w);
 }
 
@@ -551,7 +558,7 @@ void AcertoSecao::preencherDivisao() {
     for (const AcertoReceptor& r : m_estado.config.receptores)
         if (!r.usuario.trimmed().isEmpty())
             comNome.append(r);
-    while (m_divisao.size() < comNome.size()) {
+    while (m_divisao.linhas.size() < comNome.size()) {
         QVBoxLayout* v = nullptr;
         QWidget* esquerda = coluna(v);
         v->setSpacing(2);
@@ -559,16 +566,16 @@ void AcertoSecao::preencherDivisao() {
         v->addWidget(nome);
         v->addWidget(dica(QStringLiteral("Puxado do Acerto Dono")));
         auto* pct = new QLabel;
-        pct->setObjectName(QStringLiteral("divisaoDono%1").arg(m_divisao.size()));
+        pct->setObjectName(QStringLiteral("divisaoDono%1").arg(m_divisao.linhas.size()));
         setFaceStyleSheet(pct, [](const AppColorsOf& cores) {
             return QStringLiteral("font-weight: 700; color: %1;").arg(cores.primary().name());
         });
         QWidget* linha = linhaDupla(esquerda, pct);
-        m_divisaoLayout->addWidget(linha);
-        m_divisao.append(LinhaDivisao{linha, nome, pct});
+        m_divisao.layout->addWidget(linha);
+        m_divisao.linhas.append(LinhaDivisao{linha, nome, pct});
     }
-    for (int i = 0; i < m_divisao.size(); ++i) {
-        const LinhaDivisao& linha = m_divisao.at(i);
+    for (int i = 0; i < m_divisao.linhas.size(); ++i) {
+        const LinhaDivisao& linha = m_divisao.linhas.at(i);
         linha.linha->setVisible(i < comNome.size());
         if (i >= comNome.size())
             continue;
@@ -576,8 +583,7 @@ void AcertoSecao::preencherDivisao() {
         linha.pct->setText(formatarPercentual(lerPercentual(comNome.at(i).pct).value_or(0)) +
                            QLatin1Char('%'));
     }
-    m_divisaoLayout->parentWidget()->setVisible(!comNome.isEmpty());
-    m_semDivisao->setVisible(comNome.isEmpty());
+    m_divisao.mostrarVazia(comNome.isEmpty());
 }
 
 // Long on purpose: every control of the five cards filled top to bottom in the order they show.
@@ -622,10 +628,8 @@ void AcertoSecao::render(AcertoSecaoEstado estado) {
     preencherCampo(m_decimoMeta, formatarMoedaAjuste(c.decimoMeta));
     preencherDropdown(m_decimoMes, meses(), c.decimoMes);
 
-    preencherCampo(m_manutPctNovoCaixa, c.manutPctNovoCaixa);
-    preencherCampo(m_manutPctDistribuicao, c.manutPctDistribuicao);
-    preencherCampo(m_manutPctMestre, c.manutPctMestre);
-    preencherCampo(m_manutPctDono, c.manutPctDono);
+    for (const CampoManut& f : m_manutPcts)
+        preencherCampo(f.campo, c.*f.valor);
     const auto soma = [](QLabel* l, const QString& a, const QString& b) {
         const double s = somaPar(a, b);
         l->setText(
@@ -642,17 +646,18 @@ void AcertoSecao::render(AcertoSecaoEstado estado) {
 // Rows made after the page join the Tab chain at its end; put every stop back in reading order.
 void AcertoSecao::rethread() {
     QList<QWidget*> ordem{m_barco, m_viagens, m_pctDono, m_pctTrip, m_descontarVales};
-    for (const LinhaReceptor& r : std::as_const(m_receptores)) {
+    for (const LinhaReceptor& r : std::as_const(m_receptores.linhas)) {
         ordem << r.pct;
         ordem << r.linha->findChild<QToolButton*>();
     }
     ordem << m_adicionarReceptor << m_descontarValesIndividual << m_carregarSaldoNegativo << m_bonusMetrica
           << m_bonusMeta << findChild<QWidget*>(QStringLiteral("novaFaixa"));
-    for (const LinhaFaixa& f : std::as_const(m_faixas))
+    for (const LinhaFaixa& f : std::as_const(m_faixas.linhas))
         for (QToolButton* b : f.linha->findChildren<QToolButton*>())
             ordem << b;
-    ordem << m_pagar14 << m_decimoMeta << m_decimoMes << m_manutPctNovoCaixa << m_manutPctDistribuicao
-          << m_manutPctMestre << m_manutPctDono;
+    ordem << m_pagar14 << m_decimoMeta << m_decimoMes;
+    for (const CampoManut& f : m_manutPcts)
+        ordem << f.campo;
     for (int i = 1; i < ordem.size(); ++i)
         if (ordem.at(i - 1) && ordem.at(i))
             QWidget::setTabOrder(ordem.at(i - 1), ordem.at(i));

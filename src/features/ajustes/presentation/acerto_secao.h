@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -56,6 +57,16 @@ private:
         QLabel* nome;
         QLabel* pct;
     };
+    // The rows of a card's list: built as the record first needs them and kept, hidden, when it needs
+    // fewer, so a field being typed in is never rebuilt. The hint stands in for the column while it is
+    // empty.
+    struct ListaVazia {
+        QLabel* vazia = nullptr;
+        QVBoxLayout* layout = nullptr; // inside the box that shows and hides with the rows
+
+        void mostrarVazia(bool vazia);
+    };
+    template <class Linha> struct Lista : ListaVazia { QList<Linha> linhas; };
 
     void montar();
     QWidget* card1();
@@ -71,6 +82,9 @@ private:
                           bool dinheiro = false, int largura = 0);
     QCheckBox* caixa(QVBoxLayout* layout, const QString& nome, const QString& texto,
                      std::optional<bool> AcertoConfigChanges::*alvo);
+    // A drop-down whose pick is committed to `alvo` (`padrao` when nothing is picked).
+    QComboBox* escolha(const QString& nome, const QString& padrao,
+                       std::optional<QString> AcertoConfigChanges::*alvo);
     void commit(const AcertoConfigChanges& mudancas);
     void excluirReceptor(int i);
     void excluirFaixa(int i);
@@ -91,9 +105,7 @@ private:
     AppInlineField* m_pctTrip = nullptr;
     QCheckBox* m_descontarVales = nullptr;
 
-    QLabel* m_semReceptores = nullptr;
-    QVBoxLayout* m_receptoresLayout = nullptr;
-    QList<LinhaReceptor> m_receptores;
+    Lista<LinhaReceptor> m_receptores;
     QWidget* m_somaLinha = nullptr;
     QLabel* m_somaReceptores = nullptr;
     QWidget* m_adicionarReceptor = nullptr;
@@ -104,22 +116,20 @@ private:
     QWidget* m_metaRotulo = nullptr;
     AppInlineField* m_bonusMeta = nullptr;
     QLabel* m_faixasDica = nullptr;
-    QLabel* m_semFaixas = nullptr;
-    QVBoxLayout* m_faixasLayout = nullptr;
-    QList<LinhaFaixa> m_faixas;
+    Lista<LinhaFaixa> m_faixas;
 
     QCheckBox* m_pagar14 = nullptr;
     QWidget* m_decimo = nullptr;
     AppInlineField* m_decimoMeta = nullptr;
     QComboBox* m_decimoMes = nullptr;
 
-    AppInlineField* m_manutPctNovoCaixa = nullptr;
-    AppInlineField* m_manutPctDistribuicao = nullptr;
-    AppInlineField* m_manutPctMestre = nullptr;
-    AppInlineField* m_manutPctDono = nullptr;
+    // A percentage of the maintenance card and the value of the record it shows.
+    struct CampoManut {
+        AppInlineField* campo = nullptr;
+        QString AcertoConfig::*valor = nullptr;
+    };
+    std::array<CampoManut, 4> m_manutPcts{}; // next year's box, distribution, master, owner: in that order
     QLabel* m_somaSaldo = nullptr;
     QLabel* m_somaDistribuicao = nullptr;
-    QVBoxLayout* m_divisaoLayout = nullptr;
-    QList<LinhaDivisao> m_divisao;
-    QLabel* m_semDivisao = nullptr;
+    Lista<LinhaDivisao> m_divisao;
 };

@@ -1,5 +1,6 @@
 #include "features/app_version/presentation/atualizacao_obrigatoria_screen.h"
 
+#include "design/tokens/app_fixed_colors.h"
 #include "features/app_version/data/version_check_providers.h"
 #include "shared/widgets/app_snackbar.h"
 
@@ -11,10 +12,10 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr QRgb kGold = 0xFFD4A017;
-constexpr QRgb kNavy = 0xFF0B1A3A;
-constexpr QRgb kNavyDeep = 0xFF050B1C;
-constexpr QRgb kTile = 0xFF13264D;
+constexpr QRgb kGold = AppFixed::kUpdateGold;
+constexpr QRgb kNavy = AppFixed::kUpdateNavy;
+constexpr QRgb kNavyDeep = AppFixed::kUpdateNavyDeep;
+constexpr QRgb kTile = AppFixed::kUpdateTile;
 
 // A system-update mark: a downward arrow into a tray, in gold on a dark tile.
 class UpdateTile : public QWidget {
@@ -61,7 +62,7 @@ AtualizacaoObrigatoriaScreen::AtualizacaoObrigatoriaScreen(ProviderContainer& co
     column->addWidget(new UpdateTile(body), 0, Qt::AlignHCenter);
 
     QPalette light = palette();
-    light.setColor(QPalette::WindowText, Qt::white);
+    light.setColor(QPalette::WindowText, appFixed(AppFixed::kWhite));
 
     auto* title = new QLabel(QStringLiteral("Atualização necessária"), body);
     title->setObjectName(QStringLiteral("title"));
@@ -88,9 +89,11 @@ AtualizacaoObrigatoriaScreen::AtualizacaoObrigatoriaScreen(ProviderContainer& co
     atualizar_->setObjectName(QStringLiteral("atualizar"));
     atualizar_->setMinimumHeight(44);
     atualizar_->setStyleSheet(
-        QStringLiteral("QPushButton { background: #D4A017; color: #0B1A3A; border: none; border-radius: "
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: "
                        "12px; font-weight: 600; }"
-                       "QPushButton:disabled { background: #6B5A22; color: #2A3550; }"));
+                       "QPushButton:disabled { background: %3; color: %4; }")
+            .arg(appCss(kGold), appCss(kNavy), appCss(AppFixed::kUpdateGoldOff),
+                 appCss(AppFixed::kUpdateNavyOff)));
     column->addWidget(atualizar_);
     connect(atualizar_, &QPushButton::clicked, this, &AtualizacaoObrigatoriaScreen::openStore);
 

@@ -2,6 +2,7 @@
 
 #include "core/config/app_settings.h"
 #include "core/router/router.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/widgets/brand_backdrop.h"
 #include "features/auth/presentation/widgets/brand_image.h"
@@ -63,10 +64,10 @@ ContaEncerradaScreen::ContaEncerradaScreen(ProviderContainer& container, Router&
     tile->setObjectName(QStringLiteral("contaEncerradaIcon"));
     tile->setFixedSize(72, 72);
     tile->setAlignment(Qt::AlignCenter);
-    tile->setPixmap(loginIcon(LoginGlyph::CrossedCircle, QColor(0xFC, 0xA5, 0xA5), 36).pixmap(36, 36));
-    tile->setStyleSheet(
-        QStringLiteral("background: rgba(251,113,133,0.16); border: 1px solid rgba(252,165,165,0.45); "
-                       "border-radius: 18px;"));
+    tile->setPixmap(
+        loginIcon(LoginGlyph::CrossedCircle, appFixed(AppFixed::kOnNavyNegative), 36).pixmap(36, 36));
+    tile->setStyleSheet(QStringLiteral("background: %1; border: 1px solid %2; border-radius: 18px;")
+                            .arg(appCss(AppFixed::kBackdropAlert), appCss(AppFixed::kBackdropAlertBorder)));
     form->addWidget(tile, 0, Qt::AlignHCenter);
 
     const QColor strong = BrandBackdrop::kText;
@@ -88,9 +89,9 @@ ContaEncerradaScreen::ContaEncerradaScreen(ProviderContainer& container, Router&
     voltar->setMinimumHeight(48);
     voltar->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid "
-                       "rgba(255,255,255,0.55); border-radius: 14px; font-weight: 600; }"
-                       "QPushButton:hover { background: rgba(255,255,255,0.08); }")
-            .arg(strong.name()));
+                       "%2; border-radius: 14px; font-weight: 600; }"
+                       "QPushButton:hover { background: %3; }")
+            .arg(strong.name(), appCss(AppFixed::kWhite55), appCss(AppFixed::kWhite8)));
     form->addWidget(voltar);
     connect(voltar, &QPushButton::clicked, this, [&router] { router.go(QStringLiteral("/login")); });
 

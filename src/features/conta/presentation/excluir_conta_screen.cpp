@@ -4,6 +4,7 @@
 #include "core/router/router.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "features/conta/data/conta_providers.h"
@@ -183,7 +184,7 @@ void ExcluirContaScreen::restyle() {
         tintedPixmap(appIcon(AppGlyph::CheckCircle), 32, c.successText(), devicePixelRatioF()));
     AppAsyncActionButtonOptions o = m_confirmar->options();
     o.fill = c.danger();
-    o.foreground = Qt::white;
+    o.foreground = appFixed(AppFixed::kWhite);
     m_confirmar->setOptions(o);
 }
 

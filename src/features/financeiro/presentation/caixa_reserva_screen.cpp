@@ -7,6 +7,7 @@
 #include "core/state/consumer.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "design/tokens/theme_context.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/cadastros/data/acesso_usuario.h"
@@ -326,9 +327,9 @@ void CaixaReservaScreen::estilizarChips() {
     m_chips->setStyleSheet(
         QStringLiteral("#chips QPushButton { background: %1; border: 1px solid %2; border-radius: 14px;"
                        " padding: 6px 14px; color: %3; font-weight: 600; }"
-                       "#chips QPushButton:checked { background: %4; border-color: %5; color: white; }")
+                       "#chips QPushButton:checked { background: %4; border-color: %5; color: %6; }")
             .arg(c.surfaceRaised().name(), c.border().name(), c.textPrimary().name(), navy.name(),
-                 borda.name()));
+                 borda.name(), appCss(AppFixed::kWhite)));
 }
 
 // One row per pending expense, kept while the expense is pending: a reload or another row's write fills it,

@@ -4,6 +4,7 @@
 #include "core/state/consumer.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_face.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "features/viagens/data/viagem_providers.h"
@@ -66,10 +67,10 @@ namespace {
 constexpr int kLargura = 1200;
 constexpr int kColunaValor = 80;
 constexpr int kColunaSaldo = 72;
-const QColor kNavy(0x0B, 0x1B, 0x3A);
-const QColor kNavyTexto(0xCB, 0xD5, 0xE1);
-const QColor kLiquidoPositivo(0x86, 0xEF, 0xAC);
-const QColor kLiquidoNegativo(0xF8, 0x71, 0x71);
+const QColor kNavy = appFixed(AppFixed::kStatementNavy);
+const QColor kNavyTexto = appFixed(AppFixed::kOnNavyCaption);
+const QColor kLiquidoPositivo = appFixed(AppFixed::kOnNavyPositive);
+const QColor kLiquidoNegativo = appFixed(AppFixed::kOnNavyNegativeStrong);
 
 QLabel* rotulo(const QString& texto, const QFont& fonte, const QColor& cor, const char* nome = nullptr) {
     auto* l = new QLabel(texto);
@@ -255,7 +256,8 @@ QWidget* resumo() {
     auto* net = new QWidget;
     auto* h = new QHBoxLayout(net);
     h->setContentsMargins(0, 4, 0, 0);
-    h->addWidget(rotulo(QStringLiteral("RECEITA LÍQUIDA"), appFont(13, QFont::Bold), Qt::white), 1);
+    h->addWidget(
+        rotulo(QStringLiteral("RECEITA LÍQUIDA"), appFont(13, QFont::Bold), appFixed(AppFixed::kWhite)), 1);
     h->addWidget(rotulo(QString(), appFont(22, QFont::Bold), kLiquidoPositivo, "liquido"));
     l->addWidget(net);
     return card;

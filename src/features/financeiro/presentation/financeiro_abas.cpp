@@ -1,6 +1,7 @@
 #include "features/financeiro/presentation/financeiro_abas.h"
 
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "design/tokens/theme_context.h"
 #include "features/financeiro/presentation/financeiro_lista_frame.h"
 
@@ -66,8 +67,9 @@ void FinanceiroAbas::restyle() {
         m_abas,
         QStringLiteral("#tabs QPushButton { background: %1; border: 1px solid %2; border-radius: 14px;"
                        " padding: 6px 14px; color: %3; }"
-                       "#tabs QPushButton:checked { background: #0B1F3A; color: white; }")
-            .arg(c.surfaceRaised().name(), c.border().name(), c.textPrimary().name()));
+                       "#tabs QPushButton:checked { background: %4; color: %5; }")
+            .arg(c.surfaceRaised().name(), c.border().name(), c.textPrimary().name(),
+                 appCss(AppFixed::kTotalsNavy), appCss(AppFixed::kWhite)));
 }
 
 #include "moc_financeiro_abas.cpp"

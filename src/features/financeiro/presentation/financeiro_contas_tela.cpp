@@ -1,5 +1,6 @@
 #include "features/financeiro/presentation/financeiro_contas_tela.h"
 
+#include "design/tokens/app_fixed_colors.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_snackbar.h"
@@ -129,9 +130,11 @@ QWidget* FinanceiroContasTela::criarVista(bool tabela) {
 
 void FinanceiroContasTela::restyle() {
     if (auto* totais = m_dados->findChild<QWidget*>(QStringLiteral("totais"))) {
-        QString estilo = QStringLiteral("#totais { background: #0B1F3A; border-radius: 16px; }"
-                                        "#totais QLabel { color: #CBD5E1; }"
-                                        "#totais QLabel#total { color: #FBBF24; }");
+        QString estilo = QStringLiteral("#totais { background: %1; border-radius: 16px; }"
+                                        "#totais QLabel { color: %2; }"
+                                        "#totais QLabel#total { color: %3; }")
+                             .arg(appCss(AppFixed::kTotalsNavy), appCss(AppFixed::kOnNavyCaption),
+                                  appCss(AppFixed::kOnNavyDue));
         for (const Celula& c : m_opcoes.celulas)
             estilo += QStringLiteral("#totais QLabel#%1 { color: %2; font-weight: 600; }").arg(c.nome, c.cor);
         FinanceiroListaFrame::estilizar(totais, estilo);

@@ -2,6 +2,7 @@
 
 #include "core/permissions/app_permission.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "design/tokens/theme_context.h"
 #include "features/financeiro/presentation/caixa_logica.h"
 #include "shared/utils/formatters.h"
@@ -53,10 +54,10 @@ FinanceiroContasTela::Opcoes opcoesDePagar() {
     o.frame.carregandoDados = QStringLiteral("Carregando despesas pendentes...");
     o.tituloTotais = QStringLiteral("Total a pagar");
     o.celulas = {
-        {QStringLiteral("A pagar"), QStringLiteral("aPagar"), QStringLiteral("#FBBF24")},
-        {QStringLiteral("Atrasado"), QStringLiteral("atrasado"), QStringLiteral("#FB7185")},
-        {QStringLiteral("Aguardando"), QStringLiteral("aguardando"), QStringLiteral("#E2E8F0"), true},
-        {QStringLiteral("Pago"), QStringLiteral("pago"), QStringLiteral("#34D399")}};
+        {QStringLiteral("A pagar"), QStringLiteral("aPagar"), appCss(AppFixed::kOnNavyDue)},
+        {QStringLiteral("Atrasado"), QStringLiteral("atrasado"), appCss(AppFixed::kOnNavyLate)},
+        {QStringLiteral("Aguardando"), QStringLiteral("aguardando"), appCss(AppFixed::kOnNavyPending), true},
+        {QStringLiteral("Pago"), QStringLiteral("pago"), appCss(AppFixed::kOnNavyPaid)}};
     o.celulasPorLinha = 4;
     o.rotuloFiltro = QStringLiteral("Fornecedor");
     o.nota =

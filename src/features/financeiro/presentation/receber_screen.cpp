@@ -2,6 +2,7 @@
 
 #include "core/permissions/app_permission.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/financeiro/presentation/caixa_logica.h"
 #include "features/financeiro/presentation/recebimento_dialog.h"
@@ -27,9 +28,9 @@ FinanceiroContasTela::Opcoes opcoesDeReceber() {
     FinanceiroContasTela::Opcoes o;
     o.nome = QStringLiteral("ReceberScreen");
     o.tituloTotais = QStringLiteral("Total a receber");
-    o.celulas = {{QStringLiteral("A receber"), QStringLiteral("aReceber"), QStringLiteral("#FBBF24")},
-                 {QStringLiteral("Atrasado"), QStringLiteral("atrasado"), QStringLiteral("#FB7185")},
-                 {QStringLiteral("Recebido"), QStringLiteral("recebido"), QStringLiteral("#34D399")}};
+    o.celulas = {{QStringLiteral("A receber"), QStringLiteral("aReceber"), appCss(AppFixed::kOnNavyDue)},
+                 {QStringLiteral("Atrasado"), QStringLiteral("atrasado"), appCss(AppFixed::kOnNavyLate)},
+                 {QStringLiteral("Recebido"), QStringLiteral("recebido"), appCss(AppFixed::kOnNavyPaid)}};
     o.celulasPorLinha = 3;
     o.rotuloFiltro = QStringLiteral("Comprador");
     o.nota = QStringLiteral("Dinheiro e PIX entram no Caixa Principal. Cheques entram no Caixa Cheque.");

@@ -1,5 +1,6 @@
 #include "features/financeiro/presentation/recebimento_dialog.h"
 
+#include "design/tokens/app_fixed_colors.h"
 #include "features/financeiro/presentation/caixa_logica.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
@@ -57,8 +58,8 @@ RecebimentoDialog::RecebimentoDialog(QWidget* context, const ContaReceber& conta
     auto* resumo = new QWidget;
     resumo->setObjectName(QStringLiteral("resumo"));
     resumo->setAttribute(Qt::WA_StyledBackground);
-    resumo->setStyleSheet(
-        QStringLiteral("#resumo { background: rgba(37,99,235,0.08); border-radius: 10px; }"));
+    resumo->setStyleSheet(QStringLiteral("#resumo { background: %1; border-radius: 10px; }")
+                              .arg(appCss(AppFixed::kReceiptSummary)));
     auto* rl = new QVBoxLayout(resumo);
     m_lancado = texto(QString(), QStringLiteral("lancado"));
     m_restante = texto(QString(), QStringLiteral("restante"));

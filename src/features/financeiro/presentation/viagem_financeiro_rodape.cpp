@@ -6,6 +6,7 @@
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_face.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "features/barcos/data/barcos_providers.h"
@@ -79,14 +80,15 @@ QWidget* ViagemFinanceiroScreen::buildRodape() {
     auto* tl = new QHBoxLayout(m_totalCard);
     tl->setContentsMargins(16, 14, 16, 14);
     auto* tt = rotulo(QStringLiteral("TOTAL DESPESAS"), 13, true);
-    tt->setStyleSheet(QStringLiteral("color: #E2E8F0;"));
+    tt->setStyleSheet(QStringLiteral("color: %1;").arg(appCss(AppFixed::kOnNavyPending)));
     tl->addWidget(tt, 1);
     m_total = rotulo(QString(), 18, true);
     m_total->setObjectName(QStringLiteral("total"));
     m_total->setWordWrap(false);
-    m_total->setStyleSheet(QStringLiteral("color: #FCA5A5;"));
+    m_total->setStyleSheet(QStringLiteral("color: %1;").arg(appCss(AppFixed::kOnNavyNegative)));
     tl->addWidget(m_total);
-    m_totalCard->setStyleSheet(QStringLiteral("#totalCard { background: #0F172A; border-radius: 14px; }"));
+    m_totalCard->setStyleSheet(QStringLiteral("#totalCard { background: %1; border-radius: 14px; }")
+                                   .arg(appCss(AppFixed::kFooterInk)));
     l->addWidget(m_totalCard);
 
     m_continuar = new AppButton(QStringLiteral("Continuar para vendas"), AppButton::Kind::Filled);

@@ -1,6 +1,7 @@
 #include "features/home/presentation/home_aprovacao_modal.h"
 
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "shared/utils/formatters.h"
@@ -22,10 +23,10 @@ namespace {
 
 constexpr int kRaio = 14;
 constexpr int kEspaco = 22;
-constexpr QRgb kValor = 0xFFFCD34D;
+constexpr QRgb kValor = AppFixed::kOnNavyAmount;
 
 QColor branco(qreal opacidade) {
-    QColor c(Qt::white);
+    QColor c = appFixed(AppFixed::kWhite);
     c.setAlphaF(opacidade);
     return c;
 }
@@ -114,7 +115,7 @@ HomeAprovacaoModal::HomeAprovacaoModal(QWidget* context, AprovacaoInfo info, boo
     titulo->setObjectName(QStringLiteral("modalTitulo"));
     titulo->setFont(appFont(16, QFont::Bold));
     titulo->setWordWrap(true);
-    setTextColor(titulo, Qt::white);
+    setTextColor(titulo, appFixed(AppFixed::kWhite));
     titulos->addWidget(rotulo);
     titulos->addWidget(titulo);
     cabecalho->addLayout(titulos, 1);
@@ -137,8 +138,8 @@ HomeAprovacaoModal::HomeAprovacaoModal(QWidget* context, AprovacaoInfo info, boo
     auto* painelValor = new QWidget;
     painelValor->setObjectName(QStringLiteral("modalValorPainel"));
     painelValor->setAttribute(Qt::WA_StyledBackground);
-    painelValor->setStyleSheet(
-        QStringLiteral("#modalValorPainel { background: rgba(255,255,255,15); border-radius: 10px; }"));
+    painelValor->setStyleSheet(QStringLiteral("#modalValorPainel { background: %1; border-radius: 10px; }")
+                                   .arg(appCss(AppFixed::kWhite6)));
     auto* pv = new QVBoxLayout(painelValor);
     pv->setContentsMargins(14, 12, 14, 12);
     pv->setSpacing(2);
@@ -160,7 +161,7 @@ HomeAprovacaoModal::HomeAprovacaoModal(QWidget* context, AprovacaoInfo info, boo
         linha->setObjectName(QStringLiteral("modalLinha"));
         linha->setAttribute(Qt::WA_StyledBackground);
         linha->setStyleSheet(
-            QStringLiteral("#modalLinha { border-bottom: 1px solid rgba(255,255,255,20); }"));
+            QStringLiteral("#modalLinha { border-bottom: 1px solid %1; }").arg(appCss(AppFixed::kWhite8)));
         auto* h = new QHBoxLayout(linha);
         h->setContentsMargins(0, 8, 0, 8);
         auto* l = new QLabel(rotuloLinha);
@@ -171,7 +172,7 @@ HomeAprovacaoModal::HomeAprovacaoModal(QWidget* context, AprovacaoInfo info, boo
         v->setFont(appFont(13));
         v->setWordWrap(true);
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        setTextColor(v, QColor::fromRgba(0xE0FFFFFF));
+        setTextColor(v, appFixed(AppFixed::kWhite88));
         h->addWidget(l, 0, Qt::AlignTop);
         h->addWidget(v, 1);
         linhas->addWidget(linha);
@@ -234,9 +235,7 @@ void HomeAprovacaoModal::restyle() {
     const AppColorsOf c = AppColorsCtx::col(this);
     if (auto* r = static_cast<BotaoDecisao*>(m_recusar))
         r->setCores(c.dangerSoft(), c.dangerBorder(), c.dangerText());
-    static_cast<BotaoDecisao*>(m_autorizar)
-        ->setCores(QColor::fromRgba(c.isDark() ? 0xFF4ADE80 : 0xFF22C55E), QColor(),
-                   QColor::fromRgba(kCaixa));
+    static_cast<BotaoDecisao*>(m_autorizar)->setCores(c.approveFill(), QColor(), QColor::fromRgba(kCaixa));
 }
 
 void HomeAprovacaoModal::decidir(DecisaoAprovacao decisao) {
@@ -256,7 +255,7 @@ void HomeAprovacaoModal::paintEvent(QPaintEvent* event) {
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), QColor::fromRgba(kFundo));
     const QRectF box = QRectF(m_caixa->geometry());
-    paintBoxShadows(p, box, kRaio, {BoxShadow{QColor::fromRgba(0x80000000), QPointF(0, 20), 50}},
+    paintBoxShadows(p, box, kRaio, {BoxShadow{appFixed(AppFixed::kModalShadow), QPointF(0, 20), 50}},
                     event->rect());
     QPainterPath path;
     path.addRoundedRect(box, kRaio, kRaio);

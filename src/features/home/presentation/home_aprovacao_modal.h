@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/tokens/app_fixed_colors.h"
 #include "features/home/presentation/home_view_models.h"
 #include "shared/widgets/app_modal.h"
 
@@ -14,8 +15,8 @@ class HomeAprovacaoModal : public AppModalPanel {
 public:
     static constexpr int kLarguraMaxima = 340;
     static constexpr int kMargem = 20;
-    static constexpr QRgb kFundo = 0xC70F172A;
-    static constexpr QRgb kCaixa = 0xFF0A1733;
+    static constexpr QRgb kFundo = AppFixed::kModalScrim;
+    static constexpr QRgb kCaixa = AppFixed::kBrandNavy;
 
     HomeAprovacaoModal(QWidget* context, AprovacaoInfo info, bool podeAprovar);
 

@@ -1,5 +1,6 @@
-#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "features/barcos/data/barcos_providers.h"
+#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "features/relatorios/data/rel_dre_regras.h"
 #include "features/relatorios/data/rel_formatos.h"
 #include "features/relatorios/presentation/rel_anual_quadro.h"
@@ -49,9 +50,9 @@ void preencher(RelPreenchimento& p) {
 
     RelResumoCard* r = p.corpo.resumo();
     r->set(QStringLiteral("receitaAcumulada"), relDinheiro(acumulado.receitas));
-    r->set(QStringLiteral("tt"), relDinheiro(acumulado.tt), Qt::white);
-    r->set(QStringLiteral("ll"), relDinheiro(acumulado.ll), Qt::white);
-    r->set(QStringLiteral("anos"), QString::number(linhasAno.size()), Qt::white);
+    r->set(QStringLiteral("tt"), relDinheiro(acumulado.tt), appFixed(AppFixed::kWhite));
+    r->set(QStringLiteral("ll"), relDinheiro(acumulado.ll), appFixed(AppFixed::kWhite));
+    r->set(QStringLiteral("anos"), QString::number(linhasAno.size()), appFixed(AppFixed::kWhite));
     p.corpo.peca<RelAnualQuadro>(QStringLiteral("quadro"))->setLinhas(linhasAno, resumo, receptores);
 }
 

@@ -1,3 +1,4 @@
+#include "design/tokens/app_fixed_colors.h"
 #include "design/tokens/app_typography.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/cadastros/data/ajustes_registros_providers.h"
@@ -109,8 +110,8 @@ void preencher(RelPreenchimento& p) {
         total += d.valor;
     RelResumoCard* r = p.corpo.resumo();
     r->set(QStringLiteral("totalPago"), relDinheiro(total));
-    r->set(QStringLiteral("quantidade"), QString::number(ranking.size()), Qt::white);
-    r->set(QStringLiteral("media"), relDinheiro(total / double(ranking.size())), Qt::white);
+    r->set(QStringLiteral("quantidade"), QString::number(ranking.size()), appFixed(AppFixed::kWhite));
+    r->set(QStringLiteral("media"), relDinheiro(total / double(ranking.size())), appFixed(AppFixed::kWhite));
     QList<RelPescadorPosicao> linhas;
     for (const RelPescadorDado& d : ranking)
         linhas.append({d, relPescadorParticipacao(d.valor, total)});

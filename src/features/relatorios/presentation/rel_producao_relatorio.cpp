@@ -1,3 +1,4 @@
+#include "design/tokens/app_fixed_colors.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/relatorios/data/rel_formatos.h"
 #include "features/relatorios/data/rel_producao_providers.h"
@@ -33,8 +34,8 @@ void preencher(RelPreenchimento& p) {
     const ProducaoTotais t = producaoTotais(itens);
     RelResumoCard* r = p.corpo.resumo();
     r->set(QStringLiteral("peso"), relFmtPeso(t.kg));
-    r->set(QStringLiteral("faturamento"), relDinheiro(t.valor), Qt::white);
-    r->set(QStringLiteral("tipos"), QString::number(t.especies), Qt::white);
+    r->set(QStringLiteral("faturamento"), relDinheiro(t.valor), appFixed(AppFixed::kWhite));
+    r->set(QStringLiteral("tipos"), QString::number(t.especies), appFixed(AppFixed::kWhite));
     QList<RelLinha> linhas;
     for (int i = 0; i < itens.size(); ++i) {
         const ProducaoItem& it = itens[i];

@@ -1,5 +1,6 @@
 #include "features/relatorios/presentation/rel_resumo_card.h"
 
+#include "design/tokens/app_fixed_colors.h"
 #include "design/tokens/app_typography.h"
 #include "features/relatorios/presentation/rel_badge.h"
 #include "shared/widgets/app_divider.h"
@@ -79,7 +80,7 @@ void RelResumoCard::topo(const QString& legenda, const QString& nomeEtiqueta) {
     h->addWidget(relRotuloNavy(legenda, 11.5, QFont::Medium));
     h->addStretch();
     auto* etiqueta = new RelBadge(QString(), 11, 6);
-    QColor fundo(Qt::white);
+    QColor fundo = appFixed(AppFixed::kWhite);
     fundo.setAlphaF(0.10);
     etiqueta->setCores(fundo, QColor::fromRgba(relnavy::kCaption));
     h->addWidget(registrar(nomeEtiqueta, etiqueta));
@@ -89,7 +90,7 @@ void RelResumoCard::topo(const QString& legenda, const QString& nomeEtiqueta) {
 void RelResumoCard::caixas(const QList<std::pair<QString, QString>>& nomesLegendas) {
     auto* h = new QHBoxLayout;
     h->setSpacing(10);
-    AppSurfaceCardOptions o = navy(8, QMargins(10, 8, 10, 8), QColor(255, 255, 255));
+    AppSurfaceCardOptions o = navy(8, QMargins(10, 8, 10, 8), appFixed(AppFixed::kWhite));
     o.fixedFill.setAlphaF(0.06);
     for (const auto& [nome, legenda] : nomesLegendas) {
         auto* caixa = new AppSurfaceCard(o);
@@ -122,7 +123,7 @@ void RelResumoCard::colunas(const QList<std::pair<QString, QString>>& nomesLegen
 }
 
 void RelResumoCard::regua(qreal opacidade) {
-    QColor branco(Qt::white);
+    QColor branco = appFixed(AppFixed::kWhite);
     branco.setAlphaF(opacidade);
     column()->addWidget(new AppDivider(branco, 1));
 }

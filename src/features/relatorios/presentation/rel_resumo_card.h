@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/tokens/app_fixed_colors.h"
 #include "shared/widgets/app_surface_card.h"
 
 #include <QFont>
@@ -14,10 +15,10 @@ class QLabel;
 // The dark summary card keeps these colours in both themes. Negative figures, expenses and debts take the
 // danger red lightened, keeping its hue: the light theme's danger token reads at 3.3:1 on the navy fill.
 namespace relnavy {
-inline constexpr QRgb kFill = 0xFF0A1733;
-inline constexpr QRgb kCaption = 0xFFB3BDD4;
-inline constexpr QRgb kPositive = 0xFF86EFAC;
-inline constexpr QRgb kNegativeSoft = 0xFFFCA5A5;
+inline constexpr QRgb kFill = AppFixed::kBrandNavy;
+inline constexpr QRgb kCaption = AppFixed::kChromeText;
+inline constexpr QRgb kPositive = AppFixed::kOnNavyPositive;
+inline constexpr QRgb kNegativeSoft = AppFixed::kOnNavyNegative;
 } // namespace relnavy
 
 // A label of the dark card in one of its fixed colours.

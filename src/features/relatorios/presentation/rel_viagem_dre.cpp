@@ -1,6 +1,7 @@
 #include "features/relatorios/presentation/rel_viagem_dre.h"
 
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "features/relatorios/data/rel_dre_regras.h"
@@ -168,7 +169,7 @@ RelViagemDre::RelViagemDre(QWidget* parent) : QWidget(parent) {
     m_resultadoCard->regua(0.15);
     m_resultadoCard->espaco(10);
     m_resultadoCard->linha(QStringLiteral("receitaLiquida"), QStringLiteral("RECEITA LÍQUIDA"), 16,
-                           QFont::ExtraBold, 13, 0xFFFFFFFF, QFont::Bold);
+                           QFont::ExtraBold, 13, AppFixed::kWhite, QFont::Bold);
     col->addWidget(m_resultadoCard);
 }
 

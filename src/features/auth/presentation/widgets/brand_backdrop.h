@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/tokens/app_fixed_colors.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -8,10 +10,11 @@ class BrandBackdrop : public QWidget {
     Q_OBJECT
 public:
     // From the centre outwards.
-    static inline const QRgb kStops[4] = {0xFF1E3A8A, 0xFF172D6E, 0xFF0E1F4A, 0xFF08152F};
+    static inline const QRgb kStops[4] = {AppFixed::kBackdropStop0, AppFixed::kBackdropStop1,
+                                          AppFixed::kBackdropStop2, AppFixed::kBackdropStop3};
     // Text and lines on the backdrop; the screens are dark whatever the theme.
-    static inline const QColor kText = QColor::fromRgb(0xFFF8FAFC);
-    static inline const QColor kTextSoft = QColor::fromRgb(0xFFBFD3F5);
+    static inline const QColor kText = QColor::fromRgb(AppFixed::kBackdropText);
+    static inline const QColor kTextSoft = QColor::fromRgb(AppFixed::kBackdropTextSoft);
 
     explicit BrandBackdrop(QWidget* parent = nullptr);
     ~BrandBackdrop() override;

@@ -1,5 +1,7 @@
 #include "features/auth/presentation/widgets/entrar_button.h"
 
+#include "design/tokens/app_fixed_colors.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -45,22 +47,22 @@ void EntrarButton::paintEvent(QPaintEvent*) {
     // Brushed metal: light at the top, a darker band in the middle, light again at the bottom.
     QLinearGradient metal(r.topLeft(), r.bottomLeft());
     const bool pressed = isDown();
-    metal.setColorAt(0.0, pressed ? QColor(0xC7, 0xD2, 0xE0) : QColor(0xF1, 0xF5, 0xF9));
-    metal.setColorAt(0.48, QColor(0xCB, 0xD5, 0xE1));
-    metal.setColorAt(0.52, QColor(0xB4, 0xC1, 0xD1));
-    metal.setColorAt(1.0, pressed ? QColor(0xCB, 0xD5, 0xE1) : QColor(0xE2, 0xE8, 0xF0));
+    metal.setColorAt(0.0, pressed ? appFixed(AppFixed::kMetalTopPressed) : appFixed(AppFixed::kMetalTop));
+    metal.setColorAt(0.48, appFixed(AppFixed::kMetalMiddle));
+    metal.setColorAt(0.52, appFixed(AppFixed::kMetalMiddleLow));
+    metal.setColorAt(1.0, pressed ? appFixed(AppFixed::kMetalMiddle) : appFixed(AppFixed::kMetalBottom));
     p.fillPath(shape, metal);
-    p.setPen(QPen(QColor(255, 255, 255, 170), 1));
+    p.setPen(QPen(appFixed(AppFixed::kWhite67), 1));
     p.drawPath(shape);
     if (hasFocus() && !busy_) {
-        p.setPen(QPen(QColor(0x93, 0xC5, 0xFD), 2));
+        p.setPen(QPen(appFixed(AppFixed::kMetalFocus), 2));
         p.drawRoundedRect(r.adjusted(2, 2, -2, -2), 12, 12);
     }
-    const QColor ink(0x0E, 0x1F, 0x4A);
+    const QColor ink = appFixed(AppFixed::kMetalInk);
     if (busy_) {
         const qreal d = 22;
         const QRectF ring(r.center().x() - d / 2, r.center().y() - d / 2, d, d);
-        p.setPen(QPen(QColor(0x0E, 0x1F, 0x4A, 50), 3));
+        p.setPen(QPen(appFixed(AppFixed::kMetalInkGlow), 3));
         p.drawEllipse(ring);
         p.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(ring, int(-angle_ * 16), 100 * 16);

@@ -1,5 +1,6 @@
 #include "features/auth/presentation/widgets/login_input_field.h"
 
+#include "design/tokens/app_fixed_colors.h"
 #include "features/auth/presentation/widgets/brand_backdrop.h"
 
 #include <QEvent>
@@ -87,16 +88,18 @@ bool LoginInputField::eventFilter(QObject* watched, QEvent* event) {
 void LoginInputField::restyle() {
     const QString text = BrandBackdrop::kText.name();
     const QString soft = BrandBackdrop::kTextSoft.name();
-    setStyleSheet(QStringLiteral("LoginInputField { background: rgba(255,255,255,0.08); border: 1px solid "
-                                 "rgba(255,255,255,0.22); border-radius: 14px; }"
-                                 "LoginInputField:focus-within { border-color: rgba(147,197,253,0.9); }"
+    const QString focus = appCss(AppFixed::kBackdropFocus);
+    setStyleSheet(QStringLiteral("LoginInputField { background: %3; border: 1px solid "
+                                 "%4; border-radius: 14px; }"
+                                 "LoginInputField:focus-within { border-color: %5; }"
                                  "QLabel { color: %2; font-size: 8pt; background: transparent; }"
                                  "QLineEdit { color: %1; background: transparent; font-size: 11pt; "
-                                 "lineedit-password-character: 8226; selection-background-color: #3B82F6; }"
+                                 "lineedit-password-character: 8226; selection-background-color: %6; }"
                                  "QToolButton { border: none; padding: 6px; border-radius: 8px; }"
-                                 "QToolButton:hover { background: rgba(255,255,255,0.12); }"
-                                 "QToolButton:focus { border: 2px solid rgba(147,197,253,0.9); }")
-                      .arg(text, soft));
+                                 "QToolButton:hover { background: %7; }"
+                                 "QToolButton:focus { border: 2px solid %5; }")
+                      .arg(text, soft, appCss(AppFixed::kWhite8), appCss(AppFixed::kWhite22), focus,
+                           appCss(AppFixed::kBackdropSelection), appCss(AppFixed::kWhite12Field)));
 }
 
 #include "moc_login_input_field.cpp"

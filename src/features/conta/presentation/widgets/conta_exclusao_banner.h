@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/tokens/app_fixed_colors.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -11,7 +13,7 @@ class ContaExclusaoBanner final : public QWidget {
     Q_OBJECT
 public:
     // The amber-gold of the warning.
-    static constexpr QRgb kCor = 0xFFC9A961;
+    static constexpr QRgb kCor = AppFixed::kDeletionGold;
 
     explicit ContaExclusaoBanner(QWidget* parent = nullptr);
     // The effective date (dd/MM/yyyy) and whether the user may cancel.

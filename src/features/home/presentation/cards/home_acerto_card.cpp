@@ -31,20 +31,12 @@ namespace {
 
 // The status badge: a pill in 10-point bold capitals; the three open states share the amber pair, the
 // closed one the success pair; the colours follow the dark theme alone.
-constexpr QRgb kBadgeAbertoFundoClaro = 0xFFFEF3C7;
-constexpr QRgb kBadgeAbertoFundoEscuro = 0xFF2B1F0A;
-constexpr QRgb kBadgeAbertoTextoClaro = 0xFF92400E;
-constexpr QRgb kBadgeAbertoTextoEscuro = 0xFFFCD34D;
 
 // The badge's look for a status, in the colours of the face shown.
 void pintarBadge(QLabel* l, const AppColorsOf& c, EstadoPainelAcerto status) {
     const bool fechado = status == EstadoPainelAcerto::Fechado;
-    const QColor fundo =
-        fechado ? c.successSoft()
-                : QColor::fromRgba(c.isDark() ? kBadgeAbertoFundoEscuro : kBadgeAbertoFundoClaro);
-    const QColor cor = fechado
-                           ? c.successText()
-                           : QColor::fromRgba(c.isDark() ? kBadgeAbertoTextoEscuro : kBadgeAbertoTextoClaro);
+    const QColor fundo = fechado ? c.successSoft() : c.warningSoft();
+    const QColor cor = fechado ? c.successText() : c.warningText();
     l->setStyleSheet(
         QStringLiteral("QLabel { background: %1; color: %2; border-radius: 9px; padding: 2px 8px; }")
             .arg(fundo.name(QColor::HexArgb), cor.name(QColor::HexArgb)));

@@ -18,8 +18,6 @@
 namespace {
 
 // A bonus row with something to pay sits on this green whatever the width (light / dark theme).
-constexpr QRgb kFundoBonusClaro = 0xFFECFDF5;
-constexpr QRgb kFundoBonusEscuro = 0xFF0A2118;
 
 } // namespace
 
@@ -157,7 +155,7 @@ QWidget* homeLinkHistorico(std::function<void()> aoTocar) {
 }
 
 QColor homeFundoBonus(const AppColorsOf& c) {
-    return QColor::fromRgba(c.isDark() ? kFundoBonusEscuro : kFundoBonusClaro);
+    return c.successSurface();
 }
 
 void homeNavegar(Router* router, const QString& rota, bool push) {

@@ -3,6 +3,7 @@
 #include "core/router/router.h"
 #include "core/state/provider_container.h"
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "features/financeiro/data/financeiro_providers.h"
@@ -26,14 +27,14 @@
 
 namespace {
 constexpr int kRaio = 16;
-constexpr QRgb kGradienteInicio = 0xFF1D4ED8;
+constexpr QRgb kGradienteInicio = AppFixed::kBalanceGradientStart;
 // The card is blue in every face, so its texts are light in every face: the page's text colours (a navy
 // text in the light face, a dark red for a negative balance in the dark one) do not stand out from it.
 // The figure keeps the navy's hue, the negative figure the red's; both read at 3:1 or more over the whole
 // blue, as large text must, and the title and the "Saldo negativo" line at 4.5:1 over the part they sit on.
-constexpr QRgb kFigura = 0xFFEAEEF5;
-constexpr QRgb kFiguraNegativa = 0xFFFFE4E6;
-const QColor kTextoErro(255, 255, 255, 0xE0);
+constexpr QRgb kFigura = AppFixed::kBalanceFigure;
+constexpr QRgb kFiguraNegativa = AppFixed::kBalanceFigureNegative;
+const QColor kTextoErro = appFixed(AppFixed::kWhite88);
 } // namespace
 
 HomeKpiPrincipalCard::HomeKpiPrincipalCard(const HomeCardContexto& contexto, QWidget* parent)
@@ -126,7 +127,7 @@ void HomeKpiPrincipalCard::mostrar(std::optional<Dinheiro> saldo) {
 }
 
 void HomeKpiPrincipalCard::restyle() {
-    setTextColor(m_titulo, Qt::white);
+    setTextColor(m_titulo, appFixed(AppFixed::kWhite));
     setTextColor(m_figura, QColor::fromRgba(m_negativo ? kFiguraNegativa : kFigura));
     setTextColor(m_negativoLabel, QColor::fromRgba(kFiguraNegativa));
     update();

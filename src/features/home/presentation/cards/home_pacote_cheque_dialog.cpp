@@ -1,6 +1,7 @@
 #include "features/home/presentation/cards/home_pacote_cheque_dialog.h"
 
 #include "design/tokens/app_colors.h"
+#include "design/tokens/app_fixed_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "features/home/presentation/cards/home_cartao_pecas.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int kLargura = 520;
 // "Gerar pacote" is greyed in this colour while it cannot be pressed.
-constexpr QRgb kAcaoDesligada = 0xFF6B7280;
+constexpr QRgb kAcaoDesligada = AppFixed::kActionOff;
 
 enum Papel { SaldoRole = Qt::UserRole + 1, VenceRole };
 

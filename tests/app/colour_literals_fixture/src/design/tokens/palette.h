@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QColor>
+
+// The one place a colour may be written as a value.
+inline constexpr QRgb kNavy = 0xFF0A1733;
+inline const QColor kWhite = QColor(255, 255, 255);
