@@ -166,7 +166,7 @@ private Q_SLOTS:
         if (!permitido) {
             QVERIFY(falhaDe(repo->solicitarExclusao(IdempotencyKey::generate())).contains("permissão"));
             agendarExclusao(h.fixture);
-            QVERIFY(falhaDe(repo->cancelarExclusao()).contains("permissão"));
+            QVERIFY(falhaDe(repo->cancelarExclusao(IdempotencyKey::generate())).contains("permissão"));
             QVERIFY(conta_logica::exclusaoAgendada(await(contas->readContaInfo())));
             return;
         }
@@ -178,9 +178,10 @@ private Q_SLOTS:
         // Asking again keeps the first request's dates.
         QCOMPARE(await(repo->solicitarExclusao(IdempotencyKey::generate())).exclusaoEfetivaEm,
                  r.exclusaoEfetivaEm);
-        await(repo->cancelarExclusao());
+        await(repo->cancelarExclusao(IdempotencyKey::generate()));
         QVERIFY(!conta_logica::exclusaoAgendada(await(contas->readContaInfo())));
-        QCOMPARE(falhaDe(repo->cancelarExclusao()), QString("Nenhum pedido de exclusão pendente."));
+        QCOMPARE(falhaDe(repo->cancelarExclusao(IdempotencyKey::generate())),
+                 QString("Nenhum pedido de exclusão pendente."));
     }
 
     // The owner exports the organisation; anyone exports their own record; no secret is part of either.
