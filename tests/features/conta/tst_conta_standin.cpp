@@ -160,6 +160,7 @@ private Q_SLOTS:
         QFETCH(QString, login);
         QFETCH(bool, permitido);
         Harness h(login);
+        const testsupport::DirectWrites direct; // the repository's calls, not a screen's
         const auto repo = h.container->read(lgpdRepositoryProvider);
         const auto contas =
             std::make_shared<AjustesRegistrosRepository>(h.container->read(httpClientProvider));
@@ -187,6 +188,7 @@ private Q_SLOTS:
     // The owner exports the organisation; anyone exports their own record; no secret is part of either.
     void exportsHoldTheCallersData() {
         Harness dono("dono");
+        const testsupport::DirectWrites direct; // the repository's calls, not a screen's
         const QString org = await(dono.container->read(lgpdRepositoryProvider)->exportarDados());
         const QJsonObject o = QJsonDocument::fromJson(org.toUtf8()).object();
         QCOMPARE(o.value("conta").toObject().value("nome").toString(), QString("Pescados Boa Maré Ltda"));
