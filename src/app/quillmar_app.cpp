@@ -5,6 +5,7 @@
 #include "app/not_found_page.h"
 #include "app/placeholder_page.h"
 #include "core/reporting/error_reporter.h"
+#include "core/state/consumer.h"
 #include "core/theme/theme_mode.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_face.h"
@@ -240,6 +241,9 @@ void QuillmarApp::syncPages(bool replaced) {
             startPage_ = nullptr;
         }
         pages_->removeWidget(p);
+        // Deleted only at the loop's next turn, perhaps after a sign-out has dropped the holders it shows:
+        // it must not read them again meanwhile, with nobody signed in.
+        Consumer::stopAllUnder(p);
         p->deleteLater();
     };
     if (replaced) {

@@ -48,26 +48,41 @@ private Q_SLOTS:
     void signOutLeavesBeforeTheUserIsDropped_data() {
         QTest::addColumn<QString>("usuario");
         QTest::addColumn<QString>("landing");
+        QTest::addColumn<int>("width");
         QTest::addColumn<QString>("next");
         QTest::addColumn<QString>("nextLanding");
+        const int wide = 1280;
+        const int narrow = 400;
         QTest::newRow("owner on /home") << "dono"
-                                        << "/home" << QString() << QString();
+                                        << "/home" << wide << QString() << QString();
         QTest::newRow("owner on /home, operator signs in") << "dono"
-                                                           << "/home"
-                                                           << "operador"
+                                                           << "/home" << wide << "operador"
                                                            << "/viagens";
-        QTest::newRow("operator on /viagens") << "operador"
-                                              << "/viagens" << QString() << QString();
-        QTest::newRow("operator on /viagens, owner signs in") << "operador"
-                                                              << "/viagens"
-                                                              << "dono"
-                                                              << "/home";
-        QTest::newRow("finance on /financeiro") << "financeiro"
-                                                << "/financeiro" << QString() << QString();
-        QTest::newRow("finance on /financeiro, operator signs in") << "financeiro"
-                                                                   << "/financeiro"
-                                                                   << "operador"
+        QTest::newRow("owner on /home, narrow, operator signs in") << "dono"
+                                                                   << "/home" << narrow << "operador"
                                                                    << "/viagens";
+        QTest::newRow("partner on /home, finance signs in") << "socio"
+                                                            << "/home" << wide << "financeiro"
+                                                            << "/financeiro";
+        QTest::newRow("operator on /viagens") << "operador"
+                                              << "/viagens" << wide << QString() << QString();
+        QTest::newRow("operator on /viagens, owner signs in") << "operador"
+                                                              << "/viagens" << wide << "dono"
+                                                              << "/home";
+        QTest::newRow("operator on /viagens, narrow, owner signs in") << "operador"
+                                                                      << "/viagens" << narrow << "dono"
+                                                                      << "/home";
+        QTest::newRow("master on /viagens, owner signs in") << "mestre"
+                                                            << "/viagens" << wide << "dono"
+                                                            << "/home";
+        QTest::newRow("finance on /financeiro") << "financeiro"
+                                                << "/financeiro" << wide << QString() << QString();
+        QTest::newRow("finance on /financeiro, operator signs in") << "financeiro"
+                                                                   << "/financeiro" << wide << "operador"
+                                                                   << "/viagens";
+        QTest::newRow("finance on /financeiro, narrow, owner signs in") << "financeiro"
+                                                                        << "/financeiro" << narrow << "dono"
+                                                                        << "/home";
     }
     // Every read the landing route made is held from "Sair" on, and let go only once the next user signed in
     // (or, with nobody signing in, once the sign-in screen has been typed into): the sign-out sends no read
@@ -75,10 +90,11 @@ private Q_SLOTS:
     void signOutLeavesBeforeTheUserIsDropped() {
         QFETCH(QString, usuario);
         QFETCH(QString, landing);
+        QFETCH(int, width);
         QFETCH(QString, next);
         QFETCH(QString, nextLanding);
         StandinFixture standin;
-        AppOverStandin app(standin);
+        AppOverStandin app(standin, {}, QSize(width, 800));
         signInThroughLoginScreen(*app.window, usuario, landing);
         if (QTest::currentTestFailed())
             return;
@@ -134,11 +150,6 @@ private Q_SLOTS:
             QVERIFY2(sent == leaving || sent == arriving,
                      qPrintable(QStringLiteral("under another sign-in: ") + r.method + ' ' + r.path));
         }
-        // Still open: the dashboard left is deleted only at the loop's next turn, and while its holders are
-        // dropped it reads the receivables once more with nobody signed in. That read ends nothing and is
-        // never repeated under the next sign-in (checked above and below), but it should not go out at all.
-        QEXPECT_FAIL("owner on /home, operator signs in", "the left dashboard's last read still goes out",
-                     Continue);
         QVERIFY2(semToken.isEmpty(), qPrintable(QStringLiteral("without a token: ") + semToken.join(", ")));
         QVERIFY(!app.container->read(sessionExpiredProvider));
         if (next.isEmpty())

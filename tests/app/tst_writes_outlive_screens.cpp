@@ -1,7 +1,7 @@
 // Writes outlive the screen that made them, in the application as main builds it over the stand-in: each
 // goes through the one write path, so the newest whole map still goes out after its screen closed or while
 // "Sair" waits, and a failure after the close is told app-wide, naming what was not saved. Every write these
-// tests make must be counted by that path while it is out.
+// tests make must be counted by that path while it is out (the application's bench fails any other).
 #include "app/quillmar_app.h"
 #include "core/http/http_client.h"
 #include "design/fonts/fonts.h"
@@ -69,9 +69,6 @@ QString perfilId(const AjustesScreen& s, const QString& nome) {
 class TstWritesOutliveScreens : public QObject {
     Q_OBJECT
 
-    // Writes sent while the one write path counted nothing: made outside it.
-    QStringList m_outside;
-
     static AjustesScreen* openSettings(AppOverStandin& app, const QString& section) {
         testsupport::await(app.window->router().go(QStringLiteral("/ajustes")));
         AjustesScreen* ajustes = testsupport::waitForWidget(
@@ -137,20 +134,6 @@ class TstWritesOutliveScreens : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { initAssets(); }
-
-    void init() {
-        m_outside.clear();
-        HttpClient::setRequestWatcher([this](const HttpRequest& r) {
-            if (r.method != "GET" && !r.path.startsWith(QLatin1String("/auth/")) &&
-                PendingWrites::instance().count() == 0)
-                m_outside << QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path;
-        });
-    }
-
-    void cleanup() {
-        HttpClient::setRequestWatcher({});
-        QVERIFY2(m_outside.isEmpty(), qPrintable("writes outside the write path: " + m_outside.join(", ")));
-    }
 
     // The rules held while their first write is out, then a second value, then the screen left: the second
     // value still goes out after the close, or while "Sair" waits for it, and is what the service keeps.

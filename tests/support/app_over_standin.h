@@ -3,6 +3,7 @@
 #include "app/quillmar_app.h"
 #include "core/state/provider.h"
 #include "core/storage/secure_storage_service.h"
+#include "support/uncounted_writes.h"
 
 #include <QJsonObject>
 #include <QSize>
@@ -17,6 +18,8 @@ class StandinFixture;
 // at "/". With a session (the stand-in's sign-in answer) it starts signed in, as a finished sign-in leaves
 // the store; without one it goes to the sign-in screen.
 struct AppOverStandin {
+    // A write the application makes outside the one write path fails the test.
+    testsupport::UncountedWritesFail uncountedWrites;
     std::shared_ptr<SecureStorageService> storage;
     std::unique_ptr<ProviderContainer> container;
     std::unique_ptr<QuillmarApp> window;

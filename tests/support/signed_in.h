@@ -7,6 +7,7 @@
 #include "core/storage/secure_storage_service.h"
 #include "support/messages_shown.h"
 #include "support/standin_fixture.h"
+#include "support/uncounted_writes.h"
 
 #include <QJsonObject>
 #include <QStringList>
@@ -20,8 +21,11 @@ namespace testsupport {
 SecureStorageService::Auth authFrom(const QJsonObject& session);
 
 // A container wired as the application wires the client: credentials and preferences in memory (a test must
-// not touch the user's files), the client on a stand-in, and the test's own overrides.
+// not touch the user's files), the client on a stand-in, and the test's own overrides. While a window is
+// shown, a write outside the one write path fails the running test (see UncountedWritesFail).
 struct SignedInContainer {
+    // While a window is shown, a write outside the one write path fails the test.
+    UncountedWritesFail uncountedWrites;
     std::shared_ptr<SecureStorageService> storage;
     std::shared_ptr<MemoryPreferences> prefs;
     std::unique_ptr<ProviderContainer> container;

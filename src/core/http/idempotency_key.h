@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <map>
 #include <optional>
 
 // A new random version-4 UUID, lower case, without braces; callers send it as "Idempotency-Key" so the
@@ -39,4 +40,15 @@ public:
 private:
     std::optional<IdempotencyKey> m_key;
     QByteArray m_content;
+};
+
+// One intent per item, for a screen where several can be under way at once (deleting this row and that
+// one): each item's retries carry that item's key.
+class WriteIntents {
+public:
+    IdempotencyKey keyFor(const QString& item) { return m_intents[item].keyFor(); }
+    void succeeded(const QString& item) { m_intents.erase(item); }
+
+private:
+    std::map<QString, WriteIntent> m_intents;
 };

@@ -12,6 +12,8 @@ Consumer::~Consumer() {
 }
 
 void Consumer::subscribe(const std::shared_ptr<ElementBase>& element) {
+    if (stopped_)
+        return;
     for (auto& w : watches_) {
         if (w.element.lock() == element) {
             w.usedThisRun = true;
@@ -27,7 +29,7 @@ void Consumer::subscribe(const std::shared_ptr<ElementBase>& element) {
 }
 
 void Consumer::scheduleRebuild() {
-    if (scheduled_)
+    if (scheduled_ || stopped_)
         return;
     scheduled_ = true;
     QMetaObject::invokeMethod(
@@ -36,7 +38,7 @@ void Consumer::scheduleRebuild() {
 
 void Consumer::rebuildNow() {
     scheduled_ = false;
-    if (tracking_)
+    if (tracking_ || stopped_)
         return; // a change during our own render is picked up by the render itself
     for (auto& w : watches_)
         w.usedThisRun = false;
@@ -53,10 +55,26 @@ void Consumer::rebuildNow() {
     if (alive.expired())
         return;
     tracking_ = false;
+    if (stopped_) {
+        watches_.clear();
+        return;
+    }
     watches_.erase(
         std::remove_if(watches_.begin(), watches_.end(),
                        [](const Watch& w) { return (!w.usedThisRun && !w.sticky) || w.element.expired(); }),
         watches_.end());
+}
+
+void Consumer::stop() {
+    stopped_ = true;
+    // During the owner's own render the loop over the watches is still running: only forget them after it.
+    if (!tracking_)
+        watches_.clear();
+}
+
+void Consumer::stopAllUnder(QObject* widget) {
+    for (Consumer* c : widget->findChildren<Consumer*>())
+        c->stop();
 }
 
 #include "moc_consumer.cpp"

@@ -36,6 +36,12 @@ public:
     // Runs `onChange` now (tracking what it watches), e.g. for the first render.
     void rebuildNow();
 
+    // For a screen that has been left but is deleted only later: lets go of every holder and never runs
+    // `onChange` again, so dropping those holders (a sign-out) makes it read nothing more.
+    void stop();
+    // Stops every Consumer under `widget`.
+    static void stopAllUnder(QObject* widget);
+
 private:
     void subscribe(const std::shared_ptr<ElementBase>& element);
     void scheduleRebuild();
@@ -52,5 +58,6 @@ private:
     std::vector<Watch> watches_;
     bool scheduled_ = false;
     bool tracking_ = false;
+    bool stopped_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

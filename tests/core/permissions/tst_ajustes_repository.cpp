@@ -5,8 +5,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUrl>
 #include <QTest>
+#include <QUrl>
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -168,7 +168,8 @@ void TstAjustesRepository::updateWithIdPutsToItemPath() {
 }
 
 void TstAjustesRepository::deleteOfUnsavedItemSendsNothing() {
-    QCOMPARE(failureOf(cadastros->deleteRegister(kEspecies, Especie{QString(), QStringLiteral("Atum")})),
+    QCOMPARE(failureOf(cadastros->deleteRegister(kEspecies, Especie{QString(), QStringLiteral("Atum")},
+                                                 IdempotencyKey::generate())),
              QStringLiteral("AppException: Espécie ainda não foi salva no banco."));
     QCOMPARE(standin.requestCount(QStringLiteral("DELETE"), QStringLiteral("/peixes/")), 0);
 }
@@ -233,7 +234,7 @@ void TstAjustesRepository::failuresMapToOperationTexts() {
     else if (operation == u"update")
         got = failureOf(cadastros->updateRegister(kEspecies, item, IdempotencyKey::generate()));
     else
-        got = failureOf(cadastros->deleteRegister(kEspecies, item));
+        got = failureOf(cadastros->deleteRegister(kEspecies, item, IdempotencyKey::generate()));
     QCOMPARE(got, failure);
     QCOMPARE(standin.requestCount(method, path), 1);
 }

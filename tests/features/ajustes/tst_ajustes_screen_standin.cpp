@@ -373,6 +373,40 @@ private Q_SLOTS:
                  size_t(1));
     }
 
+    // The service deleted the buyer but every answer was cut, and the list could not be read again, so the
+    // row stays: deleting it again is the same intent, carries the same key, and is answered as done instead
+    // of "not found".
+    void aDeletionRetriedAfterItsAnswersWereCutIsDone() {
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("compradores");
+        RegistroSecao* sec = s->registroSecao();
+        const QString path = "/compradores/" + sid("comprador:jose-atacado");
+        standin::Fault drop;
+        drop.dropAfterHandling = true;
+        h.fixture.setFault("DELETE", path, drop);
+        h.fixture.failWith("GET", "/compradores", 503, QJsonObject{{"message", "indisponível"}});
+        sec->lista()->acionar(linhaDe(sec, "José Atacadista"), AcaoRegistro::Excluir);
+        confirmarDialogo(h.window);
+        QTRY_VERIFY(!h.mensagem().isEmpty());
+        QTRY_VERIFY(h.fixture.requestCount("DELETE", path) >= 1);
+        testsupport::letStrayRequestsArrive();
+        QVERIFY(linhaDe(sec, "José Atacadista") >= 0);
+        const QString firstKey = h.fixture.requests("DELETE", path).front().header("Idempotency-Key");
+        QVERIFY(!firstKey.isEmpty());
+
+        h.fixture.clearFaults();
+        h.messages.mark();
+        sec->lista()->acionar(linhaDe(sec, "José Atacadista"), AcaoRegistro::Excluir);
+        confirmarDialogo(h.window);
+        QTRY_COMPARE(linhaDe(sec, "José Atacadista"), -1);
+        testsupport::letStrayRequestsArrive();
+        QVERIFY2(!h.mensagem().contains(QStringLiteral("encontrad")), qPrintable(h.mensagem()));
+        const auto retried = h.fixture.requests("DELETE", path);
+        QCOMPARE(retried.size(), size_t(1));
+        QCOMPARE(retried.front().header("Idempotency-Key"), firstKey);
+    }
+
     void deletingAnUnsavedBuyerSendsNothing() {
         Harness h;
         auto s = h.openLoaded();

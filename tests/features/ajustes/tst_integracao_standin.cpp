@@ -143,6 +143,7 @@ private Q_SLOTS:
 
     void importIsForAdministrators() {
         Harness h("mestre");
+        const testsupport::DirectWrites direct; // the repository's calls, not a screen's
         QVERIFY(
             falhaDe(h.repo()->validarImportacaoDreHistorico(barcoId("mar-azul"), planilha("a"), "dre.xlsx"))
                 .contains("permissão"));
@@ -156,6 +157,7 @@ private Q_SLOTS:
     // imported trips with their badge.
     void validateImportAndSeeTheTrips() {
         Harness h;
+        const testsupport::DirectWrites direct; // the repository's calls, not a screen's
         const QString barco = barcoId("mar-azul");
         const ImportacaoDreResumo v =
             await(h.repo()->validarImportacaoDreHistorico(barco, planilha("2019"), "dre.xlsx"));

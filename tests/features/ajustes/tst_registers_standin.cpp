@@ -176,19 +176,23 @@ private Q_SLOTS:
         QCOMPARE(s->standin->requestCount("POST", "/peixes"), 1);
 
         s->standin->clearFaults();
-        QCOMPARE(failureText(repo->deleteRegister(registros::peixes, novo)),
+        QCOMPARE(failureText(repo->deleteRegister(registros::peixes, novo, IdempotencyKey::generate())),
                  QString("AppException: Espécie ainda não foi salva no banco."));
         QCOMPARE(
-            failureText(repo->deleteRegister(registros::funcoes, FuncaoItem{QString(""), "x", {}, {}, true})),
+            failureText(repo->deleteRegister(registros::funcoes, FuncaoItem{QString(""), "x", {}, {}, true},
+                                             IdempotencyKey::generate())),
             QString("AppException: Funcao ainda nao foi salva no banco."));
-        QCOMPARE(failureText(repo->deleteRegister(registros::pescadores, PescadorItem{})),
+        QCOMPARE(failureText(
+                     repo->deleteRegister(registros::pescadores, PescadorItem{}, IdempotencyKey::generate())),
                  QString("AppException: Pescador ainda nao foi salvo no banco."));
-        QCOMPARE(failureText(repo->deleteRegister(registros::caixas, CaixaReservaItem{})),
+        QCOMPARE(failureText(
+                     repo->deleteRegister(registros::caixas, CaixaReservaItem{}, IdempotencyKey::generate())),
                  QString("AppException: Caixa ou reserva ainda não foi salvo no banco."));
-        QCOMPARE(failureText(repo->deleteRegister(registros::alocacoes, BarcoAlocacao{})),
+        QCOMPARE(failureText(
+                     repo->deleteRegister(registros::alocacoes, BarcoAlocacao{}, IdempotencyKey::generate())),
                  QString("AppException: Alocacao ainda nao foi salva no banco."));
 
-        await(repo->deleteRegister(registros::peixes, criado));
+        await(repo->deleteRegister(registros::peixes, criado, IdempotencyKey::generate()));
         const QList<PeixeItem> depois = await(repo->listRegister<PeixeItem>(registros::peixes));
         QVERIFY(std::none_of(depois.begin(), depois.end(),
                              [](const PeixeItem& p) { return p.nome == "Pescada"; }));
@@ -237,6 +241,57 @@ private Q_SLOTS:
             std::any_of(todos.begin(), todos.end(), [&](const PeixeItem& p) { return p.id == criado->id; }));
     }
 
+    // A deletion the service made whose every answer was cut (the network layer's resend included): the
+    // user's retry of the same deletion carries its key again and is answered as done, never "not found".
+    void aDeletionRetriedAfterItsAnswersWereCutIsDone_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("species") << "peixe";
+        QTest::newRow("expense category") << "categoria";
+        QTest::newRow("profile") << "perfil";
+    }
+    void aDeletionRetriedAfterItsAnswersWereCutIsDone() {
+        QFETCH(QString, kind);
+        QString path;
+        std::function<QCoro::Task<>(IdempotencyKey)> excluir;
+        if (kind == "peixe") {
+            PeixeItem novo;
+            novo.nome = "Pescada";
+            const PeixeItem criado =
+                await(repo->updateRegister(registros::peixes, novo, IdempotencyKey::generate()));
+            path = "/peixes/" + *criado.id;
+            excluir = [this, criado](IdempotencyKey key) {
+                return repo->deleteRegister(registros::peixes, criado, std::move(key));
+            };
+        } else if (kind == "categoria") {
+            const DespesaCategoriaItem criada =
+                await(repo->createDespesaCategoria("Isca", false, true, IdempotencyKey::generate()));
+            path = "/despesa-categorias/" + *criada.id;
+            excluir = [this, id = *criada.id](IdempotencyKey key) {
+                return repo->deleteDespesaCategoria(id, std::move(key));
+            };
+        } else {
+            PerfilItem novo;
+            novo.nome = "Conferente";
+            const PerfilItem criado = await(repo->createPerfil(novo, IdempotencyKey::generate()));
+            path = "/perfis/" + *criado.id;
+            excluir = [this, criado](IdempotencyKey key) {
+                return repo->deletePerfil(criado, std::move(key));
+            };
+        }
+        standin::Fault drop;
+        drop.dropAfterHandling = true;
+        s->standin->setFault("DELETE", path, drop);
+        const IdempotencyKey intent = IdempotencyKey::generate();
+        QVERIFY(failureText(excluir(intent)) != QLatin1String("no failure"));
+        QVERIFY(s->standin->requestCount("DELETE", path) >= 1);
+
+        s->standin->clearFaults();
+        QCOMPARE(failureText(excluir(intent)), QString("no failure"));
+        // What the service holds: gone, once.
+        s->standin->clearFaults();
+        QVERIFY(failureText(excluir(IdempotencyKey::generate())) != QLatin1String("no failure"));
+    }
+
     void fishermanRoundTripKeepsTheService() {
         const QString marAzul = listaBarcos().at(0).id;
         const QList<FuncaoItem> funcoes = await(repo->listRegister<FuncaoItem>(registros::funcoes));
@@ -274,7 +329,7 @@ private Q_SLOTS:
         QCOMPARE(criada.partes, QString("1.5"));
         QCOMPARE(criada.pescador, todos.at(0).nome);
         QCOMPARE(await(repo->readBarcosAdm()).value(b.at(1).nome).size(), 4);
-        await(repo->deleteRegister(registros::alocacoes, criada));
+        await(repo->deleteRegister(registros::alocacoes, criada, IdempotencyKey::generate()));
         QCOMPARE(await(repo->readBarcosAdm()).value(b.at(1).nome).size(), 3);
     }
 

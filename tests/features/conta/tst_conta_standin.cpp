@@ -160,13 +160,14 @@ private Q_SLOTS:
         QFETCH(QString, login);
         QFETCH(bool, permitido);
         Harness h(login);
+        const testsupport::DirectWrites direct; // the repository's calls, not a screen's
         const auto repo = h.container->read(lgpdRepositoryProvider);
         const auto contas =
             std::make_shared<AjustesRegistrosRepository>(h.container->read(httpClientProvider));
         if (!permitido) {
             QVERIFY(falhaDe(repo->solicitarExclusao(IdempotencyKey::generate())).contains("permissão"));
             agendarExclusao(h.fixture);
-            QVERIFY(falhaDe(repo->cancelarExclusao()).contains("permissão"));
+            QVERIFY(falhaDe(repo->cancelarExclusao(IdempotencyKey::generate())).contains("permissão"));
             QVERIFY(conta_logica::exclusaoAgendada(await(contas->readContaInfo())));
             return;
         }
@@ -178,14 +179,16 @@ private Q_SLOTS:
         // Asking again keeps the first request's dates.
         QCOMPARE(await(repo->solicitarExclusao(IdempotencyKey::generate())).exclusaoEfetivaEm,
                  r.exclusaoEfetivaEm);
-        await(repo->cancelarExclusao());
+        await(repo->cancelarExclusao(IdempotencyKey::generate()));
         QVERIFY(!conta_logica::exclusaoAgendada(await(contas->readContaInfo())));
-        QCOMPARE(falhaDe(repo->cancelarExclusao()), QString("Nenhum pedido de exclusão pendente."));
+        QCOMPARE(falhaDe(repo->cancelarExclusao(IdempotencyKey::generate())),
+                 QString("Nenhum pedido de exclusão pendente."));
     }
 
     // The owner exports the organisation; anyone exports their own record; no secret is part of either.
     void exportsHoldTheCallersData() {
         Harness dono("dono");
+        const testsupport::DirectWrites direct; // the repository's calls, not a screen's
         const QString org = await(dono.container->read(lgpdRepositoryProvider)->exportarDados());
         const QJsonObject o = QJsonDocument::fromJson(org.toUtf8()).object();
         QCOMPARE(o.value("conta").toObject().value("nome").toString(), QString("Pescados Boa Maré Ltda"));

@@ -368,7 +368,10 @@ private Q_SLOTS:
         QCOMPARE(s->tabela()->rows().size(), todos.size());
 
         // A write elsewhere, then the fan-out: the card shows the new balance.
-        await(repo->registrarAcertoCaixa(h.barco, "entrada", 250.5, "Sobra de caixa", "k-acerto-1"));
+        {
+            const testsupport::DirectWrites elsewhere;
+            await(repo->registrarAcertoCaixa(h.barco, "entrada", 250.5, "Sobra de caixa", "k-acerto-1"));
+        }
         invalidateFinanceiroBarco(*h.container, h.barco);
         QTRY_COMPARE_WITH_TIMEOUT(s->saldoLabel()->text(),
                                   fmtBrlSigned(saldoCaixaArredondado(saldo + Dinheiro(250.5))), 10000);
@@ -417,10 +420,13 @@ private Q_SLOTS:
         h.prefs->setString(kSelectedBarcoKey, h.barco);
         auto repo = h.container->read(financeiroRepositoryProvider);
         constexpr int kNoDia = 30;
-        for (int i = 0; i < kNoDia; ++i)
-            await(repo->registrarAcertoCaixa(h.barco, i % 3 == 1 ? "saida" : "entrada", 100 + 7 * i,
-                                             QStringLiteral("Acerto %1").arg(i, 2, 10, QLatin1Char('0')),
-                                             QStringLiteral("k-dia-%1").arg(i)));
+        {
+            const testsupport::DirectWrites preparing;
+            for (int i = 0; i < kNoDia; ++i)
+                await(repo->registrarAcertoCaixa(h.barco, i % 3 == 1 ? "saida" : "entrada", 100 + 7 * i,
+                                                 QStringLiteral("Acerto %1").arg(i, 2, 10, QLatin1Char('0')),
+                                                 QStringLiteral("k-dia-%1").arg(i)));
+        }
         auto s = h.open();
         QTRY_COMPARE_WITH_TIMEOUT(s->extratoSection() ? int(s->extratoSection()->state()) : -1,
                                   int(AppAsyncSectionBase::State::Data), 10000);

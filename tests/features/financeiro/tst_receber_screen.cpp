@@ -266,9 +266,12 @@ private Q_SLOTS:
         auto s = h.open<ReceberScreen>();
         QTRY_VERIFY_WITH_TIMEOUT(pronta(*s), 10000);
         const ContaReceber conta = h.receber(QStringLiteral("Venda de pescado - lote 1"));
-        await(h.repo()->receberConta(conta.id, QStringLiteral("PIX"),
-                                     QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                     {{QStringLiteral("PIX"), Dinheiro(10), std::nullopt, std::nullopt}}));
+        {
+            const testsupport::DirectWrites elsewhere; // received from another device
+            await(h.repo()->receberConta(
+                conta.id, QStringLiteral("PIX"), QUuid::createUuid().toString(QUuid::WithoutBraces),
+                {{QStringLiteral("PIX"), Dinheiro(10), std::nullopt, std::nullopt}}));
+        }
         ContaReceber aberta = conta; // a stale row still offers deletion
         s->executar(aberta, QStringLiteral("Excluir"));
         AppDialog* confirma = nullptr;

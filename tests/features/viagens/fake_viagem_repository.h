@@ -154,7 +154,7 @@ public:
             }
         throw std::runtime_error("Exception: Viagem não encontrada.");
     }
-    QCoro::Task<> deleteAdmin(QString id) override {
+    QCoro::Task<> deleteAdmin(QString id, IdempotencyKey) override {
         deleteCalls.append(id);
         co_await writes.pass(writeDelayMs);
         ++writesEnded;
@@ -174,16 +174,16 @@ public:
     QM_UNUSED_OP(QCoro::Task<ViagemDre>, getDre, QString)
     QM_UNUSED_OP(QCoro::Task<>, registrarConferencia, QString, Conferencia, IdempotencyKey)
     QM_UNUSED_OP(QCoro::Task<Conferencia>, updateConferencia, QString, QString, Conferencia)
-    QM_UNUSED_OP(QCoro::Task<>, deleteConferencia, QString, QString)
+    QM_UNUSED_OP(QCoro::Task<>, deleteConferencia, QString, QString, IdempotencyKey)
     QM_UNUSED_OP(QCoro::Task<QList<Largada>>, listLargadas, QString)
     QM_UNUSED_OP(QCoro::Task<Largada>, registrarLargada, QString, Largada, IdempotencyKey)
     QM_UNUSED_OP(QCoro::Task<Largada>, updateLargada, QString, QString, Largada)
-    QM_UNUSED_OP(QCoro::Task<>, deleteLargada, QString, QString)
+    QM_UNUSED_OP(QCoro::Task<>, deleteLargada, QString, QString, IdempotencyKey)
     QM_UNUSED_OP(QCoro::Task<ProducaoPrevisao>, getProducaoPrevisao, QString)
     QM_UNUSED_OP(QCoro::Task<VendasViagem>, listVendas, QString)
     QM_UNUSED_OP(QCoro::Task<Venda>, createVenda, QString, VendaEnvio, IdempotencyKey)
     QM_UNUSED_OP(QCoro::Task<>, updateVenda, QString, QString, VendaEnvio)
-    QM_UNUSED_OP(QCoro::Task<>, deleteVenda, QString, QString)
+    QM_UNUSED_OP(QCoro::Task<>, deleteVenda, QString, QString, IdempotencyKey)
     QM_UNUSED_OP(QCoro::Task<Viagem>, fecharVendas, QString, FechamentoVendas, IdempotencyKey)
 #undef QM_UNUSED_OP
 };

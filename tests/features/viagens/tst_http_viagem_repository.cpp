@@ -40,7 +40,7 @@ std::exception_ptr runOp(HttpViagemRepository& r, const QString& op) {
     if (op == "updateAdmin all")
         return waitForError(r.updateAdmin("v1", 7, QString("2025-03-05"), QString("")));
     if (op == "deleteAdmin")
-        return waitForError(r.deleteAdmin("v1"));
+        return waitForError(r.deleteAdmin("v1", k));
     if (op == "iniciar")
         return waitForError(r.iniciar("v1", k));
     if (op == "encerrarProducao")
@@ -56,7 +56,7 @@ std::exception_ptr runOp(HttpViagemRepository& r, const QString& op) {
     if (op == "updateConferencia")
         return waitForError(r.updateConferencia("v1", "c1", conferencia));
     if (op == "deleteConferencia")
-        return waitForError(r.deleteConferencia("v1", "c1"));
+        return waitForError(r.deleteConferencia("v1", "c1", k));
     if (op == "listLargadas")
         return waitForError(r.listLargadas("v1"));
     if (op == "registrarLargada")
@@ -64,7 +64,7 @@ std::exception_ptr runOp(HttpViagemRepository& r, const QString& op) {
     if (op == "updateLargada")
         return waitForError(r.updateLargada("v1", "l1", largada));
     if (op == "deleteLargada")
-        return waitForError(r.deleteLargada("v1", "l1"));
+        return waitForError(r.deleteLargada("v1", "l1", k));
     if (op == "getProducaoPrevisao")
         return waitForError(r.getProducaoPrevisao("v1"));
     if (op == "listVendas")
@@ -74,7 +74,7 @@ std::exception_ptr runOp(HttpViagemRepository& r, const QString& op) {
     if (op == "updateVenda")
         return waitForError(r.updateVenda("v1", "s1", venda));
     if (op == "deleteVenda")
-        return waitForError(r.deleteVenda("v1", "s1"));
+        return waitForError(r.deleteVenda("v1", "s1", k));
     if (op == "fecharVendas")
         return waitForError(r.fecharVendas("v1", FechamentoVendas{QString("vendido a mais")}, k));
     return std::make_exception_ptr(std::logic_error(("unknown op " + op).toStdString()));
@@ -141,7 +141,7 @@ private Q_SLOTS:
         QCOMPARE(datada.numero, nova.numero + 100);
         QCOMPARE(datada.dataSaida.value_or("<none>"), QString("2025-03-05"));
 
-        QVERIFY(!waitForError(r->deleteAdmin(nova.id)));
+        QVERIFY(!waitForError(r->deleteAdmin(nova.id, IdempotencyKey::generate())));
         QCOMPARE(errorText(waitForError(r->get(nova.id))), QString("Exception: Viagem não encontrada."));
     }
 
@@ -295,7 +295,7 @@ private Q_SLOTS:
             << "PATCH" << v << "" << QByteArray(R"({"numero":7,"data_saida":"2025-03-05","observacoes":""})")
             << "" << kTrip << "Erro ao editar viagem";
         QTest::newRow("deleteAdmin") << "deleteAdmin"
-                                     << "DELETE" << v << "" << QByteArray() << "*" << QByteArray()
+                                     << "DELETE" << v << "" << QByteArray() << "k-deleteAdmin" << QByteArray()
                                      << "Erro ao excluir viagem";
         QTest::newRow("iniciar") << "iniciar"
                                  << "POST" << v + "/iniciar"
@@ -326,7 +326,7 @@ private Q_SLOTS:
         QTest::newRow("deleteConferencia")
             << "deleteConferencia"
             << "DELETE" << v + "/conferencia/c1"
-            << "" << QByteArray() << "*" << QByteArray() << "Erro ao reabrir conferência";
+            << "" << QByteArray() << "k-deleteConferencia" << QByteArray() << "Erro ao reabrir conferência";
         QTest::newRow("listLargadas")
             << "listLargadas"
             << "GET" << v + "/largadas"
@@ -341,7 +341,7 @@ private Q_SLOTS:
         QTest::newRow("deleteLargada")
             << "deleteLargada"
             << "DELETE" << v + "/largadas/l1"
-            << "" << QByteArray() << "*" << QByteArray() << "Erro ao excluir largada";
+            << "" << QByteArray() << "k-deleteLargada" << QByteArray() << "Erro ao excluir largada";
         QTest::newRow("getProducaoPrevisao")
             << "getProducaoPrevisao"
             << "GET" << v + "/producao/previsao"
@@ -357,7 +357,8 @@ private Q_SLOTS:
                                      << "" << venda << "" << kTrip << "Erro ao atualizar venda";
         QTest::newRow("deleteVenda") << "deleteVenda"
                                      << "DELETE" << v + "/vendas/s1"
-                                     << "" << QByteArray() << "*" << QByteArray() << "Erro ao excluir venda";
+                                     << "" << QByteArray() << "k-deleteVenda" << QByteArray()
+                                     << "Erro ao excluir venda";
         QTest::newRow("fecharVendas") << "fecharVendas"
                                       << "POST" << v + "/vendas/fechar"
                                       << "" << QByteArray(R"({"justificativa_divergencia":"vendido a mais"})")
@@ -385,11 +386,7 @@ private Q_SLOTS:
             QCOMPARE(sent[0].body, QByteArray());
         else
             QCOMPARE(QJsonDocument::fromJson(sent[0].body), QJsonDocument::fromJson(body));
-        // "*": a delete carries a key of its own, so a resend by the network layer is answered once.
-        if (key == QLatin1String("*"))
-            QVERIFY(!sent[0].header("Idempotency-Key").isEmpty());
-        else
-            QCOMPARE(sent[0].header("Idempotency-Key"), key);
+        QCOMPARE(sent[0].header("Idempotency-Key"), key);
 
         s_->fixture.clearFaults();
         s_->fixture.failWithRaw(method, path, 400, "{}");

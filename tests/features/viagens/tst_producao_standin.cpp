@@ -124,7 +124,7 @@ private Q_SLOTS:
         const Largada atualizada = await(r->updateLargada(id, *e.id, buildLargadaPayload(e, "2025-03-10")));
         QCOMPARE(atualizada.tripulacao.size(), 2);
         QCOMPARE(atualizada.data, std::optional<QString>("2025-03-10"));
-        QVERIFY(!waitForError(r->deleteLargada(id, *e.id)));
+        QVERIFY(!waitForError(r->deleteLargada(id, *e.id, IdempotencyKey::generate())));
         QVERIFY(await(r->listLargadas(id)).isEmpty());
     }
 
@@ -177,14 +177,15 @@ private Q_SLOTS:
             s_->fixture.server().store().exec("UPDATE viagens SET status = ? WHERE id = ?",
                                               {QString(depoisDasVendas), id});
             editados[0].qtdTexto = "7";
-            const QString recusa = errorText(
-                waitForError(r->updateConferencia(id, stored.id, conferenciaBody(editados, stored.data, "x"))));
+            const QString recusa = errorText(waitForError(
+                r->updateConferencia(id, stored.id, conferenciaBody(editados, stored.data, "x"))));
             QVERIFY2(recusa.contains(depoisDasVendas), qPrintable(recusa));
             QCOMPARE(await(r->getConferencia(id))->itens[0].qtdConferida, std::optional<double>(10));
         }
-        s_->fixture.server().store().exec("UPDATE viagens SET status = 'conferencia_fechada' WHERE id = ?", {id});
+        s_->fixture.server().store().exec("UPDATE viagens SET status = 'conferencia_fechada' WHERE id = ?",
+                                          {id});
 
-        QVERIFY(!waitForError(r->deleteConferencia(id, stored.id)));
+        QVERIFY(!waitForError(r->deleteConferencia(id, stored.id, IdempotencyKey::generate())));
         QCOMPARE(await(r->get(id)).status.toJson(), QString("descarregando"));
         QVERIFY(!await(r->getConferencia(id)));
     }

@@ -2,14 +2,14 @@
 #include "features/ajustes/presentation/ajustes_acessos_pagina.h"
 
 #include "core/state/async_value.h"
-#include "core/state/provider.h"
 #include "core/state/domain_events.h"
-#include "features/ajustes/presentation/registro_secao.h"
+#include "core/state/provider.h"
 #include "features/ajustes/presentation/convite_sheet.h"
 #include "features/ajustes/presentation/perfil_sheet.h"
 #include "features/ajustes/presentation/permissoes_editor.h"
 #include "features/ajustes/presentation/permissoes_secao.h"
 #include "features/ajustes/presentation/regenerar_pin_sheet.h"
+#include "features/ajustes/presentation/registro_secao.h"
 #include "features/ajustes/presentation/usuario_sheet.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_snackbar.h"
@@ -232,7 +232,7 @@ void AcessosPagina::excluirUsuario(int posicao) {
     QPointer<ProviderContainer> container(&m_container);
     AppWrite<void> w;
     w.intent = intencaoUsuario(QStringLiteral("excluir"), original);
-    w.send = [repo, original](QString) { return repo->deleteUsuario(original); };
+    w.send = [repo, original](QString key) { return repo->deleteUsuario(original, IdempotencyKey(key)); };
     w.settle = [container] {
         if (container)
             container->raise(cadastrosAlterados);
@@ -354,7 +354,7 @@ void AcessosPagina::excluirPerfil(int posicao) {
     auto repo = m_repo;
     AppWrite<void> w;
     w.intent = intencaoPerfil(QStringLiteral("excluir"), original);
-    w.send = [repo, original](QString) { return repo->deletePerfil(original); };
+    w.send = [repo, original](QString key) { return repo->deletePerfil(original, IdempotencyKey(key)); };
     w.onSuccess = [this, original, posicao] {
         const int onde = posicaoPorId(m_dados.perfis, original.id, posicao);
         if (onde >= 0)

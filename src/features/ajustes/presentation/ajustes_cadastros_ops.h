@@ -3,8 +3,8 @@
 // The generic register operations of the settings page, shared by the files that wire each register (split
 // so that no one file instantiates them for every register at once).
 
-#include "core/state/provider.h"
 #include "core/state/domain_events.h"
+#include "core/state/provider.h"
 #include "features/ajustes/presentation/ajuste_sheet.h"
 #include "features/ajustes/presentation/ajustes_cadastros_pagina.h"
 #include "features/ajustes/presentation/registro_secao.h"
@@ -174,7 +174,9 @@ template <class R> void CadastrosPagina::excluir(const OpsRegistro<R>& ops, int 
     const auto membro = ops.lista;
     AppWrite<void> w;
     w.intent = QStringLiteral("excluir:") + cadastros_ops::intencao(ops.chave, original);
-    w.send = [repo, registro, original](QString) { return repo->deleteRegister(registro, original); };
+    w.send = [repo, registro, original](QString key) {
+        return repo->deleteRegister(registro, original, IdempotencyKey(key));
+    };
     w.settle = [container] {
         if (container)
             container->raise(cadastrosAlterados);

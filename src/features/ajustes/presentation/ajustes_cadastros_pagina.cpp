@@ -149,7 +149,7 @@ void CadastrosPagina::excluirCategoria(int posicao) {
     QPointer<ProviderContainer> container(&m_container);
     AppWrite<void> w;
     w.intent = QStringLiteral("excluir-categoria:") + id;
-    w.send = [repo, id](QString) { return repo->deleteDespesaCategoria(id); };
+    w.send = [repo, id](QString key) { return repo->deleteDespesaCategoria(id, IdempotencyKey(key)); };
     w.settle = [container] {
         if (container)
             container->raise(cadastrosAlterados);

@@ -5,10 +5,10 @@
 #include "design/tokens/app_colors.h"
 #include "design/tokens/theme_context.h"
 #include "features/ajustes/presentation/ajuste_sheet.h"
-#include "features/ajustes/presentation/registro_secao.h"
 #include "features/ajustes/presentation/alocacao_sheet.h"
 #include "features/ajustes/presentation/caixa_sheet.h"
 #include "features/ajustes/presentation/despesa_sheet.h"
+#include "features/ajustes/presentation/registro_secao.h"
 #include "features/cadastros/data/decimal_text.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
@@ -498,7 +498,9 @@ void PorBarcoPagina::excluirCaixa(int posicao) {
         excluirDoBarco(
             QStringLiteral("caixa"), &AjustesDados::caixasPorBarco, barco, *caixa, posicao,
             QStringLiteral("excluir-caixa:") + caixa->id.value_or(QString()),
-            [repo, original = *caixa] { return repo->deleteRegister(registros::caixas, original); },
+            [repo, original = *caixa](QString key) {
+                return repo->deleteRegister(registros::caixas, original, IdempotencyKey(key));
+            },
             caixa->barcoId.value_or(m_ctx.barcoIdPorNome(barco)));
     }
 }
@@ -600,7 +602,8 @@ void PorBarcoPagina::excluirDespesa(int posicao) {
     const QString id = *original.id;
     excluirDoBarco(
         QStringLiteral("despesasFixas"), &AjustesDados::fixasPorBarco, barco, original, posicao,
-        QStringLiteral("excluir-fixa:") + id, [repo, id] { return repo->deleteDespesaFixaMensal(id); },
+        QStringLiteral("excluir-fixa:") + id,
+        [repo, id](QString key) { return repo->deleteDespesaFixaMensal(id, IdempotencyKey(key)); },
         original.barcoId);
 }
 
@@ -678,17 +681,21 @@ void PorBarcoPagina::excluirAlocacao(QString barco, BarcoAlocacao alocacao) {
     excluirDoBarco(
         QStringLiteral("barcosAdm"), &AjustesDados::alocacoes, barco, alocacao, std::nullopt,
         QStringLiteral("excluir-alocacao:") + alocacao.id.value_or(QString()),
-        [repo, alocacao] { return repo->deleteRegister(registros::alocacoes, alocacao); }, alocacao.barcoId);
+        [repo, alocacao](QString key) {
+            return repo->deleteRegister(registros::alocacoes, alocacao, IdempotencyKey(key));
+        },
+        alocacao.barcoId);
 }
 
 template <class R>
 void PorBarcoPagina::excluirDoBarco(const QString& key, OrderedTextMap<QList<R>> AjustesDados::*listas,
                                     QString barco, R original, std::optional<int> posicao, QString intent,
-                                    std::function<QCoro::Task<>()> enviar, std::optional<QString> barcoId) {
+                                    std::function<QCoro::Task<>(QString)> enviar,
+                                    std::optional<QString> barcoId) {
     QPointer<ProviderContainer> container(&m_container);
     AppWrite<void> w;
     w.intent = std::move(intent);
-    w.send = [enviar](QString) { return enviar(); };
+    w.send = std::move(enviar);
     w.settle = [container, barcoId] {
         if (container)
             container->raise(cadastrosAlterados, barcoId);

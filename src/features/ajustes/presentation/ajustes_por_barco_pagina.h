@@ -54,7 +54,7 @@ private:
     template <class R>
     void excluirDoBarco(const QString& key, OrderedTextMap<QList<R>> AjustesDados::*listas, QString barco,
                         R original, std::optional<int> posicao, QString intent,
-                        std::function<QCoro::Task<>()> enviar, std::optional<QString> barcoId);
+                        std::function<QCoro::Task<>(QString)> enviar, std::optional<QString> barcoId);
 
     QHash<QString, QComboBox*> m_barcoCombos;
     QHash<QString, QLabel*> m_rotulos;

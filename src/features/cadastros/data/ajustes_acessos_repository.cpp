@@ -49,11 +49,10 @@ QCoro::Task<PerfilItem> AjustesRegistrosRepository::updatePerfil(PerfilItem perf
     co_return perfilFrom(r);
 }
 
-QCoro::Task<> AjustesRegistrosRepository::deletePerfil(PerfilItem perfil) {
+QCoro::Task<> AjustesRegistrosRepository::deletePerfil(PerfilItem perfil, IdempotencyKey key) {
     if (semId(perfil.id))
         co_return;
-    co_await mapFailure(m_http->del(ApiPath("/perfis").id(*perfil.id), IdempotencyKey::generate()),
-                        "Erro ao excluir perfil");
+    co_await mapFailure(m_http->del(ApiPath("/perfis").id(*perfil.id), key), "Erro ao excluir perfil");
 }
 
 QCoro::Task<UsuarioItem>
@@ -79,11 +78,10 @@ QCoro::Task<UsuarioItem> AjustesRegistrosRepository::updateUsuario(UsuarioItem u
     co_return usuarioFrom(r);
 }
 
-QCoro::Task<> AjustesRegistrosRepository::deleteUsuario(UsuarioItem usuario) {
+QCoro::Task<> AjustesRegistrosRepository::deleteUsuario(UsuarioItem usuario, IdempotencyKey key) {
     if (semId(usuario.id))
         throw AppException("Usuario ainda nao foi salvo no banco.");
-    co_await mapFailure(m_http->del(ApiPath("/usuarios").id(*usuario.id), IdempotencyKey::generate()),
-                        "Erro ao excluir usuario");
+    co_await mapFailure(m_http->del(ApiPath("/usuarios").id(*usuario.id), key), "Erro ao excluir usuario");
 }
 
 QCoro::Task<UsuarioItem> AjustesRegistrosRepository::regenerarPin(QString usuarioId, QString senha,

@@ -78,8 +78,8 @@ QCoro::Task<HttpResponse> salvar(std::shared_ptr<HttpClient> http, AjustesRegist
                                   QStringLiteral("Erro ao salvar ") + reg.singular);
 }
 
-QCoro::Task<> excluir(std::shared_ptr<HttpClient> http, AjustesRegister reg, QString id) {
-    co_await mapFailure(http->del(ApiPath(reg.path).id(id), IdempotencyKey::generate()),
+QCoro::Task<> excluir(std::shared_ptr<HttpClient> http, AjustesRegister reg, QString id, IdempotencyKey key) {
+    co_await mapFailure(http->del(ApiPath(reg.path).id(id), key),
                         QStringLiteral("Erro ao excluir ") + reg.singular);
 }
 
@@ -115,8 +115,8 @@ QCoro::Task<DespesaCategoriaItem> AjustesRegistrosRepository::updateDespesaCateg
     co_return itemFrom<DespesaCategoriaItem>(r, "Categoria de despesa");
 }
 
-QCoro::Task<> AjustesRegistrosRepository::deleteDespesaCategoria(QString id) {
-    co_await m_http->del(ApiPath("/despesa-categorias").id(id), IdempotencyKey::generate());
+QCoro::Task<> AjustesRegistrosRepository::deleteDespesaCategoria(QString id, IdempotencyKey key) {
+    co_await m_http->del(ApiPath("/despesa-categorias").id(id), key);
 }
 
 // --- Fixed monthly expenses --------------------------------------------------------------------------------
@@ -141,8 +141,8 @@ QCoro::Task<DespesaFixaItem> AjustesRegistrosRepository::updateDespesaFixaMensal
     co_return itemFrom<DespesaFixaItem>(r, "Despesa fixa");
 }
 
-QCoro::Task<> AjustesRegistrosRepository::deleteDespesaFixaMensal(QString id) {
-    co_await m_http->del(ApiPath("/despesas-fixas-mensais").id(id), IdempotencyKey::generate());
+QCoro::Task<> AjustesRegistrosRepository::deleteDespesaFixaMensal(QString id, IdempotencyKey key) {
+    co_await m_http->del(ApiPath("/despesas-fixas-mensais").id(id), key);
 }
 
 // --- Allocations

@@ -81,7 +81,7 @@ QCoro::Task<HttpResponse> criar(std::shared_ptr<HttpClient> http, AjustesRegiste
                                 IdempotencyKey key);
 QCoro::Task<HttpResponse> salvar(std::shared_ptr<HttpClient> http, AjustesRegister reg, QString id,
                                  QJsonObject corpo);
-QCoro::Task<> excluir(std::shared_ptr<HttpClient> http, AjustesRegister reg, QString id);
+QCoro::Task<> excluir(std::shared_ptr<HttpClient> http, AjustesRegister reg, QString id, IdempotencyKey key);
 QJsonObject objetoDe(const HttpResponse& r, const AjustesRegister& reg);
 QJsonArray listaDe(const HttpResponse& r, const AjustesRegister& reg);
 } // namespace ajustes_detail
@@ -138,11 +138,13 @@ public:
         co_return R::fromJson(ajustes_detail::objetoDe(r, reg));
     }
 
-    template <class R> QCoro::Task<void> deleteRegister(AjustesRegister reg, R item) {
+    // `key` is the deletion's intent: a retry of the same deletion sends it again, so a deletion the service
+    // made whose answer was lost is answered as done, not "not found".
+    template <class R> QCoro::Task<void> deleteRegister(AjustesRegister reg, R item, IdempotencyKey key) {
         const QString id = ajustes_detail::idOf(item);
         if (id.isEmpty())
             throw AppException(reg.naoSalvoMsg);
-        QCoro::Task<> pedido = ajustes_detail::excluir(m_http, std::move(reg), id);
+        QCoro::Task<> pedido = ajustes_detail::excluir(m_http, std::move(reg), id, std::move(key));
         co_await std::move(pedido);
     }
 
@@ -151,14 +153,14 @@ public:
     QCoro::Task<DespesaCategoriaItem> createDespesaCategoria(QString nome, bool mensal, bool ativo,
                                                              IdempotencyKey key);
     QCoro::Task<DespesaCategoriaItem> updateDespesaCategoria(QString id, QString nome, bool ativo);
-    QCoro::Task<> deleteDespesaCategoria(QString id);
+    QCoro::Task<> deleteDespesaCategoria(QString id, IdempotencyKey key);
 
     // Every boat's fixed monthly expenses. Maps no failure: the caller sees the HTTP client's own error.
     QCoro::Task<QList<DespesaFixaItem>> listDespesasFixasMensais();
     QCoro::Task<DespesaFixaItem> createDespesaFixaMensal(DespesaFixaItem item, IdempotencyKey key);
     // An entry without id is refused before any request ("Despesa fixa sem id para atualização").
     QCoro::Task<DespesaFixaItem> updateDespesaFixaMensal(DespesaFixaItem item);
-    QCoro::Task<> deleteDespesaFixaMensal(QString id);
+    QCoro::Task<> deleteDespesaFixaMensal(QString id, IdempotencyKey key);
 
     // Every boat's allocations, keyed by boat name (the allocations register's list).
     QCoro::Task<BarcosAdmMap> readBarcosAdm();
@@ -176,13 +178,13 @@ public:
     // A profile without id is created instead.
     QCoro::Task<PerfilItem> updatePerfil(PerfilItem perfil, IdempotencyKey keyIfNew);
     // A profile without id is left alone: nothing is sent and nothing fails.
-    QCoro::Task<> deletePerfil(PerfilItem perfil);
+    QCoro::Task<> deletePerfil(PerfilItem perfil, IdempotencyKey key);
     // "senha" goes as typed. The answer carries the activation PIN.
     QCoro::Task<UsuarioItem> createUsuario(UsuarioItem usuario, QList<PerfilItem> perfis, IdempotencyKey key);
     // A user without id is created instead. "senha" goes only when one was typed, as typed.
     QCoro::Task<UsuarioItem> updateUsuario(UsuarioItem usuario, QList<PerfilItem> perfis,
                                            IdempotencyKey keyIfNew);
-    QCoro::Task<> deleteUsuario(UsuarioItem usuario);
+    QCoro::Task<> deleteUsuario(UsuarioItem usuario, IdempotencyKey key);
     // The answer carries the new "pin_ativacao".
     QCoro::Task<UsuarioItem> regenerarPin(QString usuarioId, QString senha, IdempotencyKey key);
     // The whole map replaces the profile's; same id check as the read.

@@ -34,11 +34,10 @@ QCoro::Task<LgpdExclusaoResponse> LgpdRepository::solicitarExclusao(IdempotencyK
     co_return LgpdExclusaoResponse::fromJson(r.object());
 }
 
-QCoro::Task<void> LgpdRepository::cancelarExclusao() {
+QCoro::Task<void> LgpdRepository::cancelarExclusao(IdempotencyKey key) {
     HttpOptions o;
     o.responseType = ResponseType::Bytes; // the answer is not read
-    auto pedido =
-        m_client->del(QStringLiteral("/lgpd/exclusao"), IdempotencyKey::generate(), HttpBody(), std::move(o));
+    auto pedido = m_client->del(QStringLiteral("/lgpd/exclusao"), key, HttpBody(), std::move(o));
     co_await mapFailure(std::move(pedido), QStringLiteral("Nao foi possivel cancelar o pedido."));
 }
 

@@ -32,8 +32,9 @@ public:
 
     // POST "/lgpd/exclusao" (the account owner asks for the organisation's deletion).
     virtual QCoro::Task<LgpdExclusaoResponse> solicitarExclusao(IdempotencyKey key);
-    // DELETE "/lgpd/exclusao".
-    virtual QCoro::Task<void> cancelarExclusao();
+    // DELETE "/lgpd/exclusao", with the key of the user's intent: a retry of a cancellation whose answer was
+    // lost is answered as done, not "no request pending".
+    virtual QCoro::Task<void> cancelarExclusao(IdempotencyKey key);
     // GET "/lgpd/export": the whole organisation's data (the owner), as text.
     virtual QCoro::Task<QString> exportarDados();
     // POST "/lgpd/export-usuario": the caller's own personal data, as text.

@@ -270,13 +270,18 @@ QCoro::Task<> ContaScreen::cancelar(QPointer<ContaScreen> self, QPointer<AppDial
     QString falha;
     try {
         // Named first: g++ 12 destroys twice what is built inside a co_await expression.
-        const std::function<QCoro::Task<void>()> enviarEscrita = [&] { return repo->cancelarExclusao(); };
+        const IdempotencyKey chave = self->m_cancelamento.keyFor();
+        const std::function<QCoro::Task<void>()> enviarEscrita = [&] {
+            return repo->cancelarExclusao(chave);
+        };
         const QString assuntoEscrita = QStringLiteral("Cancelamento da exclusão da conta");
         co_await PendingWrites::track<void>(self.data(), assuntoEscrita, enviarEscrita);
         ok = true;
     } catch (...) {
         falha = conta_logica::textoDoErro(std::current_exception());
     }
+    if (ok && self)
+        self->m_cancelamento.succeeded();
     if (ok && container)
         container->raise(contaExclusaoAlterada);
     if (!ok)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/http/idempotency_key.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -68,4 +70,5 @@ private:
     AccountItem* m_termos = nullptr;
     AppButton* m_sair = nullptr;
     QPointer<AppDialog> m_dialog;
+    WriteIntent m_cancelamento;
 };

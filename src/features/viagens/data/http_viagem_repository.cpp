@@ -97,9 +97,9 @@ QCoro::Task<Viagem> HttpViagemRepository::updateAdmin(QString id, std::optional<
     co_return Viagem::fromJson(exigirObjeto(r, "updateAdmin"));
 }
 
-QCoro::Task<> HttpViagemRepository::deleteAdmin(QString id) {
+QCoro::Task<> HttpViagemRepository::deleteAdmin(QString id, IdempotencyKey key) {
     auto client = m_client;
-    co_await pedir(client->del(viagemPath(id), IdempotencyKey::generate()), "Erro ao excluir viagem");
+    co_await pedir(client->del(viagemPath(id), key), "Erro ao excluir viagem");
 }
 
 QCoro::Task<Viagem> HttpViagemRepository::transicionar(QString id, QString acao, IdempotencyKey key) {
@@ -153,10 +153,9 @@ QCoro::Task<Conferencia> HttpViagemRepository::updateConferencia(QString id, QSt
     co_return Conferencia::fromJson(exigirObjeto(r, "updateConferencia"));
 }
 
-QCoro::Task<> HttpViagemRepository::deleteConferencia(QString id, QString conferenciaId) {
+QCoro::Task<> HttpViagemRepository::deleteConferencia(QString id, QString conferenciaId, IdempotencyKey key) {
     auto client = m_client;
-    co_await pedir(client->del(viagemPath(id).then(QStringLiteral("/conferencia")).id(conferenciaId),
-                               IdempotencyKey::generate()),
+    co_await pedir(client->del(viagemPath(id).then(QStringLiteral("/conferencia")).id(conferenciaId), key),
                    "Erro ao reabrir conferência");
 }
 
@@ -193,10 +192,9 @@ QCoro::Task<Largada> HttpViagemRepository::updateLargada(QString id, QString lar
     co_return Largada::fromJson(exigirObjeto(r, "updateLargada"));
 }
 
-QCoro::Task<> HttpViagemRepository::deleteLargada(QString id, QString largadaId) {
+QCoro::Task<> HttpViagemRepository::deleteLargada(QString id, QString largadaId, IdempotencyKey key) {
     auto client = m_client;
-    co_await pedir(client->del(viagemPath(id).then(QStringLiteral("/largadas")).id(largadaId),
-                               IdempotencyKey::generate()),
+    co_await pedir(client->del(viagemPath(id).then(QStringLiteral("/largadas")).id(largadaId), key),
                    "Erro ao excluir largada");
 }
 
@@ -231,11 +229,10 @@ QCoro::Task<> HttpViagemRepository::updateVenda(QString id, QString vendaId, Ven
                    "Erro ao atualizar venda");
 }
 
-QCoro::Task<> HttpViagemRepository::deleteVenda(QString id, QString vendaId) {
+QCoro::Task<> HttpViagemRepository::deleteVenda(QString id, QString vendaId, IdempotencyKey key) {
     auto client = m_client;
-    co_await pedir(
-        client->del(viagemPath(id).then(QStringLiteral("/vendas")).id(vendaId), IdempotencyKey::generate()),
-        "Erro ao excluir venda");
+    co_await pedir(client->del(viagemPath(id).then(QStringLiteral("/vendas")).id(vendaId), key),
+                   "Erro ao excluir venda");
 }
 
 QCoro::Task<Viagem> HttpViagemRepository::fecharVendas(QString id, FechamentoVendas fechamento,

@@ -20,7 +20,7 @@ public:
     QCoro::Task<Viagem> create(QString barcoId, IdempotencyKey key) override;
     QCoro::Task<Viagem> updateAdmin(QString id, std::optional<int> numero, std::optional<QString> dataSaida,
                                     std::optional<QString> observacoes) override;
-    QCoro::Task<> deleteAdmin(QString id) override;
+    QCoro::Task<> deleteAdmin(QString id, IdempotencyKey key) override;
     QCoro::Task<Viagem> transicionar(QString id, QString acao, IdempotencyKey key) override;
     QCoro::Task<Viagem> fechar(QString id, QString dataRetorno, IdempotencyKey key) override;
 
@@ -29,18 +29,18 @@ public:
     QCoro::Task<> registrarConferencia(QString id, Conferencia conferencia, IdempotencyKey key) override;
     QCoro::Task<Conferencia> updateConferencia(QString id, QString conferenciaId,
                                                Conferencia conferencia) override;
-    QCoro::Task<> deleteConferencia(QString id, QString conferenciaId) override;
+    QCoro::Task<> deleteConferencia(QString id, QString conferenciaId, IdempotencyKey key) override;
 
     QCoro::Task<QList<Largada>> listLargadas(QString id) override;
     QCoro::Task<Largada> registrarLargada(QString id, Largada largada, IdempotencyKey key) override;
     QCoro::Task<Largada> updateLargada(QString id, QString largadaId, Largada largada) override;
-    QCoro::Task<> deleteLargada(QString id, QString largadaId) override;
+    QCoro::Task<> deleteLargada(QString id, QString largadaId, IdempotencyKey key) override;
     QCoro::Task<ProducaoPrevisao> getProducaoPrevisao(QString id) override;
 
     QCoro::Task<VendasViagem> listVendas(QString id) override;
     QCoro::Task<Venda> createVenda(QString id, VendaEnvio venda, IdempotencyKey key) override;
     QCoro::Task<> updateVenda(QString id, QString vendaId, VendaEnvio venda) override;
-    QCoro::Task<> deleteVenda(QString id, QString vendaId) override;
+    QCoro::Task<> deleteVenda(QString id, QString vendaId, IdempotencyKey key) override;
     QCoro::Task<Viagem> fecharVendas(QString id, FechamentoVendas fechamento, IdempotencyKey key) override;
 
     // The user text of a failed trip request: the service's own message (with its divergence lines) when

@@ -31,7 +31,9 @@ public:
     virtual QCoro::Task<Viagem> updateAdmin(QString id, std::optional<int> numero,
                                             std::optional<QString> dataSaida,
                                             std::optional<QString> observacoes) = 0;
-    virtual QCoro::Task<> deleteAdmin(QString id) = 0;
+    // Deletes take the key of the user's intent too: a retry of a deletion whose answer was lost is answered
+    // as done, not "not found".
+    virtual QCoro::Task<> deleteAdmin(QString id, IdempotencyKey key) = 0;
     virtual QCoro::Task<Viagem> transicionar(QString id, QString acao, IdempotencyKey key) = 0;
     QCoro::Task<Viagem> iniciar(QString id, IdempotencyKey key) {
         return transicionar(std::move(id), QStringLiteral("iniciar"), std::move(key));
@@ -48,20 +50,20 @@ public:
     virtual QCoro::Task<> registrarConferencia(QString id, Conferencia conferencia, IdempotencyKey key) = 0;
     virtual QCoro::Task<Conferencia> updateConferencia(QString id, QString conferenciaId,
                                                        Conferencia conferencia) = 0;
-    virtual QCoro::Task<> deleteConferencia(QString id, QString conferenciaId) = 0;
+    virtual QCoro::Task<> deleteConferencia(QString id, QString conferenciaId, IdempotencyKey key) = 0;
 
     virtual QCoro::Task<QList<Largada>> listLargadas(QString id) = 0;
     // The saved haul as the service answers it.
     virtual QCoro::Task<Largada> registrarLargada(QString id, Largada largada, IdempotencyKey key) = 0;
     virtual QCoro::Task<Largada> updateLargada(QString id, QString largadaId, Largada largada) = 0;
-    virtual QCoro::Task<> deleteLargada(QString id, QString largadaId) = 0;
+    virtual QCoro::Task<> deleteLargada(QString id, QString largadaId, IdempotencyKey key) = 0;
     virtual QCoro::Task<ProducaoPrevisao> getProducaoPrevisao(QString id) = 0;
 
     virtual QCoro::Task<VendasViagem> listVendas(QString id) = 0;
     // The saved sale as the service answers it.
     virtual QCoro::Task<Venda> createVenda(QString id, VendaEnvio venda, IdempotencyKey key) = 0;
     virtual QCoro::Task<> updateVenda(QString id, QString vendaId, VendaEnvio venda) = 0;
-    virtual QCoro::Task<> deleteVenda(QString id, QString vendaId) = 0;
+    virtual QCoro::Task<> deleteVenda(QString id, QString vendaId, IdempotencyKey key) = 0;
     virtual QCoro::Task<Viagem> fecharVendas(QString id, FechamentoVendas fechamento, IdempotencyKey key) = 0;
 };
 

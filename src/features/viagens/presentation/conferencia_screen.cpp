@@ -490,8 +490,9 @@ QCoro::Task<> ConferenciaScreen::reabrir(QPointer<ConferenciaScreen> self,
     std::exception_ptr erro;
     try {
         // Named first: g++ 12 destroys twice what is built inside a co_await expression.
+        const IdempotencyKey chave = self->m_reabertura.keyFor(conferenciaId.toUtf8());
         const std::function<QCoro::Task<void>()> enviarEscrita = [&] {
-            return repo->deleteConferencia(id, conferenciaId);
+            return repo->deleteConferencia(id, conferenciaId, chave);
         };
         const QString assuntoEscrita = QStringLiteral("Conferência");
         co_await PendingWrites::track<void>(self.data(), assuntoEscrita, enviarEscrita);
@@ -499,6 +500,7 @@ QCoro::Task<> ConferenciaScreen::reabrir(QPointer<ConferenciaScreen> self,
         erro = std::current_exception();
     }
     if (!erro && self) {
+        self->m_reabertura.succeeded();
         // The items come from the hauls and the draft again, once the trip's reads that follow the
         // removal are in; the section says so then.
         self->m_lido = false;

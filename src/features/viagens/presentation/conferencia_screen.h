@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/http/idempotency_key.h"
 #include "features/viagens/data/models/conferencia_item.h"
 #include "features/viagens/data/models/viagem_status.h"
 
@@ -109,6 +110,7 @@ private:
     std::optional<QString> m_dataConferencia;
     bool m_confirmada = false;
     bool m_reabrindo = false;
+    WriteIntent m_reabertura;
     bool m_montada = false;  // the page is built: the section may fill it
     bool m_lido = false;     // the items were read (since the last reopening)
     bool m_reaberta = false; // reopened: the items read anew say so

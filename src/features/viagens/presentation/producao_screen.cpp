@@ -483,8 +483,9 @@ QCoro::Task<> ProducaoScreen::excluir(QPointer<ProducaoScreen> self, QPointer<Pr
     if (largadaId) { // a haul never saved sends nothing
         try {
             // Named first: g++ 12 destroys twice what is built inside a co_await expression.
+            const IdempotencyKey chave = self->m_exclusoes.keyFor(*largadaId);
             const std::function<QCoro::Task<void>()> enviarEscrita = [&] {
-                return repo->deleteLargada(viagemId, *largadaId);
+                return repo->deleteLargada(viagemId, *largadaId, chave);
             };
             const QString assuntoEscrita = QStringLiteral("Produção");
             co_await PendingWrites::track<void>(self.data(), assuntoEscrita, enviarEscrita);
@@ -502,6 +503,8 @@ QCoro::Task<> ProducaoScreen::excluir(QPointer<ProducaoScreen> self, QPointer<Pr
         self->render();
         co_return;
     }
+    if (largadaId)
+        self->m_exclusoes.succeeded(*largadaId);
     // The other hauls keep their numbers.
     const int i = self->indiceDe(uid);
     if (i >= 0)

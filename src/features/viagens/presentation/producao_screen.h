@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/http/idempotency_key.h"
 #include "features/viagens/data/models/largada.h"
 #include "features/viagens/data/models/viagem_status.h"
 #include "features/viagens/data/producao_previsao.h"
@@ -112,7 +113,8 @@ private:
     quint64 m_proximoUid = 1;
     bool m_montada = false;
     bool m_lidas = false;
-    int m_pedidos = 0; // saves and deletes under way
+    int m_pedidos = 0;        // saves and deletes under way
+    WriteIntents m_exclusoes; // by haul id
     bool m_producaoEncerrada = false;
 
     // From the holders, read again on every change.

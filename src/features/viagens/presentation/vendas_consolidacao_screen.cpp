@@ -369,14 +369,17 @@ QCoro::Task<> VendasConsolidacaoScreen::excluir(QPointer<VendasConsolidacaoScree
     std::optional<QString> erro;
     try {
         // Named first: g++ 12 destroys twice what is built inside a co_await expression.
+        const IdempotencyKey chave = self->m_exclusoes.keyFor(venda.id);
         const std::function<QCoro::Task<void>()> enviarEscrita = [&] {
-            return repo->deleteVenda(viagemId, venda.id);
+            return repo->deleteVenda(viagemId, venda.id, chave);
         };
         const QString assuntoEscrita = QStringLiteral("Consolidação");
         co_await PendingWrites::track<void>(self.data(), assuntoEscrita, enviarEscrita);
     } catch (...) {
         erro = exceptionText(std::current_exception());
     }
+    if (!erro && self)
+        self->m_exclusoes.succeeded(venda.id);
     if (!erro && container)
         invalidarVendas(*container, viagemId, barco);
     if (self)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/http/idempotency_key.h"
 #include "features/cadastros/data/cadastro_items.h"
 #include "features/viagens/data/models/viagem_vendas.h"
 #include "features/viagens/presentation/venda_fechada.h"
@@ -82,4 +83,5 @@ private:
     QList<CompradorItem> m_compradores;
     bool m_podeEditar = false;
     bool m_podeExcluir = false;
+    WriteIntents m_exclusoes; // by sale id
 };

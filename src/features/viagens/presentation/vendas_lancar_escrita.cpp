@@ -231,7 +231,9 @@ QCoro::Task<> VendasLancarScreen::removerVenda(QPointer<VendasLancarScreen> self
     const QString vendaId = *venda.id;
     AppWrite<void> w;
     w.intent = QStringLiteral("excluir-venda:") + vendaId;
-    w.send = [repo, viagemId, vendaId](QString) { return repo->deleteVenda(viagemId, vendaId); };
+    w.send = [repo, viagemId, vendaId](QString key) {
+        return repo->deleteVenda(viagemId, vendaId, IdempotencyKey(key));
+    };
     w.settle = [container, viagemId, barco] {
         if (container)
             invalidarVendas(*container, viagemId, barco);

@@ -7,18 +7,18 @@
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "features/barcos/data/barcos_providers.h"
+#include "features/cadastros/data/acesso_usuario.h"
 #include "features/viagens/data/viagem_datas.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/editar_viagem_dialog.h"
-#include "features/viagens/presentation/viagem_detalhe_comum.h"
-#include "shared/widgets/app_date_field_picker.h"
 #include "features/viagens/presentation/viagem_areas.h"
-#include "features/cadastros/data/acesso_usuario.h"
+#include "features/viagens/presentation/viagem_detalhe_comum.h"
 #include "shared/utils/formatters.h"
 #include "shared/utils/input_formatter_validator.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
+#include "shared/widgets/app_date_field_picker.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
@@ -401,7 +401,7 @@ void ViagemDetalheScreen::confirmarExclusao(const Viagem& viagem) {
     const QString id = viagem.id;
     AppWrite<void> w;
     w.intent = id;
-    w.send = [repo, id](QString) { return repo->deleteAdmin(id); };
+    w.send = [repo, id](QString key) { return repo->deleteAdmin(id, IdempotencyKey(key)); };
     w.settle = [container] {
         if (container)
             invalidarViagens(*container);
