@@ -7,18 +7,18 @@
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "features/barcos/data/barcos_providers.h"
+#include "features/cadastros/data/acesso_usuario.h"
 #include "features/viagens/data/viagem_datas.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/editar_viagem_dialog.h"
-#include "features/viagens/presentation/viagem_detalhe_comum.h"
-#include "shared/widgets/app_date_field_picker.h"
 #include "features/viagens/presentation/viagem_areas.h"
-#include "features/cadastros/data/acesso_usuario.h"
+#include "features/viagens/presentation/viagem_detalhe_comum.h"
 #include "shared/utils/formatters.h"
 #include "shared/utils/input_formatter_validator.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
+#include "shared/widgets/app_date_field_picker.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
@@ -135,7 +135,7 @@ ViagemDetalheScreen::ViagemDetalheScreen(ProviderContainer& container, Router& r
 
     // The cards under the pill: the same trip, shown and hidden with it.
     AppAsyncSectionBase::Options corpo = topo;
-    corpo.showsStates = false;
+    corpo.shows = AppAsyncSectionBase::Shows::ContentOnly;
     m_corpo = new AppAsyncSection<Viagem>(container, viagemDetalheProvider(m_id), buildCorpo(), {}, corpo);
     m_scaffold->addSection(m_corpo);
     m_scaffold->addSpacing(80);

@@ -141,7 +141,7 @@ HomeManutencaoCard::HomeManutencaoCard(const HomeCardContexto& contexto, QWidget
         return saldoPendente(QStringLiteral("Carregando..."), QStringLiteral("..."),
                              &AppColorsOf::textSecondary);
     };
-    saldo.failureLook = [] {
+    saldo.failureLook = [](AppErrorState*) {
         return saldoPendente(QStringLiteral("Erro ao carregar Caixa Manutenção"), QStringLiteral("!"),
                              &AppColorsOf::danger);
     };
