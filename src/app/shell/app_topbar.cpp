@@ -145,49 +145,13 @@ AppTopbar::AppTopbar(ProviderContainer& container, Router& router, AppTopbarOpti
     consumer_->rebuildNow();
 }
 
-// Long on purpose: one redraw of the bar's parts in the order they show, from one reading of route and user.
 void AppTopbar::render() {
     const AcessoUsuario u = watchKnownUser(consumer_);
     const bool dark = consumer_->watch(themeModeProvider) == ThemeMode::Dark;
     homeRoute_ = initialRouteForPermissions(u.permissoes, u.dono, u.papel);
     const bool settingsAllowed = hasAppPermission(std::nullopt, AppPermissions::ajustesVer, u.papel, u.dono);
 
-    // The boat chip.
-    chipAction_ = nullptr;
-    if (!options_.showBarcoChip) {
-        chipText_ = options_.chipText.value_or(QString());
-        chipAction_ = options_.onChipTap;
-    } else {
-        const auto& lista = consumer_->watch(barcosProvider);
-        const std::optional<QString> selecionado = consumer_->watch(selectedBarcoProvider);
-        if (!lista.hasValue()) {
-            chipText_ = QStringLiteral("···");
-        } else if (lista.value().isEmpty()) {
-            chipText_ = QStringLiteral("Sem barcos");
-            if (settingsAllowed)
-                chipAction_ = [this] { router_.go(QStringLiteral("/ajustes")); };
-        } else {
-            const QList<Barco> barcos = lista.value();
-            const BarcoChoice choice = resolveBarcoChoice(barcos, selecionado);
-            chipText_ = choice.label + QStringLiteral(" ▾");
-            const QString marked = choice.repairId.value_or(choice.markedId);
-            chipAction_ = [this, barcos, marked] {
-                openBarcoSheet(this, barcos, marked,
-                               [this](QString id) { container_.notifier(selectedBarcoProvider).select(id); });
-            };
-            if (choice.repairId) {
-                const QString id = *choice.repairId;
-                QPointer<AppTopbar> self(this);
-                QTimer::singleShot(0, this, [self, id] {
-                    if (self)
-                        self->container_.notifier(selectedBarcoProvider).select(id);
-                });
-            }
-        }
-    }
-    chip_->setAccessibleName(chipText_);
-    chip_->setVisible(!chipText_.isEmpty());
-    chip_->update();
+    renderChip(settingsAllowed);
 
     clearLayout(actions_->layout());
     auto* layout = actions_->layout();
@@ -231,6 +195,45 @@ void AppTopbar::render() {
     auto* sair = iconButton(actions_, ShellIcon::Logout, QStringLiteral("Sair"), 36, 22, false);
     connect(sair, &QAbstractButton::clicked, this, [this] { signOutFrom(this, container_, router_); });
     layout->addWidget(sair);
+}
+
+void AppTopbar::renderChip(bool settingsAllowed) {
+    // The boat chip.
+    chipAction_ = nullptr;
+    if (!options_.showBarcoChip) {
+        chipText_ = options_.chipText.value_or(QString());
+        chipAction_ = options_.onChipTap;
+    } else {
+        const auto& lista = consumer_->watch(barcosProvider);
+        const std::optional<QString> selecionado = consumer_->watch(selectedBarcoProvider);
+        if (!lista.hasValue()) {
+            chipText_ = QStringLiteral("···");
+        } else if (lista.value().isEmpty()) {
+            chipText_ = QStringLiteral("Sem barcos");
+            if (settingsAllowed)
+                chipAction_ = [this] { router_.go(QStringLiteral("/ajustes")); };
+        } else {
+            const QList<Barco> barcos = lista.value();
+            const BarcoChoice choice = resolveBarcoChoice(barcos, selecionado);
+            chipText_ = choice.label + QStringLiteral(" ▾");
+            const QString marked = choice.repairId.value_or(choice.markedId);
+            chipAction_ = [this, barcos, marked] {
+                openBarcoSheet(this, barcos, marked,
+                               [this](QString id) { container_.notifier(selectedBarcoProvider).select(id); });
+            };
+            if (choice.repairId) {
+                const QString id = *choice.repairId;
+                QPointer<AppTopbar> self(this);
+                QTimer::singleShot(0, this, [self, id] {
+                    if (self)
+                        self->container_.notifier(selectedBarcoProvider).select(id);
+                });
+            }
+        }
+    }
+    chip_->setAccessibleName(chipText_);
+    chip_->setVisible(!chipText_.isEmpty());
+    chip_->update();
 }
 
 void AppTopbar::setTitle(const QString& title) {

@@ -46,6 +46,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void renderChip(bool settingsAllowed);
     void render();
     ProviderContainer& container_;
     Router& router_;

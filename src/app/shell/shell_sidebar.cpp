@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-// Long on purpose: builds the sidebar's fixed parts top to bottom in the order they show.
 ShellSidebar::ShellSidebar(ProviderContainer& container, Router& router, SidePanelHoverTimers* timers,
                            QWidget* parent)
     : QWidget(parent), container_(container), router_(router), timers_(timers) {
@@ -26,30 +25,7 @@ ShellSidebar::ShellSidebar(ProviderContainer& container, Router& router, SidePan
     column->setContentsMargins(12, 20, 12, 12);
     column->setSpacing(0);
 
-    auto* logo = new ChromeButton(this);
-    logo_ = logo;
-    logo->setToolTip(QStringLiteral("Ir para o painel"));
-    logo->setRingFromKeysOnly();
-    logo->setFixedHeight(44);
-    logo->painter = [this](QPainter& p, const QRect& r, bool) {
-        QPixmap image(collapsed_ ? QStringLiteral(":/images/app_ios_1024_sem_transparencia.png")
-                                 : QStringLiteral(":/images/logo_quillmar.png"));
-        if (!image.isNull()) {
-            const QSize target =
-                collapsed_ ? QSize(34, 34) : image.size().scaled(r.size(), Qt::KeepAspectRatio);
-            const QRect box(collapsed_ ? QPoint(r.center().x() - 17, r.center().y() - 17)
-                                       : QPoint(r.left(), r.center().y() - target.height() / 2),
-                            target);
-            p.drawPixmap(box, image);
-            return;
-        }
-        p.setPen(appFixed(AppFixed::kWhite));
-        p.setFont(chromeFont(collapsed_ ? 16 : 20, QFont::Bold));
-        p.drawText(r, Qt::AlignVCenter | (collapsed_ ? Qt::AlignHCenter : Qt::AlignLeft),
-                   collapsed_ ? QStringLiteral("Q") : QStringLiteral("Quillmar"));
-    };
-    connect(logo, &QAbstractButton::clicked, this, [this] { router_.go(QStringLiteral("/home")); });
-    column->addWidget(logo);
+    buildLogo(column);
     column->addSpacing(16);
     selector_ = new ShellBarcoSelector(container_, this);
     column->addWidget(selector_);
@@ -83,6 +59,46 @@ ShellSidebar::ShellSidebar(ProviderContainer& container, Router& router, SidePan
     column->addWidget(version_);
     column->addSpacing(8);
 
+    buildCollapseButton(column);
+
+    footer_->setToolTip(QString());
+    widthAnimation_ = new QPropertyAnimation(this, "fixedWidthValue", this);
+    widthAnimation_->setDuration(150);
+    widthAnimation_->setEasingCurve(QEasingCurve::OutQuad);
+
+    connect(&router_, &Router::currentChanged, this, [this] { render(); });
+    consumer_ = new Consumer(container_, this, [this] { render(); });
+    consumer_->rebuildNow();
+}
+
+void ShellSidebar::buildLogo(QVBoxLayout* column) {
+    auto* logo = new ChromeButton(this);
+    logo_ = logo;
+    logo->setToolTip(QStringLiteral("Ir para o painel"));
+    logo->setRingFromKeysOnly();
+    logo->setFixedHeight(44);
+    logo->painter = [this](QPainter& p, const QRect& r, bool) {
+        QPixmap image(collapsed_ ? QStringLiteral(":/images/app_ios_1024_sem_transparencia.png")
+                                 : QStringLiteral(":/images/logo_quillmar.png"));
+        if (!image.isNull()) {
+            const QSize target =
+                collapsed_ ? QSize(34, 34) : image.size().scaled(r.size(), Qt::KeepAspectRatio);
+            const QRect box(collapsed_ ? QPoint(r.center().x() - 17, r.center().y() - 17)
+                                       : QPoint(r.left(), r.center().y() - target.height() / 2),
+                            target);
+            p.drawPixmap(box, image);
+            return;
+        }
+        p.setPen(appFixed(AppFixed::kWhite));
+        p.setFont(chromeFont(collapsed_ ? 16 : 20, QFont::Bold));
+        p.drawText(r, Qt::AlignVCenter | (collapsed_ ? Qt::AlignHCenter : Qt::AlignLeft),
+                   collapsed_ ? QStringLiteral("Q") : QStringLiteral("Quillmar"));
+    };
+    connect(logo, &QAbstractButton::clicked, this, [this] { router_.go(QStringLiteral("/home")); });
+    column->addWidget(logo);
+}
+
+void ShellSidebar::buildCollapseButton(QVBoxLayout* column) {
     auto* collapse = new ChromeButton(this);
     footer_ = collapse;
     collapse->setObjectName(QStringLiteral("sidebarCollapse"));
@@ -106,15 +122,6 @@ ShellSidebar::ShellSidebar(ProviderContainer& container, Router& router, SidePan
     connect(collapse, &QAbstractButton::clicked, this,
             [this] { container_.set(sidebarCollapsedProvider, !container_.read(sidebarCollapsedProvider)); });
     column->addWidget(collapse);
-
-    collapse->setToolTip(QString());
-    widthAnimation_ = new QPropertyAnimation(this, "fixedWidthValue", this);
-    widthAnimation_->setDuration(150);
-    widthAnimation_->setEasingCurve(QEasingCurve::OutQuad);
-
-    connect(&router_, &Router::currentChanged, this, [this] { render(); });
-    consumer_ = new Consumer(container_, this, [this] { render(); });
-    consumer_->rebuildNow();
 }
 
 QString ShellSidebar::versionText() const {
@@ -182,25 +189,8 @@ void ShellSidebar::animateEntry(const QString& key, qreal target) {
     animation->start();
 }
 
-// Long on purpose: one redraw of the entries in the order they show, from one reading of who is looking.
 void ShellSidebar::render() {
-    const bool collapsed = consumer_->watch(sidebarCollapsedProvider);
-    const int targetWidth = collapsed ? kSidebarCollapsedWidth : kSidebarExpandedWidth;
-    if (collapsed != collapsed_) {
-        collapsed_ = collapsed;
-        container_.set(sidePanelGroupProvider, std::optional<QString>());
-        // Width changes slide over 150 ms; the first layout takes the width at once.
-        if (isVisible()) {
-            widthAnimation_->stop();
-            widthAnimation_->setStartValue(width());
-            widthAnimation_->setEndValue(targetWidth);
-            widthAnimation_->start();
-        } else {
-            setFixedWidth(targetWidth);
-        }
-    } else if (widthAnimation_->state() != QAbstractAnimation::Running) {
-        setFixedWidth(targetWidth);
-    }
+    followCollapsed();
     selector_->setCollapsed(collapsed_);
     version_->setText(versionText());
     version_->setToolTip(collapsed_ ? versionText() : QString());
@@ -216,21 +206,7 @@ void ShellSidebar::render() {
     QList<QWidget*> tabChain{logo_, selector_};
     const QString path = router_.current().path;
     for (const auto& e : shellNavEntries()) {
-        ChromeButton* button = entryButtons_.value(e.id);
-        if (!button) {
-            button = new ChromeButton(this);
-            button->setObjectName(QStringLiteral("sidebarEntry:") + e.id);
-            button->setFixedHeight(44);
-            button->setAccessibleName(e.label);
-            const QString id = e.id;
-            connect(button, &QAbstractButton::clicked, this, [this, id] { activateEntry(id); });
-            if (shellHasPanel(e.id)) {
-                button->onEnter = [this, id] { timers_->entryEntered(id); };
-                button->onLeave = [this] { timers_->entryLeft(); };
-            }
-            entries_->addWidget(button);
-            entryButtons_.insert(e.id, button);
-        }
+        ChromeButton* button = entryButton(e);
         // A refused entry takes no room at all.
         const bool permitted = user.pode(e.target, true);
         button->setVisible(permitted);
@@ -289,6 +265,46 @@ void ShellSidebar::render() {
     tabChain << footer_;
     for (int i = 0; i + 1 < tabChain.size(); ++i)
         QWidget::setTabOrder(tabChain[i], tabChain[i + 1]);
+}
+
+void ShellSidebar::followCollapsed() {
+    const bool collapsed = consumer_->watch(sidebarCollapsedProvider);
+    const int targetWidth = collapsed ? kSidebarCollapsedWidth : kSidebarExpandedWidth;
+    if (collapsed != collapsed_) {
+        collapsed_ = collapsed;
+        container_.set(sidePanelGroupProvider, std::optional<QString>());
+        // Width changes slide over 150 ms; the first layout takes the width at once.
+        if (isVisible()) {
+            widthAnimation_->stop();
+            widthAnimation_->setStartValue(width());
+            widthAnimation_->setEndValue(targetWidth);
+            widthAnimation_->start();
+        } else {
+            setFixedWidth(targetWidth);
+        }
+    } else if (widthAnimation_->state() != QAbstractAnimation::Running) {
+        setFixedWidth(targetWidth);
+    }
+}
+
+// The entry's button, made the first time the entry shows (see render()).
+ChromeButton* ShellSidebar::entryButton(const ShellNavEntry& e) {
+    ChromeButton* button = entryButtons_.value(e.id);
+    if (!button) {
+        button = new ChromeButton(this);
+        button->setObjectName(QStringLiteral("sidebarEntry:") + e.id);
+        button->setFixedHeight(44);
+        button->setAccessibleName(e.label);
+        const QString id = e.id;
+        connect(button, &QAbstractButton::clicked, this, [this, id] { activateEntry(id); });
+        if (shellHasPanel(e.id)) {
+            button->onEnter = [this, id] { timers_->entryEntered(id); };
+            button->onLeave = [this] { timers_->entryLeft(); };
+        }
+        entries_->addWidget(button);
+        entryButtons_.insert(e.id, button);
+    }
+    return button;
 }
 
 #include "moc_shell_sidebar.cpp"

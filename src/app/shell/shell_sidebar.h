@@ -41,7 +41,11 @@ private:
     void animateEntry(const QString& key, qreal target);
     QHash<QString, qreal> entryProgress_;
     QHash<QString, QVariantAnimation*> entryAnimations_;
+    void followCollapsed();
+    void buildLogo(QVBoxLayout* column);
+    void buildCollapseButton(QVBoxLayout* column);
     void render();
+    ChromeButton* entryButton(const ShellNavEntry& e);
     ProviderContainer& container_;
     Router& router_;
     SidePanelHoverTimers* timers_;

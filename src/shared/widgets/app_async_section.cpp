@@ -66,13 +66,7 @@ AppAsyncSectionBase::AppAsyncSectionBase(QWidget* content, Options options, QWid
     if (m_options.stateHeading) {
         m_heading = m_options.stateHeading();
         m_layout->addWidget(m_heading);
-        setVisibleLaidOutLater(m_heading, m_options.showsStates);
-    }
-
-    if (m_options.failureLook) {
-        m_failureLook = m_options.failureLook();
-        m_layout->addWidget(m_failureLook);
-        m_failureLook->hide();
+        setVisibleLaidOutLater(m_heading, m_options.shows != Shows::ContentOnly);
     }
 
     content->setParent(this);
@@ -83,6 +77,32 @@ AppAsyncSectionBase::AppAsyncSectionBase(QWidget* content, Options options, QWid
     new AppPlaceKeeper(this, content);
 }
 
+std::function<QWidget*()> AppAsyncSectionBase::captionedSpinner(const QString& caption) {
+    return [caption]() -> QWidget* {
+        QWidget* indicator = buildLoadingIndicator();
+        if (caption.isEmpty())
+            return indicator;
+        auto* label = new QLabel(caption);
+        label->setObjectName(QStringLiteral("carregandoLegenda"));
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        label->setFont(appFont(14));
+        // The spinner and its caption stay together in the middle of the indicator's room.
+        if (auto* box = qobject_cast<QVBoxLayout*>(indicator->layout())) {
+            box->setSpacing(12);
+            box->insertStretch(0, 1);
+            if (auto* spinner = indicator->findChild<AppSpinner*>())
+                box->setAlignment(spinner, Qt::AlignHCenter);
+            box->addWidget(label);
+            box->addStretch(1);
+        }
+        auto restyleCaption = [label] { setTextColor(label, AppColorsCtx::col(label).textSecondary()); };
+        restyleCaption();
+        new TokenContextWatcher(label, restyleCaption);
+        return indicator;
+    };
+}
+
 QWidget* AppAsyncSectionBase::loadingIndicator() const {
     if (m_loading)
         return m_loading;
@@ -91,35 +111,11 @@ QWidget* AppAsyncSectionBase::loadingIndicator() const {
     m_loading->hide();
     // In its place under the heading, as if it had been there from the start.
     self->m_layout->insertWidget(placeAfter(m_layout, m_heading), m_loading);
-    if (!m_options.loadingCaption.isEmpty()) {
-        m_loadingCaption = new QLabel(m_options.loadingCaption);
-        m_loadingCaption->setObjectName(QStringLiteral("carregandoLegenda"));
-        m_loadingCaption->setAlignment(Qt::AlignCenter);
-        m_loadingCaption->setWordWrap(true);
-        m_loadingCaption->setFont(appFont(14));
-        // The spinner and its caption stay together in the middle of the indicator's room.
-        if (auto* box = qobject_cast<QVBoxLayout*>(m_loading->layout())) {
-            box->setSpacing(12);
-            box->insertStretch(0, 1);
-            if (auto* spinner = m_loading->findChild<AppSpinner*>())
-                box->setAlignment(spinner, Qt::AlignHCenter);
-            box->addWidget(m_loadingCaption);
-            box->addStretch(1);
-        }
-        auto restyleCaption = [caption = m_loadingCaption] {
-            setTextColor(caption, AppColorsCtx::col(caption).textSecondary());
-        };
-        restyleCaption();
-        new TokenContextWatcher(m_loadingCaption, restyleCaption);
-    }
     return m_loading;
 }
 
 QLabel* AppAsyncSectionBase::loadingCaption() const {
-    if (m_options.loadingCaption.isEmpty())
-        return nullptr;
-    loadingIndicator();
-    return m_loadingCaption;
+    return loadingIndicator()->findChild<QLabel*>(QStringLiteral("carregandoLegenda"));
 }
 
 void AppAsyncSectionBase::start(ProviderContainer& container) {
@@ -143,8 +139,15 @@ AppErrorState* AppAsyncSectionBase::errorState() const {
     m_errorBox->hide();
     // In its place between the loading look and the content, as if it had been there from the start.
     m_layout->insertWidget(placeAfter(m_layout, m_loading ? m_loading : m_heading), m_errorBox);
-    if (m_options.errorStateMade)
-        m_options.errorStateMade(m_errorBox);
+    if (m_options.failureLook) {
+        QWidget* look = m_options.failureLook(m_errorBox);
+        if (look && look != m_errorBox) {
+            // The part's own look stands where the error state would, which stays hidden.
+            m_failureLook = look;
+            m_failureLook->hide();
+            m_layout->insertWidget(placeAfter(m_layout, m_errorBox), m_failureLook);
+        }
+    }
     return m_errorBox;
 }
 
@@ -176,15 +179,16 @@ void AppAsyncSectionBase::showState(State state, const QString& error, const std
         box->setText(m_options.errorText ? m_options.errorText(text, failureInfoOf(failure)) : text);
     }
     const bool loadingShown = state == State::Loading && !m_options.contentWhileLoading;
-    const bool showsFailure = state == State::Error && m_options.showsStates && m_options.showsError;
+    const bool showsLoading = loadingShown && m_options.shows != Shows::ContentOnly;
+    const bool showsFailure = state == State::Error && m_options.shows == Shows::LoadingAndError;
     if (m_heading)
-        setVisibleLaidOutLater(m_heading, (loadingShown && m_options.showsStates) || showsFailure);
+        setVisibleLaidOutLater(m_heading, showsLoading || showsFailure);
     // The loading look is made the first time it shows, or the first time code asks for it: a section whose
     // holder is loaded when it opens never builds it.
-    if (loadingShown && m_options.showsStates)
+    if (showsLoading)
         loadingIndicator();
     if (m_loading)
-        setVisibleLaidOutLater(m_loading, loadingShown && m_options.showsStates);
+        setVisibleLaidOutLater(m_loading, showsLoading);
     if (m_errorBox)
         setVisibleLaidOutLater(m_errorBox, showsFailure && !m_failureLook);
     if (m_failureLook)

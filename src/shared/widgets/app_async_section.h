@@ -28,6 +28,20 @@ public:
     // What a reload that failed shows while the holder still has the earlier data.
     enum class AfterFailedReload { ShowError, KeepData };
 
+    // Which of the holder's loading and failure a section shows itself.
+    enum class Shows {
+        LoadingAndError,
+        // For a part whose failure is said elsewhere or left unsaid: a failed read shows nothing here.
+        LoadingOnly,
+        // For a second section of a holder whose first section already shows its loading and its error:
+        // this one shows only its content, and nothing while there is no data to show.
+        ContentOnly,
+    };
+
+    // The kit's spinner with `caption` under it, saying what loads (empty: the spinner alone), for
+    // Options::loadingView.
+    static std::function<QWidget*()> captionedSpinner(const QString& caption);
+
     // A constructor, so that it is no aggregate: the sections' `watch` calls default it, a name that co_await
     // expressions also call (tests/app/CheckAwaitTemporaries.cmake).
     struct Options {
@@ -37,24 +51,19 @@ public:
         AfterFailedReload afterFailedReload = AfterFailedReload::ShowError;
         // Offered under the error text; none: the error has no retry.
         std::function<void()> onRetry;
-        // False for a second section of a holder whose first section already shows its loading and its
-        // error: this one shows only its content, and nothing while there is no data to show.
-        bool showsStates = true;
-        // Under the loading indicator, saying what loads; empty: the indicator alone.
-        QString loadingCaption;
+        Shows shows = Shows::LoadingAndError;
         // What the holder's failure reads as on this screen, from its user text and what failed; none: the
         // user text.
         std::function<QString(const QString&, const FailureInfo&)> errorText;
         // For a screen whose failed read shows its figures read as an empty answer under the failure: the
         // content stays shown below the error state, and the fill runs in the error state too.
         bool contentUnderError = false;
-        // A look of the part's own when its read failed (a field saying so), built once, instead of the error
-        // state.
-        std::function<QWidget*()> failureLook;
-        // False for a part whose failure is said elsewhere or left unsaid: a failed read shows nothing here.
-        bool showsError = true;
-        // A loading look of the screen's own in place of the kit's spinner (a card's "Carregando..." line),
-        // built once.
+        // The failure's look, given the kit's error state once it is made: that state, with names or colours
+        // of the screen's own, or a look of the part's own shown in its place (a field saying so). None: the
+        // kit's error state as it is.
+        std::function<QWidget*(AppErrorState*)> failureLook;
+        // The loading look, built once: none, the kit's spinner; captionedSpinner() for the spinner over a
+        // line saying what loads; or a look of the screen's own (a card's "Carregando..." line).
         std::function<QWidget*()> loadingView;
         // While loading, the content stays shown and no indicator does: a figure that reads "—" until it
         // arrives (`placeholder` puts the dash in).
@@ -65,8 +74,6 @@ public:
         // A heading the content carries itself (a card's title), built once and shown above the loading and
         // the error looks so that they stand under it too.
         std::function<QWidget*()> stateHeading;
-        // Runs on the error state once it is made (names or colours of the screen's own).
-        std::function<void(AppErrorState*)> errorStateMade;
     };
 
     // Which of the three a holder's state shows under the options.
@@ -89,7 +96,7 @@ public:
     QWidget* loadingIndicator() const;
     // The heading over the loading and error looks; none without Options::stateHeading.
     QWidget* stateHeading() const { return m_heading; }
-    // The caption under the indicator; none without Options::loadingCaption.
+    // The caption under the indicator; none without one (see captionedSpinner()).
     QLabel* loadingCaption() const;
     // The error state's parts are made on the first failure shown or the first ask for one: a section that
     // never fails never builds them.
@@ -125,9 +132,8 @@ private:
     QWidget* m_content;
     mutable QWidget* m_loading = nullptr;
     QWidget* m_heading = nullptr;
-    mutable QLabel* m_loadingCaption = nullptr;
     mutable AppErrorState* m_errorBox = nullptr;
-    QWidget* m_failureLook = nullptr;
+    mutable QWidget* m_failureLook = nullptr;
     Consumer* m_consumer = nullptr;
     State m_state = State::Loading;
     bool m_refreshing = false;

@@ -4,7 +4,11 @@
 #include "shared/widgets/app_status_badge.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
 #include <QSet>
+#include <QTableView>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -438,3 +442,159 @@ std::vector<int> contentWidthsOf(const AppDataTableModelBase& model,
 }
 
 } // namespace app_data_table_detail
+
+int AppDataTableBase::contentWidth(int column, std::optional<int> bastante) {
+    if (size_t(column) >= m_contentWidths.size()) {
+        m_contentWidths.resize(size_t(column) + 1);
+        m_onlyAtLeast.resize(size_t(column) + 1);
+    }
+    std::optional<int>& kept = m_contentWidths[size_t(column)];
+    if (!kept || m_onlyAtLeast[size_t(column)]) {
+        kept = measureColumns({{column, bastante}}).front();
+        m_onlyAtLeast[size_t(column)] = false;
+    }
+    return *kept;
+}
+
+std::vector<int> AppDataTableBase::measureColumns(const std::vector<ColunaAMedir>& colunas) {
+    return app_data_table_detail::contentWidthsOf(*m_model, colunas);
+}
+
+QString AppDataTableBase::measureContext() {
+    const QScreen* tela = QGuiApplication::primaryScreen();
+    return app_data_table_detail::headerFont().key() + QLatin1Char('|') +
+           app_data_table_detail::cellFont(false).key() + QLatin1Char('|') +
+           app_data_table_detail::cellFont(true).key() + QLatin1Char('|') +
+           QString::number(tela ? tela->logicalDotsPerInch() : 0.0);
+}
+
+int AppDataTableBase::gutterAfterOf(const QList<int>& widths, int i) {
+    return i + 1 < widths.size() && widths[i + 1] < 0 ? kCellPadding : 0;
+}
+
+void AppDataTableBase::measureMissing(const QList<int>& widths, int sobra, bool fixas) {
+    const int columns = int(widths.size());
+    const auto medida = [this](int i) -> const std::optional<int>& { return m_contentWidths[size_t(i)]; };
+    // The flexible text's width past which the fixed columns give up all they can: with each fixed column
+    // down to its content, or to its title while its content is not measured (no content is narrower).
+    const auto bastaAoTexto = [&] {
+        int folga = 0;
+        for (int i = 0; i < columns; ++i) {
+            if (widths[i] < 0)
+                continue;
+            const int gutter = gutterAfterOf(widths, i);
+            const int conteudo =
+                medida(i) ? *medida(i)
+                          : std::min(widths[i] - gutter,
+                                     app_data_table_detail::larguraDoTitulo(*m_model, i) + kCellPadding + 1);
+            folga += widths[i] - std::min(widths[i], conteudo + gutter);
+        }
+        // Never under an empty column's width, so that flexible columns added up stay at least this.
+        return std::max(sobra + folga, kCellPadding + 1);
+    };
+    const int basta = fixas ? 0 : bastaAoTexto();
+    std::vector<ColunaAMedir> aMedir;
+    for (int i = 0; i < columns; ++i) {
+        if ((widths[i] >= 0) != fixas)
+            continue;
+        if (medida(i) && (fixas || !m_onlyAtLeast[size_t(i)] || *medida(i) >= basta))
+            continue;
+        aMedir.push_back({i, fixas ? widths[i] - gutterAfterOf(widths, i) : basta});
+    }
+    if (aMedir.empty())
+        return;
+    const std::vector<int> medidas = measureColumns(aMedir);
+    for (size_t k = 0; k < aMedir.size(); ++k) {
+        m_contentWidths[size_t(aMedir[k].column)] = medidas[k];
+        m_onlyAtLeast[size_t(aMedir[k].column)] = !fixas && medidas[k] >= basta;
+    }
+}
+
+void AppDataTableBase::applyColumnWidths() {
+    QHeaderView* header = m_view->horizontalHeader();
+    header->setMinimumSectionSize(0);
+    const int columns = m_model->columnCount();
+    // A hidden table has no width of its own yet (a screen builds and fills it before it is laid out): it
+    // takes the widths the columns ask for, and shares out the room when it shows.
+    m_widthsPending = !m_view->isVisible();
+    if (m_widthsPending) {
+        for (int i = 0; i < columns; ++i) {
+            if (const auto width = m_model->fixedWidthOf(i)) {
+                header->setSectionResizeMode(i, QHeaderView::Fixed);
+                header->resizeSection(i, *width + kCellPadding);
+            } else {
+                header->setSectionResizeMode(i, QHeaderView::Stretch);
+            }
+        }
+        return;
+    }
+    // A fixed column is as wide as the screen asked; but where the flexible text would be cut, a fixed
+    // column gives up the room its own content leaves empty, down to that content and no further.
+    QList<int> widths(columns, -1);
+    int fixedTotal = 0;
+    bool anyFlexible = false;
+    for (int i = 0; i < columns; ++i) {
+        if (const auto width = m_model->fixedWidthOf(i)) {
+            widths[i] = *width + kCellPadding;
+            fixedTotal += widths[i];
+        } else {
+            anyFlexible = true;
+        }
+    }
+    const auto gutterAfter = [&widths](int i) { return gutterAfterOf(widths, i); };
+    // The widths the sharing below reads, each set measured in one pass over the rows (measured column by
+    // column, a large list's records were read once per column, and waiting on memory took most of the
+    // time): the flexible columns' content, and where the flexible text would be cut, how much of its own
+    // width each fixed column's content fills. A flexible text that fits leaves the fixed columns as wide
+    // as the screen asked, whatever their content, so their rows are not read for it. A flexible text too
+    // wide for the room even with every fixed column down to its content takes all the room they can give,
+    // whatever its exact width: its rows are read only until one proves it that wide.
+    const int available = m_view->viewport()->width();
+    m_contentWidths.resize(std::max(m_contentWidths.size(), size_t(columns)));
+    m_onlyAtLeast.resize(m_contentWidths.size());
+    const auto medirAsQueFaltam = [&](bool fixas) { measureMissing(widths, available - fixedTotal, fixas); };
+    // Which first: where the flexible text of the first rows is already cut, the fixed columns are read
+    // anyway, and their content read first makes the width that proves the text too wide exact.
+    if (anyFlexible && available > 0 && textoCortadoNasPrimeiras(widths, available - fixedTotal))
+        medirAsQueFaltam(true);
+    medirAsQueFaltam(false);
+    int flexibleNeeded = 0;
+    for (int i = 0; i < columns; ++i)
+        if (widths[i] < 0)
+            flexibleNeeded += *m_contentWidths[size_t(i)];
+    int missing = anyFlexible && available > 0 ? fixedTotal + flexibleNeeded - available : 0;
+    if (missing > 0)
+        medirAsQueFaltam(true);
+    for (int i = 0; i < columns && missing > 0; ++i) {
+        if (widths[i] < 0)
+            continue;
+        const int gutter = gutterAfter(i);
+        const int spare = widths[i] - std::min(widths[i], contentWidth(i, widths[i] - gutter) + gutter);
+        const int given = std::min(spare, missing);
+        widths[i] -= given;
+        missing -= given;
+    }
+    for (int i = 0; i < columns; ++i) {
+        if (widths[i] >= 0) {
+            header->setSectionResizeMode(i, QHeaderView::Fixed);
+            header->resizeSection(i, widths[i]);
+        } else {
+            header->setSectionResizeMode(i, QHeaderView::Stretch);
+        }
+    }
+}
+
+bool AppDataTableBase::textoCortadoNasPrimeiras(const QList<int>& widths, int sobra) const {
+    // A glance only: which columns are read first changes what is read, never the widths.
+    constexpr qsizetype kPrimeiras = 64;
+    std::vector<ColunaAMedir> flexiveis;
+    for (int i = 0; i < int(widths.size()); ++i)
+        if (widths[i] < 0 && !(size_t(i) < m_contentWidths.size() && m_contentWidths[size_t(i)]))
+            flexiveis.push_back({i, std::nullopt});
+    if (flexiveis.empty() || m_model->rowCount() <= kPrimeiras)
+        return false;
+    int soma = 0;
+    for (const int w : app_data_table_detail::contentWidthsOf(*m_model, flexiveis, kPrimeiras))
+        soma += w;
+    return soma > sobra;
+}

@@ -49,7 +49,6 @@ using namespace app_calendar_style;
 
 // ------------------------------------------------------------------------------------------------ dialog
 
-// Long on purpose: builds the dialog top to bottom as it shows (header, month navigation, days, years).
 AppDatePickerDialog::AppDatePickerDialog(QWidget* context, QDate initial, QDate first, QDate last)
     : AppDialog(context, QString(), QStringLiteral("OK")), m_calendar(new AppCalendar),
       m_pages(new QStackedWidget), m_years(new QListWidget), m_headerBand(new QWidget),
@@ -63,58 +62,16 @@ AppDatePickerDialog::AppDatePickerDialog(QWidget* context, QDate initial, QDate 
     setWindowTitle(QStringLiteral("Selecionar data"));
     setPreferredWidth(7 * kCellSize + 2 * kPadding + 8);
 
-    // Header: the chosen day on the primary colour.
-    m_headerBand->setObjectName(QStringLiteral("cabecalho"));
-    auto* hl = new QVBoxLayout(m_headerBand);
-    hl->setContentsMargins(kPadding, 16, kPadding, 14);
-    hl->setSpacing(4);
-    m_headerCaption->setFont(appFont(12, QFont::DemiBold));
-    m_headerDate->setObjectName(QStringLiteral("dataEscolhida"));
-    m_headerDate->setFont(appFont(24, QFont::Bold));
-    hl->addWidget(m_headerCaption);
-    hl->addWidget(m_headerDate);
-    m_headerBand->setAutoFillBackground(false);
-    m_headerBand->installEventFilter(this);
-    setHeader(m_headerBand);
+    buildHeader();
 
-    // Navigation: the month (a click lists the years) and the previous and next months.
-    auto* nav = new QHBoxLayout;
-    nav->setContentsMargins(0, 0, 0, 0);
-    m_monthButton->setObjectName(QStringLiteral("mesAno"));
-    m_monthButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_monthButton->setLayoutDirection(Qt::RightToLeft); // the chevron after the text
-    m_monthButton->setAutoRaise(true);
-    m_monthButton->setCursor(Qt::PointingHandCursor);
-    m_monthButton->setFont(appFont(14, QFont::DemiBold));
-    m_monthButton->setIconSize(QSize(16, 16));
-    m_monthButton->setToolTip(QStringLiteral("Escolher o ano"));
-    nav->addWidget(m_monthButton);
-    nav->addStretch();
-    nav->addWidget(m_previous);
-    nav->addWidget(m_next);
-    bodyLayout()->addLayout(nav);
+    buildNavigation();
 
     m_calendar->setDateRange(first, last);
     if (!initial.isValid())
         initial = QDate::currentDate();
     m_calendar->setSelectedDate(std::clamp(initial, first, last));
     m_pages->addWidget(m_calendar);
-    m_years->setObjectName(QStringLiteral("anos"));
-    m_years->setViewMode(QListView::IconMode);
-    m_years->setFlow(QListView::LeftToRight);
-    m_years->setWrapping(true);
-    m_years->setResizeMode(QListView::Adjust);
-    m_years->setMovement(QListView::Static);
-    m_years->setGridSize(QSize(72, 40));
-    m_years->setUniformItemSizes(true);
-    m_years->setFrameShape(QFrame::NoFrame);
-    m_years->setFont(appFont(14));
-    for (int year = first.year(); year <= last.year(); ++year) {
-        auto* item = new QListWidgetItem(QString::number(year), m_years);
-        item->setData(Qt::UserRole, year);
-        item->setTextAlignment(Qt::AlignCenter);
-    }
-    m_pages->addWidget(m_years);
+    buildYears(first, last);
     bodyLayout()->addWidget(m_pages);
 
     connect(m_monthButton, &QToolButton::clicked, this, [this] { setChoosingYear(!isChoosingYear()); });
@@ -137,6 +94,60 @@ AppDatePickerDialog::AppDatePickerDialog(QWidget* context, QDate initial, QDate 
     syncHeader();
     restyleHeader();
     new TokenContextWatcher(this, [this] { restyleHeader(); });
+}
+
+void AppDatePickerDialog::buildHeader() {
+    // Header: the chosen day on the primary colour.
+    m_headerBand->setObjectName(QStringLiteral("cabecalho"));
+    auto* hl = new QVBoxLayout(m_headerBand);
+    hl->setContentsMargins(kPadding, 16, kPadding, 14);
+    hl->setSpacing(4);
+    m_headerCaption->setFont(appFont(12, QFont::DemiBold));
+    m_headerDate->setObjectName(QStringLiteral("dataEscolhida"));
+    m_headerDate->setFont(appFont(24, QFont::Bold));
+    hl->addWidget(m_headerCaption);
+    hl->addWidget(m_headerDate);
+    m_headerBand->setAutoFillBackground(false);
+    m_headerBand->installEventFilter(this);
+    setHeader(m_headerBand);
+}
+
+void AppDatePickerDialog::buildNavigation() {
+    // Navigation: the month (a click lists the years) and the previous and next months.
+    auto* nav = new QHBoxLayout;
+    nav->setContentsMargins(0, 0, 0, 0);
+    m_monthButton->setObjectName(QStringLiteral("mesAno"));
+    m_monthButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_monthButton->setLayoutDirection(Qt::RightToLeft); // the chevron after the text
+    m_monthButton->setAutoRaise(true);
+    m_monthButton->setCursor(Qt::PointingHandCursor);
+    m_monthButton->setFont(appFont(14, QFont::DemiBold));
+    m_monthButton->setIconSize(QSize(16, 16));
+    m_monthButton->setToolTip(QStringLiteral("Escolher o ano"));
+    nav->addWidget(m_monthButton);
+    nav->addStretch();
+    nav->addWidget(m_previous);
+    nav->addWidget(m_next);
+    bodyLayout()->addLayout(nav);
+}
+
+void AppDatePickerDialog::buildYears(QDate first, QDate last) {
+    m_years->setObjectName(QStringLiteral("anos"));
+    m_years->setViewMode(QListView::IconMode);
+    m_years->setFlow(QListView::LeftToRight);
+    m_years->setWrapping(true);
+    m_years->setResizeMode(QListView::Adjust);
+    m_years->setMovement(QListView::Static);
+    m_years->setGridSize(QSize(72, 40));
+    m_years->setUniformItemSizes(true);
+    m_years->setFrameShape(QFrame::NoFrame);
+    m_years->setFont(appFont(14));
+    for (int year = first.year(); year <= last.year(); ++year) {
+        auto* item = new QListWidgetItem(QString::number(year), m_years);
+        item->setData(Qt::UserRole, year);
+        item->setTextAlignment(Qt::AlignCenter);
+    }
+    m_pages->addWidget(m_years);
 }
 
 QCoro::Task<std::optional<QDate>> AppDatePickerDialog::pick(QWidget* context, QDate initial, QDate first,

@@ -55,6 +55,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildHeader();
+    void buildNavigation();
+    void buildYears(QDate first, QDate last);
     void syncHeader();
     void restyleHeader();
 

@@ -31,7 +31,6 @@ Qt::InputMethodHints capitalizationHints(TextCapitalization capitalization) {
 
 } // namespace
 
-// Long on purpose: every option of the field applied in one place, in the order they are declared.
 AppTextField::AppTextField(QString label, AppTextFieldOptions options, QWidget* parent)
     : QWidget(parent), m_options(std::move(options)), m_label(new QLabel(label, this)),
       m_frame(new QWidget(this)) {
@@ -56,55 +55,10 @@ AppTextField::AppTextField(QString label, AppTextFieldOptions options, QWidget* 
     const QLocale ptBr(QLocale::Portuguese, QLocale::Brazil);
     QWidget* editor = nullptr;
     if (m_options.maxLines > 1) {
-        m_multi = new QPlainTextEdit(m_frame);
-        m_multi->setTabChangesFocus(true);
-        m_multi->document()->setDocumentMargin(2);
-        const int lineHeight = QFontMetrics(appFont(14)).lineSpacing();
-        m_multi->setFixedHeight(lineHeight * m_options.maxLines + 2 * 2 + 2 * 6 + 2);
-        connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
-            QString text = m_multi->toPlainText();
-            if (m_options.maxLength && text.size() > *m_options.maxLength) {
-                text = cutAtCharacterBoundary(text, *m_options.maxLength);
-                m_multi->setPlainText(text);
-                m_multi->moveCursor(QTextCursor::End);
-                return;
-            }
-            updateCounter();
-            // Like the single-line field: the change callback hears the user's edits, not setText.
-            if (m_options.onChanged && !m_settingText)
-                m_options.onChanged(text);
-            Q_EMIT textChanged(text);
-        });
+        buildMultiLineEditor();
         editor = m_multi;
     } else {
-        m_line = new QLineEdit(m_frame);
-        m_line->setAlignment(m_options.textAlign | Qt::AlignVCenter);
-        // The limit is one more formatter, run first: Qt's own limit cuts inside a surrogate pair.
-        TextInputFormatterList formatters = m_options.formatters;
-        if (m_options.maxLength)
-            formatters.insert(formatters.begin(),
-                              std::make_shared<LengthLimitFormatter>(*m_options.maxLength));
-        if (!formatters.empty())
-            InputFormatterValidator::install(m_line, formatters);
-        connect(m_line, &QLineEdit::textEdited, this, [this](const QString& text) {
-            if (m_options.onChanged)
-                m_options.onChanged(text);
-        });
-        connect(m_line, &QLineEdit::textChanged, this, [this](const QString& text) {
-            updateCounter();
-            Q_EMIT textChanged(text);
-        });
-        if (!m_options.prefixText.isEmpty()) {
-            // A child of the editor, so it sits over the editor's underline and the text starts after it.
-            m_prefixText = new QLabel(m_options.prefixText, m_line);
-            m_prefixText->setObjectName(QStringLiteral("appTextFieldPrefix"));
-            m_prefixText->setTextFormat(Qt::PlainText);
-            m_prefixText->setAttribute(Qt::WA_TransparentForMouseEvents);
-            m_prefixText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            m_prefixText->setFont(appFont(14));
-            m_line->installEventFilter(this);
-            placePrefixText();
-        }
+        buildLineEditor();
         editor = m_line;
     }
     editor->setFont(appFont(14));
@@ -129,6 +83,58 @@ AppTextField::AppTextField(QString label, AppTextFieldOptions options, QWidget* 
     updateCounter();
     restyle();
     new TokenContextWatcher(this, [this] { restyle(); });
+}
+
+void AppTextField::buildMultiLineEditor() {
+    m_multi = new QPlainTextEdit(m_frame);
+    m_multi->setTabChangesFocus(true);
+    m_multi->document()->setDocumentMargin(2);
+    const int lineHeight = QFontMetrics(appFont(14)).lineSpacing();
+    m_multi->setFixedHeight(lineHeight * m_options.maxLines + 2 * 2 + 2 * 6 + 2);
+    connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
+        QString text = m_multi->toPlainText();
+        if (m_options.maxLength && text.size() > *m_options.maxLength) {
+            text = cutAtCharacterBoundary(text, *m_options.maxLength);
+            m_multi->setPlainText(text);
+            m_multi->moveCursor(QTextCursor::End);
+            return;
+        }
+        updateCounter();
+        // Like the single-line field: the change callback hears the user's edits, not setText.
+        if (m_options.onChanged && !m_settingText)
+            m_options.onChanged(text);
+        Q_EMIT textChanged(text);
+    });
+}
+
+void AppTextField::buildLineEditor() {
+    m_line = new QLineEdit(m_frame);
+    m_line->setAlignment(m_options.textAlign | Qt::AlignVCenter);
+    // The limit is one more formatter, run first: Qt's own limit cuts inside a surrogate pair.
+    TextInputFormatterList formatters = m_options.formatters;
+    if (m_options.maxLength)
+        formatters.insert(formatters.begin(), std::make_shared<LengthLimitFormatter>(*m_options.maxLength));
+    if (!formatters.empty())
+        InputFormatterValidator::install(m_line, formatters);
+    connect(m_line, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (m_options.onChanged)
+            m_options.onChanged(text);
+    });
+    connect(m_line, &QLineEdit::textChanged, this, [this](const QString& text) {
+        updateCounter();
+        Q_EMIT textChanged(text);
+    });
+    if (!m_options.prefixText.isEmpty()) {
+        // A child of the editor, so it sits over the editor's underline and the text starts after it.
+        m_prefixText = new QLabel(m_options.prefixText, m_line);
+        m_prefixText->setObjectName(QStringLiteral("appTextFieldPrefix"));
+        m_prefixText->setTextFormat(Qt::PlainText);
+        m_prefixText->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_prefixText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_prefixText->setFont(appFont(14));
+        m_line->installEventFilter(this);
+        placePrefixText();
+    }
 }
 
 QWidget* AppTextField::editor() const {

@@ -61,6 +61,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildMultiLineEditor();
+    void buildLineEditor();
     void restyle();
     void updateCounter();
     void placePrefixText();

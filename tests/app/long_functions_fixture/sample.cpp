@@ -44,3 +44,11 @@ T templated(T a) {
     a += 1;
     return a;
 }
+
+// Long on purpose: builds the parts
+// top to bottom as they show.
+void genericReason() {
+    one();
+    two();
+    three();
+}

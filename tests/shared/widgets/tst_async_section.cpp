@@ -256,7 +256,7 @@ private Q_SLOTS:
         g_next.fail = true;
         AppAsyncSection<int> a(container, dobroProvider(3), new QLabel, {});
         Section::Options quiet;
-        quiet.showsStates = false;
+        quiet.shows = AppAsyncSectionBase::Shows::ContentOnly;
         AppAsyncSection<int> b(container, dobroProvider(3), new QLabel, {}, quiet);
         a.show();
         b.show();
@@ -342,10 +342,12 @@ private Q_SLOTS:
         g_next.fail = true;
         Section::Options proprias;
         proprias.loadingView = [] { return new QLabel(QStringLiteral("Carregando...")); };
-        proprias.failureLook = [] { return new QLabel(QStringLiteral("Não foi possível ler")); };
+        proprias.failureLook = [](AppErrorState*) {
+            return new QLabel(QStringLiteral("Não foi possível ler"));
+        };
         AppAsyncSection<int> s(container, dobroProvider(4), new QLabel, {}, proprias);
         Section::Options calada;
-        calada.showsError = false;
+        calada.shows = AppAsyncSectionBase::Shows::LoadingOnly;
         AppAsyncSection<int> c(container, dobroProvider(4), new QLabel, {}, calada);
         s.show();
         c.show();

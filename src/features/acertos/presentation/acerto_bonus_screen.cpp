@@ -25,6 +25,11 @@ using namespace acerto_pecas;
 
 namespace {
 
+// A card's row by its object name.
+QWidget* linhaDoCartao(QWidget* card, const char* nome) {
+    return card->findChild<QWidget*>(QLatin1String(nome));
+}
+
 struct BonusTela {
     Acerto acerto;
     BonusMestreCalculo calculo;
@@ -218,7 +223,6 @@ void AcertoBonusScreen::construir(QVBoxLayout* corpo) {
         w->hide();
 }
 
-// Long on purpose: the screen's cards in the order they show, a few lines each.
 void AcertoBonusScreen::preencher() {
     const AppColorsOf c = AppColorsCtx::col(this);
     setTitulos(QStringLiteral("Bônus do Mestre"), QStringLiteral("Detalhe do bônus"));
@@ -271,17 +275,29 @@ void AcertoBonusScreen::preencher() {
                                 : QStringLiteral("Lucro mensal abaixo da menor faixa de bônus"));
     subtitulo->show();
 
-    const auto linha = [](QWidget* card, const char* nome) {
-        return card->findChild<QWidget*>(QLatin1String(nome));
-    };
-    preencherDataRow(linha(m_base, "lucro"), c, QStringLiteral("Lucro do acerto"), fmtBrlPrefixed(lucro),
-                     corValor(c, lucro));
-    preencherDataRow(linha(m_base, "meses"), c, QStringLiteral("Meses do acerto"),
+    preencherDataRow(linhaDoCartao(m_base, "lucro"), c, QStringLiteral("Lucro do acerto"),
+                     fmtBrlPrefixed(lucro), corValor(c, lucro));
+    preencherDataRow(linhaDoCartao(m_base, "meses"), c, QStringLiteral("Meses do acerto"),
                      meses == 1 ? QStringLiteral("1 mês") : QStringLiteral("%1 meses").arg(meses),
                      c.textPrimary());
-    preencherDataRow(linha(m_base, "lucroMensal"), c, QStringLiteral("Lucro mensal médio"),
+    preencherDataRow(linhaDoCartao(m_base, "lucroMensal"), c, QStringLiteral("Lucro mensal médio"),
                      fmtBrlPrefixed(lucroMensal), lucroMensal >= Dinheiro() ? c.primary() : c.danger());
 
+    preencherFaixasDoBonus(c, snap, calc);
+
+    preencherCalculo(c, snap, calc, valor, lucroMensal);
+
+    m_documento->doc = bonusMestrePdfData(a, calc, barco->nome, t->agora);
+    m_documento->nomeArquivo =
+        nomeArquivoDocumentoAcerto(AcertoDocumentoTipo::BonusMestre, false, barco->nome);
+    m_documento->assunto =
+        QStringLiteral("Bônus do Mestre ") + a.periodo + QStringLiteral(" - ") + barco->nome;
+    for (AppAsyncActionButton* b : {m_pdf, m_compartilhar})
+        pintarContorno(b, c);
+}
+
+void AcertoBonusScreen::preencherFaixasDoBonus(const AppColorsOf& c, const BonusMestreSnapshot& snap,
+                                               const BonusMestreCalculo& calc) {
     QList<QPair<QString, bool>> faixas;
     if (!snap.faixas.isEmpty()) {
         for (const BonusMestreSnapshot::Faixa& o : snap.faixas)
@@ -293,17 +309,23 @@ void AcertoBonusScreen::preencher() {
     if (!m_faixasRows)
         m_faixasRows = std::make_unique<AppKeyedRows>(static_cast<QBoxLayout*>(m_linhasFaixas->layout()));
     preencherFaixas(*m_faixasRows, c, faixas, devicePixelRatioF());
+}
 
+void AcertoBonusScreen::preencherCalculo(const AppColorsOf& c, const BonusMestreSnapshot& snap,
+                                         const BonusMestreCalculo& calc, const Dinheiro& valor,
+                                         const Dinheiro& lucroMensal) {
+    const bool temBonus = valor > Dinheiro();
     if (temBonus) {
         const Dinheiro valorParte = snap.valorParte.value_or(calc.valorParte);
-        preencherDataRow(linha(m_calculo, "partesBase"), c, QStringLiteral("Partes base (tripulação)"),
+        preencherDataRow(linhaDoCartao(m_calculo, "partesBase"), c,
+                         QStringLiteral("Partes base (tripulação)"),
                          fmtPartesAcerto(snap.partesBase.value_or(calc.partesBase)), c.textPrimary());
-        preencherDataRow(linha(m_calculo, "partesBonus"), c, QStringLiteral("Partes bônus"),
+        preencherDataRow(linhaDoCartao(m_calculo, "partesBonus"), c, QStringLiteral("Partes bônus"),
                          QStringLiteral("+") + fmtPartesAcerto(snap.partesBonus.value_or(calc.partesBonus)),
                          c.success());
-        preencherDataRow(linha(m_calculo, "partesTotal"), c, QStringLiteral("Total partes c/ bônus"),
+        preencherDataRow(linhaDoCartao(m_calculo, "partesTotal"), c, QStringLiteral("Total partes c/ bônus"),
                          fmtPartesAcerto(snap.partesTotal.value_or(calc.partesTotal)), c.textPrimary());
-        preencherDataRow(linha(m_calculo, "valorParte"), c, QStringLiteral("Valor por parte"),
+        preencherDataRow(linhaDoCartao(m_calculo, "valorParte"), c, QStringLiteral("Valor por parte"),
                          fmtBrlPrefixed(valorParte), valorParte >= Dinheiro() ? c.primary() : c.danger());
         m_valorBonus->setText(fmtBrlPrefixed(valor));
     } else {
@@ -313,14 +335,6 @@ void AcertoBonusScreen::preencher() {
     }
     m_calculo->setVisible(temBonus);
     m_semBonus->setVisible(!temBonus);
-
-    m_documento->doc = bonusMestrePdfData(a, calc, barco->nome, t->agora);
-    m_documento->nomeArquivo =
-        nomeArquivoDocumentoAcerto(AcertoDocumentoTipo::BonusMestre, false, barco->nome);
-    m_documento->assunto =
-        QStringLiteral("Bônus do Mestre ") + a.periodo + QStringLiteral(" - ") + barco->nome;
-    for (AppAsyncActionButton* b : {m_pdf, m_compartilhar})
-        pintarContorno(b, c);
 }
 
 #include "moc_acerto_bonus_screen.cpp"

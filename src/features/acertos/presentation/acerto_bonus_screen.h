@@ -8,6 +8,8 @@
 
 #include <memory>
 
+struct BonusMestreSnapshot;
+
 // The master's bonus document of a settlement: the figures stored with a closed one; for an open one a
 // preview with the bonus computed now.
 AcertoPdfData bonusMestrePdfData(const Acerto& a, const BonusMestreCalculo& calc, const QString& barcoNome,
@@ -25,6 +27,10 @@ protected:
     void preencher() override;
 
 private:
+    void preencherFaixasDoBonus(const AppColorsOf& c, const BonusMestreSnapshot& snap,
+                                const BonusMestreCalculo& calc);
+    void preencherCalculo(const AppColorsOf& c, const BonusMestreSnapshot& snap,
+                          const BonusMestreCalculo& calc, const Dinheiro& valor, const Dinheiro& lucroMensal);
     QWidget* m_semBarco = nullptr;
     QWidget* m_semAcerto = nullptr;
     QWidget* m_resumo = nullptr;

@@ -99,7 +99,6 @@ void AcertoReceptorScreen::construir(QVBoxLayout* corpo) {
         w->hide();
 }
 
-// Long on purpose: the receiver's account in the order it shows; the figures come from the data layer.
 void AcertoReceptorScreen::preencher() {
     const AppColorsOf c = AppColorsCtx::col(this);
     setTitulos(QStringLiteral("Acerto receptor"), QStringLiteral("Detalhe do acerto"));
@@ -158,6 +157,28 @@ void AcertoReceptorScreen::preencher() {
     saldoValor->setText(fmtBrlPrefixed(conta.saldo));
     pintar(saldoValor, aPagar ? verdeClaro() : vermelhoClaro());
 
+    preencherCalculo(c, conta, n, p);
+    const Dinheiro ant = conta.saldoAnterior;
+
+    preencherVales(c, conta.vales);
+
+    preencherNavyRow(m_resumoParte, QStringLiteral("Parte do lucro (%1%)").arg(p),
+                     fmtBrlPrefixed(conta.parte), conta.parte < Dinheiro() ? vermelhoClaro() : branco(70));
+    m_resumoVales->setVisible(conta.totalVales > Dinheiro());
+    preencherNavyRow(m_resumoVales, QStringLiteral("Vales / retiradas"),
+                     QStringLiteral("- ") + fmtBrlPrefixed(conta.totalVales));
+    m_resumoAnterior->setVisible(ant != Dinheiro());
+    preencherNavyRow(m_resumoAnterior, QStringLiteral("Saldo anterior"), fmtBrlPrefixed(ant));
+    m_fimRotulo->setText(aPagar ? QStringLiteral("SALDO A PAGAR") : QStringLiteral("SALDO A DESCONTAR"));
+    m_fimValor->setText(fmtBrlPrefixed(conta.saldo));
+    pintar(m_fimValor, aPagar ? verdeClaro() : vermelhoClaro());
+    mostrar({m_saldo, m_calculo, m_resumo});
+    m_tabela->setVisible(!conta.vales.isEmpty());
+    m_voltar->setVisible(estreita());
+}
+
+void AcertoReceptorScreen::preencherCalculo(const AppColorsOf& c, const AcertoReceptorConta& conta, int n,
+                                            int p) {
     preencherDataRow(m_calculo->findChild<QWidget*>(QStringLiteral("parte")), c,
                      QStringLiteral("Lucro do acerto (%1%)").arg(p), fmtBrlPrefixed(conta.parte),
                      corValor(c, conta.parte));
@@ -186,22 +207,6 @@ void AcertoReceptorScreen::preencher() {
                      ant > Dinheiro()    ? c.success()
                      : ant == Dinheiro() ? c.textSecondary()
                                          : c.danger());
-
-    preencherVales(c, conta.vales);
-
-    preencherNavyRow(m_resumoParte, QStringLiteral("Parte do lucro (%1%)").arg(p),
-                     fmtBrlPrefixed(conta.parte), conta.parte < Dinheiro() ? vermelhoClaro() : branco(70));
-    m_resumoVales->setVisible(conta.totalVales > Dinheiro());
-    preencherNavyRow(m_resumoVales, QStringLiteral("Vales / retiradas"),
-                     QStringLiteral("- ") + fmtBrlPrefixed(conta.totalVales));
-    m_resumoAnterior->setVisible(ant != Dinheiro());
-    preencherNavyRow(m_resumoAnterior, QStringLiteral("Saldo anterior"), fmtBrlPrefixed(ant));
-    m_fimRotulo->setText(aPagar ? QStringLiteral("SALDO A PAGAR") : QStringLiteral("SALDO A DESCONTAR"));
-    m_fimValor->setText(fmtBrlPrefixed(conta.saldo));
-    pintar(m_fimValor, aPagar ? verdeClaro() : vermelhoClaro());
-    mostrar({m_saldo, m_calculo, m_resumo});
-    m_tabela->setVisible(!conta.vales.isEmpty());
-    m_voltar->setVisible(estreita());
 }
 
 void AcertoReceptorScreen::preencherVales(const AppColorsOf& c, const QList<AcertoVale>& vales) {

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+struct AcertoReceptorConta;
+
 // "/acerto-receptor": one owner-side receiver's account in the settlement the detail screen showed.
 class AcertoReceptorScreen : public AcertoTelaBase {
     Q_OBJECT
@@ -17,6 +19,7 @@ protected:
     void preencher() override;
 
 private:
+    void preencherCalculo(const AppColorsOf& c, const AcertoReceptorConta& conta, int n, int p);
     void preencherVales(const AppColorsOf& c, const QList<AcertoVale>& vales);
 
     QWidget* m_semBarco = nullptr;

@@ -215,7 +215,7 @@ ManutFechamentoScreen::ManutFechamentoScreen(ProviderContainer& container, Route
     // The figures need the boats, the boat's closings and cycle balance, and the settlement rules: while any
     // loads or after any failed, the kit's section shows that instead of figures computed from nothing.
     AppAsyncSectionBase::Options opcoes;
-    opcoes.loadingCaption = QStringLiteral("Carregando...");
+    opcoes.loadingView = AppAsyncSectionBase::captionedSpinner(QStringLiteral("Carregando..."));
     m_secao = new AppAsyncMultiSection(
         container, corpo, [this](AppAsyncSources& s) { onInputs(s); }, opcoes);
     m_secao->setObjectName(QStringLiteral("secaoFechamento"));

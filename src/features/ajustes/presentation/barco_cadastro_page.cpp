@@ -98,7 +98,6 @@ bool BarcoCadastroPage::draftUtilizavel(const QString& path) {
     return reader.canRead();
 }
 
-// Long on purpose: builds the form's fields top to bottom in the order they show.
 BarcoCadastroPage::BarcoCadastroPage(ProviderContainer& container, Router& router, std::optional<Barco> barco,
                                      QWidget* parent)
     : QWidget(parent), m_barco(std::move(barco)), m_prefs(container.read(preferencesProvider)),
@@ -129,6 +128,24 @@ BarcoCadastroPage::BarcoCadastroPage(ProviderContainer& container, Router& route
     auto* col = new QVBoxLayout(content);
     col->setContentsMargins(18, 18, 18, 18);
     col->setSpacing(12);
+    montarCampos(col);
+
+    montarFotoEStatus(col);
+
+    montarAcoes(col);
+    page->addSection(content);
+    page->addStretch();
+
+    // A photo picked earlier for this boat (or for a new one) comes back, when its file is still a picture.
+    const std::optional<QString> draft = m_prefs ? m_prefs->getString(m_draftKey) : std::nullopt;
+    if (draft && draftUtilizavel(*draft)) {
+        usarFoto(*draft);
+    } else if (m_barco && m_barco->fotoUrl && !m_barco->fotoUrl->isEmpty()) {
+        carregarFotoUrl(self, container.read(httpClientProvider), *m_barco->fotoUrl);
+    }
+}
+
+void BarcoCadastroPage::montarCampos(QVBoxLayout* col) {
     const auto novoCampo = [col](const QString& nome, const QString& label, const QString& hint,
                                  AppTextFieldOptions o, const QString& valor) {
         auto* f = new AppTextField(label, std::move(o));
@@ -150,7 +167,9 @@ BarcoCadastroPage::BarcoCadastroPage(ProviderContainer& container, Router& route
     comp.keyboardType = TextInputType::number(false, true);
     comp.formatters = {std::make_shared<DigitosFormatter>(8, QStringLiteral(",."))};
     novoCampo("comp", "COMPRIMENTO (METROS)", "Ex: 18.5", comp, b.comprimentoM.value_or(QString()));
+}
 
+void BarcoCadastroPage::montarFotoEStatus(QVBoxLayout* col) {
     const auto legenda = [col](const QString& texto) {
         auto* l = new QLabel(texto);
         QFont f = l->font();
@@ -176,7 +195,9 @@ BarcoCadastroPage::BarcoCadastroPage(ProviderContainer& container, Router& route
 
     m_falha = linhaDeFalha(this);
     col->addWidget(m_falha);
+}
 
+void BarcoCadastroPage::montarAcoes(QVBoxLayout* col) {
     auto* acoes = new QHBoxLayout;
     m_salvar = new AppButton(QStringLiteral("Salvar"), AppButton::Kind::Filled);
     m_salvar->setObjectName(QStringLiteral("salvar"));
@@ -210,16 +231,6 @@ BarcoCadastroPage::BarcoCadastroPage(ProviderContainer& container, Router& route
                          m_fotoEscolhida};
         Q_EMIT concluido(r);
     });
-    page->addSection(content);
-    page->addStretch();
-
-    // A photo picked earlier for this boat (or for a new one) comes back, when its file is still a picture.
-    const std::optional<QString> draft = m_prefs ? m_prefs->getString(m_draftKey) : std::nullopt;
-    if (draft && draftUtilizavel(*draft)) {
-        usarFoto(*draft);
-    } else if (m_barco && m_barco->fotoUrl && !m_barco->fotoUrl->isEmpty()) {
-        carregarFotoUrl(self, container.read(httpClientProvider), *m_barco->fotoUrl);
-    }
 }
 
 AppTextField* BarcoCadastroPage::campo(const QString& nome) const {

@@ -17,6 +17,7 @@ class Preferences;
 class ProviderContainer;
 class QComboBox;
 class QLabel;
+class QVBoxLayout;
 class Router;
 
 // What the boat page closes with: the four texts trimmed, the status and the picked photo's path.
@@ -64,6 +65,9 @@ Q_SIGNALS:
     void concluido(std::optional<BarcoResultado> resultado);
 
 private:
+    void montarCampos(QVBoxLayout* col);
+    void montarFotoEStatus(QVBoxLayout* col);
+    void montarAcoes(QVBoxLayout* col);
     void usarFoto(const QString& path);
     static QCoro::Task<> carregarFotoUrl(QPointer<BarcoCadastroPage> self,
                                          std::shared_ptr<class HttpClient> http, QString url);

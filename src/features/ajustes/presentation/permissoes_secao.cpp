@@ -64,8 +64,6 @@ QString nomeDe(const QString& modulo, const QString& tela = {}, const QString& a
 
 } // namespace
 
-// Long on purpose: builds the section top to bottom as it shows (the chooser card, then the loading and the
-// modules' cards).
 PermissoesSecao::PermissoesSecao(PermissoesEditor* editor, QWidget* parent)
     : QWidget(parent), m_editor(editor) {
     setObjectName(QStringLiteral("permissoes"));
@@ -73,6 +71,38 @@ PermissoesSecao::PermissoesSecao(PermissoesEditor* editor, QWidget* parent)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(14);
 
+    montarEscolha(col);
+
+    // Below the card: loading, or the modules.
+    m_estado = new QStackedWidget;
+    auto* vazio = new QWidget;
+    m_estado->addWidget(vazio);
+    m_carregando = new QWidget;
+    m_carregando->setObjectName(QStringLiteral("carregandoPermissoes"));
+    m_carregando->setMinimumHeight(AppSpinner::kCentredMinHeight);
+    auto* cl = new QVBoxLayout(m_carregando);
+    cl->addWidget(new AppSpinner, 0, Qt::AlignCenter);
+    m_estado->addWidget(m_carregando);
+    m_modulos = new QWidget;
+    m_modulos->setObjectName(QStringLiteral("modulos"));
+    auto* ml = new QVBoxLayout(m_modulos);
+    ml->setContentsMargins(0, 0, 0, 0);
+    ml->setSpacing(10);
+    for (const PermModulo& modulo : perm_catalogo::modulos()) {
+        const Card card = montarCard(modulo);
+        ml->addWidget(card.card);
+        m_cards.insert(modulo.key, card);
+    }
+    m_estado->addWidget(m_modulos);
+    col->addWidget(m_estado);
+
+    connect(m_editor, &PermissoesEditor::mudou, this, &PermissoesSecao::render);
+    render();
+    // The state-coloured parts (status, pills, chips, users line) take their tokens when synchronised.
+    new TokenContextWatcher(this, [this] { render(); });
+}
+
+void PermissoesSecao::montarEscolha(QVBoxLayout* col) {
     // The chooser card.
     m_topo = new QWidget;
     auto* topo = new QVBoxLayout(m_topo);
@@ -120,34 +150,6 @@ PermissoesSecao::PermissoesSecao(PermissoesEditor* editor, QWidget* parent)
     escolha->addLayout(linha);
     topo->addWidget(m_escolha);
     col->addWidget(AppCard::elevated(m_topo));
-
-    // Below the card: loading, or the modules.
-    m_estado = new QStackedWidget;
-    auto* vazio = new QWidget;
-    m_estado->addWidget(vazio);
-    m_carregando = new QWidget;
-    m_carregando->setObjectName(QStringLiteral("carregandoPermissoes"));
-    m_carregando->setMinimumHeight(AppSpinner::kCentredMinHeight);
-    auto* cl = new QVBoxLayout(m_carregando);
-    cl->addWidget(new AppSpinner, 0, Qt::AlignCenter);
-    m_estado->addWidget(m_carregando);
-    m_modulos = new QWidget;
-    m_modulos->setObjectName(QStringLiteral("modulos"));
-    auto* ml = new QVBoxLayout(m_modulos);
-    ml->setContentsMargins(0, 0, 0, 0);
-    ml->setSpacing(10);
-    for (const PermModulo& modulo : perm_catalogo::modulos()) {
-        const Card card = montarCard(modulo);
-        ml->addWidget(card.card);
-        m_cards.insert(modulo.key, card);
-    }
-    m_estado->addWidget(m_modulos);
-    col->addWidget(m_estado);
-
-    connect(m_editor, &PermissoesEditor::mudou, this, &PermissoesSecao::render);
-    render();
-    // The state-coloured parts (status, pills, chips, users line) take their tokens when synchronised.
-    new TokenContextWatcher(this, [this] { render(); });
 }
 
 PermissoesSecao::Card PermissoesSecao::montarCard(const PermModulo& modulo) {

@@ -53,6 +53,7 @@ private:
     };
 
     // A module's card, closed: its header (switch, name, summary, status, arrow) over its empty body.
+    void montarEscolha(QVBoxLayout* col);
     Card montarCard(const PermModulo& modulo);
     void montarCorpo(const QString& modulo, Card& card);
     void sincronizar();

@@ -147,7 +147,7 @@ void ContaScreen::montarBanner(ProviderContainer& container) {
     bannerLayout->setContentsMargins(0, 0, 0, 0);
     bannerLayout->addWidget(m_banner);
     AppAsyncSectionBase::Options banner;
-    banner.showsStates = false;
+    banner.shows = AppAsyncSectionBase::Shows::ContentOnly;
     m_bannerSecao = new AppAsyncSection<ContaInfo>(
         container, contaInfoProvider, bannerBox, [this](const ContaInfo& c) { mostrarBanner(c); }, banner);
     m_bannerSecao->setObjectName(QStringLiteral("bannerSecao"));

@@ -40,7 +40,6 @@ QLabel* rotulo(const QString& texto, qreal tamanho, QFont::Weight peso = QFont::
 
 } // namespace
 
-// Long on purpose: builds the form and the success view it turns into, top to bottom as they show.
 ExcluirContaScreen::ExcluirContaScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent), m_container(container), m_suporte(container.read(appSettingsProvider).supportEmail) {
     setObjectName(QStringLiteral("ExcluirContaScreen"));
@@ -50,6 +49,16 @@ ExcluirContaScreen::ExcluirContaScreen(ProviderContainer& container, Router& rou
     scaffold->addSection(m_stack);
     scaffold->addStretch();
 
+    montarFormulario();
+
+    montarSucesso();
+    m_stack->setCurrentWidget(m_form);
+
+    restyle();
+    new TokenContextWatcher(this, [this] { restyle(); });
+}
+
+void ExcluirContaScreen::montarFormulario() {
     // The form.
     m_form = new QWidget;
     auto* form = new QVBoxLayout(m_form);
@@ -113,7 +122,9 @@ ExcluirContaScreen::ExcluirContaScreen(ProviderContainer& container, Router& rou
     m_confirmar->setObjectName(QStringLiteral("confirmarPedido"));
     form->addWidget(m_confirmar);
     m_stack->addWidget(m_form);
+}
 
+void ExcluirContaScreen::montarSucesso() {
     // The success view.
     m_sucesso = new QWidget;
     auto* ok = new QVBoxLayout(m_sucesso);
@@ -140,10 +151,6 @@ ExcluirContaScreen::ExcluirContaScreen(ProviderContainer& container, Router& rou
     ok->addWidget(AppCard::elevated(okCard));
     ok->addStretch();
     m_stack->addWidget(m_sucesso);
-    m_stack->setCurrentWidget(m_form);
-
-    restyle();
-    new TokenContextWatcher(this, [this] { restyle(); });
 }
 
 ExcluirContaScreen::~ExcluirContaScreen() = default;

@@ -37,6 +37,8 @@ protected:
 
 private:
     void mostrarSucesso(const LgpdExclusaoResponse& resposta);
+    void montarFormulario();
+    void montarSucesso();
     void restyle();
     static QCoro::Task<void> solicitar(QPointer<ExcluirContaScreen> self);
 

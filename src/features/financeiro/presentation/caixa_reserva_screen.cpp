@@ -86,8 +86,6 @@ QList<AppDataColumn<CaixaLinha>> colunas() {
 
 } // namespace
 
-// Long on purpose: builds the screen top to bottom as it shows (boat choice, balance card, pending expenses,
-// movements), around the one section that loads them.
 CaixaReservaScreen::CaixaReservaScreen(ProviderContainer& container, Router& router,
                                        CaixaReservaConfig config, QWidget* parent)
     : QWidget(parent), m_container(container), m_router(router), m_config(std::move(config)) {
@@ -122,6 +120,42 @@ CaixaReservaScreen::CaixaReservaScreen(ProviderContainer& container, Router& rou
     barcosLayout->addWidget(m_chips);
     m_scaffold->addSection(barcosBox);
 
+    montarCartaoSaldo();
+
+    m_pdf = new AppButton(QStringLiteral("Exportar PDF"), AppButton::Kind::Filled);
+    m_pdf->setObjectName(QStringLiteral("exportarPdf"));
+    m_pdf->setIcon(appIcon(AppGlyph::Document));
+    // Across the column, its edges on the balance card's.
+    connect(m_pdf, &QPushButton::clicked, this, &CaixaReservaScreen::exportarPdf);
+    m_pdf->setVisible(false);
+    m_scaffold->addSection(m_pdf);
+
+    montarCartaoPendentes();
+
+    // The movements.
+    auto* movBox = new QWidget;
+    auto* movLayout = new QVBoxLayout(movBox);
+    movLayout->setContentsMargins(0, 0, 0, 0);
+    m_movimentos = new AppDataTable<CaixaLinha>(colunas(), {}, appIcon(AppGlyph::Inbox),
+                                                QStringLiteral("Sem movimentações"));
+    m_movimentos->setObjectName(QStringLiteral("movimentos"));
+    m_movimentos->setMinimumHeight(320);
+    // The boats and the chosen boat's movements load and fail here, never as an empty statement or a
+    // company without boats.
+    m_movimentosSecao = new AppAsyncMultiSection(container, m_movimentos,
+                                                 [this](AppAsyncSources& s) { mostrarMovimentos(s); });
+    m_movimentosSecao->setObjectName(QStringLiteral("movimentosSecao"));
+    movLayout->addWidget(m_movimentosSecao);
+    m_scaffold->addSection(AppCard::flat(movBox), 1);
+    m_scaffold->addSpacing(80);
+
+    restyle();
+    new TokenContextWatcher(this, [this] { restyle(); });
+    m_consumer = new Consumer(container, this, [this] { onInputs(); });
+    m_consumer->rebuildNow();
+}
+
+void CaixaReservaScreen::montarCartaoSaldo() {
     // The balance card.
     // The balance card is navy in every theme: light labels, the figures in the dark theme's success and
     // danger tones, which read on navy.
@@ -157,15 +191,9 @@ CaixaReservaScreen::CaixaReservaScreen(ProviderContainer& container, Router& rou
     saldoLayout->addWidget(m_saldo);
     saldoLayout->addLayout(totais);
     m_scaffold->addSection(saldoCard);
+}
 
-    m_pdf = new AppButton(QStringLiteral("Exportar PDF"), AppButton::Kind::Filled);
-    m_pdf->setObjectName(QStringLiteral("exportarPdf"));
-    m_pdf->setIcon(appIcon(AppGlyph::Document));
-    // Across the column, its edges on the balance card's.
-    connect(m_pdf, &QPushButton::clicked, this, &CaixaReservaScreen::exportarPdf);
-    m_pdf->setVisible(false);
-    m_scaffold->addSection(m_pdf);
-
+void CaixaReservaScreen::montarCartaoPendentes() {
     // The pending expenses, only when there are some.
     auto* pendBox = new QWidget;
     m_pendentesLayout = new QVBoxLayout(pendBox);
@@ -178,28 +206,6 @@ CaixaReservaScreen::CaixaReservaScreen(ProviderContainer& container, Router& rou
     m_pendentesCard->setObjectName(QStringLiteral("pendentesCard"));
     m_pendentesCard->setVisible(false);
     m_scaffold->addSection(m_pendentesCard);
-
-    // The movements.
-    auto* movBox = new QWidget;
-    auto* movLayout = new QVBoxLayout(movBox);
-    movLayout->setContentsMargins(0, 0, 0, 0);
-    m_movimentos = new AppDataTable<CaixaLinha>(colunas(), {}, appIcon(AppGlyph::Inbox),
-                                                QStringLiteral("Sem movimentações"));
-    m_movimentos->setObjectName(QStringLiteral("movimentos"));
-    m_movimentos->setMinimumHeight(320);
-    // The boats and the chosen boat's movements load and fail here, never as an empty statement or a
-    // company without boats.
-    m_movimentosSecao = new AppAsyncMultiSection(container, m_movimentos,
-                                                 [this](AppAsyncSources& s) { mostrarMovimentos(s); });
-    m_movimentosSecao->setObjectName(QStringLiteral("movimentosSecao"));
-    movLayout->addWidget(m_movimentosSecao);
-    m_scaffold->addSection(AppCard::flat(movBox), 1);
-    m_scaffold->addSpacing(80);
-
-    restyle();
-    new TokenContextWatcher(this, [this] { restyle(); });
-    m_consumer = new Consumer(container, this, [this] { onInputs(); });
-    m_consumer->rebuildNow();
 }
 
 AppAsyncSectionBase* CaixaReservaScreen::movimentosSecao() const {

@@ -77,6 +77,8 @@ public:
     void exportarPdf();
 
 private:
+    void montarCartaoSaldo();
+    void montarCartaoPendentes();
     void onInputs();
     void mostrarMovimentos(AppAsyncSources& s);
     void montarChips(const QList<Barco>& barcos);

@@ -132,8 +132,6 @@ constexpr int kLargura = 1200;
 constexpr int kEspaco = 10;
 } // namespace
 
-// Long on purpose: builds the screen top to bottom as it shows (the figures' tiles, their failure, the
-// boats).
 ConsolidadoScreen::ConsolidadoScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent), m_container(container), m_router(router) {
     setObjectName(QStringLiteral("ConsolidadoScreen"));
@@ -143,17 +141,7 @@ ConsolidadoScreen::ConsolidadoScreen(ProviderContainer& container, Router& route
     outer->addWidget(m_scaffold);
 
     Router* r = &m_router;
-    AppPageTopBarOptions topbar;
-    topbar.title = QStringLiteral("Consolidado Final");
-    topbar.subtitle = QStringLiteral("Leitura executiva de todos os barcos");
-    topbar.onBack = [r] {
-        if (r->canPop())
-            r->pop();
-    };
-    m_scaffold->useAppTopBar(container, router, topbar);
-    m_scaffold->useAppBottomNav(container, router, QStringLiteral("home"));
-    m_scaffold->setTitle(QStringLiteral("Consolidado Final"));
-    m_scaffold->setSubtitle(QStringLiteral("Leitura executiva de todos os barcos"));
+    montarBarra(container, router);
 
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("consolidado"));
@@ -174,24 +162,7 @@ ConsolidadoScreen::ConsolidadoScreen(ProviderContainer& container, Router& route
     // The tiles' height follows the grid's own width, whenever it changes.
     m_grid->installEventFilter(this);
 
-    auto* comparativo = new QWidget;
-    auto* cl = new QVBoxLayout(comparativo);
-    cl->setContentsMargins(0, 0, 0, 0);
-    cl->setSpacing(0);
-    auto* rows = new QWidget;
-    rows->setObjectName(QStringLiteral("barcos"));
-    auto* rowsLayout = new QVBoxLayout(rows);
-    rowsLayout->setContentsMargins(0, 4, 0, 0);
-    rowsLayout->setSpacing(0);
-    m_linhas = AppKeyedRows(rowsLayout);
-    m_barcos = rows;
-    cl->addWidget(rows);
-    m_semBarcos = new AppEmptyState(appIcon(AppGlyph::Sailboat), QStringLiteral("Nenhum barco cadastrado"));
-    m_semBarcos->setObjectName(QStringLiteral("semBarcos"));
-    cl->addWidget(m_semBarcos);
-    auto* cardComparativo = AppCard::titled(QStringLiteral("Comparativo por barco"), comparativo);
-    cardComparativo->setObjectName(QStringLiteral("comparativo"));
-    col->addWidget(cardComparativo);
+    montarComparativo(col);
 
     auto* nota = new QWidget;
     auto* nl = new QVBoxLayout(nota);
@@ -236,6 +207,42 @@ ConsolidadoScreen::ConsolidadoScreen(ProviderContainer& container, Router& route
                             {768, 1440});
 
     placeTiles();
+}
+
+void ConsolidadoScreen::montarBarra(ProviderContainer& container, Router& router) {
+    Router* r = &m_router;
+    AppPageTopBarOptions topbar;
+    topbar.title = QStringLiteral("Consolidado Final");
+    topbar.subtitle = QStringLiteral("Leitura executiva de todos os barcos");
+    topbar.onBack = [r] {
+        if (r->canPop())
+            r->pop();
+    };
+    m_scaffold->useAppTopBar(container, router, topbar);
+    m_scaffold->useAppBottomNav(container, router, QStringLiteral("home"));
+    m_scaffold->setTitle(QStringLiteral("Consolidado Final"));
+    m_scaffold->setSubtitle(QStringLiteral("Leitura executiva de todos os barcos"));
+}
+
+void ConsolidadoScreen::montarComparativo(QVBoxLayout* col) {
+    auto* comparativo = new QWidget;
+    auto* cl = new QVBoxLayout(comparativo);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->setSpacing(0);
+    auto* rows = new QWidget;
+    rows->setObjectName(QStringLiteral("barcos"));
+    auto* rowsLayout = new QVBoxLayout(rows);
+    rowsLayout->setContentsMargins(0, 4, 0, 0);
+    rowsLayout->setSpacing(0);
+    m_linhas = AppKeyedRows(rowsLayout);
+    m_barcos = rows;
+    cl->addWidget(rows);
+    m_semBarcos = new AppEmptyState(appIcon(AppGlyph::Sailboat), QStringLiteral("Nenhum barco cadastrado"));
+    m_semBarcos->setObjectName(QStringLiteral("semBarcos"));
+    cl->addWidget(m_semBarcos);
+    auto* cardComparativo = AppCard::titled(QStringLiteral("Comparativo por barco"), comparativo);
+    cardComparativo->setObjectName(QStringLiteral("comparativo"));
+    col->addWidget(cardComparativo);
 }
 
 ConsolidadoScreen::~ConsolidadoScreen() = default;

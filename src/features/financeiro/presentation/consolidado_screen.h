@@ -42,6 +42,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void montarBarra(ProviderContainer& container, Router& router);
+    void montarComparativo(QVBoxLayout* col);
     void render(AppAsyncSources& s);
     void fill(const consolidado::Leitura& l);
     void placeTiles();

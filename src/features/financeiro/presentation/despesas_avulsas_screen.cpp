@@ -34,7 +34,6 @@ QLabel* rotulo(const QString& texto, const QString& nome = {}) {
 
 } // namespace
 
-// Long on purpose: builds the list's frame, filters and views top to bottom in the order they show.
 DespesasAvulsasScreen::DespesasAvulsasScreen(ProviderContainer& container, Router& router, QWidget* parent)
     : QWidget(parent), m_container(container), m_periodo(periodoDoMes(QDate::currentDate())) {
     setObjectName(QStringLiteral("DespesasAvulsasScreen"));
@@ -75,6 +74,20 @@ DespesasAvulsasScreen::DespesasAvulsasScreen(ProviderContainer& container, Route
     cl->addWidget(
         rotulo(QStringLiteral("Lançamentos avulsos sem vínculo com viagem."), QStringLiteral("cardLinha")));
 
+    montarDados();
+    // Without a boat there is no section: the card says there is nothing.
+    m_semBarco = rotulo(QStringLiteral("Nenhuma despesa avulsa lançada."), QStringLiteral("semBarco"));
+    m_semBarco->setAlignment(Qt::AlignCenter);
+    cl->addWidget(m_semBarco);
+    m_frame->corpo()->addWidget(AppCard::elevated(card));
+    m_frame->corpo()->addStretch();
+
+    setPeriodo(m_periodo);
+    m_consumer = new Consumer(container, this, [this] { onInputs(); });
+    m_consumer->rebuildNow();
+}
+
+void DespesasAvulsasScreen::montarDados() {
     m_dados = new QWidget;
     m_dados->setObjectName(QStringLiteral("dados"));
     auto* dl = new QVBoxLayout(m_dados);
@@ -105,16 +118,6 @@ DespesasAvulsasScreen::DespesasAvulsasScreen(ProviderContainer& container, Route
     connect(m_lista, &AppRowList::rowActivated, this, &DespesasAvulsasScreen::abrirLinha);
     dl->addWidget(m_lista);
     m_frame->setDados(m_dados);
-    // Without a boat there is no section: the card says there is nothing.
-    m_semBarco = rotulo(QStringLiteral("Nenhuma despesa avulsa lançada."), QStringLiteral("semBarco"));
-    m_semBarco->setAlignment(Qt::AlignCenter);
-    cl->addWidget(m_semBarco);
-    m_frame->corpo()->addWidget(AppCard::elevated(card));
-    m_frame->corpo()->addStretch();
-
-    setPeriodo(m_periodo);
-    m_consumer = new Consumer(container, this, [this] { onInputs(); });
-    m_consumer->rebuildNow();
 }
 
 AppAsyncSectionBase* DespesasAvulsasScreen::barcosSection() const {

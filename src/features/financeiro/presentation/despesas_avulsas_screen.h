@@ -49,6 +49,7 @@ public:
     QLabel* vazioLabel() const { return m_vazio; }
 
 private:
+    void montarDados();
     void onInputs();
     void trocarDespesas();
     void mostrar();

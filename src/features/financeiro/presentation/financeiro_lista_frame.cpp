@@ -64,7 +64,7 @@ FinanceiroListaFrame::FinanceiroListaFrame(QWidget* tela, ProviderContainer& con
     AppAsyncSectionBase::Options barcos;
     barcos.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
     barcos.onRetry = std::move(opcoes.aoTentarBarcos);
-    barcos.loadingCaption = opcoes.carregandoBarcos;
+    barcos.loadingView = AppAsyncSectionBase::captionedSpinner(opcoes.carregandoBarcos);
     barcos.errorText = opcoes.textoDeFalha;
     m_barcosSection =
         new AppAsyncSection<QList<Barco>>(container, barcosProvider, body, {}, std::move(barcos));

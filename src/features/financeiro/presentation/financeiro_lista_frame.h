@@ -101,7 +101,7 @@ public:
         AppAsyncSectionBase::Options opcoes;
         opcoes.whileReloading = AppAsyncSectionBase::WhileReloading::ShowLoading;
         opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::ShowError;
-        opcoes.loadingCaption = m_carregandoDados;
+        opcoes.loadingView = AppAsyncSectionBase::captionedSpinner(m_carregandoDados);
         opcoes.errorText = m_textoDeFalha;
         QPointer<ProviderContainer> pc(&m_container);
         const F* definicao = &familia;

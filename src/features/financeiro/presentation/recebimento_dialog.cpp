@@ -43,7 +43,6 @@ QString textoVencimento(const std::optional<QDate>& d) {
 
 } // namespace
 
-// Long on purpose: builds the dialog's fields top to bottom in the order they show.
 RecebimentoDialog::RecebimentoDialog(QWidget* context, const ContaReceber& conta)
     : AppDialog(context, QStringLiteral("Recebimentos da venda"), QStringLiteral("Confirmar")),
       m_referencia(referenciaRecebimento(conta)) {
@@ -85,6 +84,20 @@ RecebimentoDialog::RecebimentoDialog(QWidget* context, const ContaReceber& conta
     m_chequesLayout = new QVBoxLayout;
     b->addLayout(m_chequesLayout);
 
+    montarNovoCheque(b);
+
+    for (AppTextField* c : {m_dinheiro, m_pix, m_numero, m_valorCheque})
+        connect(c, &AppTextField::textChanged, this, &RecebimentoDialog::atualizar);
+    // Enter in PIX confirms while confirming is allowed.
+    if (QLineEdit* pix = m_pix->lineEdit())
+        connect(pix, &QLineEdit::returnPressed, this, [this] {
+            if (actionButton()->isEnabled())
+                actionButton()->click();
+        });
+    atualizar();
+}
+
+void RecebimentoDialog::montarNovoCheque(QVBoxLayout* b) {
     AppTextFieldOptions numero;
     m_numero = new AppTextField(QStringLiteral("Numero do cheque"), numero);
     m_numero->setObjectName(QStringLiteral("numeroCheque"));
@@ -122,16 +135,6 @@ RecebimentoDialog::RecebimentoDialog(QWidget* context, const ContaReceber& conta
         texto(QStringLiteral("Preencha numero, valor e vencimento do cheque."), QStringLiteral("erroCheque"));
     setTextToken(m_erroCheque, &AppColorsOf::danger);
     b->addWidget(m_erroCheque);
-
-    for (AppTextField* c : {m_dinheiro, m_pix, m_numero, m_valorCheque})
-        connect(c, &AppTextField::textChanged, this, &RecebimentoDialog::atualizar);
-    // Enter in PIX confirms while confirming is allowed.
-    if (QLineEdit* pix = m_pix->lineEdit())
-        connect(pix, &QLineEdit::returnPressed, this, [this] {
-            if (actionButton()->isEnabled())
-                actionButton()->click();
-        });
-    atualizar();
 }
 
 RecebimentoEntrada RecebimentoDialog::entrada() const {

@@ -40,6 +40,7 @@ public Q_SLOTS:
     void reject() override;
 
 private:
+    void montarNovoCheque(QVBoxLayout* b);
     void atualizar();
     void montarCheques();
 

@@ -94,7 +94,6 @@ private:
 
 } // namespace
 
-// Long on purpose: builds the modal's rows top to bottom in the order they show.
 HomeAprovacaoModal::HomeAprovacaoModal(QWidget* context, AprovacaoInfo info, bool podeAprovar)
     : AppModalPanel(context), m_info(std::move(info)) {
     setObjectName(QStringLiteral("aprovacaoModal"));
@@ -105,6 +104,39 @@ HomeAprovacaoModal::HomeAprovacaoModal(QWidget* context, AprovacaoInfo info, boo
     col->setContentsMargins(kEspaco, kEspaco, kEspaco, kEspaco);
     col->setSpacing(14);
 
+    montarCabecalho(col);
+
+    montarValor(col);
+
+    montarLinhas(col);
+
+    m_acoes = new QWidget;
+    m_acoes->setObjectName(QStringLiteral("modalAcoes"));
+    auto* acoes = new QHBoxLayout(m_acoes);
+    acoes->setContentsMargins(0, 6, 0, 0);
+    acoes->setSpacing(8);
+    if (m_info.despesaId || m_info.contaPagarId) {
+        auto* recusar = new BotaoDecisao(AppGlyph::Close, QStringLiteral("Recusar"), QFont::Bold);
+        recusar->setObjectName(QStringLiteral("recusar"));
+        connect(recusar->toque(), &AppTapTarget::activated, this,
+                [this] { decidir(decisaoRecusar(m_info)); });
+        acoes->addWidget(recusar, 1);
+        m_recusar = recusar;
+    }
+    auto* autorizar = new BotaoDecisao(AppGlyph::Check, QStringLiteral("Autorizar"), QFont::ExtraBold);
+    autorizar->setObjectName(QStringLiteral("autorizar"));
+    connect(autorizar->toque(), &AppTapTarget::activated, this,
+            [this] { decidir(decisaoAutorizar(m_info)); });
+    acoes->addWidget(autorizar, 1);
+    m_autorizar = autorizar;
+    col->addWidget(m_acoes);
+    setPodeAprovar(podeAprovar);
+
+    restyle();
+    new TokenContextWatcher(this, [this] { restyle(); });
+}
+
+void HomeAprovacaoModal::montarCabecalho(QVBoxLayout* col) {
     auto* cabecalho = new QHBoxLayout;
     auto* titulos = new QVBoxLayout;
     titulos->setSpacing(4);
@@ -134,7 +166,9 @@ HomeAprovacaoModal::HomeAprovacaoModal(QWidget* context, AprovacaoInfo info, boo
     m_fechar = fechar;
     cabecalho->addWidget(fechar, 0, Qt::AlignTop);
     col->addLayout(cabecalho);
+}
 
+void HomeAprovacaoModal::montarValor(QVBoxLayout* col) {
     auto* painelValor = new QWidget;
     painelValor->setObjectName(QStringLiteral("modalValorPainel"));
     painelValor->setAttribute(Qt::WA_StyledBackground);
@@ -153,7 +187,9 @@ HomeAprovacaoModal::HomeAprovacaoModal(QWidget* context, AprovacaoInfo info, boo
     pv->addWidget(valorRotulo);
     pv->addWidget(valor);
     col->addWidget(painelValor);
+}
 
+void HomeAprovacaoModal::montarLinhas(QVBoxLayout* col) {
     auto* linhas = new QVBoxLayout;
     linhas->setSpacing(0);
     for (const auto& [rotuloLinha, valorLinha] : m_info.linhas) {
@@ -178,31 +214,6 @@ HomeAprovacaoModal::HomeAprovacaoModal(QWidget* context, AprovacaoInfo info, boo
         linhas->addWidget(linha);
     }
     col->addLayout(linhas);
-
-    m_acoes = new QWidget;
-    m_acoes->setObjectName(QStringLiteral("modalAcoes"));
-    auto* acoes = new QHBoxLayout(m_acoes);
-    acoes->setContentsMargins(0, 6, 0, 0);
-    acoes->setSpacing(8);
-    if (m_info.despesaId || m_info.contaPagarId) {
-        auto* recusar = new BotaoDecisao(AppGlyph::Close, QStringLiteral("Recusar"), QFont::Bold);
-        recusar->setObjectName(QStringLiteral("recusar"));
-        connect(recusar->toque(), &AppTapTarget::activated, this,
-                [this] { decidir(decisaoRecusar(m_info)); });
-        acoes->addWidget(recusar, 1);
-        m_recusar = recusar;
-    }
-    auto* autorizar = new BotaoDecisao(AppGlyph::Check, QStringLiteral("Autorizar"), QFont::ExtraBold);
-    autorizar->setObjectName(QStringLiteral("autorizar"));
-    connect(autorizar->toque(), &AppTapTarget::activated, this,
-            [this] { decidir(decisaoAutorizar(m_info)); });
-    acoes->addWidget(autorizar, 1);
-    m_autorizar = autorizar;
-    col->addWidget(m_acoes);
-    setPodeAprovar(podeAprovar);
-
-    restyle();
-    new TokenContextWatcher(this, [this] { restyle(); });
 }
 
 void HomeAprovacaoModal::setPodeAprovar(bool pode) {

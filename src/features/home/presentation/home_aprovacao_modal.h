@@ -6,6 +6,7 @@
 
 class QLabel;
 class QWidget;
+class QVBoxLayout;
 
 // The approval modal, laid over the whole window in fixed colours of its own: the item, its amount and
 // details, and (only for a user who may approve outgoing money) "Recusar" and "Autorizar". Escape, a tap
@@ -41,6 +42,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void montarCabecalho(QVBoxLayout* col);
+    void montarValor(QVBoxLayout* col);
+    void montarLinhas(QVBoxLayout* col);
     void decidir(DecisaoAprovacao decisao);
     void posicionarCaixa();
     void restyle();

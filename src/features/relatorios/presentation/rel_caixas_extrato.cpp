@@ -120,7 +120,7 @@ RelCaixasExtrato::RelCaixasExtrato(ProviderContainer& container, QWidget* parent
         v->addWidget(new AppSpinner, 0, Qt::AlignHCenter);
         return box;
     };
-    opcoes.showsError = false;
+    opcoes.shows = AppAsyncSectionBase::Shows::LoadingOnly;
     m_secao = new AppAsyncMultiSection(
         container, conteudo, [this](AppAsyncSources& s) { preencher(s); }, opcoes);
     outer->addWidget(m_secao);

@@ -217,7 +217,7 @@ void RelFiltrosCard::montarViagemDoBarco(QVBoxLayout* col) {
     opcoes.whileReloading = AppAsyncSectionBase::WhileReloading::ShowLoading;
     opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
     opcoes.loadingView = [] { return campoIndisponivel(kCarregandoViagens); };
-    opcoes.failureLook = [] { return campoIndisponivel(kErroViagens); };
+    opcoes.failureLook = [](AppErrorState*) { return campoIndisponivel(kErroViagens); };
     m_secaoViagem = new AppAsyncMultiSection(
         m_container, m_campoViagem, [this](AppAsyncSources& s) { preencherViagem(s); }, opcoes);
     col->addWidget(m_secaoViagem);

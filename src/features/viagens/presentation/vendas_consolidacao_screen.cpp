@@ -54,8 +54,6 @@ const AppPermissionTarget& kExcluir = AppPermissions::vendasVendasConsolidacaoEx
 
 // ------------------------------------------------------------------------------------------------ screen
 
-// Long on purpose: builds the screen top to bottom as it shows (figures, sales per buyer, their loading and
-// failure).
 VendasConsolidacaoScreen::VendasConsolidacaoScreen(ProviderContainer& container, Router& router,
                                                    std::optional<QString> viagemId, QWidget* parent)
     : QWidget(parent), m_container(container), m_router(router), m_id(std::move(viagemId)) {
@@ -83,6 +81,48 @@ VendasConsolidacaoScreen::VendasConsolidacaoScreen(ProviderContainer& container,
     auto* chip = new AppStatusBadge(QStringLiteral("Vendas fechadas"), AppBadgeVariant::Success, true);
     m_scaffold->setHeaderAction(chip);
 
+    montarFiguras();
+
+    // Sales per buyer.
+    auto* corpo = new QWidget;
+    auto* cl = new QVBoxLayout(corpo);
+    cl->setContentsMargins(0, 0, 0, 0);
+    m_adicionar = new AppButton(QStringLiteral("Adicionar"), AppButton::Kind::Outlined);
+    m_adicionar->setObjectName(QStringLiteral("adicionar"));
+    m_adicionar->setTones({&AppColorsOf::primarySoft, &AppColorsOf::primary, &AppColorsOf::primaryBorder});
+    connect(m_adicionar, &QPushButton::clicked, this, [this] {
+        if (m_id)
+            m_router.push(QStringLiteral("/viagens/") + *m_id + QStringLiteral("/vendas-lancar?nova=1"));
+    });
+    auto* topo = new QWidget;
+    auto* tl = new QHBoxLayout(topo);
+    tl->setContentsMargins(0, 0, 0, 0);
+    tl->addStretch();
+    tl->addWidget(m_adicionar);
+    cl->addWidget(topo);
+    montarVendas(cl);
+    m_scaffold->addSection(AppCard::titled(QStringLiteral("Vendas por cliente"), corpo));
+    m_voltar = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
+    connect(m_voltar, &QPushButton::clicked, this, [r] {
+        if (r->canPop())
+            r->pop();
+    });
+    m_scaffold->addSection(m_voltar);
+    m_scaffold->addSpacing(80);
+    m_scaffold->addStretch();
+    new TokenContextWatcher(this, [this] { preencher(); });
+
+    // The sales keep showing while they reload, and after a reload that failed.
+    AppAsyncSectionBase::Options opcoes;
+    opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
+    cl->removeWidget(m_vendasSecao);
+    m_secao = new AppAsyncMultiSection(
+        container, m_vendasSecao, [this](AppAsyncSources& s) { render(s); }, opcoes);
+    m_secao->setObjectName(QStringLiteral("secaoVendas"));
+    cl->addWidget(m_secao);
+}
+
+void VendasConsolidacaoScreen::montarFiguras() {
     // Figures.
     auto kpi = [](const QString& titulo, QLabel* valor, QLabel* linha) {
         auto* w = new QWidget;
@@ -109,24 +149,9 @@ VendasConsolidacaoScreen::VendasConsolidacaoScreen(ProviderContainer& container,
     kl->addWidget(kpi(QStringLiteral("Clientes"), m_clientes, rotuloVendas(QStringLiteral("Compradores"))),
                   1);
     m_scaffold->addSection(kpis);
+}
 
-    // Sales per buyer.
-    auto* corpo = new QWidget;
-    auto* cl = new QVBoxLayout(corpo);
-    cl->setContentsMargins(0, 0, 0, 0);
-    m_adicionar = new AppButton(QStringLiteral("Adicionar"), AppButton::Kind::Outlined);
-    m_adicionar->setObjectName(QStringLiteral("adicionar"));
-    m_adicionar->setTones({&AppColorsOf::primarySoft, &AppColorsOf::primary, &AppColorsOf::primaryBorder});
-    connect(m_adicionar, &QPushButton::clicked, this, [this] {
-        if (m_id)
-            m_router.push(QStringLiteral("/viagens/") + *m_id + QStringLiteral("/vendas-lancar?nova=1"));
-    });
-    auto* topo = new QWidget;
-    auto* tl = new QHBoxLayout(topo);
-    tl->setContentsMargins(0, 0, 0, 0);
-    tl->addStretch();
-    tl->addWidget(m_adicionar);
-    cl->addWidget(topo);
+void VendasConsolidacaoScreen::montarVendas(QVBoxLayout* cl) {
     // The sales' loading and failure show in place of the lines and the total.
     auto* vendas = new QWidget;
     auto* vl = new QVBoxLayout(vendas);
@@ -151,25 +176,6 @@ VendasConsolidacaoScreen::VendasConsolidacaoScreen(ProviderContainer& container,
     vl->addWidget(totalRow);
     m_vendasSecao = vendas;
     cl->addWidget(vendas);
-    m_scaffold->addSection(AppCard::titled(QStringLiteral("Vendas por cliente"), corpo));
-    m_voltar = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Outlined);
-    connect(m_voltar, &QPushButton::clicked, this, [r] {
-        if (r->canPop())
-            r->pop();
-    });
-    m_scaffold->addSection(m_voltar);
-    m_scaffold->addSpacing(80);
-    m_scaffold->addStretch();
-    new TokenContextWatcher(this, [this] { preencher(); });
-
-    // The sales keep showing while they reload, and after a reload that failed.
-    AppAsyncSectionBase::Options opcoes;
-    opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
-    cl->removeWidget(m_vendasSecao);
-    m_secao = new AppAsyncMultiSection(
-        container, m_vendasSecao, [this](AppAsyncSources& s) { render(s); }, opcoes);
-    m_secao->setObjectName(QStringLiteral("secaoVendas"));
-    cl->addWidget(m_secao);
 }
 
 VendasConsolidacaoScreen::~VendasConsolidacaoScreen() = default;

@@ -54,6 +54,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void montarFiguras();
+    void montarVendas(QVBoxLayout* cl);
     void render(AppAsyncSources& s);
     void preencher();
     // One closed sale: buyer, detail and justification on the left; value, status and the allowed actions on

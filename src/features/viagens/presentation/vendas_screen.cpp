@@ -79,7 +79,6 @@ QHash<QString, QString> titulosLinhasVenda(const QList<Viagem>& viagens,
     return out;
 }
 
-// Long on purpose: builds the screen's frame, trip choice and lists top to bottom as they show.
 VendasScreen::VendasScreen(ProviderContainer& container, Router& router, std::optional<QString> viagemId,
                            QWidget* parent)
     : QWidget(parent), m_container(container), m_router(router), m_id(std::move(viagemId)) {
@@ -104,6 +103,34 @@ VendasScreen::VendasScreen(ProviderContainer& container, Router& router, std::op
     m_scaffold->setTitle(QStringLiteral("Vendas"));
     m_scaffold->setSubtitle(*topbar.subtitle);
 
+    montarFiguras();
+
+    auto* corpo = new QWidget;
+    auto* cl = new QVBoxLayout(corpo);
+    cl->setContentsMargins(0, 0, 0, 0);
+    montarLista(cl);
+    // The one trip keeps showing while it reloads or after a reload failed; the list says its failure.
+    AppAsyncSectionBase::Options opcoes;
+    if (m_id)
+        opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
+    m_secao = new AppAsyncMultiSection(
+        container, corpo, [this](AppAsyncSources& s) { render(s); }, opcoes);
+    m_secao->setObjectName(QStringLiteral("secaoViagens"));
+    m_scaffold->addSection(AppCard::titled(QStringLiteral("Viagens liberadas para vendas"), m_secao));
+    m_scaffold->addSpacing(80);
+    m_scaffold->addStretch();
+
+    auto restyle = [this] {
+        const AppColorsOf c = AppColorsCtx::col(this);
+        setTextColor(m_pendentes, c.warning());
+        setTextColor(m_fechadas, c.successText());
+        setTextColor(m_mensagem, c.textSecondary());
+    };
+    restyle();
+    new TokenContextWatcher(this, restyle);
+}
+
+void VendasScreen::montarFiguras() {
     m_pendentes = new QLabel(QStringLiteral("0"));
     m_pendentes->setObjectName(QStringLiteral("pendentes"));
     m_fechadas = new QLabel(QStringLiteral("0"));
@@ -115,10 +142,9 @@ VendasScreen::VendasScreen(ProviderContainer& container, Router& router, std::op
     kl->addWidget(kpi(QStringLiteral("Pendentes de venda"), m_pendentes), 1);
     kl->addWidget(kpi(QStringLiteral("Vendas fechadas"), m_fechadas), 1);
     m_scaffold->addSection(kpis);
+}
 
-    auto* corpo = new QWidget;
-    auto* cl = new QVBoxLayout(corpo);
-    cl->setContentsMargins(0, 0, 0, 0);
+void VendasScreen::montarLista(QVBoxLayout* cl) {
     m_mensagem = new QLabel;
     m_mensagem->setObjectName(QStringLiteral("mensagem"));
     m_mensagem->setText(QStringLiteral("Nenhuma viagem liberada para vendas."));
@@ -148,25 +174,6 @@ VendasScreen::VendasScreen(ProviderContainer& container, Router& router, std::op
             (pendente(v) ? QStringLiteral("/vendas-lancar") : QStringLiteral("/vendas-consolidacao")));
     });
     cl->addWidget(m_lista);
-    // The one trip keeps showing while it reloads or after a reload failed; the list says its failure.
-    AppAsyncSectionBase::Options opcoes;
-    if (m_id)
-        opcoes.afterFailedReload = AppAsyncSectionBase::AfterFailedReload::KeepData;
-    m_secao = new AppAsyncMultiSection(
-        container, corpo, [this](AppAsyncSources& s) { render(s); }, opcoes);
-    m_secao->setObjectName(QStringLiteral("secaoViagens"));
-    m_scaffold->addSection(AppCard::titled(QStringLiteral("Viagens liberadas para vendas"), m_secao));
-    m_scaffold->addSpacing(80);
-    m_scaffold->addStretch();
-
-    auto restyle = [this] {
-        const AppColorsOf c = AppColorsCtx::col(this);
-        setTextColor(m_pendentes, c.warning());
-        setTextColor(m_fechadas, c.successText());
-        setTextColor(m_mensagem, c.textSecondary());
-    };
-    restyle();
-    new TokenContextWatcher(this, restyle);
 }
 
 VendasScreen::~VendasScreen() = default;

@@ -16,6 +16,7 @@ class Consumer;
 class ProviderContainer;
 class QLabel;
 class QWidget;
+class QVBoxLayout;
 class Router;
 template <typename T> class AppRowListModel;
 
@@ -25,7 +26,8 @@ QList<Viagem> viagensLiberadas(const QList<Viagem>& viagens);
 QString statusLinhaVenda(const ViagemStatus& status);
 // The title of each trip row by trip id: "Viagem N", with " · " and the boat's name where another boat has a
 // trip of the same number in the list (the two rows would read the same).
-QHash<QString, QString> titulosLinhasVenda(const QList<Viagem>& viagens, const QHash<QString, QString>& barcos);
+QHash<QString, QString> titulosLinhasVenda(const QList<Viagem>& viagens,
+                                           const QHash<QString, QString>& barcos);
 
 // The entry to sales: the trips of every boat released for sales, those still waiting for their sales and
 // those whose sales are finished, each opening the sale entry or the consolidation.
@@ -45,6 +47,8 @@ public:
     AppPageScaffold* scaffold() const { return m_scaffold; }
 
 private:
+    void montarFiguras();
+    void montarLista(QVBoxLayout* cl);
     void render(AppAsyncSources& s);
 
     ProviderContainer& m_container;

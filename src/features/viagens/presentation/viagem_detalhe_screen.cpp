@@ -135,7 +135,7 @@ ViagemDetalheScreen::ViagemDetalheScreen(ProviderContainer& container, Router& r
 
     // The cards under the pill: the same trip, shown and hidden with it.
     AppAsyncSectionBase::Options corpo = topo;
-    corpo.showsStates = false;
+    corpo.shows = AppAsyncSectionBase::Shows::ContentOnly;
     m_corpo = new AppAsyncSection<Viagem>(container, viagemDetalheProvider(m_id), buildCorpo(), {}, corpo);
     m_scaffold->addSection(m_corpo);
     m_scaffold->addSpacing(80);

@@ -78,7 +78,6 @@ void reportar(const QString& onde, const QString& texto) {
 
 } // namespace
 
-// Long on purpose: the sheet's fields top to bottom as they show; the rules live in their own units.
 DespesaAvulsaSheet::DespesaAvulsaSheet(QWidget* context, ProviderContainer& container, Barco barco,
                                        std::optional<Despesa> despesa, Acoes acoes)
     : AppSheet(context), m_container(container), m_barco(std::move(barco)), m_despesa(std::move(despesa)),
@@ -102,6 +101,24 @@ DespesaAvulsaSheet::DespesaAvulsaSheet(QWidget* context, ProviderContainer& cont
     QVBoxLayout* l = bodyLayout();
     l->setSpacing(10);
 
+    montarCabecalho(l);
+    montarTipoEBeneficiario(l);
+    montarCampos(l);
+    montarBotoes(l);
+    // A full-height side sheet keeps its fields together at the top.
+    l->addStretch(1);
+    // A click on the sheet's empty area takes the keyboard focus away from the fields.
+    body()->installEventFilter(this);
+
+    restyle();
+    new TokenContextWatcher(this, [this] { restyle(); });
+    // The three lists are read while the sheet is open, whatever the type, so a change of type shows its
+    // list at once.
+    m_consumer = new Consumer(container, this, [this] { onInputs(); });
+    m_consumer->rebuildNow();
+}
+
+void DespesaAvulsaSheet::montarCabecalho(QVBoxLayout* l) {
     // Header: title, boat, close.
     auto* topo = new QHBoxLayout;
     auto* titulos = new QVBoxLayout;
@@ -127,7 +144,9 @@ DespesaAvulsaSheet::DespesaAvulsaSheet(QWidget* context, ProviderContainer& cont
     });
     topo->addWidget(m_fechar, 0, Qt::AlignTop);
     l->addLayout(topo);
+}
 
+void DespesaAvulsaSheet::montarTipoEBeneficiario(QVBoxLayout* l) {
     // Tipo.
     l->addWidget(rotulo(QStringLiteral("Tipo")));
     m_tipo = new QComboBox;
@@ -172,7 +191,9 @@ DespesaAvulsaSheet::DespesaAvulsaSheet(QWidget* context, ProviderContainer& cont
     l->addWidget(m_beneficiarioCarregando, 0, Qt::AlignLeft);
     m_beneficiarioMsg = rotulo(QString(), QStringLiteral("beneficiarioMensagem"));
     l->addWidget(m_beneficiarioMsg);
+}
 
+void DespesaAvulsaSheet::montarCampos(QVBoxLayout* l) {
     // The description: the beneficiary text when editing, the optional service text when creating.
     AppTextFieldOptions descricao;
     descricao.maxLines = 2;
@@ -218,7 +239,9 @@ DespesaAvulsaSheet::DespesaAvulsaSheet(QWidget* context, ProviderContainer& cont
         QStringLiteral("Manutenção lançada por perfil sem aprovação direta fica pendente para o admin."),
         QStringLiteral("aviso"));
     l->addWidget(m_aviso);
+}
 
+void DespesaAvulsaSheet::montarBotoes(QVBoxLayout* l) {
     l->addSpacing(6);
     m_salvar =
         new AppButton(editando() ? QStringLiteral("Atualizar despesa") : QStringLiteral("Lançar despesa"),
@@ -240,17 +263,6 @@ DespesaAvulsaSheet::DespesaAvulsaSheet(QWidget* context, ProviderContainer& cont
         connect(m_excluir, &QPushButton::clicked, this, [this] { excluir(); });
         l->addWidget(m_excluir);
     }
-    // A full-height side sheet keeps its fields together at the top.
-    l->addStretch(1);
-    // A click on the sheet's empty area takes the keyboard focus away from the fields.
-    body()->installEventFilter(this);
-
-    restyle();
-    new TokenContextWatcher(this, [this] { restyle(); });
-    // The three lists are read while the sheet is open, whatever the type, so a change of type shows its
-    // list at once.
-    m_consumer = new Consumer(container, this, [this] { onInputs(); });
-    m_consumer->rebuildNow();
 }
 
 bool DespesaAvulsaSheet::eventFilter(QObject* watched, QEvent* event) {

@@ -20,6 +20,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 // What the opener of the sheet lets the user do with an existing expense: the sheet checks no permission
 // itself.
@@ -87,6 +88,10 @@ protected:
 
 private:
     void onInputs();
+    void montarCabecalho(QVBoxLayout* l);
+    void montarTipoEBeneficiario(QVBoxLayout* l);
+    void montarCampos(QVBoxLayout* l);
+    void montarBotoes(QVBoxLayout* l);
     void montarBeneficiario();
     void setOcupada(bool ocupada);
     void validarValor();

@@ -54,11 +54,10 @@ AppAsyncMultiSection* HomeCartaoSecao::criarSecao(QWidget* conteudo, AppAsyncMul
                                                   AppAsyncSectionBase::Options opcoes) {
     // The face and pixel ratio the section was last filled in: its colours and images come from nothing else.
     auto rosto = std::make_shared<std::pair<int, qreal>>(-1, 0.0);
-    opcoes.errorStateMade = [proprio = std::move(opcoes.errorStateMade)](AppErrorState* erro) {
+    opcoes.failureLook = [proprio = std::move(opcoes.failureLook)](AppErrorState* erro) -> QWidget* {
         erro->setObjectName(QStringLiteral("falha"));
         erro->label()->setObjectName(QStringLiteral("falhaTexto"));
-        if (proprio)
-            proprio(erro);
+        return proprio ? proprio(erro) : erro;
     };
     m_secao = new AppAsyncMultiSection(
         *m_contexto.container, conteudo,

@@ -66,7 +66,7 @@ seguir(HomeKpiCell* cell, ProviderContainer& container, const HomeCardContexto& 
        std::function<QString(const T&, const IdBarco&)> figura, std::optional<QString> logar) {
     auto alvo = std::make_shared<QPointer<AppAsyncMultiSection>>();
     AppAsyncSectionBase::Options opcoes;
-    opcoes.failureLook = [alvo] { return falhaCompacta(alvo); };
+    opcoes.failureLook = [alvo](AppErrorState*) { return falhaCompacta(alvo); };
     auto* vazio = new QWidget;
     vazio->setFixedHeight(0);
     const HomeCardContexto* ctx = &contexto;

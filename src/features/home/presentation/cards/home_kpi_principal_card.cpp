@@ -71,7 +71,10 @@ HomeKpiPrincipalCard::HomeKpiPrincipalCard(const HomeCardContexto& contexto, QWi
             invalidateFinanceiroBarco(*pc, *m_contexto.barcoId);
     };
     // The section's error text sits on the card's blue.
-    opcoes.errorStateMade = [](AppErrorState* erro) { setTextColor(erro->label(), kTextoErro); };
+    opcoes.failureLook = [](AppErrorState* erro) {
+        setTextColor(erro->label(), kTextoErro);
+        return erro;
+    };
     auto* secao = new AppAsyncMultiSection(
         *m_contexto.container, figura,
         [this](AppAsyncSources& s) {

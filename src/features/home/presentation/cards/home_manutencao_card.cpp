@@ -141,7 +141,7 @@ HomeManutencaoCard::HomeManutencaoCard(const HomeCardContexto& contexto, QWidget
         return saldoPendente(QStringLiteral("Carregando..."), QStringLiteral("..."),
                              &AppColorsOf::textSecondary);
     };
-    saldo.failureLook = [] {
+    saldo.failureLook = [](AppErrorState*) {
         return saldoPendente(QStringLiteral("Erro ao carregar Caixa Manutenção"), QStringLiteral("!"),
                              &AppColorsOf::danger);
     };
@@ -242,7 +242,6 @@ void HomeManutencaoCard::preencherSaldo(AppAsyncSources& s) {
     setVisibleLaidOutLater(m_figuras, e.saldo.has_value());
 }
 
-// Long on purpose: the figures' rows in the order they show, a few lines each.
 void HomeManutencaoCard::preencherFiguras(AppAsyncSources& s) {
     ProviderContainer* container = contexto().container;
     const int ano = anoAtual(*container);
@@ -286,6 +285,30 @@ void HomeManutencaoCard::preencherFiguras(AppAsyncSources& s) {
                          .valueColor = corSaldo(saldo),
                          .bold = true,
                          .divider = true});
+    preencherDistribuicao(d, saldo, positivo, c);
+
+    const auto& papel = s.consumer().watch(currentPapelProvider);
+    // Administrators alone close the year: neither the owner flag nor the permission map counts.
+    const bool podeFechar = papel.hasValue() && papel.value() && isAdminPapel(*papel.value());
+    setVisibleLaidOutLater(m_fecharAno, !fechado && podeFechar);
+    setVisibleLaidOutLater(m_vaoFechar, !fechado && podeFechar);
+    m_barcoId = e.barco->id;
+    m_dados = d;
+
+    const QString nome = nomeArquivoManutencaoPainel(e.barco->nome, d.ano);
+    const auto [onPdf, onExport] = acoesDocumento(
+        DadosDocumentoHome{d}, {AcaoDocumentoHome::Abrir, nome, QString(), QString()},
+        {AcaoDocumentoHome::Compartilhar, nome, assuntoManutencaoPainel(e.barco->nome, d.ano), QString()});
+    m_pdfRow->setActions(onPdf, onExport);
+
+    if (expandido)
+        preencherListas(d, e.fechamentos, ano);
+    setVisibleLaidOutLater(m_receptores, expandido && positivo);
+    setVisibleLaidOutLater(m_anteriores, expandido && !fechamentosAnteriores(e.fechamentos, ano).isEmpty());
+}
+
+void HomeManutencaoCard::preencherDistribuicao(const ManutencaoFechamentoPdfData& d, double saldo,
+                                               bool positivo, const AppColorsOf& c) {
     if (positivo) {
         m_proximoAno->setOptions({.label = QStringLiteral("Próximo ano"),
                                   .detail = fmtPctHome(d.pctNovoCaixa) + QStringLiteral("% do saldo"),
@@ -318,25 +341,6 @@ void HomeManutencaoCard::preencherFiguras(AppAsyncSources& s) {
     for (QWidget* w : {static_cast<QWidget*>(m_proximoAno), static_cast<QWidget*>(m_mestre), m_fundoDono})
         setVisibleLaidOutLater(w, positivo);
     setVisibleLaidOutLater(m_fundoCarrega, !positivo);
-
-    const auto& papel = s.consumer().watch(currentPapelProvider);
-    // Administrators alone close the year: neither the owner flag nor the permission map counts.
-    const bool podeFechar = papel.hasValue() && papel.value() && isAdminPapel(*papel.value());
-    setVisibleLaidOutLater(m_fecharAno, !fechado && podeFechar);
-    setVisibleLaidOutLater(m_vaoFechar, !fechado && podeFechar);
-    m_barcoId = e.barco->id;
-    m_dados = d;
-
-    const QString nome = nomeArquivoManutencaoPainel(e.barco->nome, d.ano);
-    const auto [onPdf, onExport] = acoesDocumento(
-        DadosDocumentoHome{d}, {AcaoDocumentoHome::Abrir, nome, QString(), QString()},
-        {AcaoDocumentoHome::Compartilhar, nome, assuntoManutencaoPainel(e.barco->nome, d.ano), QString()});
-    m_pdfRow->setActions(onPdf, onExport);
-
-    if (expandido)
-        preencherListas(d, e.fechamentos, ano);
-    setVisibleLaidOutLater(m_receptores, expandido && positivo);
-    setVisibleLaidOutLater(m_anteriores, expandido && !fechamentosAnteriores(e.fechamentos, ano).isEmpty());
 }
 
 void HomeManutencaoCard::preencherListas(const ManutencaoFechamentoPdfData& d,

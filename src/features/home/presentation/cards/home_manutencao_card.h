@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <memory>
 
+class AppColorsOf;
+
 class AppCardFooterButton;
 class AppDialog;
 class AppFigureRow;
@@ -35,6 +37,8 @@ private:
     QWidget* montarFiguras();
     void preencherSaldo(AppAsyncSources& s);
     void preencherFiguras(AppAsyncSources& s);
+    void preencherDistribuicao(const ManutencaoFechamentoPdfData& d, double saldo, bool positivo,
+                               const AppColorsOf& c);
     void preencherListas(const ManutencaoFechamentoPdfData& d,
                          const QList<ManutencaoFechamentoPersistido>& fechamentos, int ano);
     void semFiguras();
