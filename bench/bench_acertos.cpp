@@ -3,9 +3,9 @@
 // into the app's records (the baseline), in the same run. The engine is held to cost less than the parse.
 //   build/bench/bench_acertos        (or bench/run_all for every benchmark)
 #include "bench_gbench.h"
-#include "features/cadastros/data/acerto_config.h"
-#include "features/cadastros/data/ajustes_registros_repository.h"
 #include "features/acertos/data/acerto_figuras.h"
+#include "features/cadastros/data/acerto_config.h"
+#include "features/cadastros/data/cadastros_repository.h"
 #include "features/financeiro/data/financeiro_models.h"
 
 #include <QCoreApplication>

@@ -27,7 +27,7 @@
 #include "core/theme/theme_mode.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
 #include "features/auth/presentation/widgets/entrar_button.h"
-#include "features/financeiro/presentation/pagar_screen.h"
+#include "features/financeiro/presentation/pagar/pagar_screen.h"
 #include "features/home/presentation/home_screen.h"
 #include "server/server.h"
 #include "shared/widgets/app_async_section.h"

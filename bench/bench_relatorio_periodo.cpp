@@ -9,7 +9,7 @@
 #include "core/router/router.h"
 #include "core/state/provider_container.h"
 #include "features/barcos/data/barcos_providers.h"
-#include "features/cadastros/data/ajustes_repository.h"
+#include "features/cadastros/data/permissoes_repository.h"
 #include "features/relatorios/data/relatorios_providers.h"
 #include "features/relatorios/presentation/rel_lista_view.h"
 #include "features/relatorios/presentation/rel_relatorios.h"

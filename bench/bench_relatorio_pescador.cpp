@@ -4,9 +4,9 @@
 //   cmake -B build -DQUILLMAR_BUILD_BENCH=ON && cmake --build build --target bench_relatorio_pescador
 //   build/bench/bench_relatorio_pescador
 #include "bench_common.h"
-#include "features/cadastros/data/acerto_config.h"
-#include "features/cadastros/data/ajustes_registros_repository.h"
 #include "features/barcos/data/barco.h"
+#include "features/cadastros/data/acerto_config.h"
+#include "features/cadastros/data/cadastros_repository.h"
 #include "features/relatorios/data/rel_dre_regras.h"
 #include "features/relatorios/data/relatorios_providers.h"
 #include "features/viagens/data/models/viagem.h"

@@ -4,8 +4,8 @@
 #include "core/permissions/blocked_location.h"
 #include "core/router/router.h"
 #include "core/storage/storage_providers.h"
-#include "features/cadastros/data/ajustes_repository.h"
 #include "features/app_version/data/version_check_providers.h"
+#include "features/cadastros/data/permissoes_repository.h"
 
 namespace {
 const QString kAtualizacao = QStringLiteral("/atualizacao-obrigatoria");

@@ -2,8 +2,8 @@
 
 #include "app/app_routes.h"
 #include "app/error_panel.h"
-#include "app/not_found_page.h"
-#include "app/placeholder_page.h"
+#include "app/not_found_screen.h"
+#include "app/placeholder_screen.h"
 #include "core/reporting/error_reporter.h"
 #include "core/state/consumer.h"
 #include "core/theme/theme_mode.h"

@@ -9,7 +9,7 @@
 #include "core/state/domain_events.h"
 #include "core/state/provider_container.h"
 #include "core/theme/theme_mode.h"
-#include "features/cadastros/data/ajustes_repository.h"
+#include "features/cadastros/data/permissoes_repository.h"
 #include "features/relatorios/data/relatorios_providers.h"
 #include "features/relatorios/presentation/rel_content_states.h"
 #include "support/app_over_standin.h"

@@ -1,6 +1,6 @@
 #include "app/app_routes.h"
 #include "app/composition.h"
-#include "app/placeholder_page.h"
+#include "app/placeholder_screen.h"
 #include "app/quillmar_app.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/shell_widgets.h"

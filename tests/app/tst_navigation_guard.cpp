@@ -2,9 +2,9 @@
 #include "app/navigation_guard.h"
 #include "core/http/http_client_provider.h"
 #include "core/storage/storage_providers.h"
-#include "features/cadastros/data/ajustes_repository.h"
 #include "features/app_version/data/version_check_providers.h"
 #include "features/auth/presentation/permission_denied_screen.h"
+#include "features/cadastros/data/permissoes_repository.h"
 #include "support/signed_in.h"
 #include "support/wait.h"
 

@@ -5,7 +5,7 @@
 #include "app/quillmar_app.h"
 #include "design/fonts/fonts.h"
 #include "features/ajustes/presentation/ajustes_screen.h"
-#include "features/ajustes/presentation/registro_secao.h"
+#include "features/ajustes/presentation/sections/registro_section.h"
 #include "server/auth.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_dialog.h"

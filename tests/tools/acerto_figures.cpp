@@ -12,8 +12,8 @@
 #include "features/acertos/data/acerto_repository.h"
 #include "features/acertos/data/decimo_quarto.h"
 #include "features/barcos/data/barcos_providers.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
-#include "features/cadastros/data/ajustes_repository.h"
+#include "features/cadastros/data/cadastros_providers.h"
+#include "features/cadastros/data/permissoes_repository.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/viagens/data/viagem_providers.h"
 

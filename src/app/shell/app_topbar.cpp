@@ -12,7 +12,7 @@
 #include "design/tokens/app_fixed_colors.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
-#include "features/cadastros/data/ajustes_repository.h"
+#include "features/cadastros/data/permissoes_repository.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QHBoxLayout>

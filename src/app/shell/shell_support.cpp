@@ -5,7 +5,7 @@
 #include "core/router/router.h"
 #include "core/state/provider.h"
 #include "features/cadastros/data/acesso_usuario.h"
-#include "features/cadastros/data/ajustes_repository.h"
+#include "features/cadastros/data/permissoes_repository.h"
 #include "shared/widgets/app_sign_out_wait.h"
 #include "shared/widgets/app_snackbar.h"
 

@@ -1,5 +1,5 @@
-#include "features/cadastros/data/ajustes_registros_repository.h"
-#include "features/cadastros/data/ajustes_repository.h"
+#include "features/cadastros/data/cadastros_repository.h"
+#include "features/cadastros/data/permissoes_repository.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 

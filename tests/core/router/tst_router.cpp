@@ -1,21 +1,21 @@
 #include "app/app_routes.h"
-#include "app/not_found_page.h"
-#include "app/placeholder_page.h"
+#include "app/not_found_screen.h"
+#include "app/placeholder_screen.h"
 #include "app/quillmar_app.h"
 #include "core/permissions/app_permission.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
-#include "features/cadastros/data/ajustes_repository.h"
+#include "features/cadastros/data/permissoes_repository.h"
 #include "support/wait.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTimer>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QSet>
-#include <QVariantMap>
-#include <QCoreApplication>
 #include <QTest>
+#include <QTimer>
+#include <QVariantMap>
 
 namespace {
 QCoro::Task<void> tick() {

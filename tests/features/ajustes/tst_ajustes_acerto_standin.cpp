@@ -1,6 +1,6 @@
 #include "ajustes_screen_harness.h"
-#include "features/ajustes/presentation/acerto_secao.h"
-#include "features/ajustes/presentation/receptor_sheet.h"
+#include "features/ajustes/presentation/sections/acerto_section.h"
+#include "features/ajustes/presentation/sheets/receptor_sheet.h"
 #include "shared/widgets/app_page_scaffold.h"
 #include "support/wait.h"
 

@@ -1,8 +1,8 @@
 #include "ajustes_screen_harness.h"
 #include "core/storage/preferences.h"
-#include "features/ajustes/presentation/barco_cadastro_page.h"
-#include "features/ajustes/presentation/caixa_sheet.h"
-#include "features/ajustes/presentation/despesa_sheet.h"
+#include "features/ajustes/presentation/screens/barco_cadastro_screen.h"
+#include "features/ajustes/presentation/sheets/caixa_sheet.h"
+#include "features/ajustes/presentation/sheets/despesa_sheet.h"
 #include "support/wait.h"
 
 #include <QAbstractScrollArea>

@@ -1,6 +1,6 @@
-#include "features/ajustes/presentation/acerto_regras.h"
 #include "features/ajustes/presentation/ajustes_logica.h"
 #include "features/ajustes/presentation/ajustes_menu.h"
+#include "features/ajustes/presentation/sections/acerto_regras.h"
 
 #include <QTest>
 

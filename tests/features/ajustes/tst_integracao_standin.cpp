@@ -8,7 +8,7 @@
 #include "core/storage/storage_providers.h"
 #include "features/ajustes/data/importacao_dre.h"
 #include "features/ajustes/presentation/ajustes_screen.h"
-#include "features/ajustes/presentation/integracao_secao.h"
+#include "features/ajustes/presentation/sections/integracao_section.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "features/viagens/presentation/viagens_screen.h"
 #include "server/auth.h"

@@ -1,7 +1,7 @@
 #include "core/http/app_exception.h"
 #include "core/json/json_fields.h"
 #include "features/barcos/data/barco_repository.h"
-#include "features/cadastros/data/ajustes_registros_repository.h"
+#include "features/cadastros/data/cadastros_repository.h"
 #include "registers_session.h"
 
 #include <QBuffer>

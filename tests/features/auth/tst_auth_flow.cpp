@@ -17,7 +17,7 @@
 #include "features/auth/presentation/widgets/entrar_button.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
-#include "features/cadastros/data/ajustes_repository.h"
+#include "features/cadastros/data/permissoes_repository.h"
 #include "shared/widgets/app_snackbar.h"
 #include "support/messages_shown.h"
 #include "support/standin_fixture.h"

@@ -1,7 +1,7 @@
 #include "conta_harness.h"
 #include "core/http/app_exception.h"
 #include "core/json/json_read_error.h"
-#include "features/cadastros/data/ajustes_registros_repository.h"
+#include "features/cadastros/data/cadastros_repository.h"
 #include "features/conta/data/conta_providers.h"
 #include "features/conta/data/lgpd_repository.h"
 #include "features/conta/presentation/conta_logica.h"

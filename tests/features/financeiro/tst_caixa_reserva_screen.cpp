@@ -8,7 +8,7 @@
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/documents/caixa_extrato_pdf_builder.h"
-#include "features/financeiro/presentation/caixa_reserva_screen.h"
+#include "features/financeiro/presentation/caixa/caixa_reserva_screen.h"
 #include "shared/pdf/document_io.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"

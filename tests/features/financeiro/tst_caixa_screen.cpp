@@ -7,7 +7,7 @@
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/data/financeiro_saldos.h"
-#include "features/financeiro/presentation/caixa_screen.h"
+#include "features/financeiro/presentation/caixa/caixa_screen.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_data_table.h"

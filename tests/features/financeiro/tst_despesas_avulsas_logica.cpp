@@ -1,4 +1,4 @@
-#include "features/financeiro/presentation/despesas_avulsas_logica.h"
+#include "features/financeiro/presentation/despesas/despesas_avulsas_logica.h"
 
 #include <QDate>
 #include <QTest>

@@ -3,7 +3,7 @@
 #include "core/http/http_client_provider.h"
 #include "fake_financeiro_repository.h"
 #include "features/acertos/data/acerto_repository.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/cadastros_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "support/wait.h"

@@ -1,4 +1,4 @@
-#include "features/financeiro/presentation/financeiro_hub_logica.h"
+#include "features/financeiro/presentation/hub/financeiro_hub_logica.h"
 
 #include <QDate>
 #include <QTest>

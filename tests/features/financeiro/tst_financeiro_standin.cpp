@@ -5,7 +5,7 @@
 #include "core/storage/secure_storage_service.h"
 #include "features/financeiro/data/financeiro_repository.h"
 #include "features/financeiro/data/financeiro_saldos.h"
-#include "features/financeiro/presentation/pagar_logica.h"
+#include "features/financeiro/presentation/pagar/pagar_logica.h"
 #include "features/home/data/home_pacote_cheque.h"
 #include "standin/standin_client.h"
 #include "store/store.h"

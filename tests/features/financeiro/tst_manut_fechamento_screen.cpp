@@ -9,7 +9,7 @@
 #include "features/acertos/data/manut_fechamento_logica.h"
 #include "features/acertos/presentation/manut_fechamento_screen.h"
 #include "features/barcos/data/selected_barco.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/cadastros_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "shared/pdf/document_io.h"
 #include "shared/utils/formatters.h"

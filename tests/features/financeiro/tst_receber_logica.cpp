@@ -1,7 +1,7 @@
 #include "core/http/app_exception.h"
 #include "features/barcos/data/barco.h"
-#include "features/financeiro/presentation/caixa_operacoes.h"
-#include "features/financeiro/presentation/receber_logica.h"
+#include "features/financeiro/presentation/caixa/caixa_operacoes.h"
+#include "features/financeiro/presentation/receber/receber_logica.h"
 
 #include <QDate>
 #include <QTest>

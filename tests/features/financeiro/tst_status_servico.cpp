@@ -1,8 +1,8 @@
 #include "features/acertos/data/acerto_persistido.h"
 #include "features/financeiro/data/financeiro_models.h"
-#include "features/financeiro/presentation/despesas_avulsas_logica.h"
-#include "features/financeiro/presentation/pagar_logica.h"
-#include "features/financeiro/presentation/receber_logica.h"
+#include "features/financeiro/presentation/despesas/despesas_avulsas_logica.h"
+#include "features/financeiro/presentation/pagar/pagar_logica.h"
+#include "features/financeiro/presentation/receber/receber_logica.h"
 #include "features/viagens/data/models/viagem_status.h"
 
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "features/financeiro/presentation/viagem_financeiro_logica.h"
+#include "features/financeiro/presentation/viagem/viagem_financeiro_logica.h"
 
 #include <QDate>
 #include <QMap>

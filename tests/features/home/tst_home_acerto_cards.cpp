@@ -12,7 +12,7 @@
 #include "features/acertos/data/manut_fechamento_logica.h"
 #include "features/acertos/documents/acerto_documentos.h"
 #include "features/barcos/data/selected_barco.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/cadastros_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/home/data/home_acerto_holders.h"
 #include "features/home/data/home_manutencao.h"

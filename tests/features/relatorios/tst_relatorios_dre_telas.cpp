@@ -1,7 +1,7 @@
 #include "features/acertos/data/acerto_figuras.h"
 #include "features/acertos/data/acerto_viagens.h"
 #include "features/barcos/data/barcos_providers.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/cadastros_providers.h"
 #include "features/relatorios/data/rel_dre_regras.h"
 #include "features/relatorios/presentation/rel_anual_quadro.h"
 #include "features/relatorios/presentation/rel_barco_comparativo.h"

@@ -5,7 +5,7 @@
 #include "core/router/router.h"
 #include "design/tokens/app_colors.h"
 #include "features/barcos/data/selected_barco.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/cadastros_providers.h"
 #include "features/viagens/data/http_viagem_repository.h"
 #include "features/viagens/data/venda_entry.h"
 #include "features/viagens/data/viagem_providers.h"

@@ -1,5 +1,5 @@
 #include "design/tokens/theme_context.h"
-#include "features/financeiro/presentation/dialogs/fechar_viagem_dialog.h"
+#include "features/financeiro/presentation/viagem/fechar_viagem_dialog.h"
 #include "features/viagens/presentation/editar_viagem_dialog.h"
 #include "features/viagens/presentation/viagem_detalhe_screen.h"
 #include "shared/widgets/app_async_section.h"

@@ -7,7 +7,7 @@
 #include "fake_viagem_repository.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
-#include "features/cadastros/data/ajustes_repository.h"
+#include "features/cadastros/data/permissoes_repository.h"
 #include "features/viagens/data/viagem_providers.h"
 #include "shared/widgets/app_snackbar.h"
 #include "support/messages_shown.h"

@@ -2,16 +2,16 @@
 // The readers share one set of steps (currency and blanks, pt-BR marks, C-locale read, finite check); this
 // table pins each one's own composition of them.
 
+#include "features/acertos/data/acerto_numeros.h"
+#include "features/acertos/data/manut_fechamento_logica.h"
+#include "features/ajustes/presentation/ajustes_logica.h"
+#include "features/ajustes/presentation/sections/acerto_regras.h"
 #include "features/cadastros/data/decimal_text.h"
 #include "features/cadastros/data/despesa_fixa_item.h"
-#include "features/ajustes/presentation/acerto_regras.h"
-#include "features/ajustes/presentation/ajustes_logica.h"
-#include "features/acertos/data/acerto_numeros.h"
 #include "features/financeiro/data/financeiro_saldos.h"
-#include "features/acertos/data/manut_fechamento_logica.h"
-#include "features/financeiro/presentation/caixa_logica.h"
-#include "features/financeiro/presentation/despesas_avulsas_logica.h"
-#include "features/financeiro/presentation/viagem_financeiro_logica.h"
+#include "features/financeiro/presentation/caixa/caixa_logica.h"
+#include "features/financeiro/presentation/despesas/despesas_avulsas_logica.h"
+#include "features/financeiro/presentation/viagem/viagem_financeiro_logica.h"
 #include "features/home/data/home_acerto_painel.h"
 #include "features/home/data/home_pacote_cheque.h"
 #include "features/viagens/data/venda_entry.h"

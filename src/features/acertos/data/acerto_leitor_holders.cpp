@@ -6,8 +6,8 @@
 #include "core/permissions/acesso_atual.h"
 #include "core/state/provider_container.h"
 #include "features/acertos/data/acerto_repository.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
-#include "features/cadastros/data/ajustes_repository.h"
+#include "features/cadastros/data/cadastros_providers.h"
+#include "features/cadastros/data/permissoes_repository.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/viagens/data/viagem_providers.h"
 

@@ -3,7 +3,7 @@
 #include "features/acertos/data/acerto_bonus.h"
 #include "features/acertos/data/acerto_pdf_data.h"
 #include "features/acertos/presentation/acerto_pecas.h"
-#include "features/acertos/presentation/acerto_tela_base.h"
+#include "features/acertos/presentation/acerto_screen_base.h"
 #include "shared/widgets/app_keyed_rows.h"
 
 #include <memory>

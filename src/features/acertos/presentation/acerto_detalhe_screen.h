@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/acertos/documents/acerto_documentos.h"
-#include "features/acertos/presentation/acerto_tela_base.h"
+#include "features/acertos/presentation/acerto_screen_base.h"
 #include "features/acertos/presentation/acerto_telas_logica.h"
 #include "shared/pdf/export_guard.h"
 #include "shared/widgets/app_async_action_button.h"

@@ -2,7 +2,7 @@
 
 #include "design/tokens/app_colors.h"
 #include "features/acertos/presentation/acerto_lista.h"
-#include "features/acertos/presentation/acerto_tela_base.h"
+#include "features/acertos/presentation/acerto_screen_base.h"
 #include "shared/widgets/app_keyed_rows.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/tokens/app_colors.h"
-#include "features/acertos/presentation/acerto_tela_base.h"
+#include "features/acertos/presentation/acerto_screen_base.h"
 #include "shared/widgets/app_keyed_rows.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 #include "features/acertos/data/acerto_navegacao.h"
 #include "features/acertos/presentation/acerto_lista.h"
 #include "features/acertos/presentation/acerto_pecas.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/cadastros_providers.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_card.h"
 #include "shared/widgets/app_divider.h"

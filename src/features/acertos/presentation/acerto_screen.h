@@ -2,7 +2,7 @@
 
 #include "features/acertos/presentation/acerto_linha_clicavel.h"
 #include "features/acertos/presentation/acerto_lista.h"
-#include "features/acertos/presentation/acerto_tela_base.h"
+#include "features/acertos/presentation/acerto_screen_base.h"
 
 #include <QLabel>
 

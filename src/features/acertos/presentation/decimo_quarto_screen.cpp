@@ -4,7 +4,7 @@
 #include "core/state/consumer.h"
 #include "features/acertos/data/acerto_leitor_holders.h"
 #include "features/acertos/documents/acerto_documentos.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/cadastros_providers.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_divider.h"

@@ -8,7 +8,7 @@
 #include "features/acertos/presentation/acerto_pecas.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/cadastros_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "shared/pdf/export_guard.h"
 #include "shared/pdf/pdf_exporter.h"

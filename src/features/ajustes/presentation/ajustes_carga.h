@@ -3,7 +3,7 @@
 #include "features/ajustes/presentation/ajustes_logica.h"
 #include "features/barcos/data/barco.h"
 #include "features/cadastros/data/acerto_config.h"
-#include "features/cadastros/data/ajustes_registros_repository.h"
+#include "features/cadastros/data/cadastros_repository.h"
 
 #include <QHash>
 #include <QJsonObject>

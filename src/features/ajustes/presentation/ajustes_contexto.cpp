@@ -1,10 +1,10 @@
 #include "features/ajustes/presentation/ajustes_contexto.h"
 
-#include "core/state/provider.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "core/state/domain_events.h"
+#include "core/state/provider.h"
 #include "features/ajustes/presentation/ajustes_menu.h"
 #include "features/barcos/data/barcos_providers.h"
+#include "features/cadastros/data/cadastros_providers.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_snackbar.h"
 

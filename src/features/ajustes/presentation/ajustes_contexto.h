@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/permissions/acesso_atual.h"
-#include "features/ajustes/presentation/ajuste_sheet.h"
 #include "features/ajustes/presentation/ajustes_carga.h"
+#include "features/ajustes/presentation/sheets/ajuste_sheet.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/ajustes/presentation/ajustes_contexto.h"
-#include "features/ajustes/presentation/barco_cadastro_page.h"
+#include "features/ajustes/presentation/screens/barco_cadastro_screen.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "features/auth/data/session_neighbours.h"
 
-#include "features/cadastros/data/ajustes_repository.h"
 #include "features/app_version/data/version_check_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
+#include "features/cadastros/data/permissoes_repository.h"
 
 #include <QCoro/QCoroSignal>
 #include <QObject>

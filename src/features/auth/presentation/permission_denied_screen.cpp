@@ -5,7 +5,7 @@
 #include "core/storage/storage_providers.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/theme_context.h"
-#include "features/cadastros/data/ajustes_repository.h"
+#include "features/cadastros/data/permissoes_repository.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/widget_style.h"
 

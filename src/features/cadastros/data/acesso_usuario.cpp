@@ -3,7 +3,7 @@
 #include "core/auth/session_providers.h"
 #include "core/router/router.h"
 #include "core/state/provider.h"
-#include "features/cadastros/data/ajustes_repository.h"
+#include "features/cadastros/data/permissoes_repository.h"
 
 AcessoUsuario acessoAtual(Consumer& consumer, MapaEmRecarga politica) {
     const auto& papel = consumer.watch(currentPapelProvider);

@@ -1,7 +1,7 @@
 #include "features/conta/data/conta_providers.h"
 
-#include "features/cadastros/data/ajustes_registros_providers.h"
 #include "core/state/domain_events.h"
+#include "features/cadastros/data/cadastros_providers.h"
 
 const FutureProvider<ContaInfo> contaInfoProvider{
     "contaInfoProvider",

@@ -2,7 +2,7 @@
 
 #include "core/clock/clock_providers.h"
 #include "core/http/http_client_provider.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/cadastros_providers.h"
 #include "features/financeiro/data/financeiro_saldos.h"
 
 #include <QDate>

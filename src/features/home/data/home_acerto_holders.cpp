@@ -1,7 +1,7 @@
 #include "features/home/data/home_acerto_holders.h"
 
 #include "features/acertos/data/acerto_repository.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/cadastros_providers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/state/provider.h"
 #include "features/barcos/data/barco.h"
 #include "features/cadastros/data/acerto_config.h"
-#include "features/cadastros/data/ajustes_registros_repository.h"
+#include "features/cadastros/data/cadastros_repository.h"
 #include "features/relatorios/data/relatorios_providers.h"
 #include "features/viagens/data/models/viagem.h"
 

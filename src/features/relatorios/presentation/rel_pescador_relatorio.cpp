@@ -1,7 +1,7 @@
 #include "design/tokens/app_fixed_colors.h"
 #include "design/tokens/app_typography.h"
 #include "features/barcos/data/barcos_providers.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/cadastros_providers.h"
 #include "features/relatorios/data/rel_dre_regras.h"
 #include "features/relatorios/data/rel_formatos.h"
 #include "features/relatorios/presentation/rel_export_bar.h"

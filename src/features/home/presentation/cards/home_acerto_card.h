@@ -2,7 +2,7 @@
 
 #include "features/acertos/data/acerto_pdf_data.h"
 #include "features/home/data/home_acerto_painel.h"
-#include "features/home/presentation/cards/home_cartao_secao.h"
+#include "features/home/presentation/cards/home_cartao_section.h"
 
 class AppFitLabel;
 class AppTapSurface;

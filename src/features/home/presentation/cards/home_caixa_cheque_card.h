@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/financeiro/data/financeiro_models.h"
-#include "features/home/presentation/cards/home_cartao_secao.h"
+#include "features/home/presentation/cards/home_cartao_section.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

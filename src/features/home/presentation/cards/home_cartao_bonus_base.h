@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/numeros/dinheiro.h"
-#include "features/home/presentation/cards/home_cartao_secao.h"
+#include "features/home/presentation/cards/home_cartao_section.h"
 
 class AppTapSurface;
 class AppTokenLabel;

@@ -10,7 +10,7 @@
 #include "features/acertos/data/manut_fechamento_logica.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
-#include "features/cadastros/data/ajustes_registros_providers.h"
+#include "features/cadastros/data/cadastros_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/home/data/home_acerto_painel.h"
 #include "features/home/data/home_manutencao.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/home/data/home_manutencao.h"
-#include "features/home/presentation/cards/home_cartao_secao.h"
+#include "features/home/presentation/cards/home_cartao_section.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

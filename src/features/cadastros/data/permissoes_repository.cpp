@@ -1,0 +1,26 @@
+#include "features/cadastros/data/permissoes_repository.h"
+
+QCoro::Task<PermissionMap> AjustesRepository::readMinhasPermissoes() {
+    const HttpResponse response = co_await m_client->get(QStringLiteral("/permissoes/me"));
+    if (!response.data.isObject())
+        throw JsonShapeError(QStringLiteral("Resposta inválida ao carregar permissões"));
+    const QJsonValue permissoes = response.object().value(QStringLiteral("permissoes"));
+    if (!permissoes.isObject())
+        throw JsonShapeError(QStringLiteral("Resposta inválida ao carregar permissões"));
+    co_return permissoes.toObject();
+}
+
+QCoro::Task<PermissionMap> buildMinhasPermissoes(Ref ref) {
+    const std::shared_ptr<AjustesRepository> repository = ref.watch(ajustesRepositoryProvider);
+    co_return co_await repository->readMinhasPermissoes();
+}
+
+const Provider<std::shared_ptr<AjustesRepository>> ajustesRepositoryProvider{
+    "ajustesRepositoryProvider",
+    [](Ref ref) { return std::make_shared<AjustesRepository>(ref.watch(httpClientProvider)); }};
+
+const FutureProvider<PermissionMap> minhasPermissoesProvider{
+    "minhasPermissoesProvider", &buildMinhasPermissoes, KeepAlive::Yes, cadastrosLifetime()};
+
+template class Provider<std::shared_ptr<AjustesRepository>>;
+template class FutureProvider<PermissionMap>;
