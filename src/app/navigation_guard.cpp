@@ -13,7 +13,8 @@ const QString kAtualizacao = QStringLiteral("/atualizacao-obrigatoria");
 // Any failure, from reaching the repository to reading the answer, means no map.
 QCoro::Task<std::optional<PermissionMap>> fetchMap(ProviderContainer* container) {
     try {
-        const std::shared_ptr<AjustesRepository> repository = container->read(ajustesRepositoryProvider);
+        const std::shared_ptr<PermissoesRepository> repository =
+            container->read(permissoesRepositoryProvider);
         co_return co_await repository->readMinhasPermissoes();
     } catch (...) {
         co_return std::nullopt;

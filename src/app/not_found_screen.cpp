@@ -16,7 +16,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-NotFoundPage::NotFoundPage(const RouteContext& context, QWidget* parent) : QWidget(parent) {
+NotFoundScreen::NotFoundScreen(const RouteContext& context, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("notFoundPage"));
     const RouteState& state = context.state;
     auto* layout = new QVBoxLayout(this);
@@ -62,7 +62,7 @@ NotFoundPage::NotFoundPage(const RouteContext& context, QWidget* parent) : QWidg
     new TokenContextWatcher(this, restyle);
 }
 
-QString NotFoundPage::landingRoute(ProviderContainer& container) {
+QString NotFoundScreen::landingRoute(ProviderContainer& container) {
     QString papel;
     bool isOwner = false;
     std::optional<PermissionMap> map;
@@ -79,7 +79,7 @@ QString NotFoundPage::landingRoute(ProviderContainer& container) {
     return initialRouteForPermissions(map, isOwner, papel);
 }
 
-void NotFoundPage::paintEvent(QPaintEvent*) {
+void NotFoundScreen::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), AppColorsCtx::col(this).bg());
 }

@@ -24,7 +24,7 @@ static QString argumentText(const QVariant& v) {
     return v.toString();
 }
 
-QString PlaceholderPage::describe(const RouteState& state, const QVariantMap& arguments) {
+QString PlaceholderScreen::describe(const RouteState& state, const QVariantMap& arguments) {
     QStringList lines{state.name};
     for (auto it = arguments.cbegin(); it != arguments.cend(); ++it)
         lines << QStringLiteral("%1: %2").arg(it.key(), argumentText(it.value()));
@@ -41,7 +41,7 @@ QString navEntryFor(const QString& path) {
 }
 } // namespace
 
-PlaceholderPage::PlaceholderPage(const RouteContext& context, const QString& title, QWidget* parent)
+PlaceholderScreen::PlaceholderScreen(const RouteContext& context, const QString& title, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("placeholder:") + context.state.name);
     const QString heading = title.isEmpty() ? context.state.name : title;

@@ -206,12 +206,12 @@ void QuillmarApp::applyTheme(bool dark, bool animate) {
 
 QWidget* QuillmarApp::buildPage(const RouteContext& context, const RouteDefinition* definition) {
     if (!definition || !context.state.matched())
-        return new NotFoundPage(context);
+        return new NotFoundScreen(context);
     const auto arguments = definition->arguments ? definition->arguments(context.state) : QVariantMap{};
     try {
         if (definition->build)
             return definition->build(context, arguments);
-        return new PlaceholderPage(context, definition->title);
+        return new PlaceholderScreen(context, definition->title);
     } catch (const std::exception& e) {
         return new ErrorPanel(QString::fromUtf8(e.what()), {});
     } catch (...) {

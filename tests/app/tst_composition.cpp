@@ -83,14 +83,14 @@ struct ComposedApp {
 // A route with a builder shows its own screen; one without shows the placeholder. Anything else (the
 // not-found page, an error panel) means the route table and the builders disagree.
 QString expectedScreen(const RouteDefinition& route) {
-    return route.build ? QStringLiteral("a screen") : QStringLiteral("PlaceholderPage");
+    return route.build ? QStringLiteral("a screen") : QStringLiteral("PlaceholderScreen");
 }
 
 QString shownAs(const RouteDefinition& route, const QWidget* page) {
     const QString cls = QString::fromLatin1(page->metaObject()->className());
     if (!route.build)
         return cls;
-    static const QStringList notScreens{QStringLiteral("PlaceholderPage"), QStringLiteral("NotFoundPage"),
+    static const QStringList notScreens{QStringLiteral("PlaceholderScreen"), QStringLiteral("NotFoundScreen"),
                                         QStringLiteral("ErrorPanel")};
     return notScreens.contains(cls) ? cls : QStringLiteral("a screen");
 }
@@ -182,7 +182,7 @@ private Q_SLOTS:
         app.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(app.window.get()));
         QCOMPARE(app.go(location), location);
-        auto* page = app.window->currentPage()->findChild<PlaceholderPage*>();
+        auto* page = app.window->currentPage()->findChild<PlaceholderScreen*>();
         QVERIFY(page);
         auto* topbar = page->findChild<AppTopbar*>();
         auto* nav = page->findChild<AppBottomNav*>();

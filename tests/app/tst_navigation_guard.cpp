@@ -242,7 +242,7 @@ private Q_SLOTS:
         delete screen;
         QTRY_COMPARE(mapRequests(), 1);
         // A second read, sent later with the same delay, ends after the screen's own lookup has answered.
-        testsupport::await(container->read(ajustesRepositoryProvider)->readMinhasPermissoes());
+        testsupport::await(container->read(permissoesRepositoryProvider)->readMinhasPermissoes());
         QCoreApplication::processEvents();
         QCOMPARE(router().currentLocation(), QStringLiteral("/sem-permissao"));
     }

@@ -44,7 +44,7 @@ class TstSignOutWrites : public QObject {
         QTRY_FIND(ajustes, app.window->findChild<AjustesScreen*>());
         QTRY_VERIFY_WITH_TIMEOUT(!ajustes->carregando(), 15000);
         ajustes->abrirSecao(QStringLiteral("pagamentos"));
-        RegistroSecao* sec = ajustes->registroSecao();
+        RegistroSection* sec = ajustes->registroSecao();
         QVERIFY(sec);
         const auto linha = [sec](const QString& titulo) {
             const auto& ls = sec->lista()->linhas();

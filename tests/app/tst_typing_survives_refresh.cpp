@@ -231,7 +231,7 @@ class TstTypingSurvivesRefresh : public QObject {
         if (screen == kAjustes + QStringLiteral("acertos"))
             // The page saves each committed edit by itself: a box ticked while a field holds typing.
             out << Refresh{QStringLiteral("its own save's answer"), [this] {
-                               auto* secao = app_->window->findChild<AcertoSecao*>();
+                               auto* secao = app_->window->findChild<AcertoSection*>();
                                auto* box =
                                    secao ? secao->findChild<QCheckBox*>(QStringLiteral("descontarVales"))
                                          : nullptr;

@@ -88,8 +88,8 @@ class TstWritesOutliveScreens : public QObject {
         QTest::keyClick(f, Qt::Key_Return);
     }
 
-    static PermissoesSecao* chooseProfile(AjustesScreen* s, const QString& perfil) {
-        PermissoesSecao* secao = s->permissoesSecao();
+    static PermissoesSection* chooseProfile(AjustesScreen* s, const QString& perfil) {
+        PermissoesSection* secao = s->permissoesSecao();
         if (!secao)
             return nullptr;
         QComboBox* combo = secao->perfilCombo();
@@ -195,7 +195,7 @@ private Q_SLOTS:
             return;
         AjustesScreen* s = openSettings(app, QStringLiteral("permissoes"));
         QVERIFY(s);
-        PermissoesSecao* secao = chooseProfile(s, QStringLiteral("Financeiro"));
+        PermissoesSection* secao = chooseProfile(s, QStringLiteral("Financeiro"));
         QVERIFY(secao);
         const QString id = perfilId(*s, QStringLiteral("Financeiro"));
         const QString path = "/perfis/" + id + "/permissoes";
@@ -252,7 +252,7 @@ private Q_SLOTS:
             standin.hang(method, path);
             type(s, QStringLiteral("viagens"), QStringLiteral("7"));
         } else if (write == QLatin1String("permissoes")) {
-            PermissoesSecao* secao = chooseProfile(s, QStringLiteral("Mestre"));
+            PermissoesSection* secao = chooseProfile(s, QStringLiteral("Mestre"));
             QVERIFY(secao);
             path = "/perfis/" + perfilId(*s, QStringLiteral("Mestre")) + "/permissoes";
             standin.hang(method, path);
@@ -262,7 +262,7 @@ private Q_SLOTS:
             path = QStringLiteral("/barcos");
             standin.hang(method, path);
             s->registroSecao()->addButton()->click();
-            BarcoCadastroPage* page = nullptr;
+            BarcoCadastroScreen* page = nullptr;
             QTRY_FIND(page, s->barcoPage());
             QTest::keyClicks(page->campo(QStringLiteral("nome"))->lineEdit(), QStringLiteral("Netuno III"));
             page->salvar()->click();

@@ -20,7 +20,7 @@
 //   const FutureProviderFamily<QList<PescadorItem>, QString> pescadoresPorBarcoProvider{
 //       "pescadoresPorBarcoProvider",
 //       [](Ref ref, QString barcoId) -> QCoro::Task<QList<PescadorItem>> {
-//           auto repo = ref.watch(ajustesRepositoryProvider);   // before the first co_await
+//           auto repo = ref.watch(permissoesRepositoryProvider);   // before the first co_await
 //           co_return co_await repo->listarPescadores(barcoId);
 //       }};
 //

@@ -23,7 +23,7 @@ struct Especie {
     QJsonObject toJson() const { return {{QStringLiteral("nome"), nome}}; }
 };
 
-const AjustesRegister kEspecies{
+const CadastroRegister kEspecies{
     QStringLiteral("/peixes"), QStringLiteral("espécies"), QStringLiteral("espécie"),
     QStringLiteral("Espécie ainda não foi salva no banco."), QStringLiteral("Espécie")};
 
@@ -94,15 +94,15 @@ private Q_SLOTS:
 
 private:
     StandinFixture standin;
-    std::shared_ptr<AjustesRepository> repo;
-    std::shared_ptr<AjustesRegistrosRepository> cadastros;
+    std::shared_ptr<PermissoesRepository> repo;
+    std::shared_ptr<CadastrosRepository> cadastros;
 };
 
 void TstAjustesRepository::init() {
     standin.clearFaults();
     const std::shared_ptr<HttpClient> client = HttpClient::create({QUrl(standin.baseUrl())});
-    repo = std::make_shared<AjustesRepository>(client);
-    cadastros = std::make_shared<AjustesRegistrosRepository>(client);
+    repo = std::make_shared<PermissoesRepository>(client);
+    cadastros = std::make_shared<CadastrosRepository>(client);
 }
 
 void TstAjustesRepository::minhasPermissoesKeepsTheMapAsSent_data() {
@@ -265,11 +265,11 @@ void TstAjustesRepository::holderKeepsOneMapForEveryone() {
 void TstAjustesRepository::repositoryFollowsTheClient() {
     ProviderContainer container(
         {httpClientOptionsProvider.overrideWithValue(HttpClientOptions{.baseUrl = QUrl(standin.baseUrl())})});
-    const auto before = container.read(ajustesRepositoryProvider);
+    const auto before = container.read(permissoesRepositoryProvider);
     QCOMPARE(before->client(), container.read(httpClientProvider));
     // A token renewal rebuilds the client holder.
     container.invalidate(httpClientProvider);
-    const auto after = container.read(ajustesRepositoryProvider);
+    const auto after = container.read(permissoesRepositoryProvider);
     QVERIFY(after != before);
     QCOMPARE(after->client(), container.read(httpClientProvider));
 }

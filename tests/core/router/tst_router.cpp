@@ -346,7 +346,7 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(app.router().currentLocation(), QStringLiteral("/nada-aqui"));
         QCOMPARE(app.currentPage()->objectName(), QStringLiteral("shell"));
-        auto* page = app.currentPage()->findChild<NotFoundPage*>();
+        auto* page = app.currentPage()->findChild<NotFoundScreen*>();
         QVERIFY(page);
         QCOMPARE(page->voltarButton()->text(), QStringLiteral("Voltar"));
         QTest::mouseClick(page->voltarButton(), Qt::LeftButton);
@@ -368,7 +368,7 @@ private Q_SLOTS:
         // The page names the screen in words; the parsed arguments stay out of sight.
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("placeholderText"))->text(),
                  QStringLiteral("Em construção"));
-        QVERIFY(PlaceholderPage::describe(parsed, unbuilt.arguments(parsed))
+        QVERIFY(PlaceholderScreen::describe(parsed, unbuilt.arguments(parsed))
                     .contains(QStringLiteral("abrirNovaDespesa: sim")));
 
         testsupport::await(app.router().go(QStringLiteral("/viagem-detalhe/")));

@@ -59,14 +59,14 @@ struct Harness : testsupport::SignedInWindow {
     template <class S> S* sheet() { return window.findChild<S*>(); }
 };
 
-inline QStringList titulos(RegistroSecao* s) {
+inline QStringList titulos(RegistroSection* s) {
     QStringList out;
     for (const RegistroLinha& l : s->lista()->linhas())
         out.append(l.isHeader() ? "[" + l.letra + "]" : l.titulo);
     return out;
 }
 
-inline int linhaDe(RegistroSecao* s, const QString& titulo) {
+inline int linhaDe(RegistroSection* s, const QString& titulo) {
     const auto& ls = s->lista()->linhas();
     for (int i = 0; i < ls.size(); ++i)
         if (!ls[i].isHeader() && ls[i].titulo == titulo)
@@ -74,7 +74,7 @@ inline int linhaDe(RegistroSecao* s, const QString& titulo) {
     return -1;
 }
 
-inline std::optional<bool> ativoDe(RegistroSecao* s, const QString& titulo) {
+inline std::optional<bool> ativoDe(RegistroSection* s, const QString& titulo) {
     const int i = linhaDe(s, titulo);
     return i < 0 ? std::nullopt : s->lista()->linhas().at(i).ativo;
 }

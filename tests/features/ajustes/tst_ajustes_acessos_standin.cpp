@@ -61,9 +61,9 @@ QJsonObject mapaNoServico(Harness& h, const QString& perfilId) {
 }
 
 // The permission page open on a profile whose map was read.
-PermissoesSecao* abrirPermissoes(AjustesScreen* s, const QString& perfil) {
+PermissoesSection* abrirPermissoes(AjustesScreen* s, const QString& perfil) {
     s->abrirSecao("permissoes");
-    PermissoesSecao* secao = s->permissoesSecao();
+    PermissoesSection* secao = s->permissoesSecao();
     if (!secao)
         return nullptr;
     QComboBox* combo = secao->perfilCombo();
@@ -178,7 +178,7 @@ private Q_SLOTS:
         h.window.resize(largura, altura);
         auto s = h.openLoaded();
         s->resize(largura, altura);
-        PermissoesSecao* secao = abrirPermissoes(s.get(), "Financeiro");
+        PermissoesSection* secao = abrirPermissoes(s.get(), "Financeiro");
         QVERIFY(secao);
         s->permissoesEditor()->expandir("financeiro");
         QCoreApplication::processEvents(); // the opened module's pending layout, before the picture
@@ -244,7 +244,7 @@ private Q_SLOTS:
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("perfil");
-        RegistroSecao* secao = s->registroSecao();
+        RegistroSection* secao = s->registroSecao();
         const int admin = linhaDe(secao, "Admin Principal");
         QCOMPARE(secao->lista()->linhas().at(admin).subtitulo, QString("Acesso total"));
         h.fixture.clearFaults();
@@ -285,7 +285,7 @@ private Q_SLOTS:
     void blankMapIsBlockedAndTickingAModuleSendsOnePut() {
         Harness h;
         auto s = h.openLoaded();
-        PermissoesSecao* secao = abrirPermissoes(s.get(), "Tripulante");
+        PermissoesSection* secao = abrirPermissoes(s.get(), "Tripulante");
         QVERIFY(secao);
         for (const PermModulo& m : perm_catalogo::modulos())
             QCOMPARE(secao->moduloStatus(m.key)->text(), QString("Bloqueado"));
@@ -304,7 +304,7 @@ private Q_SLOTS:
     void restoringMestreDefaults() {
         Harness h;
         auto s = h.openLoaded();
-        PermissoesSecao* secao = abrirPermissoes(s.get(), "Mestre");
+        PermissoesSection* secao = abrirPermissoes(s.get(), "Mestre");
         QVERIFY(secao);
         QCOMPARE(secao->usuariosLinha()->text(), QString("Usuários: João Pereira"));
         secao->restaurarButton()->click();
@@ -322,7 +322,7 @@ private Q_SLOTS:
     void rapidTogglesEndWithTheLastMap() {
         Harness h;
         auto s = h.openLoaded();
-        PermissoesSecao* secao = abrirPermissoes(s.get(), "Financeiro");
+        PermissoesSection* secao = abrirPermissoes(s.get(), "Financeiro");
         QVERIFY(secao);
         const QString id = idDe(*s, "Financeiro");
         const QString path = "/perfis/" + id + "/permissoes";
@@ -363,7 +363,7 @@ private Q_SLOTS:
     void aFailedSaveRollsBackOnlyWithoutANewerEdit() {
         Harness h;
         auto s = h.openLoaded();
-        PermissoesSecao* secao = abrirPermissoes(s.get(), "Operador sem mapa");
+        PermissoesSection* secao = abrirPermissoes(s.get(), "Operador sem mapa");
         QVERIFY(secao);
         const QString id = idDe(*s, "Operador sem mapa");
         const QString path = "/perfis/" + id + "/permissoes";
@@ -395,7 +395,7 @@ private Q_SLOTS:
         const QString id = idDe(*s, "Mestre");
         h.fixture.failWith("GET", "/perfis/" + id + "/permissoes", 400,
                            QJsonObject{{"message", "Fora do ar"}}, 1);
-        PermissoesSecao* secao = s->permissoesSecao();
+        PermissoesSection* secao = s->permissoesSecao();
         const auto escolher = [secao](const QString& nome) {
             const int i = secao->perfilCombo()->findText(nome);
             secao->perfilCombo()->setCurrentIndex(i);
@@ -428,7 +428,7 @@ private Q_SLOTS:
     void aFailedFirstReadShowsTheServiceText() {
         Harness h;
         const QList<PerfilItem> perfis =
-            testsupport::await(h.container->read(ajustesRegistrosRepositoryProvider)->readPerfis());
+            testsupport::await(h.container->read(cadastrosRepositoryProvider)->readPerfis());
         QString id;
         for (const PerfilItem& p : perfis)
             if (perfilPermissaoDisponivel(p) && id.isEmpty())
@@ -439,7 +439,7 @@ private Q_SLOTS:
         auto s = h.openLoaded();
         QTRY_COMPARE(h.mensagem(), QString("Mapa indisponível"));
         s->abrirSecao("permissoes");
-        PermissoesSecao* secao = s->permissoesSecao();
+        PermissoesSection* secao = s->permissoesSecao();
         QVERIFY(!s->permissoesEditor()->lido());
         QVERIFY(!s->permissoesEditor()->selecionado().isEmpty());
         for (const PermModulo& modulo : perm_catalogo::modulos()) {
@@ -459,7 +459,7 @@ private Q_SLOTS:
         s->abrirSecao("permissoes");
         const QString mestre = "/perfis/" + idDe(*s, "Mestre") + "/permissoes";
         h.fixture.hold("GET", mestre); // until the other profile's map was read
-        PermissoesSecao* secao = s->permissoesSecao();
+        PermissoesSection* secao = s->permissoesSecao();
         QComboBox* combo = secao->perfilCombo();
         for (const QString& nome : {QString("Mestre"), QString("Operador sem mapa")}) {
             const int i = combo->findText(nome);
@@ -514,7 +514,7 @@ private Q_SLOTS:
         }
         QVERIFY2(differ.isEmpty(), qPrintable(differ.join('\n')));
 
-        PermissoesSecao* secao = abrirPermissoes(s.get(), "Financeiro");
+        PermissoesSection* secao = abrirPermissoes(s.get(), "Financeiro");
         QVERIFY(secao);
         QCOMPARE(secao->moduloStatus("relatorios")->text(), QString("Total"));
         const QJsonObject financeiro = h.fixture.signIn("financeiro");
@@ -551,7 +551,7 @@ private Q_SLOTS:
     void profileIdsNotSavedAndProfilesWithoutCode() {
         Harness h;
         auto s = h.openLoaded();
-        PermissoesEditor editor(h.container->read(ajustesRegistrosRepositoryProvider));
+        PermissoesEditor editor(h.container->read(cadastrosRepositoryProvider));
         QString falha;
         connect(&editor, &PermissoesEditor::falhou, [&](const QString& t) { falha = t; });
         PerfilItem local;

@@ -38,21 +38,21 @@ class TstAjustesFrotaStandin : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { installShellPageBars(); }
-    void cleanup() { BarcoCadastroPage::setFotoPicker(nullptr); }
+    void cleanup() { BarcoCadastroScreen::setFotoPicker(nullptr); }
 
     void aNewBoatWithAPhotoIsCreatedUploadedAndListed() {
         QTemporaryDir dir;
         const QString foto = pngEm(dir, "barco.png");
-        BarcoCadastroPage::setFotoPicker([foto](QWidget*) { return devolve(foto); });
+        BarcoCadastroScreen::setFotoPicker([foto](QWidget*) { return devolve(foto); });
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("barcos");
-        RegistroSecao* sec = s->registroSecao();
+        RegistroSection* sec = s->registroSecao();
         QCOMPARE(sec->titulo(), QString("BARCOS CADASTRO"));
         const int antes = int(s->dados().barcos.size());
         sec->addButton()->click();
         QTRY_VERIFY(s->barcoPage());
-        BarcoCadastroPage* page = s->barcoPage();
+        BarcoCadastroScreen* page = s->barcoPage();
         QTest::keyClicks(page->campo("nome")->lineEdit(), "Netuno II");
         QTest::keyClicks(page->campo("ano")->lineEdit(), "2018x9");
         QCOMPARE(page->campo("ano")->text(), QString("2018"));
@@ -82,7 +82,7 @@ private Q_SLOTS:
         const int antes = int(s->dados().barcos.size());
         s->registroSecao()->addButton()->click();
         QTRY_VERIFY(s->barcoPage());
-        BarcoCadastroPage* page = s->barcoPage();
+        BarcoCadastroScreen* page = s->barcoPage();
         QTest::keyClicks(page->campo("nome")->lineEdit(), "Netuno III");
         QTest::keyClicks(page->campo("ano")->lineEdit(), "20");
         page->salvar()->click();
@@ -100,14 +100,14 @@ private Q_SLOTS:
     void theBoatFormWalksWithTabInReadingOrder() {
         QTemporaryDir dir;
         const QString foto = pngEm(dir, "t.png");
-        BarcoCadastroPage::setFotoPicker([foto](QWidget*) { return devolve(foto); });
+        BarcoCadastroScreen::setFotoPicker([foto](QWidget*) { return devolve(foto); });
         Harness h;
         QApplication::setActiveWindow(&h.window);
         auto s = h.openLoaded();
         s->abrirSecao("barcos");
         s->registroSecao()->addButton()->click();
         QTRY_VERIFY(s->barcoPage());
-        BarcoCadastroPage* page = s->barcoPage();
+        BarcoCadastroScreen* page = s->barcoPage();
         const auto focado = [&h] { return h.window.focusWidget(); };
         const auto nomeDe = [](QWidget* w) {
             return w ? QByteArray(w->metaObject()->className()) + " " + w->objectName().toUtf8() +
@@ -144,7 +144,7 @@ private Q_SLOTS:
     void aFailedUploadKeepsTheDraft() {
         QTemporaryDir dir;
         const QString foto = pngEm(dir, "b.png");
-        BarcoCadastroPage::setFotoPicker([foto](QWidget*) { return devolve(foto); });
+        BarcoCadastroScreen::setFotoPicker([foto](QWidget*) { return devolve(foto); });
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("barcos");
@@ -170,20 +170,20 @@ private Q_SLOTS:
         QTRY_VERIFY(s->barcoPage());
         QCOMPARE(s->barcoPage()->fotoEscolhida(), std::optional<QString>(foto));
         s->barcoPage()->cancelar()->click();
-        QVERIFY(!BarcoCadastroPage::draftUtilizavel(dir.filePath("nada.png")));
+        QVERIFY(!BarcoCadastroScreen::draftUtilizavel(dir.filePath("nada.png")));
         QFile texto(dir.filePath("texto.png"));
         QVERIFY(texto.open(QIODevice::WriteOnly));
         texto.write("not a picture");
         texto.close();
-        QVERIFY(!BarcoCadastroPage::draftUtilizavel(texto.fileName()));
-        QVERIFY(!BarcoCadastroPage::draftUtilizavel(dir.path()));
+        QVERIFY(!BarcoCadastroScreen::draftUtilizavel(texto.fileName()));
+        QVERIFY(!BarcoCadastroScreen::draftUtilizavel(dir.path()));
     }
 
     void deactivatingABoatSendsOnlyTheFlag() {
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("barcos");
-        RegistroSecao* sec = s->registroSecao();
+        RegistroSection* sec = s->registroSecao();
         const Barco b = s->dados().barcos.first();
         QCOMPARE(sec->lista()->acoesDe(linhaDe(sec, b.nome)), (QStringList{"Editar", "Excluir"}));
         sec->lista()->acionar(linhaDe(sec, b.nome), AcaoRegistro::Excluir);
@@ -203,7 +203,7 @@ private Q_SLOTS:
         const int antes = int(s->dados().barcos.size());
         s->registroSecao()->addButton()->click();
         QTRY_VERIFY(s->barcoPage());
-        BarcoCadastroPage* page = s->barcoPage();
+        BarcoCadastroScreen* page = s->barcoPage();
         QTest::keyClicks(page->campo("nome")->lineEdit(), s->dados().barcos.first().nome);
         QTest::keyClicks(page->campo("ano")->lineEdit(), "2019");
         QTest::keyClicks(page->campo("comp")->lineEdit(), "21,5");
@@ -271,7 +271,7 @@ private Q_SLOTS:
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("caixa");
-        RegistroSecao* sec = s->registroSecao();
+        RegistroSection* sec = s->registroSecao();
         QTRY_VERIFY(sec->addButton()->isVisibleTo(sec));
         QCOMPARE(sec->lista()->linhas().first().subtitulo,
                  QString("Provisão anual · Saldo inicial R$ 1.500,00"));
@@ -293,7 +293,7 @@ private Q_SLOTS:
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("despesasFixas");
-        RegistroSecao* sec = s->registroSecao();
+        RegistroSection* sec = s->registroSecao();
         QCOMPARE(titulos(sec), (QStringList{"Seguro do casco", "Rastreador"}));
         QCOMPARE(s->totalDe("despesasFixas")->text(), QString("R$ 970,90"));
         QCOMPARE(sec->lista()->linhas().at(1).subtitulo, QString("R$ 120.9 · vence dia 5 · Posto do Cais"));

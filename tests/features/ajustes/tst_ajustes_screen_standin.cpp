@@ -131,7 +131,7 @@ private Q_SLOTS:
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("pagamentos");
-        RegistroSecao* sec = s->registroSecao();
+        RegistroSection* sec = s->registroSecao();
         const QString cartao = "/formas-pagamento/" + sid("pagamento:cartao");
         const QString boleto = "/formas-pagamento/" + sid("pagamento:Boleto");
         h.fixture.clearFaults();
@@ -169,7 +169,7 @@ private Q_SLOTS:
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("pagamentos");
-        RegistroSecao* sec = s->registroSecao();
+        RegistroSection* sec = s->registroSecao();
         const QString cartao = "/formas-pagamento/" + sid("pagamento:cartao");
         const QString boleto = "/formas-pagamento/" + sid("pagamento:Boleto");
         h.fixture.clearFaults();
@@ -211,7 +211,7 @@ private Q_SLOTS:
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("pagamentos");
-        RegistroSecao* sec = s->registroSecao();
+        RegistroSection* sec = s->registroSecao();
         const QString cartao = "/formas-pagamento/" + sid("pagamento:cartao");
         const QString boleto = "/formas-pagamento/" + sid("pagamento:Boleto");
         const QString dono = "Bearer " + h.storage->readToken().value_or(QString());
@@ -316,7 +316,7 @@ private Q_SLOTS:
         Harness h("mestre");
         auto s = h.openLoaded();
         s->abrirSecao("compradores");
-        RegistroSecao* sec = s->registroSecao();
+        RegistroSection* sec = s->registroSecao();
         QVERIFY(sec);
         QTRY_VERIFY(!sec->addButton()->isVisibleTo(sec));
         const int i = linhaDe(sec, "Peixaria Central");
@@ -332,7 +332,7 @@ private Q_SLOTS:
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("compradores");
-        RegistroSecao* sec = s->registroSecao();
+        RegistroSection* sec = s->registroSecao();
         QCOMPARE(titulos(sec), (QStringList{"[C]", "Comprador Antigo", "[J]", "José Atacadista", "[M]",
                                             "Mercado do Porto", "[P]", "Peixaria Central"}));
         QCOMPARE(ativoDe(sec, "Comprador Antigo"), std::optional<bool>(false));
@@ -380,7 +380,7 @@ private Q_SLOTS:
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("compradores");
-        RegistroSecao* sec = s->registroSecao();
+        RegistroSection* sec = s->registroSecao();
         const QString path = "/compradores/" + sid("comprador:jose-atacado");
         standin::Fault drop;
         drop.dropAfterHandling = true;
@@ -411,7 +411,7 @@ private Q_SLOTS:
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("compradores");
-        RegistroSecao* sec = s->registroSecao();
+        RegistroSection* sec = s->registroSecao();
         // The service answers a create without an id: the record is on the page but was never saved.
         h.fixture.failWith("POST", "/compradores", 201, QJsonObject{{"nome", "Sem Id"}, {"ativo", true}}, 1);
         sec->addButton()->click();
@@ -433,7 +433,7 @@ private Q_SLOTS:
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("pagamentos");
-        RegistroSecao* sec = s->registroSecao();
+        RegistroSection* sec = s->registroSecao();
         sec->lista()->acionar(linhaDe(sec, "PIX"), AcaoRegistro::Excluir);
         AppDialog* d = nullptr;
         QTRY_VERIFY((d = h.window.findChild<AppDialog*>()) && d->isVisible());
@@ -447,7 +447,7 @@ private Q_SLOTS:
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("pagamentos");
-        RegistroSecao* sec = s->registroSecao();
+        RegistroSection* sec = s->registroSecao();
         QCOMPARE(ativoDe(sec, "Cartão"), std::optional<bool>(false));
         const QString path = "/formas-pagamento/" + sid("pagamento:cartao");
         // The answer is held back until the screen was looked at in between, then let go.
@@ -466,7 +466,7 @@ private Q_SLOTS:
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("peixes");
-        RegistroSecao* sec = s->registroSecao();
+        RegistroSection* sec = s->registroSecao();
         QVERIFY(sec->findChild<QLabel*>("nota")->text().contains("alimentada automaticamente"));
         QVERIFY(!ativoDe(sec, "Espadarte")); // no badge on species
         h.fixture.failWith("POST", "/peixes", 409, QJsonObject{{"detail", "Espécie já cadastrada."}}, 1);
@@ -497,7 +497,7 @@ private Q_SLOTS:
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("despesasVariaveis");
-        RegistroSecao* sec = s->registroSecao();
+        RegistroSection* sec = s->registroSecao();
         QCOMPARE(titulos(sec), (QStringList{"Combustível", "Gelo", "Isca", "Manutenção antiga", "Rancho"}));
         QCOMPARE(sec->lista()->linhas().at(3).subtitulo, QString("Inativa"));
         sec->addButton()->click();
@@ -525,7 +525,7 @@ private Q_SLOTS:
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("despesasVariaveis");
-        RegistroSecao* sec = s->registroSecao();
+        RegistroSection* sec = s->registroSecao();
         h.fixture.clearFaults();
         h.fixture.failWith("POST", "/despesa-categorias", 409,
                            {{"message", "Já existe uma categoria com este nome."}}, 1);
@@ -616,7 +616,7 @@ private Q_SLOTS:
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("pescadores");
-        RegistroSecao* sec = s->registroSecao();
+        RegistroSection* sec = s->registroSecao();
         QVERIFY(sec->lista()
                     ->linhas()
                     .at(linhaDe(sec, "Carlos Nunes"))
@@ -644,7 +644,7 @@ private Q_SLOTS:
         auto s = h.openLoaded();
         QTRY_COMPARE(s->colunasMenu(), 2);
         s->abrirSecao("pagamentos");
-        RegistroSecao* sec = s->registroSecao();
+        RegistroSection* sec = s->registroSecao();
         QVERIFY(!sec->lista()->isWide());
         QCOMPARE(sec->lista()->botoes(linhaDe(sec, "PIX")).size(), 3);
         s->voltarAoMenu();

@@ -59,7 +59,7 @@ struct Harness : testsupport::SignedInWindow {
     }
 
     // The settings screen opened on its import page.
-    std::pair<std::unique_ptr<AjustesScreen>, IntegracaoSecao*> abrirPagina() {
+    std::pair<std::unique_ptr<AjustesScreen>, IntegracaoSection*> abrirPagina() {
         auto s = std::make_unique<AjustesScreen>(*container, router, &window);
         s->resize(window.size());
         s->show();
@@ -67,7 +67,7 @@ struct Harness : testsupport::SignedInWindow {
             qWarning("the settings screen did not load");
         s->abrirSecao(QStringLiteral("integracao"));
         QWidget* pagina = s->paginaAtual();
-        return {std::move(s), pagina ? pagina->findChild<IntegracaoSecao*>() : nullptr};
+        return {std::move(s), pagina ? pagina->findChild<IntegracaoSection*>() : nullptr};
     }
 };
 

@@ -37,7 +37,7 @@ class TstRegistersStandin : public QObject {
     Q_OBJECT
 
     std::unique_ptr<RegistersSession> s;
-    std::unique_ptr<AjustesRegistrosRepository> repo;
+    std::unique_ptr<CadastrosRepository> repo;
     std::unique_ptr<HttpBarcoRepository> barcos;
 
     QList<Barco> listaBarcos() { return await(barcos->list()); }
@@ -46,7 +46,7 @@ private Q_SLOTS:
     void init() {
         s = std::make_unique<RegistersSession>();
         s->signIn();
-        repo = std::make_unique<AjustesRegistrosRepository>(s->http);
+        repo = std::make_unique<CadastrosRepository>(s->http);
         barcos = std::make_unique<HttpBarcoRepository>(s->http);
     }
     void cleanup() {

@@ -143,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(await(h.container.future(barcosProvider)).size(), 3);
         QCOMPARE(await(h.container.future(acertoConfigProvider)).size(), 2);
         QCOMPARE(await(h.container.future(pescadoresPorBarcoProvider(QString()))).size(), 7);
-        const auto repoBefore = h.container.read(ajustesRegistrosRepositoryProvider);
+        const auto repoBefore = h.container.read(cadastrosRepositoryProvider);
         const auto barcoRepoBefore = h.container.read(barcoRepositoryProvider);
         h.standin.clearFaults();
 
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(await(readCompradoresApi(h.container.read(httpClientProvider))).isEmpty(), false);
         QCOMPARE(h.standin.requestCount("POST", "/auth/refresh"), 1);
 
-        QVERIFY(h.container.read(ajustesRegistrosRepositoryProvider) != repoBefore);
+        QVERIFY(h.container.read(cadastrosRepositoryProvider) != repoBefore);
         QVERIFY(h.container.read(barcoRepositoryProvider) != barcoRepoBefore);
         // The container may start a holder's reload twice when the client and the repository change in one
         // turn (the earlier answer is dropped); what matters is that each holder read again on the new

@@ -162,8 +162,7 @@ private Q_SLOTS:
         Harness h(login);
         const testsupport::DirectWrites direct; // the repository's calls, not a screen's
         const auto repo = h.container->read(lgpdRepositoryProvider);
-        const auto contas =
-            std::make_shared<AjustesRegistrosRepository>(h.container->read(httpClientProvider));
+        const auto contas = std::make_shared<CadastrosRepository>(h.container->read(httpClientProvider));
         if (!permitido) {
             QVERIFY(falhaDe(repo->solicitarExclusao(IdempotencyKey::generate())).contains("permissão"));
             agendarExclusao(h.fixture);
@@ -389,8 +388,7 @@ private Q_SLOTS:
                                                 ". Até lá, tudo continua funcionando normalmente.");
         QCOMPARE(h.fixture.requestCount("POST", "/lgpd/exclusao"), 1);
         QVERIFY(!h.fixture.requests("POST", "/lgpd/exclusao").front().header("Idempotency-Key").isEmpty());
-        const auto contas =
-            std::make_shared<AjustesRegistrosRepository>(h.container->read(httpClientProvider));
+        const auto contas = std::make_shared<CadastrosRepository>(h.container->read(httpClientProvider));
         QVERIFY(conta_logica::exclusaoAgendada(await(contas->readContaInfo())));
     }
 

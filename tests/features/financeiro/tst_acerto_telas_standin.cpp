@@ -882,7 +882,7 @@ private Q_SLOTS:
         Harness h;
         const QString segura = QStringLiteral("/viagens/%1/dre").arg(h.viagemIds.first());
         h.fixture.delay(QStringLiteral("GET"), segura, 600000);
-        std::unique_ptr<AcertoTelaBase> w;
+        std::unique_ptr<AcertoScreenBase> w;
         if (tela == "bonus")
             w = h.open<AcertoBonusScreen>();
         else
@@ -954,7 +954,7 @@ private Q_SLOTS:
         Harness h;
         h.fixture.failWith(QStringLiteral("GET"), QStringLiteral("/barcos"), 500,
                            QJsonObject{{"message", "Fora do ar"}});
-        std::unique_ptr<AcertoTelaBase> w;
+        std::unique_ptr<AcertoScreenBase> w;
         if (tela == "detalhe")
             w = h.open<AcertoDetalheScreen>();
         else

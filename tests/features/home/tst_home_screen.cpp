@@ -121,9 +121,9 @@ QString caminhoAutorizar(const QString& id) {
 }
 
 // A dashboard card on the kit's section whose fill takes a colour of the face it is filled in.
-class CartaoDeCor : public HomeCartaoSecao {
+class CartaoDeCor : public HomeCartaoSection {
 public:
-    explicit CartaoDeCor(const HomeCardContexto& contexto) : HomeCartaoSecao(contexto, nullptr) {
+    explicit CartaoDeCor(const HomeCardContexto& contexto) : HomeCartaoSection(contexto, nullptr) {
         auto* conteudo = new QWidget;
         criarSecao(
             conteudo,

@@ -164,7 +164,7 @@ AcertoPdfData bonusMestrePdfData(const Acerto& a, const BonusMestreCalculo& calc
 }
 
 AcertoBonusScreen::AcertoBonusScreen(ProviderContainer& container, Router& router, QWidget* parent)
-    : AcertoTelaBase(
+    : AcertoScreenBase(
           container, router, QStringLiteral("AcertoBonusScreen"), QStringLiteral("Bônus do Mestre"),
           [&router] { router.go(QStringLiteral("/home")); }, parent) {
     render();

@@ -17,7 +17,7 @@ AcertoPdfData bonusMestrePdfData(const Acerto& a, const BonusMestreCalculo& calc
 
 // "/acerto-bonus": the master's bonus of one settlement of the chosen boat, stored for a closed settlement
 // wherever its snapshot holds a figure, computed otherwise; with its document.
-class AcertoBonusScreen : public AcertoTelaBase {
+class AcertoBonusScreen : public AcertoScreenBase {
     Q_OBJECT
 public:
     AcertoBonusScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);

@@ -47,7 +47,7 @@ QString subtituloTripulante(const AcertoTripulante& t) {
 } // namespace
 
 AcertoDetalheScreen::AcertoDetalheScreen(ProviderContainer& container, Router& router, QWidget* parent)
-    : AcertoTelaBase(
+    : AcertoScreenBase(
           container, router, QStringLiteral("AcertoDetalheScreen"), QStringLiteral("Acerto"),
           [this] { voltar(); }, parent) {
     m_fechamento = new AppMutation(this);

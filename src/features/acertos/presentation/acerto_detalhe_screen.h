@@ -19,7 +19,7 @@ Q_MOC_INCLUDE(<QDialog>)
 // "/acerto-detalhe": one settlement of the chosen boat from the crew's or the owner's side, with its trips,
 // its division, the crew's advances and balance, its state, its document, and the closing of a settlement
 // whose trips are all worked.
-class AcertoDetalheScreen : public AcertoTelaBase {
+class AcertoDetalheScreen : public AcertoScreenBase {
     Q_OBJECT
 public:
     AcertoDetalheScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);

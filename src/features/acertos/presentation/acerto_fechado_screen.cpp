@@ -22,7 +22,7 @@
 using namespace acerto_pecas;
 
 AcertoFechadoScreen::AcertoFechadoScreen(ProviderContainer& container, Router& router, QWidget* parent)
-    : AcertoTelaBase(
+    : AcertoScreenBase(
           container, router, QStringLiteral("AcertoFechadoScreen"), QStringLiteral("Meus Acertos"),
           [&router] {
               if (router.canPop())

@@ -10,7 +10,7 @@
 
 // "/acerto-fechado": the chosen boat's closed settlements as the crew side saw them when they closed, newest
 // first; the boat chips change the application's selected boat.
-class AcertoFechadoScreen : public AcertoTelaBase {
+class AcertoFechadoScreen : public AcertoScreenBase {
     Q_OBJECT
 public:
     AcertoFechadoScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);

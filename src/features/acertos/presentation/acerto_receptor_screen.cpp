@@ -18,7 +18,7 @@
 using namespace acerto_pecas;
 
 AcertoReceptorScreen::AcertoReceptorScreen(ProviderContainer& container, Router& router, QWidget* parent)
-    : AcertoTelaBase(
+    : AcertoScreenBase(
           container, router, QStringLiteral("AcertoReceptorScreen"), QStringLiteral("Acerto receptor"),
           [&router] { router.go(QStringLiteral("/acerto-detalhe")); }, parent) {
     render();

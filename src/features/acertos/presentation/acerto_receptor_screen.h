@@ -9,7 +9,7 @@
 struct AcertoReceptorConta;
 
 // "/acerto-receptor": one owner-side receiver's account in the settlement the detail screen showed.
-class AcertoReceptorScreen : public AcertoTelaBase {
+class AcertoReceptorScreen : public AcertoScreenBase {
     Q_OBJECT
 public:
     AcertoReceptorScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);

@@ -20,7 +20,7 @@
 using namespace acerto_pecas;
 
 AcertoScreen::AcertoScreen(ProviderContainer& container, Router& router, QWidget* parent)
-    : AcertoTelaBase(
+    : AcertoScreenBase(
           container, router, QStringLiteral("AcertoScreen"), QStringLiteral("Acertos"),
           [&router] { router.go(QStringLiteral("/home")); }, parent) {
     setTitulos(QStringLiteral("Acertos"), QStringLiteral("Fechamento por viagens"));

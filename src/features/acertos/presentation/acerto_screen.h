@@ -8,7 +8,7 @@
 
 // "/acerto": the chosen boat's settlements, newest first; a row opens the settlement (or its master's
 // bonus, when the dashboard left that kind) through the navigation values.
-class AcertoScreen : public AcertoTelaBase {
+class AcertoScreen : public AcertoScreenBase {
     Q_OBJECT
 public:
     AcertoScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);

@@ -13,9 +13,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-AcertoTelaBase::AcertoTelaBase(ProviderContainer& container, Router& router, const QString& nome,
-                               const QString& titulo, std::function<void()> voltar, QWidget* parent,
-                               bool iconeInicio)
+AcertoScreenBase::AcertoScreenBase(ProviderContainer& container, Router& router, const QString& nome,
+                                   const QString& titulo, std::function<void()> voltar, QWidget* parent,
+                                   bool iconeInicio)
     : QWidget(parent), m_container(container), m_router(router) {
     setObjectName(nome);
     auto* outer = new QVBoxLayout(this);
@@ -34,17 +34,17 @@ AcertoTelaBase::AcertoTelaBase(ProviderContainer& container, Router& router, con
     new TokenContextWatcher(this, [this] { render(); });
 }
 
-Consumer& AcertoTelaBase::consumer() {
+Consumer& AcertoScreenBase::consumer() {
     Q_ASSERT(m_fontes);
     return m_fontes->consumer();
 }
 
-AppAsyncSources& AcertoTelaBase::fontes() {
+AppAsyncSources& AcertoScreenBase::fontes() {
     Q_ASSERT(m_fontes);
     return *m_fontes;
 }
 
-void AcertoTelaBase::setTitulos(const QString& titulo, const QString& subtitulo) {
+void AcertoScreenBase::setTitulos(const QString& titulo, const QString& subtitulo) {
     m_scaffold->setTitle(titulo);
     m_scaffold->setSubtitle(subtitulo);
     if (m_topbar) {
@@ -53,16 +53,16 @@ void AcertoTelaBase::setTitulos(const QString& titulo, const QString& subtitulo)
     }
 }
 
-void AcertoTelaBase::setChip(const std::optional<QString>& texto) {
+void AcertoScreenBase::setChip(const std::optional<QString>& texto) {
     if (m_topbar)
         m_topbar->setChipText(texto);
 }
 
-bool AcertoTelaBase::estreita() const {
+bool AcertoScreenBase::estreita() const {
     return !AppColorsCtx::isDesktopLight(this);
 }
 
-void AcertoTelaBase::render() {
+void AcertoScreenBase::render() {
     if (m_secao) {
         m_secao->refresh();
         return;
@@ -91,16 +91,16 @@ void AcertoTelaBase::render() {
     m_scaffold->addSection(m_secao, 1);
 }
 
-void AcertoTelaBase::construir(QVBoxLayout*) {}
-void AcertoTelaBase::preencher() {}
+void AcertoScreenBase::construir(QVBoxLayout*) {}
+void AcertoScreenBase::preencher() {}
 
-void AcertoTelaBase::aoMudar(AppAsyncSources& fontes) {
+void AcertoScreenBase::aoMudar(AppAsyncSources& fontes) {
     m_fontes = &fontes;
     preencher();
     m_fontes = nullptr;
 }
 
-std::optional<Barco> AcertoTelaBase::barcoDaTela(QVBoxLayout* corpo, const QString& semBarco) {
+std::optional<Barco> AcertoScreenBase::barcoDaTela(QVBoxLayout* corpo, const QString& semBarco) {
     const auto& barcos = fontes().watch(barcosProvider);
     const std::optional<QString> selecionado = consumer().watch(selectedBarcoProvider);
     if (!fontes().ready())
@@ -111,13 +111,13 @@ std::optional<Barco> AcertoTelaBase::barcoDaTela(QVBoxLayout* corpo, const QStri
     return b;
 }
 
-bool AcertoTelaBase::fontesProntas(QVBoxLayout*, const QString& barcoId) {
+bool AcertoScreenBase::fontesProntas(QVBoxLayout*, const QString& barcoId) {
     fontes().watch(viagensAcertoProvider);
     fontes().watch(acertosPorBarcoProvider(barcoId));
     return fontes().ready();
 }
 
-bool AcertoTelaBase::figurasProntas(bool prontas, const QList<AcertoEntradaFalha>& falhas) {
+bool AcertoScreenBase::figurasProntas(bool prontas, const QList<AcertoEntradaFalha>& falhas) {
     std::vector<AppAsyncSources::Failure> lista;
     QPointer<ProviderContainer> container(&m_container);
     for (const AcertoEntradaFalha& f : falhas)

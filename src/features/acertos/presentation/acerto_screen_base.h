@@ -22,7 +22,7 @@ class Router;
 // the theme and of the width (preencher): focus, hover and the rows shown live in those widgets. While any
 // read loads the section shows the spinner; a failed one shows its text with "Tentar novamente", which reads
 // again only what failed.
-class AcertoTelaBase : public QWidget {
+class AcertoScreenBase : public QWidget {
     Q_OBJECT
 public:
     AppPageScaffold* scaffold() const { return m_scaffold; }
@@ -34,8 +34,8 @@ public:
 
 protected:
     // `iconeInicio`: the narrow top bar's start-page icon, which only the closed settlements list shows.
-    AcertoTelaBase(ProviderContainer& container, Router& router, const QString& nome, const QString& titulo,
-                   std::function<void()> voltar, QWidget* parent, bool iconeInicio = false);
+    AcertoScreenBase(ProviderContainer& container, Router& router, const QString& nome, const QString& titulo,
+                     std::function<void()> voltar, QWidget* parent, bool iconeInicio = false);
     // Builds the screen's widgets into the body, once, before the first fill.
     virtual void construir(QVBoxLayout* corpo);
     // Fills the widgets construir() built; watches through consumer() (plain holders) and fontes() (reads

@@ -71,7 +71,7 @@ QJsonObject decimoQuartoSnapshot(const DecimoQuartoCalculo& d) {
 }
 
 DecimoQuartoScreen::DecimoQuartoScreen(ProviderContainer& container, Router& router, QWidget* parent)
-    : AcertoTelaBase(
+    : AcertoScreenBase(
           container, router, QStringLiteral("DecimoQuartoScreen"), QStringLiteral("14º Salário"),
           [&router] { router.go(QStringLiteral("/home")); }, parent) {
     render();

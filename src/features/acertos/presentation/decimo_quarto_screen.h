@@ -24,7 +24,7 @@ QJsonObject decimoQuartoSnapshot(const DecimoQuartoCalculo& d);
 AcertoPdfData decimoQuartoPdfData(const QString& barcoNome, const DecimoQuartoCalculo& d);
 
 // "/decimo-quarto": the chosen boat's 14th salary through the current year, with its document.
-class DecimoQuartoScreen : public AcertoTelaBase {
+class DecimoQuartoScreen : public AcertoScreenBase {
     Q_OBJECT
 public:
     DecimoQuartoScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);

@@ -23,7 +23,7 @@ template <class T> QCoro::Task<T> lerOuVazio(QCoro::Task<T> leitura, QString lei
 
 } // namespace
 
-QCoro::Task<AjustesDados> carregarAjustes(std::shared_ptr<AjustesRegistrosRepository> repo,
+QCoro::Task<AjustesDados> carregarAjustes(std::shared_ptr<CadastrosRepository> repo,
                                           std::shared_ptr<BarcoRepository> barcoRepo) {
     AjustesDados d;
     d.conta = co_await lerOuVazio(repo->readContaInfo(), QStringLiteral("conta"), &d);

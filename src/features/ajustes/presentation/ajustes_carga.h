@@ -52,5 +52,5 @@ struct AjustesDados {
 // The fifteen reads strictly one after another (each waits for the one before), then the first available
 // profile's permission map. A failed read leaves its part empty and adds its text to `erros`; nothing
 // escapes. The repositories are held by the frame, so the caller may go away meanwhile.
-QCoro::Task<AjustesDados> carregarAjustes(std::shared_ptr<AjustesRegistrosRepository> repo,
+QCoro::Task<AjustesDados> carregarAjustes(std::shared_ptr<CadastrosRepository> repo,
                                           std::shared_ptr<BarcoRepository> barcoRepo);

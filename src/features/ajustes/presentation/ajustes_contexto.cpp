@@ -74,7 +74,7 @@ std::optional<AlvosRegistro> alvosDoRegistro(const QString& key) {
 }
 
 AjustesContexto::AjustesContexto(ProviderContainer& c, Router& r, QWidget* t)
-    : container(c), router(r), tela(t), repo(c.read(ajustesRegistrosRepositoryProvider)),
+    : container(c), router(r), tela(t), repo(c.read(cadastrosRepositoryProvider)),
       barcoRepo(c.read(barcoRepositoryProvider)) {}
 
 namespace {

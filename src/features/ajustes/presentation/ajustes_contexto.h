@@ -16,7 +16,7 @@ class AppMutation;
 class BarcoRepository;
 class ProviderContainer;
 class QWidget;
-class RegistroSecao;
+class RegistroSection;
 class Router;
 
 // The create / edit / delete targets of a register.
@@ -36,12 +36,12 @@ public:
     ProviderContainer& container;
     Router& router;
     QWidget* const tela; // the screen: sheets, messages and write lanes hang from it
-    std::shared_ptr<AjustesRegistrosRepository> repo;
+    std::shared_ptr<CadastrosRepository> repo;
     std::shared_ptr<BarcoRepository> barcoRepo;
     AjustesDados dados;
     AcessoUsuario acesso;
     // Each open register page's card, by menu key.
-    QHash<QString, RegistroSecao*> registros;
+    QHash<QString, RegistroSection*> registros;
 
     // The frame's redraws: every page's rows, and the menu's grid (its counts).
     std::function<void()> renderTodas;
@@ -67,9 +67,9 @@ private:
 };
 
 // A page of the settings screen: builds its body for the frame's page and draws it from the shared data.
-class AjustesPagina : public QObject {
+class AjustesSubScreen : public QObject {
 public:
-    AjustesPagina(AjustesContexto& ctx, QObject* parent) : QObject(parent), m_ctx(ctx) {}
+    AjustesSubScreen(AjustesContexto& ctx, QObject* parent) : QObject(parent), m_ctx(ctx) {}
 
 protected:
     QWidget* tela() const { return m_ctx.tela; }
@@ -77,7 +77,7 @@ protected:
     AjustesContexto& m_ctx;
     AjustesDados& m_dados = m_ctx.dados;
     const AcessoUsuario& m_acesso = m_ctx.acesso;
-    std::shared_ptr<AjustesRegistrosRepository>& m_repo = m_ctx.repo;
+    std::shared_ptr<CadastrosRepository>& m_repo = m_ctx.repo;
     ProviderContainer& m_container = m_ctx.container;
     Router& m_router = m_ctx.router;
 };

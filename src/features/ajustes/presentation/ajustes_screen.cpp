@@ -88,12 +88,12 @@ AjustesScreen::AjustesScreen(ProviderContainer& container, Router& router, QWidg
     ll->addStretch();
     m_stack->addWidget(m_loading);
 
-    m_empresa = new EmpresaPagina(m_ctx, this);
-    m_acessos = new AcessosPagina(m_ctx, this);
-    m_cadastros = new CadastrosPagina(m_ctx, this);
-    m_barcos = new BarcosPagina(m_ctx, this);
-    m_porBarco = new PorBarcoPagina(m_ctx, this);
-    m_acerto = new AcertoPagina(m_ctx, this);
+    m_empresa = new AjustesEmpresaScreen(m_ctx, this);
+    m_acessos = new AjustesAcessosScreen(m_ctx, this);
+    m_cadastros = new AjustesCadastrosScreen(m_ctx, this);
+    m_barcos = new AjustesBarcosScreen(m_ctx, this);
+    m_porBarco = new AjustesPorBarcoScreen(m_ctx, this);
+    m_acerto = new AjustesAcertoScreen(m_ctx, this);
     m_consumer = new Consumer(container, this, [this] { onAcesso(); });
     m_consumer->rebuildNow();
     carregar(QPointer<AjustesScreen>(this), m_ctx.repo, m_ctx.barcoRepo);
@@ -101,8 +101,7 @@ AjustesScreen::AjustesScreen(ProviderContainer& container, Router& router, QWidg
 
 AjustesScreen::~AjustesScreen() = default;
 
-QCoro::Task<> AjustesScreen::carregar(QPointer<AjustesScreen> self,
-                                      std::shared_ptr<AjustesRegistrosRepository> repo,
+QCoro::Task<> AjustesScreen::carregar(QPointer<AjustesScreen> self, std::shared_ptr<CadastrosRepository> repo,
                                       std::shared_ptr<BarcoRepository> barcoRepo) {
     AjustesDados dados = co_await carregarAjustes(std::move(repo), std::move(barcoRepo));
     if (self)
@@ -160,7 +159,7 @@ void AjustesScreen::recarregar() {
 }
 
 QCoro::Task<> AjustesScreen::recarregarFluxo(QPointer<AjustesScreen> self,
-                                             std::shared_ptr<AjustesRegistrosRepository> repo,
+                                             std::shared_ptr<CadastrosRepository> repo,
                                              std::shared_ptr<BarcoRepository> barcoRepo) {
     AjustesDados dados = co_await carregarAjustes(std::move(repo), std::move(barcoRepo));
     if (!self)
@@ -421,7 +420,7 @@ QWidget* AjustesScreen::paginaAtual() const {
     return m_secao.isEmpty() ? nullptr : m_paginas.value(m_secao);
 }
 
-RegistroSecao* AjustesScreen::registroSecao() const {
+RegistroSection* AjustesScreen::registroSecao() const {
     return m_ctx.registros.value(m_secao);
 }
 
@@ -476,19 +475,19 @@ QWidget* AjustesScreen::montarCorpo(const QString& key) {
         // Only administrators import: for anyone else the page has no body.
         if (!ajustes_menu::podeVerIntegracao(m_ctx.acesso.papel))
             return nullptr;
-        auto* integracao = new IntegracaoSecao(m_ctx.container);
-        connect(integracao, &IntegracaoSecao::erro, this,
+        auto* integracao = new IntegracaoSection(m_ctx.container);
+        connect(integracao, &IntegracaoSection::erro, this,
                 [this](const QString& texto) { m_ctx.mostrarErro(texto); });
         return integracao;
     }
-    RegistroSecao* secao = nullptr;
-    if (AcessosPagina::ehAcesso(key))
+    RegistroSection* secao = nullptr;
+    if (AjustesAcessosScreen::ehAcesso(key))
         secao = m_acessos->montar(key);
     else if (key == QLatin1String("barcos"))
         secao = m_barcos->montar();
-    else if (PorBarcoPagina::ehPorBarco(key))
+    else if (AjustesPorBarcoScreen::ehPorBarco(key))
         secao = m_porBarco->montar(key);
-    else if (CadastrosPagina::ehCadastro(key))
+    else if (AjustesCadastrosScreen::ehCadastro(key))
         secao = m_cadastros->montar(key);
     if (secao)
         m_ctx.registros.insert(key, secao);
@@ -522,15 +521,15 @@ void AjustesScreen::renderTodas() {
 void AjustesScreen::renderSecao(const QString& key) {
     if (key == QLatin1String("integracao")) {
         if (QWidget* pagina = m_paginas.value(key))
-            if (auto* integracao = pagina->findChild<IntegracaoSecao*>())
+            if (auto* integracao = pagina->findChild<IntegracaoSection*>())
                 integracao->setBarcos(m_ctx.dados.barcos);
         return;
     }
     if (!m_ctx.registros.value(key))
         return;
-    if (PorBarcoPagina::ehPorBarco(key))
+    if (AjustesPorBarcoScreen::ehPorBarco(key))
         m_porBarco->render(key);
-    else if (AcessosPagina::ehAcesso(key))
+    else if (AjustesAcessosScreen::ehAcesso(key))
         m_acessos->render(key);
     else if (key == QLatin1String("barcos"))
         m_barcos->render();
@@ -553,7 +552,7 @@ QList<QLineEdit*> AjustesScreen::camposPartes() const {
     return m_porBarco->camposPartes();
 }
 
-BarcoCadastroPage* AjustesScreen::barcoPage() const {
+BarcoCadastroScreen* AjustesScreen::barcoPage() const {
     return m_barcos->barcoPage();
 }
 
@@ -561,7 +560,7 @@ bool AjustesScreen::salvandoBarco() const {
     return m_barcos->salvando();
 }
 
-AcertoSecao* AjustesScreen::acertoSecao() const {
+AcertoSection* AjustesScreen::acertoSecao() const {
     return m_acerto->secao();
 }
 
@@ -573,7 +572,7 @@ PermissoesEditor* AjustesScreen::permissoesEditor() const {
     return m_acessos->editor();
 }
 
-PermissoesSecao* AjustesScreen::permissoesSecao() const {
+PermissoesSection* AjustesScreen::permissoesSecao() const {
     return m_acessos->secao();
 }
 

@@ -11,17 +11,17 @@
 #include <memory>
 #include <optional>
 
-class AcertoPagina;
-class AcertoSecao;
-class AcessosPagina;
+class AjustesAcertoScreen;
+class AcertoSection;
+class AjustesAcessosScreen;
 class AjusteMenuCard;
-class BarcoCadastroPage;
-class BarcosPagina;
-class CadastrosPagina;
-class EmpresaPagina;
+class BarcoCadastroScreen;
+class AjustesBarcosScreen;
+class AjustesCadastrosScreen;
+class AjustesEmpresaScreen;
 class PermissoesEditor;
-class PermissoesSecao;
-class PorBarcoPagina;
+class PermissoesSection;
+class AjustesPorBarcoScreen;
 class QComboBox;
 class QLabel;
 class AppButton;
@@ -35,7 +35,7 @@ class QGridLayout;
 class AppErrorState;
 class QLineEdit;
 class QStackedWidget;
-class RegistroSecao;
+class RegistroSection;
 class Router;
 
 // The registers and settings ("/ajustes"): a searchable menu of seventeen items whose inner pages keep the
@@ -61,7 +61,7 @@ public:
     int colunasMenu() const { return m_colunas; }
     QWidget* menuVazio() const { return m_menuVazio; }
     // The open page's register card, if it has one.
-    RegistroSecao* registroSecao() const;
+    RegistroSection* registroSecao() const;
     QWidget* paginaAtual() const;
 
     // Per-boat pages: the boat chosen on them.
@@ -69,16 +69,16 @@ public:
     QLabel* totalDe(const QString& key) const;
     // The crew page's rows: each allocation's shares field.
     QList<QLineEdit*> camposPartes() const;
-    BarcoCadastroPage* barcoPage() const;
+    BarcoCadastroScreen* barcoPage() const;
     // The settlement rules page, once opened.
-    AcertoSecao* acertoSecao() const;
+    AcertoSection* acertoSecao() const;
     bool salvandoBarco() const;
     // A settlement configuration write is out (the next edits wait for it and go in one write).
     bool enviandoAcerto() const;
 
     // Users, profiles and the permission editor.
     PermissoesEditor* permissoesEditor() const;
-    PermissoesSecao* permissoesSecao() const;
+    PermissoesSection* permissoesSecao() const;
 
     // Company data.
     AppTextField* campoEmpresa(const QString& nome) const;
@@ -91,14 +91,13 @@ Q_SIGNALS:
     void carregado();
 
 private:
-    static QCoro::Task<> carregar(QPointer<AjustesScreen> self,
-                                  std::shared_ptr<AjustesRegistrosRepository> repo,
+    static QCoro::Task<> carregar(QPointer<AjustesScreen> self, std::shared_ptr<CadastrosRepository> repo,
                                   std::shared_ptr<BarcoRepository> barcoRepo);
     void aplicar(AjustesDados dados);
     // "Tentar novamente" of a page whose read failed: every register is read again.
     void recarregar();
     static QCoro::Task<> recarregarFluxo(QPointer<AjustesScreen> self,
-                                         std::shared_ptr<AjustesRegistrosRepository> repo,
+                                         std::shared_ptr<CadastrosRepository> repo,
                                          std::shared_ptr<BarcoRepository> barcoRepo);
     void reconstruirPaginasComFalha();
     void onAcesso();
@@ -138,10 +137,10 @@ private:
     bool m_recarregando = false;
 
     // One page class per kind of section, all drawing from m_ctx.
-    EmpresaPagina* m_empresa = nullptr;
-    CadastrosPagina* m_cadastros = nullptr;
-    BarcosPagina* m_barcos = nullptr;
-    PorBarcoPagina* m_porBarco = nullptr;
-    AcertoPagina* m_acerto = nullptr;
-    AcessosPagina* m_acessos = nullptr;
+    AjustesEmpresaScreen* m_empresa = nullptr;
+    AjustesCadastrosScreen* m_cadastros = nullptr;
+    AjustesBarcosScreen* m_barcos = nullptr;
+    AjustesPorBarcoScreen* m_porBarco = nullptr;
+    AjustesAcertoScreen* m_acerto = nullptr;
+    AjustesAcessosScreen* m_acessos = nullptr;
 };

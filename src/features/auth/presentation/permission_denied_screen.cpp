@@ -101,7 +101,8 @@ QCoro::Task<void> PermissionDeniedScreen::goToAllowedRoute(QPointer<PermissionDe
         const std::shared_ptr<SecureStorageService> storage = container->read(secureStorageProvider);
         papel = storage->readPapel().value_or(QString());
         isOwner = storage->readIsAccountOwner();
-        const std::shared_ptr<AjustesRepository> repository = container->read(ajustesRepositoryProvider);
+        const std::shared_ptr<PermissoesRepository> repository =
+            container->read(permissoesRepositoryProvider);
         map = co_await repository->readMinhasPermissoes();
     } catch (...) {
         // No map: the role's defaults choose the landing route.

@@ -4,24 +4,24 @@
 #include "core/state/domain_events.h"
 
 namespace {
-std::shared_ptr<AjustesRegistrosRepository> repoOf(Ref ref) {
-    return ref.watch(ajustesRegistrosRepositoryProvider);
+std::shared_ptr<CadastrosRepository> repoOf(Ref ref) {
+    return ref.watch(cadastrosRepositoryProvider);
 }
 
 // A register's whole list, or one boat's.
-template <class R, const AjustesRegister& reg> QCoro::Task<QList<R>> lista(Ref ref) {
+template <class R, const CadastroRegister& reg> QCoro::Task<QList<R>> lista(Ref ref) {
     const auto repo = repoOf(ref);
     co_return co_await repo->listRegister<R>(reg);
 }
-template <class R, const AjustesRegister& reg> QCoro::Task<QList<R>> listaDoBarco(Ref ref, QString barcoId) {
+template <class R, const CadastroRegister& reg> QCoro::Task<QList<R>> listaDoBarco(Ref ref, QString barcoId) {
     const auto repo = repoOf(ref);
     co_return co_await repo->listRegister<R>(reg, barcoId);
 }
 } // namespace
 
-const Provider<std::shared_ptr<AjustesRegistrosRepository>> ajustesRegistrosRepositoryProvider{
-    "ajustesRegistrosRepositoryProvider",
-    [](Ref ref) { return std::make_shared<AjustesRegistrosRepository>(ref.watch(httpClientProvider)); }};
+const Provider<std::shared_ptr<CadastrosRepository>> cadastrosRepositoryProvider{
+    "cadastrosRepositoryProvider",
+    [](Ref ref) { return std::make_shared<CadastrosRepository>(ref.watch(httpClientProvider)); }};
 
 // Each builder takes the repository before its first suspension and keeps it in its frame, so a renewal that
 // replaces the holder mid-load cannot pull it away.

@@ -7,7 +7,7 @@
 
 // The register operations on the current shared client. Every holder below watches it, so after a token
 // renewal (which rebuilds the client holder) they read their registers again on the new client.
-extern const Provider<std::shared_ptr<AjustesRegistrosRepository>> ajustesRegistrosRepositoryProvider;
+extern const Provider<std::shared_ptr<CadastrosRepository>> cadastrosRepositoryProvider;
 
 // Register holders other screens read; all live for the whole run and reload when invalidated.
 extern const FutureProvider<AcertoConfigMap> acertoConfigProvider;

@@ -31,63 +31,64 @@ bool semId(const std::optional<QString>& id) {
 
 namespace registros {
 // The buyer list is where sales pick a buyer by id: an entry without one fails the whole read.
-const AjustesRegister compradores{"/compradores",
-                                  "compradores",
-                                  "comprador",
-                                  "Comprador ainda não foi salvo no banco.",
-                                  "Comprador",
-                                  {},
-                                  [](const QJsonObject& o) { jsonfields::requiredText(o, "id"); }};
-const AjustesRegister fornecedores{"/fornecedores", "fornecedores", "fornecedor",
-                                   "Fornecedor ainda não foi salvo no banco.", "Fornecedor"};
-const AjustesRegister peixes{"/peixes", "espécies", "espécie", "Espécie ainda não foi salva no banco.",
-                             "Espécie"};
-const AjustesRegister pagamentos{"/formas-pagamento", "formas de pagamento", "forma de pagamento",
-                                 "Forma de pagamento ainda não foi salva no banco.", "Forma de pagamento"};
+const CadastroRegister compradores{"/compradores",
+                                   "compradores",
+                                   "comprador",
+                                   "Comprador ainda não foi salvo no banco.",
+                                   "Comprador",
+                                   {},
+                                   [](const QJsonObject& o) { jsonfields::requiredText(o, "id"); }};
+const CadastroRegister fornecedores{"/fornecedores", "fornecedores", "fornecedor",
+                                    "Fornecedor ainda não foi salvo no banco.", "Fornecedor"};
+const CadastroRegister peixes{"/peixes", "espécies", "espécie", "Espécie ainda não foi salva no banco.",
+                              "Espécie"};
+const CadastroRegister pagamentos{"/formas-pagamento", "formas de pagamento", "forma de pagamento",
+                                  "Forma de pagamento ainda não foi salva no banco.", "Forma de pagamento"};
 // The crew roles' texts carry no accents.
-const AjustesRegister funcoes{"/funcoes", "funcoes", "funcao", "Funcao ainda nao foi salva no banco.",
-                              "Função"};
-const AjustesRegister pescadores{"/pescadores", "pescadores", "pescador",
-                                 "Pescador ainda nao foi salvo no banco.", "Pescador"};
+const CadastroRegister funcoes{"/funcoes", "funcoes", "funcao", "Funcao ainda nao foi salva no banco.",
+                               "Função"};
+const CadastroRegister pescadores{"/pescadores", "pescadores", "pescador",
+                                  "Pescador ainda nao foi salvo no banco.", "Pescador"};
 // Listed as a map by boat name (readBarcosAdm); only its writes go through the register operations.
-const AjustesRegister alocacoes{
+const CadastroRegister alocacoes{
     "/ajustes/barcos-adm",    "Barcos Adm", "alocacao", "Alocacao ainda nao foi salva no banco.", "Alocação",
     "Erro ao alocar pescador"};
-const AjustesRegister caixas{"/ajustes/caixa-reservas", "caixas e reservas", "caixa ou reserva",
-                             "Caixa ou reserva ainda não foi salvo no banco.", "Caixa ou reserva"};
+const CadastroRegister caixas{"/ajustes/caixa-reservas", "caixas e reservas", "caixa ou reserva",
+                              "Caixa ou reserva ainda não foi salvo no banco.", "Caixa ou reserva"};
 } // namespace registros
 
 namespace ajustes_detail {
 
-QCoro::Task<HttpResponse> lerLista(std::shared_ptr<HttpClient> http, AjustesRegister reg,
+QCoro::Task<HttpResponse> lerLista(std::shared_ptr<HttpClient> http, CadastroRegister reg,
                                    HttpOptions options) {
     co_return co_await mapFailure(http->get(reg.path, std::move(options)),
                                   QStringLiteral("Erro ao carregar ") + reg.plural);
 }
 
-QCoro::Task<HttpResponse> criar(std::shared_ptr<HttpClient> http, AjustesRegister reg, QJsonObject corpo,
+QCoro::Task<HttpResponse> criar(std::shared_ptr<HttpClient> http, CadastroRegister reg, QJsonObject corpo,
                                 IdempotencyKey key) {
     const QString falha =
         reg.falhaCriar.isEmpty() ? QStringLiteral("Erro ao salvar ") + reg.singular : reg.falhaCriar;
     co_return co_await mapFailure(http->post(reg.path, corpo, key), falha);
 }
 
-QCoro::Task<HttpResponse> salvar(std::shared_ptr<HttpClient> http, AjustesRegister reg, QString id,
+QCoro::Task<HttpResponse> salvar(std::shared_ptr<HttpClient> http, CadastroRegister reg, QString id,
                                  QJsonObject corpo) {
     co_return co_await mapFailure(http->put(ApiPath(reg.path).id(id), corpo),
                                   QStringLiteral("Erro ao salvar ") + reg.singular);
 }
 
-QCoro::Task<> excluir(std::shared_ptr<HttpClient> http, AjustesRegister reg, QString id, IdempotencyKey key) {
+QCoro::Task<> excluir(std::shared_ptr<HttpClient> http, CadastroRegister reg, QString id,
+                      IdempotencyKey key) {
     co_await mapFailure(http->del(ApiPath(reg.path).id(id), key),
                         QStringLiteral("Erro ao excluir ") + reg.singular);
 }
 
-QJsonObject objetoDe(const HttpResponse& r, const AjustesRegister& reg) {
+QJsonObject objetoDe(const HttpResponse& r, const CadastroRegister& reg) {
     return requireObject(parseBody(r.body), reg.registro);
 }
 
-QJsonArray listaDe(const HttpResponse& r, const AjustesRegister& reg) {
+QJsonArray listaDe(const HttpResponse& r, const CadastroRegister& reg) {
     return jsonfields::requireArray(parseBody(r.body), reg.registro);
 }
 
@@ -95,45 +96,44 @@ QJsonArray listaDe(const HttpResponse& r, const AjustesRegister& reg) {
 
 // --- Expense categories -----------------------------------------------------------------------------------
 
-QCoro::Task<QList<DespesaCategoriaItem>> AjustesRegistrosRepository::readDespesaCategorias() {
+QCoro::Task<QList<DespesaCategoriaItem>> CadastrosRepository::readDespesaCategorias() {
     const HttpResponse r = co_await m_http->get("/despesa-categorias");
     co_return listFrom<DespesaCategoriaItem>(r, "Categoria de despesa");
 }
 
-QCoro::Task<DespesaCategoriaItem> AjustesRegistrosRepository::createDespesaCategoria(QString nome,
-                                                                                     bool mensal, bool ativo,
-                                                                                     IdempotencyKey key) {
+QCoro::Task<DespesaCategoriaItem>
+CadastrosRepository::createDespesaCategoria(QString nome, bool mensal, bool ativo, IdempotencyKey key) {
     const HttpResponse r =
         co_await m_http->post("/despesa-categorias", despesaCategoriaCreatePayload(nome, mensal, ativo), key);
     co_return itemFrom<DespesaCategoriaItem>(r, "Categoria de despesa");
 }
 
-QCoro::Task<DespesaCategoriaItem> AjustesRegistrosRepository::updateDespesaCategoria(QString id, QString nome,
-                                                                                     bool ativo) {
+QCoro::Task<DespesaCategoriaItem> CadastrosRepository::updateDespesaCategoria(QString id, QString nome,
+                                                                              bool ativo) {
     const HttpResponse r = co_await m_http->put(ApiPath("/despesa-categorias").id(id),
                                                 despesaCategoriaUpdatePayload(nome, ativo));
     co_return itemFrom<DespesaCategoriaItem>(r, "Categoria de despesa");
 }
 
-QCoro::Task<> AjustesRegistrosRepository::deleteDespesaCategoria(QString id, IdempotencyKey key) {
+QCoro::Task<> CadastrosRepository::deleteDespesaCategoria(QString id, IdempotencyKey key) {
     co_await m_http->del(ApiPath("/despesa-categorias").id(id), key);
 }
 
 // --- Fixed monthly expenses --------------------------------------------------------------------------------
 
-QCoro::Task<QList<DespesaFixaItem>> AjustesRegistrosRepository::listDespesasFixasMensais() {
+QCoro::Task<QList<DespesaFixaItem>> CadastrosRepository::listDespesasFixasMensais() {
     const HttpResponse r = co_await m_http->get("/despesas-fixas-mensais");
     co_return listFrom<DespesaFixaItem>(r, "Despesa fixa");
 }
 
-QCoro::Task<DespesaFixaItem> AjustesRegistrosRepository::createDespesaFixaMensal(DespesaFixaItem item,
-                                                                                 IdempotencyKey key) {
+QCoro::Task<DespesaFixaItem> CadastrosRepository::createDespesaFixaMensal(DespesaFixaItem item,
+                                                                          IdempotencyKey key) {
     const HttpResponse r =
         co_await m_http->post("/despesas-fixas-mensais", despesaFixaCreatePayload(item), key);
     co_return itemFrom<DespesaFixaItem>(r, "Despesa fixa");
 }
 
-QCoro::Task<DespesaFixaItem> AjustesRegistrosRepository::updateDespesaFixaMensal(DespesaFixaItem item) {
+QCoro::Task<DespesaFixaItem> CadastrosRepository::updateDespesaFixaMensal(DespesaFixaItem item) {
     if (semId(item.id))
         throw AppException("Despesa fixa sem id para atualização");
     const HttpResponse r =
@@ -141,7 +141,7 @@ QCoro::Task<DespesaFixaItem> AjustesRegistrosRepository::updateDespesaFixaMensal
     co_return itemFrom<DespesaFixaItem>(r, "Despesa fixa");
 }
 
-QCoro::Task<> AjustesRegistrosRepository::deleteDespesaFixaMensal(QString id, IdempotencyKey key) {
+QCoro::Task<> CadastrosRepository::deleteDespesaFixaMensal(QString id, IdempotencyKey key) {
     co_await m_http->del(ApiPath("/despesas-fixas-mensais").id(id), key);
 }
 
@@ -160,7 +160,7 @@ BarcosAdmMap barcosAdmFromBody(const QByteArray& body) {
     return map;
 }
 
-QCoro::Task<BarcosAdmMap> AjustesRegistrosRepository::readBarcosAdm() {
+QCoro::Task<BarcosAdmMap> CadastrosRepository::readBarcosAdm() {
     const HttpResponse r =
         co_await mapFailure(m_http->get("/ajustes/barcos-adm"), "Erro ao carregar Barcos Adm");
     co_return barcosAdmFromBody(r.body);
@@ -169,13 +169,13 @@ QCoro::Task<BarcosAdmMap> AjustesRegistrosRepository::readBarcosAdm() {
 // --- Settlement configuration
 // --------------------------------------------------------------------------------
 
-QCoro::Task<AcertoConfigMap> AjustesRegistrosRepository::readAcertoConfig() {
+QCoro::Task<AcertoConfigMap> CadastrosRepository::readAcertoConfig() {
     const HttpResponse r =
         co_await mapFailure(m_http->get("/ajustes/acerto-config"), "Erro ao carregar configuração de acerto");
     co_return acertoConfigMapFromJson(r.body);
 }
 
-QCoro::Task<> AjustesRegistrosRepository::writeAcertoConfig(AcertoConfigMap porBarcoId) {
+QCoro::Task<> CadastrosRepository::writeAcertoConfig(AcertoConfigMap porBarcoId) {
     co_await mapFailure(m_http->put("/ajustes/acerto-config", acertoConfigMapToJson(porBarcoId)),
                         "Erro ao salvar configuração de acerto");
 }
@@ -183,26 +183,26 @@ QCoro::Task<> AjustesRegistrosRepository::writeAcertoConfig(AcertoConfigMap porB
 // --- Company data, users and profiles
 // ------------------------------------------------------------------------
 
-QCoro::Task<ContaInfo> AjustesRegistrosRepository::readContaInfo() {
+QCoro::Task<ContaInfo> CadastrosRepository::readContaInfo() {
     const HttpResponse r = co_await mapFailure(m_http->get("/conta"), "Erro ao carregar dados da conta");
     co_return ContaInfo::fromJson(requireObject(parseBody(r.body), QStringLiteral("Conta")));
 }
 
-QCoro::Task<> AjustesRegistrosRepository::writeEmpresa(EmpresaForm form) {
+QCoro::Task<> CadastrosRepository::writeEmpresa(EmpresaForm form) {
     co_await mapFailure(m_http->put("/conta", form.toJson()), "Erro ao salvar dados da administração");
 }
 
-QCoro::Task<QList<UsuarioItem>> AjustesRegistrosRepository::readUsuarios() {
+QCoro::Task<QList<UsuarioItem>> CadastrosRepository::readUsuarios() {
     const HttpResponse r = co_await mapFailure(m_http->get("/usuarios"), "Erro ao carregar usuarios");
     co_return listFrom<UsuarioItem>(r, "Usuário");
 }
 
-QCoro::Task<QList<PerfilItem>> AjustesRegistrosRepository::readPerfis() {
+QCoro::Task<QList<PerfilItem>> CadastrosRepository::readPerfis() {
     const HttpResponse r = co_await mapFailure(m_http->get("/perfis"), "Erro ao carregar perfis");
     co_return listFrom<PerfilItem>(r, "Perfil");
 }
 
-QCoro::Task<QJsonObject> AjustesRegistrosRepository::readPermissoesPerfil(QString perfilId) {
+QCoro::Task<QJsonObject> CadastrosRepository::readPermissoesPerfil(QString perfilId) {
     if (!perfilIdValido(perfilId))
         throw AppException("Perfil ainda nao foi salvo no banco");
     const HttpResponse r = co_await mapFailure(

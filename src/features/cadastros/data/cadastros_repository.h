@@ -25,7 +25,7 @@
 using BarcosAdmMap = OrderedTextMap<QList<BarcoAlocacao>>;
 
 // One register of the settings screen: where it lives and the texts of its failures.
-struct AjustesRegister {
+struct CadastroRegister {
     QString path;        // "/peixes"
     QString plural;      // "espécies": "Erro ao carregar espécies"
     QString singular;    // "espécie": "Erro ao salvar espécie", "Erro ao excluir espécie"
@@ -40,14 +40,14 @@ struct AjustesRegister {
 
 // The registers the settings screen writes, with their paths and texts.
 namespace registros {
-extern const AjustesRegister compradores;
-extern const AjustesRegister fornecedores;
-extern const AjustesRegister peixes;
-extern const AjustesRegister pagamentos;
-extern const AjustesRegister funcoes;
-extern const AjustesRegister pescadores;
-extern const AjustesRegister alocacoes;
-extern const AjustesRegister caixas;
+extern const CadastroRegister compradores;
+extern const CadastroRegister fornecedores;
+extern const CadastroRegister peixes;
+extern const CadastroRegister pagamentos;
+extern const CadastroRegister funcoes;
+extern const CadastroRegister pescadores;
+extern const CadastroRegister alocacoes;
+extern const CadastroRegister caixas;
 } // namespace registros
 
 // A record's request bodies: its toJson unless the register names the payload function the service's keys
@@ -75,15 +75,15 @@ template <class R> QString idOf(const R& item) {
     else
         return item.id;
 }
-QCoro::Task<HttpResponse> lerLista(std::shared_ptr<HttpClient> http, AjustesRegister reg,
+QCoro::Task<HttpResponse> lerLista(std::shared_ptr<HttpClient> http, CadastroRegister reg,
                                    HttpOptions options);
-QCoro::Task<HttpResponse> criar(std::shared_ptr<HttpClient> http, AjustesRegister reg, QJsonObject corpo,
+QCoro::Task<HttpResponse> criar(std::shared_ptr<HttpClient> http, CadastroRegister reg, QJsonObject corpo,
                                 IdempotencyKey key);
-QCoro::Task<HttpResponse> salvar(std::shared_ptr<HttpClient> http, AjustesRegister reg, QString id,
+QCoro::Task<HttpResponse> salvar(std::shared_ptr<HttpClient> http, CadastroRegister reg, QString id,
                                  QJsonObject corpo);
-QCoro::Task<> excluir(std::shared_ptr<HttpClient> http, AjustesRegister reg, QString id, IdempotencyKey key);
-QJsonObject objetoDe(const HttpResponse& r, const AjustesRegister& reg);
-QJsonArray listaDe(const HttpResponse& r, const AjustesRegister& reg);
+QCoro::Task<> excluir(std::shared_ptr<HttpClient> http, CadastroRegister reg, QString id, IdempotencyKey key);
+QJsonObject objetoDe(const HttpResponse& r, const CadastroRegister& reg);
+QJsonArray listaDe(const HttpResponse& r, const CadastroRegister& reg);
 } // namespace ajustes_detail
 
 // The settings repository. Its registers go through one set of operations: list, create, update (an item
@@ -93,15 +93,15 @@ QJsonArray listaDe(const HttpResponse& r, const AjustesRegister& reg);
 // R provide `static R fromJson(const QJsonObject&)`, `QJsonObject toJson() const` and an `id` (QString or
 // std::optional<QString>; empty means never saved). The operation coroutines keep their own handle on the
 // client, so the repository may be rebuilt while one of them waits.
-class AjustesRegistrosRepository {
+class CadastrosRepository {
 public:
-    explicit AjustesRegistrosRepository(std::shared_ptr<HttpClient> http) : m_http(std::move(http)) {}
-    virtual ~AjustesRegistrosRepository() = default;
+    explicit CadastrosRepository(std::shared_ptr<HttpClient> http) : m_http(std::move(http)) {}
+    virtual ~CadastrosRepository() = default;
 
     const std::shared_ptr<HttpClient>& http() const { return m_http; }
 
     // The register's list; for the per-boat registers a non-empty boat id narrows it to that boat.
-    template <class R> QCoro::Task<QList<R>> listRegister(AjustesRegister reg, QString barcoId = {}) {
+    template <class R> QCoro::Task<QList<R>> listRegister(CadastroRegister reg, QString barcoId = {}) {
         HttpOptions options;
         if (!barcoId.isEmpty())
             options.query.append({QStringLiteral("barco_id"), barcoId});
@@ -119,14 +119,14 @@ public:
         co_return out;
     }
 
-    template <class R> QCoro::Task<R> createRegister(AjustesRegister reg, R item, IdempotencyKey key) {
+    template <class R> QCoro::Task<R> createRegister(CadastroRegister reg, R item, IdempotencyKey key) {
         const QJsonObject corpo = corpoPor(corpoCriar<R>, item);
         QCoro::Task<HttpResponse> pedido = ajustes_detail::criar(m_http, reg, corpo, std::move(key));
         const HttpResponse r = co_await std::move(pedido);
         co_return R::fromJson(ajustes_detail::objetoDe(r, reg));
     }
 
-    template <class R> QCoro::Task<R> updateRegister(AjustesRegister reg, R item, IdempotencyKey keyIfNew) {
+    template <class R> QCoro::Task<R> updateRegister(CadastroRegister reg, R item, IdempotencyKey keyIfNew) {
         const QString id = ajustes_detail::idOf(item);
         if (id.isEmpty()) {
             QCoro::Task<R> criacao = createRegister<R>(std::move(reg), std::move(item), std::move(keyIfNew));
@@ -140,7 +140,7 @@ public:
 
     // `key` is the deletion's intent: a retry of the same deletion sends it again, so a deletion the service
     // made whose answer was lost is answered as done, not "not found".
-    template <class R> QCoro::Task<void> deleteRegister(AjustesRegister reg, R item, IdempotencyKey key) {
+    template <class R> QCoro::Task<void> deleteRegister(CadastroRegister reg, R item, IdempotencyKey key) {
         const QString id = ajustes_detail::idOf(item);
         if (id.isEmpty())
             throw AppException(reg.naoSalvoMsg);

@@ -32,7 +32,7 @@ QJsonObject usuarioBody(const UsuarioItem& u, const QList<PerfilItem>& perfis) {
 
 } // namespace
 
-QCoro::Task<PerfilItem> AjustesRegistrosRepository::createPerfil(PerfilItem perfil, IdempotencyKey key) {
+QCoro::Task<PerfilItem> CadastrosRepository::createPerfil(PerfilItem perfil, IdempotencyKey key) {
     const QJsonObject body{{QStringLiteral("nome"), perfil.nome},
                            {QStringLiteral("codigo"), jsonfields::textOrNull(perfil.codigo)},
                            {QStringLiteral("ativo"), perfil.ativo}};
@@ -40,7 +40,7 @@ QCoro::Task<PerfilItem> AjustesRegistrosRepository::createPerfil(PerfilItem perf
     co_return perfilFrom(r);
 }
 
-QCoro::Task<PerfilItem> AjustesRegistrosRepository::updatePerfil(PerfilItem perfil, IdempotencyKey keyIfNew) {
+QCoro::Task<PerfilItem> CadastrosRepository::updatePerfil(PerfilItem perfil, IdempotencyKey keyIfNew) {
     if (semId(perfil.id))
         co_return co_await createPerfil(perfil, keyIfNew);
     const QJsonObject body{{QStringLiteral("nome"), perfil.nome}, {QStringLiteral("ativo"), perfil.ativo}};
@@ -49,14 +49,14 @@ QCoro::Task<PerfilItem> AjustesRegistrosRepository::updatePerfil(PerfilItem perf
     co_return perfilFrom(r);
 }
 
-QCoro::Task<> AjustesRegistrosRepository::deletePerfil(PerfilItem perfil, IdempotencyKey key) {
+QCoro::Task<> CadastrosRepository::deletePerfil(PerfilItem perfil, IdempotencyKey key) {
     if (semId(perfil.id))
         co_return;
     co_await mapFailure(m_http->del(ApiPath("/perfis").id(*perfil.id), key), "Erro ao excluir perfil");
 }
 
-QCoro::Task<UsuarioItem>
-AjustesRegistrosRepository::createUsuario(UsuarioItem usuario, QList<PerfilItem> perfis, IdempotencyKey key) {
+QCoro::Task<UsuarioItem> CadastrosRepository::createUsuario(UsuarioItem usuario, QList<PerfilItem> perfis,
+                                                            IdempotencyKey key) {
     QJsonObject body = usuarioBody(usuario, perfis);
     body.insert(QStringLiteral("senha"), usuario.senha);
     const HttpResponse r =
@@ -64,9 +64,8 @@ AjustesRegistrosRepository::createUsuario(UsuarioItem usuario, QList<PerfilItem>
     co_return usuarioFrom(r);
 }
 
-QCoro::Task<UsuarioItem> AjustesRegistrosRepository::updateUsuario(UsuarioItem usuario,
-                                                                   QList<PerfilItem> perfis,
-                                                                   IdempotencyKey keyIfNew) {
+QCoro::Task<UsuarioItem> CadastrosRepository::updateUsuario(UsuarioItem usuario, QList<PerfilItem> perfis,
+                                                            IdempotencyKey keyIfNew) {
     if (semId(usuario.id))
         co_return co_await createUsuario(usuario, perfis, keyIfNew);
     QJsonObject body = usuarioBody(usuario, perfis);
@@ -78,14 +77,14 @@ QCoro::Task<UsuarioItem> AjustesRegistrosRepository::updateUsuario(UsuarioItem u
     co_return usuarioFrom(r);
 }
 
-QCoro::Task<> AjustesRegistrosRepository::deleteUsuario(UsuarioItem usuario, IdempotencyKey key) {
+QCoro::Task<> CadastrosRepository::deleteUsuario(UsuarioItem usuario, IdempotencyKey key) {
     if (semId(usuario.id))
         throw AppException("Usuario ainda nao foi salvo no banco.");
     co_await mapFailure(m_http->del(ApiPath("/usuarios").id(*usuario.id), key), "Erro ao excluir usuario");
 }
 
-QCoro::Task<UsuarioItem> AjustesRegistrosRepository::regenerarPin(QString usuarioId, QString senha,
-                                                                  IdempotencyKey key) {
+QCoro::Task<UsuarioItem> CadastrosRepository::regenerarPin(QString usuarioId, QString senha,
+                                                           IdempotencyKey key) {
     const QJsonObject body{{QLatin1String("senha"), senha}};
     const HttpResponse r = co_await mapFailure(
         m_http->post(ApiPath("/usuarios").id(usuarioId).then("/regenerar-pin"), body, key),
@@ -93,7 +92,7 @@ QCoro::Task<UsuarioItem> AjustesRegistrosRepository::regenerarPin(QString usuari
     co_return usuarioFrom(r);
 }
 
-QCoro::Task<> AjustesRegistrosRepository::writePermissoesPerfil(QString perfilId, QJsonObject permissoes) {
+QCoro::Task<> CadastrosRepository::writePermissoesPerfil(QString perfilId, QJsonObject permissoes) {
     if (!perfilIdValido(perfilId))
         throw AppException("Perfil ainda nao foi salvo no banco");
     const QJsonObject body{{QLatin1String("permissoes"), permissoes}};

@@ -30,11 +30,11 @@ public:
 };
 
 // The signed-in user's own permission map, over the shared HTTP client (the registers are
-// AjustesRegistrosRepository's).
-class AjustesRepository {
+// CadastrosRepository's).
+class PermissoesRepository {
 public:
-    explicit AjustesRepository(std::shared_ptr<HttpClient> client) : m_client(std::move(client)) {}
-    virtual ~AjustesRepository() = default;
+    explicit PermissoesRepository(std::shared_ptr<HttpClient> client) : m_client(std::move(client)) {}
+    virtual ~PermissoesRepository() = default;
 
     const std::shared_ptr<HttpClient>& client() const { return m_client; }
 
@@ -48,7 +48,7 @@ private:
 
 // Made again whenever the shared client is rebuilt (after a token renewal), and every holder that watches it
 // reads its data again.
-extern const Provider<std::shared_ptr<AjustesRepository>> ajustesRepositoryProvider;
+extern const Provider<std::shared_ptr<PermissoesRepository>> permissoesRepositoryProvider;
 
 QCoro::Task<PermissionMap> buildMinhasPermissoes(Ref ref);
 
@@ -57,5 +57,5 @@ QCoro::Task<PermissionMap> buildMinhasPermissoes(Ref ref);
 extern const FutureProvider<PermissionMap> minhasPermissoesProvider;
 
 // Made once, in permissoes_repository.cpp (see provider.h).
-extern template class Provider<std::shared_ptr<AjustesRepository>>;
+extern template class Provider<std::shared_ptr<PermissoesRepository>>;
 extern template class FutureProvider<PermissionMap>;

@@ -6,7 +6,7 @@
 const FutureProvider<ContaInfo> contaInfoProvider{
     "contaInfoProvider",
     [](Ref ref) -> QCoro::Task<ContaInfo> {
-        const auto repo = ref.watch(ajustesRegistrosRepositoryProvider);
+        const auto repo = ref.watch(cadastrosRepositoryProvider);
         co_return co_await repo->readContaInfo();
     },
     KeepAlive::Yes, cadastrosLifetime().on(contaExclusaoAlterada)};

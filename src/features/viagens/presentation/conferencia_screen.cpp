@@ -367,7 +367,7 @@ void ConferenciaScreen::adicionarPeixe() {
 }
 
 QCoro::Task<> ConferenciaScreen::escolherPeixe(QPointer<ConferenciaScreen> self) {
-    auto repo = self->m_container.read(ajustesRegistrosRepositoryProvider);
+    auto repo = self->m_container.read(cadastrosRepositoryProvider);
     QList<PeixeItem> especies;
     std::exception_ptr erro;
     try {

@@ -10,22 +10,22 @@
 
 #include <QPointer>
 
-QWidget* AcertoPagina::montar() {
-    m_acerto = new AcertoSecao;
-    connect(m_acerto, &AcertoSecao::barcoEscolhido, this, [this](const QString& nome) {
+QWidget* AjustesAcertoScreen::montar() {
+    m_acerto = new AcertoSection;
+    connect(m_acerto, &AcertoSection::barcoEscolhido, this, [this](const QString& nome) {
         m_dados.acertoBarco = nome;
         render();
     });
-    connect(m_acerto, &AcertoSecao::salvar, this,
+    connect(m_acerto, &AcertoSection::salvar, this,
             [this](const AcertoConfig& config) { salvarAcertoConfig(m_acerto->estado().barco, config); });
     render();
     return m_acerto;
 }
 
-void AcertoPagina::render() {
+void AjustesAcertoScreen::render() {
     if (!m_acerto)
         return;
-    AcertoSecaoEstado e;
+    AcertoSectionEstado e;
     for (const Barco& b : m_dados.barcos)
         e.barcos.append(b.nome);
     for (const UsuarioItem& u : m_dados.usuarios)
@@ -36,12 +36,12 @@ void AcertoPagina::render() {
     m_acerto->render(std::move(e));
 }
 
-bool AcertoPagina::enviando() const {
+bool AjustesAcertoScreen::enviando() const {
     const AppMutation* faixa = m_ctx.mutacaoExistente(QStringLiteral("acertos"));
     return faixa && (faixa->isBusy() || faixa->pending() > 0);
 }
 
-void AcertoPagina::salvarAcertoConfig(const QString& barco, const AcertoConfig& config) {
+void AjustesAcertoScreen::salvarAcertoConfig(const QString& barco, const AcertoConfig& config) {
     if (!m_acesso.pode(AppPermissions::ajustesAcertoConfigEditar)) {
         // Without the permission the edit is dropped silently; the page is drawn from the stored record.
         render();
@@ -73,8 +73,8 @@ void AcertoPagina::salvarAcertoConfig(const QString& barco, const AcertoConfig& 
 
 namespace {
 
-QCoro::Task<> gravarAcertoConfig(std::shared_ptr<AjustesRegistrosRepository> repo,
-                                 std::shared_ptr<AcertoPagina::Envio> e,
+QCoro::Task<> gravarAcertoConfig(std::shared_ptr<CadastrosRepository> repo,
+                                 std::shared_ptr<AjustesAcertoScreen::Envio> e,
                                  std::shared_ptr<AcertoConfigMap> enviado, std::shared_ptr<quint64> geracao) {
     // Taken when the write's turn comes: the edits made while it waited go with it.
     e->agendado = false;
@@ -88,7 +88,7 @@ QCoro::Task<> gravarAcertoConfig(std::shared_ptr<AjustesRegistrosRepository> rep
 // Each write carries the whole map, so they go one at a time through the page's lane, and only one waits
 // behind the one out: it sends the newest map when its turn comes, also after the screen has closed, so an
 // older answer can never overwrite a newer edit on the service and the last edit is never left unsent.
-void AcertoPagina::enviarAcertoConfig(const QString& barcoId) {
+void AjustesAcertoScreen::enviarAcertoConfig(const QString& barcoId) {
     if (m_envio->agendado)
         return;
     m_envio->agendado = true;
@@ -97,7 +97,7 @@ void AcertoPagina::enviarAcertoConfig(const QString& barcoId) {
     auto enviado = std::make_shared<AcertoConfigMap>();
     auto geracao = std::make_shared<quint64>(0);
     QPointer<ProviderContainer> container(&m_container);
-    QPointer<AcertoPagina> self(this);
+    QPointer<AjustesAcertoScreen> self(this);
     AppWrite<void> w;
     w.intent = QStringLiteral("acerto-config");
     w.send = [repo, envio, enviado, geracao](const QString&) {

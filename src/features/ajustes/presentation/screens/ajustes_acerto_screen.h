@@ -5,17 +5,17 @@
 #include <QPointer>
 #include <memory>
 
-class AcertoSecao;
+class AcertoSection;
 
 // The settlement rules page ("acertos"): one boat's configuration at a time, written as the whole map.
-class AcertoPagina : public AjustesPagina {
+class AjustesAcertoScreen : public AjustesSubScreen {
 public:
-    using AjustesPagina::AjustesPagina;
+    using AjustesSubScreen::AjustesSubScreen;
 
     QWidget* montar();
     void render();
 
-    AcertoSecao* secao() const { return m_acerto; }
+    AcertoSection* secao() const { return m_acerto; }
     // A settlement configuration write is out or waiting (the next edits go together in one write).
     bool enviando() const;
 
@@ -33,6 +33,6 @@ private:
     void salvarAcertoConfig(const QString& barco, const AcertoConfig& config);
     void enviarAcertoConfig(const QString& barcoId);
 
-    AcertoSecao* m_acerto = nullptr;
+    AcertoSection* m_acerto = nullptr;
     std::shared_ptr<Envio> m_envio = std::make_shared<Envio>();
 };

@@ -53,7 +53,8 @@ int posicaoPorId(const auto& lista, const std::optional<QString>& id, int posica
 
 } // namespace
 
-AcessosPagina::AcessosPagina(AjustesContexto& ctx, QObject* parent) : AjustesPagina(ctx, parent) {
+AjustesAcessosScreen::AjustesAcessosScreen(AjustesContexto& ctx, QObject* parent)
+    : AjustesSubScreen(ctx, parent) {
     m_permissoes = new PermissoesEditor(m_repo, tela());
     connect(m_permissoes, &PermissoesEditor::falhou, this,
             [this](const QString& texto) { m_ctx.mostrarErro(texto); });
@@ -61,26 +62,27 @@ AcessosPagina::AcessosPagina(AjustesContexto& ctx, QObject* parent) : AjustesPag
             [this](const QString& texto) { AppSnackbar::show(tela(), texto); });
 }
 
-bool AcessosPagina::ehAcesso(const QString& key) {
+bool AjustesAcessosScreen::ehAcesso(const QString& key) {
     return key == QLatin1String("usuarios") || key == QLatin1String("perfil");
 }
 
-void AcessosPagina::aplicar() {
+void AjustesAcessosScreen::aplicar() {
     m_permissoes->iniciar(m_dados.perfis, m_dados.permPerfil, m_dados.perms, m_dados.permsLidas);
 }
 
-QWidget* AcessosPagina::montarPermissoes() {
-    m_permSecao = new PermissoesSecao(m_permissoes);
+QWidget* AjustesAcessosScreen::montarPermissoes() {
+    m_permSecao = new PermissoesSection(m_permissoes);
     m_permSecao->setUsuarios(m_dados.usuarios);
     return m_permSecao;
 }
 
-RegistroSecao* AcessosPagina::montar(const QString& key) {
-    QPointer<AcessosPagina> self(this);
+RegistroSection* AjustesAcessosScreen::montar(const QString& key) {
+    QPointer<AjustesAcessosScreen> self(this);
     if (key == QLatin1String("usuarios")) {
-        auto* s = new RegistroSecao(QStringLiteral("Usuários"), QStringLiteral("Nenhum usuário cadastrado."));
+        auto* s =
+            new RegistroSection(QStringLiteral("Usuários"), QStringLiteral("Nenhum usuário cadastrado."));
         s->setPodeCriar(true);
-        connect(s, &RegistroSecao::adicionar, this, [self] { fluxoUsuario(self, -1); });
+        connect(s, &RegistroSection::adicionar, this, [self] { fluxoUsuario(self, -1); });
         connect(s->lista(), &RegistroList::acao, this, [this, self](AcaoRegistro a, int index) {
             switch (a) {
             case AcaoRegistro::Pin:
@@ -100,9 +102,9 @@ RegistroSecao* AcessosPagina::montar(const QString& key) {
         return s;
     }
     if (key == QLatin1String("perfil")) {
-        auto* s = new RegistroSecao(QStringLiteral("Perfil"), QStringLiteral("Nenhum perfil cadastrado."));
+        auto* s = new RegistroSection(QStringLiteral("Perfil"), QStringLiteral("Nenhum perfil cadastrado."));
         s->setPodeCriar(true);
-        connect(s, &RegistroSecao::adicionar, this, [self] { fluxoPerfil(self, -1); });
+        connect(s, &RegistroSection::adicionar, this, [self] { fluxoPerfil(self, -1); });
         connect(s->lista(), &RegistroList::acao, this, [this, self](AcaoRegistro a, int index) {
             if (a == AcaoRegistro::Editar)
                 fluxoPerfil(self, index);
@@ -116,10 +118,10 @@ RegistroSecao* AcessosPagina::montar(const QString& key) {
     return nullptr;
 }
 
-void AcessosPagina::render(const QString& key) {
+void AjustesAcessosScreen::render(const QString& key) {
     if (m_permSecao)
         m_permSecao->setUsuarios(m_dados.usuarios);
-    RegistroSecao* s = m_ctx.registros.value(key);
+    RegistroSection* s = m_ctx.registros.value(key);
     if (!s)
         return;
     QList<RegistroLinha> linhas;
@@ -155,7 +157,7 @@ void AcessosPagina::render(const QString& key) {
 // --- Users
 // ---------------------------------------------------------------------------------------------------
 
-QCoro::Task<> AcessosPagina::fluxoUsuario(QPointer<AcessosPagina> self, int posicao) {
+QCoro::Task<> AjustesAcessosScreen::fluxoUsuario(QPointer<AjustesAcessosScreen> self, int posicao) {
     std::optional<UsuarioItem> original;
     if (posicao >= 0) {
         if (posicao >= self->m_dados.usuarios.size())
@@ -170,8 +172,8 @@ QCoro::Task<> AcessosPagina::fluxoUsuario(QPointer<AcessosPagina> self, int posi
     co_await abrirSheetGravando<UsuarioSheet>(self->tela(), std::move(gravacao), original, perfis);
 }
 
-void AcessosPagina::gravarUsuario(std::optional<UsuarioItem> original, int posicao, UsuarioItem novo,
-                                  FimGravacao fim) {
+void AjustesAcessosScreen::gravarUsuario(std::optional<UsuarioItem> original, int posicao, UsuarioItem novo,
+                                         FimGravacao fim) {
     auto repo = m_repo;
     QPointer<ProviderContainer> container(&m_container);
     const QList<PerfilItem> perfis = m_dados.perfis;
@@ -205,7 +207,7 @@ void AcessosPagina::gravarUsuario(std::optional<UsuarioItem> original, int posic
     m_ctx.mutacao(QStringLiteral("usuarios"))->run(std::move(w));
 }
 
-void AcessosPagina::alternarUsuario(int posicao) {
+void AjustesAcessosScreen::alternarUsuario(int posicao) {
     if (posicao < 0 || posicao >= m_dados.usuarios.size())
         return;
     const UsuarioItem original = m_dados.usuarios.at(posicao);
@@ -219,7 +221,7 @@ void AcessosPagina::alternarUsuario(int posicao) {
     gravarUsuario(original, posicao, novo);
 }
 
-void AcessosPagina::excluirUsuario(int posicao) {
+void AjustesAcessosScreen::excluirUsuario(int posicao) {
     if (posicao < 0 || posicao >= m_dados.usuarios.size())
         return;
     const UsuarioItem original = m_dados.usuarios.at(posicao);
@@ -248,7 +250,7 @@ void AcessosPagina::excluirUsuario(int posicao) {
     m->run(std::move(w));
 }
 
-QCoro::Task<> AcessosPagina::fluxoPin(QPointer<AcessosPagina> self, int posicao) {
+QCoro::Task<> AjustesAcessosScreen::fluxoPin(QPointer<AjustesAcessosScreen> self, int posicao) {
     if (posicao < 0 || posicao >= self->m_dados.usuarios.size())
         co_return;
     const UsuarioItem usuario = self->m_dados.usuarios.at(posicao);
@@ -269,7 +271,7 @@ QCoro::Task<> AcessosPagina::fluxoPin(QPointer<AcessosPagina> self, int posicao)
     w.send = [repo, id, novaSenha](QString key) {
         return repo->regenerarPin(id, novaSenha, IdempotencyKey(key));
     };
-    AcessosPagina* pagina = self;
+    AjustesAcessosScreen* pagina = self;
     w.onSuccess = [pagina, id, posicao](const UsuarioItem& resposta) {
         const int onde = posicaoPorId(pagina->m_dados.usuarios, id, posicao);
         if (onde >= 0)
@@ -285,7 +287,7 @@ QCoro::Task<> AcessosPagina::fluxoPin(QPointer<AcessosPagina> self, int posicao)
 // --- Profiles
 // ------------------------------------------------------------------------------------------------
 
-QCoro::Task<> AcessosPagina::fluxoPerfil(QPointer<AcessosPagina> self, int posicao) {
+QCoro::Task<> AjustesAcessosScreen::fluxoPerfil(QPointer<AjustesAcessosScreen> self, int posicao) {
     std::optional<PerfilItem> original;
     if (posicao >= 0) {
         if (posicao >= self->m_dados.perfis.size())
@@ -299,8 +301,8 @@ QCoro::Task<> AcessosPagina::fluxoPerfil(QPointer<AcessosPagina> self, int posic
     co_await abrirSheetGravando<PerfilSheet>(self->tela(), std::move(gravacao), original);
 }
 
-void AcessosPagina::gravarPerfil(std::optional<PerfilItem> original, int posicao, PerfilItem novo,
-                                 FimGravacao fim) {
+void AjustesAcessosScreen::gravarPerfil(std::optional<PerfilItem> original, int posicao, PerfilItem novo,
+                                        FimGravacao fim) {
     auto repo = m_repo;
     QPointer<ProviderContainer> container(&m_container);
     AppWrite<PerfilItem> w;
@@ -323,13 +325,13 @@ void AcessosPagina::gravarPerfil(std::optional<PerfilItem> original, int posicao
         m_permissoes->setPerfis(m_dados.perfis);
         m_ctx.renderTodas();
         m_ctx.montarGrade();
-        recarregarPerfis(QPointer<AcessosPagina>(this), perfilDisplay(resposta));
+        recarregarPerfis(QPointer<AjustesAcessosScreen>(this), perfilDisplay(resposta));
     };
     w.onFailure = [this, fim](const QString& texto) { m_ctx.falhou(texto, fim); };
     m_ctx.mutacao(QStringLiteral("perfil"))->run(std::move(w));
 }
 
-void AcessosPagina::alternarPerfil(int posicao) {
+void AjustesAcessosScreen::alternarPerfil(int posicao) {
     if (posicao < 0 || posicao >= m_dados.perfis.size())
         return;
     const PerfilItem original = m_dados.perfis.at(posicao);
@@ -342,7 +344,7 @@ void AcessosPagina::alternarPerfil(int posicao) {
     gravarPerfil(original, posicao, novo);
 }
 
-void AcessosPagina::excluirPerfil(int posicao) {
+void AjustesAcessosScreen::excluirPerfil(int posicao) {
     if (posicao < 0 || posicao >= m_dados.perfis.size())
         return;
     const PerfilItem original = m_dados.perfis.at(posicao);
@@ -362,14 +364,14 @@ void AcessosPagina::excluirPerfil(int posicao) {
         m_permissoes->setPerfis(m_dados.perfis);
         m_ctx.renderTodas();
         m_ctx.montarGrade();
-        recarregarPerfis(QPointer<AcessosPagina>(this), QString());
+        recarregarPerfis(QPointer<AjustesAcessosScreen>(this), QString());
     };
     w.onFailure = [this](const QString& texto) { m_ctx.mostrarErro(texto); };
     m->run(std::move(w));
 }
 
 // The list read again and the editor re-pointed; a failure leaves the change made on the row in place.
-QCoro::Task<> AcessosPagina::recarregarPerfis(QPointer<AcessosPagina> self, QString preferido) {
+QCoro::Task<> AjustesAcessosScreen::recarregarPerfis(QPointer<AjustesAcessosScreen> self, QString preferido) {
     if (!self)
         co_return;
     QPointer<PermissoesEditor> editor(self->m_permissoes);

@@ -22,10 +22,10 @@ QString textoErro(const std::exception_ptr& e) {
 
 } // namespace
 
-RegistroSecao* BarcosPagina::montar() {
+RegistroSection* AjustesBarcosScreen::montar() {
     auto* s =
-        new RegistroSecao(QStringLiteral("Barcos Cadastro"), QStringLiteral("Nenhum barco cadastrado."));
-    connect(s, &RegistroSecao::adicionar, this, [this] { abrirBarco(-1); });
+        new RegistroSection(QStringLiteral("Barcos Cadastro"), QStringLiteral("Nenhum barco cadastrado."));
+    connect(s, &RegistroSection::adicionar, this, [this] { abrirBarco(-1); });
     connect(s->lista(), &RegistroList::acao, this, [this](AcaoRegistro a, int index) {
         if (a == AcaoRegistro::Editar)
             abrirBarco(index);
@@ -35,8 +35,8 @@ RegistroSecao* BarcosPagina::montar() {
     return s;
 }
 
-void BarcosPagina::render() {
-    RegistroSecao* s = m_ctx.registros.value(QStringLiteral("barcos"));
+void AjustesBarcosScreen::render() {
+    RegistroSection* s = m_ctx.registros.value(QStringLiteral("barcos"));
     if (!s)
         return;
     const AlvosRegistro alvos = *alvosDoRegistro(QStringLiteral("barcos"));
@@ -59,7 +59,7 @@ void BarcosPagina::render() {
     s->setLinhas(std::move(linhas));
 }
 
-void BarcosPagina::abrirBarco(int posicao) {
+void AjustesBarcosScreen::abrirBarco(int posicao) {
     if (m_barcoPage)
         return;
     std::optional<Barco> original;
@@ -68,12 +68,12 @@ void BarcosPagina::abrirBarco(int posicao) {
             return;
         original = m_dados.barcos.at(posicao);
     }
-    auto* page = new BarcoCadastroPage(m_container, m_router, original);
+    auto* page = new BarcoCadastroScreen(m_container, m_router, original);
     m_barcoPage = page;
     m_ctx.abrirSobre(page);
-    QPointer<BarcosPagina> self(this);
+    QPointer<AjustesBarcosScreen> self(this);
     // The page stays open while its save runs: it closes on success and keeps what was typed on failure.
-    connect(page, &BarcoCadastroPage::concluido, this, [self, original](std::optional<BarcoResultado> r) {
+    connect(page, &BarcoCadastroScreen::concluido, this, [self, original](std::optional<BarcoResultado> r) {
         if (!self)
             return;
         if (r)
@@ -83,7 +83,7 @@ void BarcosPagina::abrirBarco(int posicao) {
     });
 }
 
-void BarcosPagina::fecharBarcoPage() {
+void AjustesBarcosScreen::fecharBarcoPage() {
     if (!m_barcoPage)
         return;
     QWidget* page = m_barcoPage;
@@ -106,11 +106,12 @@ QString textoDaFalhaDoBarco(const WriteFailure& falha, const QString& fixo) {
 // The boat's write, then its photo, go through the register's lane: both are sent even when the screen
 // closes meanwhile (a failure then is told app-wide), and a sign-out waits for them. The open form stays busy
 // until the boat's answer: it closes on success and keeps what was typed on failure.
-void BarcosPagina::salvarBarco(QPointer<BarcosPagina> self, std::optional<Barco> original, BarcoResultado r) {
+void AjustesBarcosScreen::salvarBarco(QPointer<AjustesBarcosScreen> self, std::optional<Barco> original,
+                                      BarcoResultado r) {
     if (!self || self->m_salvando)
         return;
     self->m_salvando = true;
-    QPointer<BarcoCadastroPage> page = self->m_barcoPage;
+    QPointer<BarcoCadastroScreen> page = self->m_barcoPage;
     if (page)
         page->setOcupado(true);
     self->render();
@@ -118,7 +119,7 @@ void BarcosPagina::salvarBarco(QPointer<BarcosPagina> self, std::optional<Barco>
     std::shared_ptr<Preferences> prefs = self->m_container.read(preferencesProvider);
     QPointer<ProviderContainer> container(&self->m_container);
     QPointer<AppMutation> faixa = self->m_ctx.mutacao(QStringLiteral("barcos"));
-    const QString draftKey = BarcoCadastroPage::draftKey(original);
+    const QString draftKey = BarcoCadastroScreen::draftKey(original);
     const std::optional<QString> foto = r.fotoPath;
 
     AppWrite<Barco> w;
@@ -146,7 +147,7 @@ void BarcosPagina::salvarBarco(QPointer<BarcosPagina> self, std::optional<Barco>
             prefs->remove(draftKey);
         else if (prefs && novo) {
             prefs->remove(draftKey);
-            prefs->setString(BarcoCadastroPage::draftKey(salvo), *foto);
+            prefs->setString(BarcoCadastroScreen::draftKey(salvo), *foto);
         }
         if (container)
             container->raise(cadastrosAlterados);
@@ -181,11 +182,12 @@ void BarcosPagina::salvarBarco(QPointer<BarcosPagina> self, std::optional<Barco>
         faixa->run(std::move(w));
 }
 
-void BarcosPagina::enviarFoto(QPointer<BarcosPagina> self, QPointer<AppMutation> faixa,
-                              std::shared_ptr<BarcoRepository> repo, std::shared_ptr<Preferences> prefs,
-                              const Barco& barco, const QString& fotoPath) {
+void AjustesBarcosScreen::enviarFoto(QPointer<AjustesBarcosScreen> self, QPointer<AppMutation> faixa,
+                                     std::shared_ptr<BarcoRepository> repo,
+                                     std::shared_ptr<Preferences> prefs, const Barco& barco,
+                                     const QString& fotoPath) {
     const QString id = barco.id;
-    const QString draftKey = BarcoCadastroPage::draftKey(barco);
+    const QString draftKey = BarcoCadastroScreen::draftKey(barco);
     AppWrite<Barco> w;
     w.intent = QStringLiteral("foto:") + id + QLatin1Char(':') + fotoPath;
     w.send = [repo, id, fotoPath](const QString& key) {
@@ -209,7 +211,7 @@ void BarcosPagina::enviarFoto(QPointer<BarcosPagina> self, QPointer<AppMutation>
 }
 
 // After a save: the list read again, and the save ends.
-QCoro::Task<> BarcosPagina::recarregar(QPointer<BarcosPagina> self) {
+QCoro::Task<> AjustesBarcosScreen::recarregar(QPointer<AjustesBarcosScreen> self) {
     if (!self)
         co_return;
     const std::shared_ptr<BarcoRepository> repo = self->m_ctx.barcoRepo;
@@ -231,8 +233,8 @@ QCoro::Task<> BarcosPagina::recarregar(QPointer<BarcosPagina> self) {
     }
 }
 
-void BarcosPagina::desativarBarco(const QString& id) {
-    QPointer<BarcosPagina> self(this);
+void AjustesBarcosScreen::desativarBarco(const QString& id) {
+    QPointer<AjustesBarcosScreen> self(this);
     const std::shared_ptr<BarcoRepository> repo = m_ctx.barcoRepo;
     QPointer<ProviderContainer> container(&m_container);
     BarcoAlteracao a; // only "ativo": false is sent
@@ -253,7 +255,7 @@ void BarcosPagina::desativarBarco(const QString& id) {
     m_ctx.mutacao(QStringLiteral("barcos"))->run(std::move(w));
 }
 
-QCoro::Task<> BarcosPagina::listarDepoisDeDesativar(QPointer<BarcosPagina> self) {
+QCoro::Task<> AjustesBarcosScreen::listarDepoisDeDesativar(QPointer<AjustesBarcosScreen> self) {
     if (!self)
         co_return;
     const std::shared_ptr<BarcoRepository> repo = self->m_ctx.barcoRepo;

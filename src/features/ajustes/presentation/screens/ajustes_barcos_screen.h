@@ -12,27 +12,28 @@ class BarcoRepository;
 class Preferences;
 
 // The boats register ("barcos"): the list, the boat form drawn over the frame, and deactivation.
-class BarcosPagina : public AjustesPagina {
+class AjustesBarcosScreen : public AjustesSubScreen {
 public:
-    using AjustesPagina::AjustesPagina;
+    using AjustesSubScreen::AjustesSubScreen;
 
-    RegistroSecao* montar();
+    RegistroSection* montar();
     void render();
 
-    BarcoCadastroPage* barcoPage() const { return m_barcoPage; }
+    BarcoCadastroScreen* barcoPage() const { return m_barcoPage; }
     bool salvando() const { return m_salvando; }
 
 private:
     void abrirBarco(int posicao);
     void fecharBarcoPage();
-    static void salvarBarco(QPointer<BarcosPagina> self, std::optional<Barco> original, BarcoResultado r);
-    static void enviarFoto(QPointer<BarcosPagina> self, QPointer<AppMutation> faixa,
+    static void salvarBarco(QPointer<AjustesBarcosScreen> self, std::optional<Barco> original,
+                            BarcoResultado r);
+    static void enviarFoto(QPointer<AjustesBarcosScreen> self, QPointer<AppMutation> faixa,
                            std::shared_ptr<BarcoRepository> repo, std::shared_ptr<Preferences> prefs,
                            const Barco& barco, const QString& fotoPath);
-    static QCoro::Task<> recarregar(QPointer<BarcosPagina> self);
+    static QCoro::Task<> recarregar(QPointer<AjustesBarcosScreen> self);
     void desativarBarco(const QString& id);
-    static QCoro::Task<> listarDepoisDeDesativar(QPointer<BarcosPagina> self);
+    static QCoro::Task<> listarDepoisDeDesativar(QPointer<AjustesBarcosScreen> self);
 
     bool m_salvando = false;
-    QPointer<BarcoCadastroPage> m_barcoPage;
+    QPointer<BarcoCadastroScreen> m_barcoPage;
 };

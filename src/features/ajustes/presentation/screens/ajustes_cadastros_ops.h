@@ -17,9 +17,9 @@ using namespace ajustes_logica;
 // The write of a register's record: an update, or a create with the intent's key when it has no id; every
 // screen that reads the registers hears of it.
 template <class R>
-AppWrite<R> escritaDe(std::shared_ptr<AjustesRegistrosRepository> repo, QPointer<ProviderContainer> container,
+AppWrite<R> escritaDe(std::shared_ptr<CadastrosRepository> repo, QPointer<ProviderContainer> container,
                       const OpsRegistro<R>& ops, const R& novo) {
-    const AjustesRegister registro = *ops.registro;
+    const CadastroRegister registro = *ops.registro;
     AppWrite<R> w;
     w.intent = intencao(ops.chave, novo);
     w.send = [repo, registro, novo](QString key) {
@@ -33,7 +33,7 @@ AppWrite<R> escritaDe(std::shared_ptr<AjustesRegistrosRepository> repo, QPointer
 }
 
 template <class R>
-OpsRegistro<R> opsDe(const QString& chave, QList<R> AjustesDados::*lista, const AjustesRegister& registro,
+OpsRegistro<R> opsDe(const QString& chave, QList<R> AjustesDados::*lista, const CadastroRegister& registro,
                      decltype(OpsRegistro<R>::abrir) abrir) {
     OpsRegistro<R> o;
     o.chave = chave;
@@ -65,9 +65,9 @@ template <class S> auto sheetSimples() {
 
 } // namespace cadastros_ops
 
-template <class R> void CadastrosPagina::ligar(RegistroSecao* secao, OpsRegistro<R> ops) {
-    QPointer<CadastrosPagina> self(this);
-    connect(secao, &RegistroSecao::adicionar, this, [self, ops] { fluxoSheet(self, ops, -1); });
+template <class R> void AjustesCadastrosScreen::ligar(RegistroSection* secao, OpsRegistro<R> ops) {
+    QPointer<AjustesCadastrosScreen> self(this);
+    connect(secao, &RegistroSection::adicionar, this, [self, ops] { fluxoSheet(self, ops, -1); });
     connect(secao->lista(), &RegistroList::acao, this, [this, self, ops](AcaoRegistro a, int index) {
         switch (a) {
         case AcaoRegistro::Editar:
@@ -86,7 +86,8 @@ template <class R> void CadastrosPagina::ligar(RegistroSecao* secao, OpsRegistro
 }
 
 template <class R>
-QCoro::Task<> CadastrosPagina::fluxoSheet(QPointer<CadastrosPagina> self, OpsRegistro<R> ops, int posicao) {
+QCoro::Task<> AjustesCadastrosScreen::fluxoSheet(QPointer<AjustesCadastrosScreen> self, OpsRegistro<R> ops,
+                                                 int posicao) {
     std::optional<R> original;
     if (posicao >= 0) {
         const QList<R>& lista = self->m_dados.*(ops.lista);
@@ -102,8 +103,8 @@ QCoro::Task<> CadastrosPagina::fluxoSheet(QPointer<CadastrosPagina> self, OpsReg
 }
 
 template <class R>
-void CadastrosPagina::gravar(const OpsRegistro<R>& ops, std::optional<R> original, int posicao, R novo,
-                             FimGravacao fim) {
+void AjustesCadastrosScreen::gravar(const OpsRegistro<R>& ops, std::optional<R> original, int posicao, R novo,
+                                    FimGravacao fim) {
     AppWrite<R> w = cadastros_ops::escritaDe(m_repo, QPointer<ProviderContainer>(&m_container), ops, novo);
     const auto membro = ops.lista;
     const auto ajustar = ops.ajustar;
@@ -119,7 +120,7 @@ void CadastrosPagina::gravar(const OpsRegistro<R>& ops, std::optional<R> origina
     m_ctx.mutacao(ops.chave)->run(std::move(w));
 }
 
-template <class R> void CadastrosPagina::alternar(const OpsRegistro<R>& ops, int posicao) {
+template <class R> void AjustesCadastrosScreen::alternar(const OpsRegistro<R>& ops, int posicao) {
     QList<R>& lista = m_dados.*(ops.lista);
     if (posicao < 0 || posicao >= lista.size())
         return;
@@ -156,7 +157,7 @@ template <class R> void CadastrosPagina::alternar(const OpsRegistro<R>& ops, int
     m->run(std::move(w));
 }
 
-template <class R> void CadastrosPagina::excluir(const OpsRegistro<R>& ops, int posicao) {
+template <class R> void AjustesCadastrosScreen::excluir(const OpsRegistro<R>& ops, int posicao) {
     QList<R>& lista = m_dados.*(ops.lista);
     if (posicao < 0 || posicao >= lista.size())
         return;
@@ -170,7 +171,7 @@ template <class R> void CadastrosPagina::excluir(const OpsRegistro<R>& ops, int 
     }
     auto repo = m_repo;
     QPointer<ProviderContainer> container(&m_container);
-    const AjustesRegister registro = *ops.registro;
+    const CadastroRegister registro = *ops.registro;
     const auto membro = ops.lista;
     AppWrite<void> w;
     w.intent = QStringLiteral("excluir:") + cadastros_ops::intencao(ops.chave, original);

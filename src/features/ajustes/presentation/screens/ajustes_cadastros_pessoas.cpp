@@ -7,8 +7,8 @@ using namespace ajustes_logica;
 using namespace cadastros_ops;
 
 // Buyers, suppliers and fishermen: the registers whose records are people or firms.
-bool CadastrosPagina::ligarPessoa(const QString& key, RegistroSecao* s) {
-    QPointer<CadastrosPagina> self(this);
+bool AjustesCadastrosScreen::ligarPessoa(const QString& key, RegistroSection* s) {
+    QPointer<AjustesCadastrosScreen> self(this);
     if (key == QLatin1String("compradores")) {
         ligar(s,
               opsDe(key, &AjustesDados::compradores, registros::compradores, sheetSimples<CompradorSheet>()));

@@ -34,15 +34,15 @@ const Cartao* cartaoDe(const QString& key) {
 
 } // namespace
 
-bool CadastrosPagina::ehCadastro(const QString& key) {
+bool AjustesCadastrosScreen::ehCadastro(const QString& key) {
     return cartaoDe(key) != nullptr;
 }
 
-RegistroSecao* CadastrosPagina::montar(const QString& key) {
+RegistroSection* AjustesCadastrosScreen::montar(const QString& key) {
     if (!ehCadastro(key))
         return nullptr;
     const Cartao* cartao = cartaoDe(key);
-    auto* s = new RegistroSecao(QString::fromUtf8(cartao->titulo), QString::fromUtf8(cartao->vazio));
+    auto* s = new RegistroSection(QString::fromUtf8(cartao->titulo), QString::fromUtf8(cartao->vazio));
     if (key == QLatin1String("funcoes")) {
         ligar(s, opsDe(key, &AjustesDados::funcoes, registros::funcoes, sheetSimples<FuncaoSheet>()));
     } else if (key == QLatin1String("peixes")) {
@@ -58,9 +58,9 @@ RegistroSecao* CadastrosPagina::montar(const QString& key) {
     return s;
 }
 
-void CadastrosPagina::ligarCategorias(RegistroSecao* s) {
-    QPointer<CadastrosPagina> self(this);
-    connect(s, &RegistroSecao::adicionar, this, [self] { fluxoCategoria(self, -1); });
+void AjustesCadastrosScreen::ligarCategorias(RegistroSection* s) {
+    QPointer<AjustesCadastrosScreen> self(this);
+    connect(s, &RegistroSection::adicionar, this, [self] { fluxoCategoria(self, -1); });
     connect(s->lista(), &RegistroList::acao, this, [this, self](AcaoRegistro a, int index) {
         if (a == AcaoRegistro::Editar)
             fluxoCategoria(self, index);
@@ -76,7 +76,7 @@ void CadastrosPagina::ligarCategorias(RegistroSecao* s) {
 // --- Variable-expense categories
 // -------------------------------------------------------------------------------------
 
-QCoro::Task<> CadastrosPagina::fluxoCategoria(QPointer<CadastrosPagina> self, int posicao) {
+QCoro::Task<> AjustesCadastrosScreen::fluxoCategoria(QPointer<AjustesCadastrosScreen> self, int posicao) {
     std::optional<DespesaCategoriaItem> original;
     if (posicao >= 0) {
         if (posicao >= self->m_dados.despesasVariaveis.size())
@@ -92,8 +92,8 @@ QCoro::Task<> CadastrosPagina::fluxoCategoria(QPointer<CadastrosPagina> self, in
         self->tela(), original ? std::optional<QString>(original->nome) : std::nullopt, std::move(gravar));
 }
 
-void CadastrosPagina::gravarCategoria(std::optional<DespesaCategoriaItem> original, int posicao, QString nome,
-                                      bool ativo, FimGravacao fim) {
+void AjustesCadastrosScreen::gravarCategoria(std::optional<DespesaCategoriaItem> original, int posicao,
+                                             QString nome, bool ativo, FimGravacao fim) {
     auto repo = m_repo;
     QPointer<ProviderContainer> container(&m_container);
     const bool soAtivo = original && original->nome == nome && original->ativo != ativo;
@@ -126,7 +126,7 @@ void CadastrosPagina::gravarCategoria(std::optional<DespesaCategoriaItem> origin
     m_ctx.mutacao(QStringLiteral("despesasVariaveis"))->run(std::move(w));
 }
 
-void CadastrosPagina::excluirCategoria(int posicao) {
+void AjustesCadastrosScreen::excluirCategoria(int posicao) {
     if (posicao < 0 || posicao >= m_dados.despesasVariaveis.size())
         return;
     const DespesaCategoriaItem original = m_dados.despesasVariaveis.at(posicao);
@@ -159,8 +159,8 @@ void CadastrosPagina::excluirCategoria(int posicao) {
     m_ctx.mutacao(QStringLiteral("despesasVariaveis"))->run(std::move(w));
 }
 
-void CadastrosPagina::render(const QString& key) {
-    RegistroSecao* s = m_ctx.registros.value(key);
+void AjustesCadastrosScreen::render(const QString& key) {
+    RegistroSection* s = m_ctx.registros.value(key);
     if (!s)
         return;
     bool criar = true, editar = true, apagar = true;
@@ -174,7 +174,7 @@ void CadastrosPagina::render(const QString& key) {
 }
 
 // Plain lists: the alphabetical ones grouped under their initial.
-QList<RegistroLinha> CadastrosPagina::linhasDe(const QString& key, bool editar, bool apagar) const {
+QList<RegistroLinha> AjustesCadastrosScreen::linhasDe(const QString& key, bool editar, bool apagar) const {
     QList<RegistroLinha> linhas;
     const auto linha = [&](int i, const QString& titulo, const QString& sub, std::optional<bool> ativo,
                            bool toggle) {

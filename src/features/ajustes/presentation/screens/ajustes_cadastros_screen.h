@@ -12,7 +12,7 @@ template <class R> struct OpsRegistro {
     // Opens the sheet, which writes through the given write and stays open until it answers.
     std::function<QCoro::Task<std::optional<R>>(QWidget*, std::optional<R>, Gravacao<R>)> abrir;
     // Where it is saved (an update, or a create with the key when the record has no id) and deleted.
-    const AjustesRegister* registro = nullptr;
+    const CadastroRegister* registro = nullptr;
     // Toggles and deletes change the row before the answer and put it back on failure.
     bool otimista = false;
     // What the screen keeps of an answer (none: the answer as it came).
@@ -21,28 +21,28 @@ template <class R> struct OpsRegistro {
 
 // The plain registers: roles, fishermen, species, buyers, suppliers, payment methods and the
 // variable-expense categories. Each is a list with a sheet per record.
-class CadastrosPagina : public AjustesPagina {
+class AjustesCadastrosScreen : public AjustesSubScreen {
 public:
-    using AjustesPagina::AjustesPagina;
+    using AjustesSubScreen::AjustesSubScreen;
 
     static bool ehCadastro(const QString& key);
-    RegistroSecao* montar(const QString& key);
+    RegistroSection* montar(const QString& key);
     void render(const QString& key);
 
 private:
     QList<RegistroLinha> linhasDe(const QString& key, bool editar, bool apagar) const;
-    template <class R> void ligar(RegistroSecao* secao, OpsRegistro<R> ops);
+    template <class R> void ligar(RegistroSection* secao, OpsRegistro<R> ops);
     template <class R>
-    static QCoro::Task<> fluxoSheet(QPointer<CadastrosPagina> self, OpsRegistro<R> ops, int posicao);
+    static QCoro::Task<> fluxoSheet(QPointer<AjustesCadastrosScreen> self, OpsRegistro<R> ops, int posicao);
     template <class R>
     void gravar(const OpsRegistro<R>& ops, std::optional<R> original, int posicao, R novo,
                 FimGravacao fim = {});
     template <class R> void alternar(const OpsRegistro<R>& ops, int posicao);
     template <class R> void excluir(const OpsRegistro<R>& ops, int posicao);
     // Wires the registers of people and firms (in their own file); false for any other key.
-    bool ligarPessoa(const QString& key, RegistroSecao* s);
-    void ligarCategorias(RegistroSecao* secao);
-    static QCoro::Task<> fluxoCategoria(QPointer<CadastrosPagina> self, int posicao);
+    bool ligarPessoa(const QString& key, RegistroSection* s);
+    void ligarCategorias(RegistroSection* secao);
+    static QCoro::Task<> fluxoCategoria(QPointer<AjustesCadastrosScreen> self, int posicao);
     void gravarCategoria(std::optional<DespesaCategoriaItem> original, int posicao, QString nome, bool ativo,
                          FimGravacao fim = {});
     void excluirCategoria(int posicao);

@@ -20,12 +20,13 @@
 
 using namespace ajustes_logica;
 
-EmpresaPagina::EmpresaPagina(AjustesContexto& ctx, QObject* parent) : AjustesPagina(ctx, parent) {
+AjustesEmpresaScreen::AjustesEmpresaScreen(AjustesContexto& ctx, QObject* parent)
+    : AjustesSubScreen(ctx, parent) {
     m_mutacao = new AppMutation(
         tela(), AppMutation::Messages{AppMutation::successStyle(), AppMutation::failureStyle(), false});
 }
 
-void EmpresaPagina::aplicar(bool paginaNova) {
+void AjustesEmpresaScreen::aplicar(bool paginaNova) {
     m_snapshot = m_dados.conta;
     if (paginaNova)
         m_editando =
@@ -33,7 +34,7 @@ void EmpresaPagina::aplicar(bool paginaNova) {
 }
 
 // Builds the two cards and the three actions; long only because each field is listed with its own options.
-QWidget* EmpresaPagina::montar() {
+QWidget* AjustesEmpresaScreen::montar() {
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("empresa"));
     auto* col = new QVBoxLayout(body);
@@ -104,12 +105,12 @@ QWidget* EmpresaPagina::montar() {
         definirTextoComoVeio(m_campos.value("orgao"), s.orgao);
         setEditando(false);
     });
-    connect(m_salvar, &QPushButton::clicked, this, &EmpresaPagina::salvarAgora);
+    connect(m_salvar, &QPushButton::clicked, this, &AjustesEmpresaScreen::salvarAgora);
     setEditando(m_editando);
     return body;
 }
 
-void EmpresaPagina::setEditando(bool editando) {
+void AjustesEmpresaScreen::setEditando(bool editando) {
     m_editando = editando;
     for (AppTextField* f : std::as_const(m_campos))
         if (f->lineEdit())
@@ -121,7 +122,7 @@ void EmpresaPagina::setEditando(bool editando) {
     }
 }
 
-void EmpresaPagina::salvarAgora() {
+void AjustesEmpresaScreen::salvarAgora() {
     // Every save sends all six fields: never over data that was not read.
     if (m_ctx.falhaDaPagina(QStringLiteral("administracao")) || m_campos.isEmpty())
         return;

@@ -9,9 +9,9 @@ class AppMutation;
 class AppTextField;
 
 // The company data page ("administracao"): the six texts, read-only until "Alterar".
-class EmpresaPagina : public AjustesPagina {
+class AjustesEmpresaScreen : public AjustesSubScreen {
 public:
-    EmpresaPagina(AjustesContexto& ctx, QObject* parent);
+    AjustesEmpresaScreen(AjustesContexto& ctx, QObject* parent);
 
     // A new read: the form's snapshot follows it; a page built anew (the first read, or one that showed
     // a failure) opens ready for typing when the account has no company yet.

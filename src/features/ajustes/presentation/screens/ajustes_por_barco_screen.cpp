@@ -67,41 +67,41 @@ template <class R> std::optional<R> naPosicao(const QList<R>& lista, int posicao
 // --- Per-boat pages
 // ------------------------------------------------------------------------------------------------
 
-bool PorBarcoPagina::ehPorBarco(const QString& key) {
+bool AjustesPorBarcoScreen::ehPorBarco(const QString& key) {
     return key == QLatin1String("barcosAdm") || key == QLatin1String("caixa") ||
            key == QLatin1String("despesasFixas");
 }
 
-RegistroSecao* PorBarcoPagina::montar(const QString& key) {
-    RegistroSecao* s = nullptr;
+RegistroSection* AjustesPorBarcoScreen::montar(const QString& key) {
+    RegistroSection* s = nullptr;
     if (key == QLatin1String("barcosAdm")) {
-        s = new RegistroSecao(QStringLiteral("Barcos — Adm"),
-                              QStringLiteral("Nenhum pescador alocado neste barco."));
+        s = new RegistroSection(QStringLiteral("Barcos — Adm"),
+                                QStringLiteral("Nenhum pescador alocado neste barco."));
         s->setAddText(QStringLiteral("+ Alocar"));
     } else if (key == QLatin1String("caixa")) {
-        s = new RegistroSecao(QStringLiteral("Caixa e Reservas"), QString());
+        s = new RegistroSection(QStringLiteral("Caixa e Reservas"), QString());
     } else if (key == QLatin1String("despesasFixas")) {
-        s = new RegistroSecao(QStringLiteral("Despesas Fixas"), QString());
+        s = new RegistroSection(QStringLiteral("Despesas Fixas"), QString());
     }
     if (s)
         montarPorBarco(key, s);
     return s;
 }
 
-QComboBox* PorBarcoPagina::barcoDe(const QString& key) const {
+QComboBox* AjustesPorBarcoScreen::barcoDe(const QString& key) const {
     return m_barcoCombos.value(key);
 }
 
-QLabel* PorBarcoPagina::totalDe(const QString& key) const {
+QLabel* AjustesPorBarcoScreen::totalDe(const QString& key) const {
     return m_totais.value(key);
 }
 
-QList<QLineEdit*> PorBarcoPagina::camposPartes() const {
+QList<QLineEdit*> AjustesPorBarcoScreen::camposPartes() const {
     return m_alocacoesBox ? m_alocacoesBox->findChildren<QLineEdit*>(QStringLiteral("partes"))
                           : QList<QLineEdit*>();
 }
 
-QString PorBarcoPagina::barcoEscolhido(const QString& key) const {
+QString AjustesPorBarcoScreen::barcoEscolhido(const QString& key) const {
     QStringList nomes;
     for (const Barco& b : m_dados.barcos)
         nomes.append(b.nome);
@@ -111,7 +111,7 @@ QString PorBarcoPagina::barcoEscolhido(const QString& key) const {
     return effectiveBarco(nomes, escolhido);
 }
 
-void PorBarcoPagina::setBarcoEscolhido(const QString& key, const QString& nome) {
+void AjustesPorBarcoScreen::setBarcoEscolhido(const QString& key, const QString& nome) {
     if (key == QLatin1String("caixa"))
         m_dados.caixaBarco = nome;
     else if (key == QLatin1String("despesasFixas"))
@@ -121,7 +121,7 @@ void PorBarcoPagina::setBarcoEscolhido(const QString& key, const QString& nome) 
     render(key);
 }
 
-void PorBarcoPagina::montarPorBarco(const QString& key, RegistroSecao* secao) {
+void AjustesPorBarcoScreen::montarPorBarco(const QString& key, RegistroSection* secao) {
     auto* combo = new QComboBox;
     combo->setObjectName(QStringLiteral("barco"));
     combo->setPlaceholderText(QStringLiteral("Selecione..."));
@@ -141,7 +141,7 @@ void PorBarcoPagina::montarPorBarco(const QString& key, RegistroSecao* secao) {
         // Its add button sits beside the boat's line, not in the title row.
         auto* add = new AppButton(QStringLiteral("+ Adicionar"), AppButton::Kind::Filled);
         add->setObjectName(QStringLiteral("adicionarDespesa"));
-        connect(add, &QPushButton::clicked, secao, &RegistroSecao::adicionar);
+        connect(add, &QPushButton::clicked, secao, &RegistroSection::adicionar);
         ll->addWidget(add);
     }
     secao->corpo()->insertWidget(2, linha);
@@ -178,9 +178,9 @@ void PorBarcoPagina::montarPorBarco(const QString& key, RegistroSecao* secao) {
     ligarPorBarco(key, secao);
 }
 
-void PorBarcoPagina::ligarPorBarco(const QString& key, RegistroSecao* secao) {
-    QPointer<PorBarcoPagina> self(this);
-    connect(secao, &RegistroSecao::adicionar, this, [this, self, key] {
+void AjustesPorBarcoScreen::ligarPorBarco(const QString& key, RegistroSection* secao) {
+    QPointer<AjustesPorBarcoScreen> self(this);
+    connect(secao, &RegistroSection::adicionar, this, [this, self, key] {
         const QString barco = barcoEscolhido(key);
         if (barco.isEmpty())
             return;
@@ -224,8 +224,8 @@ void PorBarcoPagina::ligarPorBarco(const QString& key, RegistroSecao* secao) {
     });
 }
 
-void PorBarcoPagina::render(const QString& key) {
-    RegistroSecao* s = m_ctx.registros.value(key);
+void AjustesPorBarcoScreen::render(const QString& key) {
+    RegistroSection* s = m_ctx.registros.value(key);
     QComboBox* combo = m_barcoCombos.value(key);
     if (!s || !combo)
         return;
@@ -253,8 +253,8 @@ void PorBarcoPagina::render(const QString& key) {
         renderAlocacoes(s, barco, semBarcos, criar, editar, apagar);
 }
 
-void PorBarcoPagina::renderCaixas(RegistroSecao* s, const QString& barco, bool semBarcos, bool criar,
-                                  bool editar, bool apagar) {
+void AjustesPorBarcoScreen::renderCaixas(RegistroSection* s, const QString& barco, bool semBarcos, bool criar,
+                                         bool editar, bool apagar) {
     s->setPodeCriar(criar);
     m_rotulos.value(QStringLiteral("caixa"))->setText(QStringLiteral("Caixas — ") + barco);
     const auto subtitulo = [](const CaixaReservaItem& c) {
@@ -270,8 +270,8 @@ void PorBarcoPagina::renderCaixas(RegistroSecao* s, const QString& barco, bool s
     s->setLinhas(linhas);
 }
 
-void PorBarcoPagina::renderDespesas(RegistroSecao* s, const QString& barco, bool semBarcos, bool editar,
-                                    bool apagar) {
+void AjustesPorBarcoScreen::renderDespesas(RegistroSection* s, const QString& barco, bool semBarcos,
+                                           bool editar, bool apagar) {
     s->setPodeCriar(false);
     m_rotulos.value(QStringLiteral("despesasFixas"))->setText(QStringLiteral("Despesas — ") + barco);
     const QList<DespesaFixaItem> lista = m_dados.fixasPorBarco.value(barco);
@@ -290,8 +290,8 @@ void PorBarcoPagina::renderDespesas(RegistroSecao* s, const QString& barco, bool
 }
 
 // Crew and shares: one row per allocation with its shares field, not the register's list.
-void PorBarcoPagina::renderAlocacoes(RegistroSecao* s, const QString& barco, bool semBarcos, bool criar,
-                                     bool editar, bool apagar) {
+void AjustesPorBarcoScreen::renderAlocacoes(RegistroSection* s, const QString& barco, bool semBarcos,
+                                            bool criar, bool editar, bool apagar) {
     s->setPodeCriar(criar && !semBarcos);
     m_rotulos.value(QStringLiteral("barcosAdm"))->setText(QStringLiteral("Equipe alocada — ") + barco);
     const QList<BarcoAlocacao> lista = m_dados.alocacoes.value(barco);
@@ -341,8 +341,8 @@ void PorBarcoPagina::renderAlocacoes(RegistroSecao* s, const QString& barco, boo
     s->vazio()->setVisible(m_dados.alocacoes.value(barco).isEmpty());
 }
 
-void PorBarcoPagina::desenharAlocacoes(const QString& barco, const QList<BarcoAlocacao>& lista, bool editar,
-                                       bool apagar) {
+void AjustesPorBarcoScreen::desenharAlocacoes(const QString& barco, const QList<BarcoAlocacao>& lista,
+                                              bool editar, bool apagar) {
     auto* layout = static_cast<QVBoxLayout*>(m_alocacoesBox->layout());
     while (QLayoutItem* it = layout->takeAt(0)) {
         if (QWidget* w = it->widget()) {
@@ -398,9 +398,9 @@ void PorBarcoPagina::desenharAlocacoes(const QString& barco, const QList<BarcoAl
         if (apagar) {
             auto* del = new AppButton(QStringLiteral("Excluir"), AppButton::Kind::Outlined);
             del->setObjectName(QStringLiteral("excluirAlocacao"));
-            QPointer<PorBarcoPagina> self(this);
+            QPointer<AjustesPorBarcoScreen> self(this);
             connect(del, &QPushButton::clicked, this, [self, barco, a] {
-                [](QPointer<PorBarcoPagina> s, QString b, BarcoAlocacao al) -> QCoro::Task<> {
+                [](QPointer<AjustesPorBarcoScreen> s, QString b, BarcoAlocacao al) -> QCoro::Task<> {
                     const bool ok = co_await confirmarExclusaoFinal(s->tela(), al.pescador);
                     if (ok && s)
                         s->excluirAlocacao(b, al);
@@ -416,7 +416,7 @@ void PorBarcoPagina::desenharAlocacoes(const QString& barco, const QList<BarcoAl
 // --- Reserve boxes
 // ------------------------------------------------------------------------------------------------
 
-void PorBarcoPagina::abrirCaixa(int posicao) {
+void AjustesPorBarcoScreen::abrirCaixa(int posicao) {
     const QString barco = barcoEscolhido(QStringLiteral("caixa"));
     if (barco.isEmpty())
         return;
@@ -425,11 +425,11 @@ void PorBarcoPagina::abrirCaixa(int posicao) {
         m_ctx.mostrarErro(QStringLiteral("Barco nao encontrado para o caixa selecionado."));
         return;
     }
-    fluxoCaixa(QPointer<PorBarcoPagina>(this), barco, id, posicao);
+    fluxoCaixa(QPointer<AjustesPorBarcoScreen>(this), barco, id, posicao);
 }
 
-QCoro::Task<> PorBarcoPagina::fluxoCaixa(QPointer<PorBarcoPagina> self, QString barco, QString barcoId,
-                                         int posicao) {
+QCoro::Task<> AjustesPorBarcoScreen::fluxoCaixa(QPointer<AjustesPorBarcoScreen> self, QString barco,
+                                                QString barcoId, int posicao) {
     // A row that is gone opens nothing; no row (-1) opens a new record.
     std::optional<CaixaReservaItem> original;
     if (posicao >= 0 && !(original = naPosicao(self->m_dados.caixasPorBarco.value(barco), posicao)))
@@ -445,8 +445,8 @@ QCoro::Task<> PorBarcoPagina::fluxoCaixa(QPointer<PorBarcoPagina> self, QString 
     co_await abrirSheetGravando<CaixaSheet>(self->tela(), std::move(gravacao), original);
 }
 
-void PorBarcoPagina::gravarCaixa(QString barco, std::optional<CaixaReservaItem> original,
-                                 CaixaReservaItem novo, bool otimista, FimGravacao fim) {
+void AjustesPorBarcoScreen::gravarCaixa(QString barco, std::optional<CaixaReservaItem> original,
+                                        CaixaReservaItem novo, bool otimista, FimGravacao fim) {
     AppMutation* m = m_ctx.mutacao(QStringLiteral("caixa"));
     const auto trocar = [this, barco](const std::optional<QString>& id, const CaixaReservaItem& antes,
                                       const CaixaReservaItem& depois) {
@@ -491,7 +491,7 @@ void PorBarcoPagina::gravarCaixa(QString barco, std::optional<CaixaReservaItem> 
     m->run(std::move(w));
 }
 
-void PorBarcoPagina::excluirCaixa(int posicao) {
+void AjustesPorBarcoScreen::excluirCaixa(int posicao) {
     const QString barco = barcoEscolhido(QStringLiteral("caixa"));
     if (const auto caixa = naPosicao(m_dados.caixasPorBarco.value(barco), posicao)) {
         auto repo = m_repo;
@@ -508,7 +508,8 @@ void PorBarcoPagina::excluirCaixa(int posicao) {
 // --- Fixed monthly expenses
 // ------------------------------------------------------------------------------------------
 
-QCoro::Task<> PorBarcoPagina::fluxoDespesa(QPointer<PorBarcoPagina> self, QString barco, int posicao) {
+QCoro::Task<> AjustesPorBarcoScreen::fluxoDespesa(QPointer<AjustesPorBarcoScreen> self, QString barco,
+                                                  int posicao) {
     // A row that is gone opens nothing; no row (-1) opens a new record.
     std::optional<DespesaFixaItem> original;
     if (posicao >= 0 && !(original = naPosicao(self->m_dados.fixasPorBarco.value(barco), posicao)))
@@ -549,8 +550,8 @@ QCoro::Task<> PorBarcoPagina::fluxoDespesa(QPointer<PorBarcoPagina> self, QStrin
     co_await abrirSheetGravando<DespesaSheet>(self->tela(), std::move(gravacao), original);
 }
 
-void PorBarcoPagina::gravarDespesa(QString barco, std::optional<DespesaFixaItem> original,
-                                   DespesaFixaItem novo, QString digitado, FimGravacao fim) {
+void AjustesPorBarcoScreen::gravarDespesa(QString barco, std::optional<DespesaFixaItem> original,
+                                          DespesaFixaItem novo, QString digitado, FimGravacao fim) {
     AppMutation* m = m_ctx.mutacao(QStringLiteral("despesasFixas"));
     auto repo = m_repo;
     QPointer<ProviderContainer> container(&m_container);
@@ -588,7 +589,7 @@ void PorBarcoPagina::gravarDespesa(QString barco, std::optional<DespesaFixaItem>
     m->run(std::move(w));
 }
 
-void PorBarcoPagina::excluirDespesa(int posicao) {
+void AjustesPorBarcoScreen::excluirDespesa(int posicao) {
     const QString barco = barcoEscolhido(QStringLiteral("despesasFixas"));
     const std::optional<DespesaFixaItem> despesa = naPosicao(m_dados.fixasPorBarco.value(barco), posicao);
     if (!despesa)
@@ -610,7 +611,8 @@ void PorBarcoPagina::excluirDespesa(int posicao) {
 // --- Crew and shares
 // ---------------------------------------------------------------------------------------------
 
-QCoro::Task<> PorBarcoPagina::fluxoAlocacao(QPointer<PorBarcoPagina> self, QString barco, QString barcoId) {
+QCoro::Task<> AjustesPorBarcoScreen::fluxoAlocacao(QPointer<AjustesPorBarcoScreen> self, QString barco,
+                                                   QString barcoId) {
     Gravacao<BarcoAlocacao> gravacao = [self, barco, barcoId](BarcoAlocacao nova, FimGravacao fim) {
         if (!self)
             return;
@@ -629,7 +631,7 @@ QCoro::Task<> PorBarcoPagina::fluxoAlocacao(QPointer<PorBarcoPagina> self, QStri
             if (container)
                 container->raise(cadastrosAlterados, barcoId);
         };
-        PorBarcoPagina* pagina = self;
+        AjustesPorBarcoScreen* pagina = self;
         w.onSuccess = [pagina, barco, fim](const BarcoAlocacao& resposta) {
             QList<BarcoAlocacao> lista = pagina->m_dados.alocacoes.value(barco);
             lista.append(resposta);
@@ -644,7 +646,7 @@ QCoro::Task<> PorBarcoPagina::fluxoAlocacao(QPointer<PorBarcoPagina> self, QStri
                                                self->m_dados.pescadores, self->m_dados.funcoes);
 }
 
-void PorBarcoPagina::gravarPartes(QString barco, BarcoAlocacao alocacao, QString partes) {
+void AjustesPorBarcoScreen::gravarPartes(QString barco, BarcoAlocacao alocacao, QString partes) {
     // Shares are counted by the settlement: an empty or non-numeric text is refused instead of counting 0.
     if (!partesValidas(partes)) {
         m_ctx.mostrarErro(QStringLiteral("Informe as partes com um número."));
@@ -676,7 +678,7 @@ void PorBarcoPagina::gravarPartes(QString barco, BarcoAlocacao alocacao, QString
     m_ctx.mutacao(QStringLiteral("partes:") + alocacao.id.value_or(alocacao.pescador))->run(std::move(w));
 }
 
-void PorBarcoPagina::excluirAlocacao(QString barco, BarcoAlocacao alocacao) {
+void AjustesPorBarcoScreen::excluirAlocacao(QString barco, BarcoAlocacao alocacao) {
     auto repo = m_repo;
     excluirDoBarco(
         QStringLiteral("barcosAdm"), &AjustesDados::alocacoes, barco, alocacao, std::nullopt,
@@ -688,10 +690,10 @@ void PorBarcoPagina::excluirAlocacao(QString barco, BarcoAlocacao alocacao) {
 }
 
 template <class R>
-void PorBarcoPagina::excluirDoBarco(const QString& key, OrderedTextMap<QList<R>> AjustesDados::*listas,
-                                    QString barco, R original, std::optional<int> posicao, QString intent,
-                                    std::function<QCoro::Task<>(QString)> enviar,
-                                    std::optional<QString> barcoId) {
+void AjustesPorBarcoScreen::excluirDoBarco(const QString& key, OrderedTextMap<QList<R>> AjustesDados::*listas,
+                                           QString barco, R original, std::optional<int> posicao,
+                                           QString intent, std::function<QCoro::Task<>(QString)> enviar,
+                                           std::optional<QString> barcoId) {
     QPointer<ProviderContainer> container(&m_container);
     AppWrite<void> w;
     w.intent = std::move(intent);

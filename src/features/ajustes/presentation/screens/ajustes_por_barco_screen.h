@@ -11,12 +11,12 @@ class QLineEdit;
 
 // The per-boat registers: crew and shares ("barcosAdm"), reserve boxes ("caixa") and fixed monthly
 // expenses ("despesasFixas"), each drawn for the boat chosen on its page.
-class PorBarcoPagina : public AjustesPagina {
+class AjustesPorBarcoScreen : public AjustesSubScreen {
 public:
-    using AjustesPagina::AjustesPagina;
+    using AjustesSubScreen::AjustesSubScreen;
 
     static bool ehPorBarco(const QString& key);
-    RegistroSecao* montar(const QString& key);
+    RegistroSection* montar(const QString& key);
     void render(const QString& key);
 
     QComboBox* barcoDe(const QString& key) const;
@@ -25,27 +25,27 @@ public:
     QList<QLineEdit*> camposPartes() const;
 
 private:
-    void montarPorBarco(const QString& key, RegistroSecao* secao);
-    void ligarPorBarco(const QString& key, RegistroSecao* secao);
+    void montarPorBarco(const QString& key, RegistroSection* secao);
+    void ligarPorBarco(const QString& key, RegistroSection* secao);
     QString barcoEscolhido(const QString& key) const;
     void setBarcoEscolhido(const QString& key, const QString& nome);
-    void renderCaixas(RegistroSecao* s, const QString& barco, bool semBarcos, bool criar, bool editar,
+    void renderCaixas(RegistroSection* s, const QString& barco, bool semBarcos, bool criar, bool editar,
                       bool apagar);
-    void renderDespesas(RegistroSecao* s, const QString& barco, bool semBarcos, bool editar, bool apagar);
-    void renderAlocacoes(RegistroSecao* s, const QString& barco, bool semBarcos, bool criar, bool editar,
+    void renderDespesas(RegistroSection* s, const QString& barco, bool semBarcos, bool editar, bool apagar);
+    void renderAlocacoes(RegistroSection* s, const QString& barco, bool semBarcos, bool criar, bool editar,
                          bool apagar);
     void desenharAlocacoes(const QString& barco, const QList<BarcoAlocacao>& lista, bool editar, bool apagar);
     void abrirCaixa(int posicao);
-    static QCoro::Task<> fluxoCaixa(QPointer<PorBarcoPagina> self, QString barco, QString barcoId,
+    static QCoro::Task<> fluxoCaixa(QPointer<AjustesPorBarcoScreen> self, QString barco, QString barcoId,
                                     int posicao);
     void gravarCaixa(QString barco, std::optional<CaixaReservaItem> original, CaixaReservaItem novo,
                      bool otimista, FimGravacao fim = {});
     void excluirCaixa(int posicao);
-    static QCoro::Task<> fluxoDespesa(QPointer<PorBarcoPagina> self, QString barco, int posicao);
+    static QCoro::Task<> fluxoDespesa(QPointer<AjustesPorBarcoScreen> self, QString barco, int posicao);
     void gravarDespesa(QString barco, std::optional<DespesaFixaItem> original, DespesaFixaItem novo,
                        QString digitado, FimGravacao fim = {});
     void excluirDespesa(int posicao);
-    static QCoro::Task<> fluxoAlocacao(QPointer<PorBarcoPagina> self, QString barco, QString barcoId);
+    static QCoro::Task<> fluxoAlocacao(QPointer<AjustesPorBarcoScreen> self, QString barco, QString barcoId);
     void gravarPartes(QString barco, BarcoAlocacao alocacao, QString partes);
     void excluirAlocacao(QString barco, BarcoAlocacao alocacao);
     // The delete of one record of a boat's list (`listas`: the page's lists by boat name) on the register's

@@ -65,8 +65,8 @@ QCoro::Task<QString> pickerPadrao(QWidget* context) {
     co_return path;
 }
 
-BarcoCadastroPage::FotoPicker& pickerAtual() {
-    static BarcoCadastroPage::FotoPicker p = &pickerPadrao;
+BarcoCadastroScreen::FotoPicker& pickerAtual() {
+    static BarcoCadastroScreen::FotoPicker p = &pickerPadrao;
     return p;
 }
 
@@ -75,19 +75,19 @@ BarcoCadastroPage::FotoPicker& pickerAtual() {
 // --- Page
 // -------------------------------------------------------------------------------------------------------
 
-void BarcoCadastroPage::setFotoPicker(FotoPicker picker) {
+void BarcoCadastroScreen::setFotoPicker(FotoPicker picker) {
     pickerAtual() = picker ? std::move(picker) : FotoPicker(&pickerPadrao);
 }
 
-BarcoCadastroPage::FotoPicker BarcoCadastroPage::fotoPicker() {
+BarcoCadastroScreen::FotoPicker BarcoCadastroScreen::fotoPicker() {
     return pickerAtual();
 }
 
-QString BarcoCadastroPage::draftKey(const std::optional<Barco>& barco) {
+QString BarcoCadastroScreen::draftKey(const std::optional<Barco>& barco) {
     return QStringLiteral("barco_foto_draft_") + (barco ? barco->id : QStringLiteral("new"));
 }
 
-bool BarcoCadastroPage::draftUtilizavel(const QString& path) {
+bool BarcoCadastroScreen::draftUtilizavel(const QString& path) {
     if (path.isEmpty())
         return false;
     const QFileInfo info(path);
@@ -98,11 +98,11 @@ bool BarcoCadastroPage::draftUtilizavel(const QString& path) {
     return reader.canRead();
 }
 
-BarcoCadastroPage::BarcoCadastroPage(ProviderContainer& container, Router& router, std::optional<Barco> barco,
-                                     QWidget* parent)
+BarcoCadastroScreen::BarcoCadastroScreen(ProviderContainer& container, Router& router,
+                                         std::optional<Barco> barco, QWidget* parent)
     : QWidget(parent), m_barco(std::move(barco)), m_prefs(container.read(preferencesProvider)),
       m_draftKey(draftKey(m_barco)), m_ativo(m_barco ? m_barco->ativo : true) {
-    setObjectName(QStringLiteral("BarcoCadastroPage"));
+    setObjectName(QStringLiteral("BarcoCadastroScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* page = new AppPageScaffold(720);
@@ -110,7 +110,7 @@ BarcoCadastroPage::BarcoCadastroPage(ProviderContainer& container, Router& route
     const QString titulo = m_barco ? QStringLiteral("Editar Barco") : QStringLiteral("Novo Barco");
     const QString sub =
         m_barco ? QStringLiteral("Editar embarcação") : QStringLiteral("Cadastrar embarcação");
-    QPointer<BarcoCadastroPage> self(this);
+    QPointer<BarcoCadastroScreen> self(this);
     AppPageTopBarOptions top;
     top.title = titulo;
     top.subtitle = sub;
@@ -145,7 +145,7 @@ BarcoCadastroPage::BarcoCadastroPage(ProviderContainer& container, Router& route
     }
 }
 
-void BarcoCadastroPage::montarCampos(QVBoxLayout* col) {
+void BarcoCadastroScreen::montarCampos(QVBoxLayout* col) {
     const auto novoCampo = [col](const QString& nome, const QString& label, const QString& hint,
                                  AppTextFieldOptions o, const QString& valor) {
         auto* f = new AppTextField(label, std::move(o));
@@ -169,7 +169,7 @@ void BarcoCadastroPage::montarCampos(QVBoxLayout* col) {
     novoCampo("comp", "COMPRIMENTO (METROS)", "Ex: 18.5", comp, b.comprimentoM.value_or(QString()));
 }
 
-void BarcoCadastroPage::montarFotoEStatus(QVBoxLayout* col) {
+void BarcoCadastroScreen::montarFotoEStatus(QVBoxLayout* col) {
     const auto legenda = [col](const QString& texto) {
         auto* l = new QLabel(texto);
         QFont f = l->font();
@@ -180,7 +180,7 @@ void BarcoCadastroPage::montarFotoEStatus(QVBoxLayout* col) {
     };
     legenda(QStringLiteral("FOTO DO BARCO"));
     m_foto = new FotoBox;
-    connect(m_foto, &FotoBox::clicked, this, &BarcoCadastroPage::escolherFoto);
+    connect(m_foto, &FotoBox::clicked, this, &BarcoCadastroScreen::escolherFoto);
     col->addWidget(m_foto);
 
     legenda(QStringLiteral("STATUS"));
@@ -197,7 +197,7 @@ void BarcoCadastroPage::montarFotoEStatus(QVBoxLayout* col) {
     col->addWidget(m_falha);
 }
 
-void BarcoCadastroPage::montarAcoes(QVBoxLayout* col) {
+void BarcoCadastroScreen::montarAcoes(QVBoxLayout* col) {
     auto* acoes = new QHBoxLayout;
     m_salvar = new AppButton(QStringLiteral("Salvar"), AppButton::Kind::Filled);
     m_salvar->setObjectName(QStringLiteral("salvar"));
@@ -233,22 +233,22 @@ void BarcoCadastroPage::montarAcoes(QVBoxLayout* col) {
     });
 }
 
-AppTextField* BarcoCadastroPage::campo(const QString& nome) const {
+AppTextField* BarcoCadastroScreen::campo(const QString& nome) const {
     return findChild<AppTextField*>(nome);
 }
 
-void BarcoCadastroPage::usarFoto(const QString& path) {
+void BarcoCadastroScreen::usarFoto(const QString& path) {
     m_fotoEscolhida = path;
     QImageReader reader(path);
     reader.setAutoTransform(true);
     m_foto->setImagem(reader.read());
 }
 
-void BarcoCadastroPage::escolherFoto() {
-    pick(QPointer<BarcoCadastroPage>(this));
+void BarcoCadastroScreen::escolherFoto() {
+    pick(QPointer<BarcoCadastroScreen>(this));
 }
 
-QCoro::Task<> BarcoCadastroPage::pick(QPointer<BarcoCadastroPage> self) {
+QCoro::Task<> BarcoCadastroScreen::pick(QPointer<BarcoCadastroScreen> self) {
     const FotoPicker picker = pickerAtual();
     const QString path = co_await picker(self);
     if (!self || path.isEmpty())
@@ -258,8 +258,8 @@ QCoro::Task<> BarcoCadastroPage::pick(QPointer<BarcoCadastroPage> self) {
         self->m_prefs->setString(self->m_draftKey, path);
 }
 
-QCoro::Task<> BarcoCadastroPage::carregarFotoUrl(QPointer<BarcoCadastroPage> self,
-                                                 std::shared_ptr<HttpClient> http, QString url) {
+QCoro::Task<> BarcoCadastroScreen::carregarFotoUrl(QPointer<BarcoCadastroScreen> self,
+                                                   std::shared_ptr<HttpClient> http, QString url) {
     // The photo is served by the service under its base address, behind the session's token.
     const QString base = http->options().baseUrl.toString();
     if (!url.startsWith(base))
@@ -276,7 +276,7 @@ QCoro::Task<> BarcoCadastroPage::carregarFotoUrl(QPointer<BarcoCadastroPage> sel
     }
 }
 
-void BarcoCadastroPage::setOcupado(bool ocupado) {
+void BarcoCadastroScreen::setOcupado(bool ocupado) {
     m_ocupado = ocupado;
     m_salvar->setEnabled(!ocupado);
     m_cancelar->setEnabled(!ocupado);
@@ -285,12 +285,12 @@ void BarcoCadastroPage::setOcupado(bool ocupado) {
         mostrarFalha(QString());
 }
 
-void BarcoCadastroPage::mostrarFalha(const QString& texto) {
+void BarcoCadastroScreen::mostrarFalha(const QString& texto) {
     m_falha->setText(texto);
     m_falha->setVisible(!texto.isEmpty());
 }
 
-QString BarcoCadastroPage::falha() const {
+QString BarcoCadastroScreen::falha() const {
     return !m_falha->isHidden() ? m_falha->text() : QString();
 }
 

@@ -29,7 +29,7 @@ struct BarcoResultado {
 
 // The page on which a boat is entered. The photo picked here is remembered in the preferences under
 // "barco_foto_draft_" and the boat's id (or "new") until the boat and that photo reach the service.
-class BarcoCadastroPage final : public QWidget {
+class BarcoCadastroScreen final : public QWidget {
     Q_OBJECT
 public:
     // The picker: the chosen image's path, or empty. Tests and platforms without a dialog replace it.
@@ -37,8 +37,8 @@ public:
     static void setFotoPicker(FotoPicker picker);
     static FotoPicker fotoPicker();
 
-    BarcoCadastroPage(ProviderContainer& container, Router& router, std::optional<Barco> barco,
-                      QWidget* parent = nullptr);
+    BarcoCadastroScreen(ProviderContainer& container, Router& router, std::optional<Barco> barco,
+                        QWidget* parent = nullptr);
 
     static QString draftKey(const std::optional<Barco>& barco);
     // A draft path is used only when it is an existing regular image file of bounded size.
@@ -69,9 +69,9 @@ private:
     void montarFotoEStatus(QVBoxLayout* col);
     void montarAcoes(QVBoxLayout* col);
     void usarFoto(const QString& path);
-    static QCoro::Task<> carregarFotoUrl(QPointer<BarcoCadastroPage> self,
+    static QCoro::Task<> carregarFotoUrl(QPointer<BarcoCadastroScreen> self,
                                          std::shared_ptr<class HttpClient> http, QString url);
-    static QCoro::Task<> pick(QPointer<BarcoCadastroPage> self);
+    static QCoro::Task<> pick(QPointer<BarcoCadastroScreen> self);
 
     std::optional<Barco> m_barco;
     std::shared_ptr<Preferences> m_prefs;

@@ -144,13 +144,13 @@ void pintarSoma(QLabel* l, bool certa) {
 
 } // namespace
 
-AcertoSecao::AcertoSecao(QWidget* parent) : QWidget(parent) {
+AcertoSection::AcertoSection(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("acertoSecao"));
     montar();
     render({});
 }
 
-void AcertoSecao::montar() {
+void AcertoSection::montar() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
@@ -164,14 +164,14 @@ void AcertoSecao::montar() {
         layout->addWidget(card);
 }
 
-void AcertoSecao::commit(const AcertoConfigChanges& mudancas) {
+void AcertoSection::commit(const AcertoConfigChanges& mudancas) {
     Q_EMIT salvar(m_estado.config.copyWith(mudancas));
 }
 
 // A field of the page: what it commits goes into the record through `mudanca`.
-AppInlineField* AcertoSecao::campo(const QString& nome, const QString& hint,
-                                   std::function<void(AcertoConfigChanges&, const QString&)> mudanca,
-                                   bool dinheiro, int largura) {
+AppInlineField* AcertoSection::campo(const QString& nome, const QString& hint,
+                                     std::function<void(AcertoConfigChanges&, const QString&)> mudanca,
+                                     bool dinheiro, int largura) {
     auto* f = new AppInlineField;
     f->setObjectName(nome);
     f->setPlaceholderText(hint);
@@ -189,13 +189,13 @@ AppInlineField* AcertoSecao::campo(const QString& nome, const QString& hint,
     return f;
 }
 
-void AcertoSecao::ListaVazia::mostrarVazia(bool vazia) {
+void AcertoSection::ListaVazia::mostrarVazia(bool vazia) {
     layout->parentWidget()->setVisible(!vazia);
     this->vazia->setVisible(vazia);
 }
 
-QComboBox* AcertoSecao::escolha(const QString& nome, const QString& padrao,
-                                std::optional<QString> AcertoConfigChanges::*alvo) {
+QComboBox* AcertoSection::escolha(const QString& nome, const QString& padrao,
+                                  std::optional<QString> AcertoConfigChanges::*alvo) {
     QComboBox* box = dropdown(nome);
     connect(box, &QComboBox::activated, this, [this, box, padrao, alvo](int i) {
         AcertoConfigChanges m;
@@ -205,8 +205,8 @@ QComboBox* AcertoSecao::escolha(const QString& nome, const QString& padrao,
     return box;
 }
 
-QCheckBox* AcertoSecao::caixa(QVBoxLayout* layout, const QString& nome, const QString& texto,
-                              std::optional<bool> AcertoConfigChanges::*alvo) {
+QCheckBox* AcertoSection::caixa(QVBoxLayout* layout, const QString& nome, const QString& texto,
+                                std::optional<bool> AcertoConfigChanges::*alvo) {
     auto* w = new QWidget;
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(0, 0, 0, 0);
@@ -226,7 +226,7 @@ QCheckBox* AcertoSecao::caixa(QVBoxLayout* layout, const QString& nome, const QS
     return c;
 }
 
-QWidget* AcertoSecao::card1() {
+QWidget* AcertoSection::card1() {
     QVBoxLayout* l = nullptr;
     QWidget* w = coluna(l);
     m_barco = dropdown(QStringLiteral("barco"));
@@ -273,7 +273,7 @@ QWidget* AcertoSecao::card1() {
     return AppCard::titled(QStringLiteral("Acerto Tripulação"), w);
 }
 
-QWidget* AcertoSecao::card2() {
+QWidget* AcertoSection::card2() {
     QVBoxLayout* l = nullptr;
     QWidget* w = coluna(l);
     m_receptores.vazia = dica(QStringLiteral("Nenhum receptor adicionado."), "semReceptores");
@@ -287,7 +287,7 @@ QWidget* AcertoSecao::card2() {
     l->addWidget(m_somaLinha);
     auto* add = new AppButton(QStringLiteral("+ Adicionar receptor"), AppButton::Kind::Outlined);
     add->setObjectName(QStringLiteral("adicionarReceptor"));
-    connect(add, &QPushButton::clicked, this, &AcertoSecao::abrirReceptor);
+    connect(add, &QPushButton::clicked, this, &AcertoSection::abrirReceptor);
     m_adicionarReceptor = add;
     l->addWidget(add);
     m_descontarValesIndividual = caixa(l, QStringLiteral("descontarValesIndividual"),
@@ -299,7 +299,7 @@ QWidget* AcertoSecao::card2() {
     return AppCard::titled(QStringLiteral("Acerto Dono — Receptores"), w);
 }
 
-void AcertoSecao::preencherReceptores() {
+void AcertoSection::preencherReceptores() {
     const QList<AcertoReceptor>& lista = m_estado.config.receptores;
     while (m_receptores.linhas.size() < lista.size()) {
         const int i = int(m_receptores.linhas.size());
@@ -361,10 +361,10 @@ void AcertoSecao::preencherReceptores() {
     m_adicionarReceptor->setVisible(!m_estado.usuarios.isEmpty());
 }
 
-void AcertoSecao::excluirReceptor(int i) {
+void AcertoSection::excluirReceptor(int i) {
     if (i >= m_estado.config.receptores.size())
         return;
-    [](QPointer<AcertoSecao> self, int i, QString nome) -> QCoro::Task<> {
+    [](QPointer<AcertoSection> self, int i, QString nome) -> QCoro::Task<> {
         const bool ok = co_await confirmarExclusaoFinal(self, nome);
         if (!ok || !self || i >= self->m_estado.config.receptores.size() ||
             self->m_estado.config.receptores.at(i).usuario != nome)
@@ -374,11 +374,11 @@ void AcertoSecao::excluirReceptor(int i) {
         AcertoConfigChanges m;
         m.receptores = lista;
         self->commit(m);
-    }(QPointer<AcertoSecao>(this), i, m_estado.config.receptores.at(i).usuario);
+    }(QPointer<AcertoSection>(this), i, m_estado.config.receptores.at(i).usuario);
 }
 
-void AcertoSecao::abrirReceptor() {
-    [](QPointer<AcertoSecao> self) -> QCoro::Task<> {
+void AcertoSection::abrirReceptor() {
+    [](QPointer<AcertoSection> self) -> QCoro::Task<> {
         const auto r = co_await abrirSheet<ReceptorSheet>(self.data(), self->m_estado.usuarios);
         if (!r || !self)
             co_return;
@@ -387,11 +387,11 @@ void AcertoSecao::abrirReceptor() {
         AcertoConfigChanges m;
         m.receptores = lista;
         self->commit(m);
-    }(QPointer<AcertoSecao>(this));
+    }(QPointer<AcertoSection>(this));
 }
 
-void AcertoSecao::abrirFaixa(int posicao) {
-    [](QPointer<AcertoSecao> self, int posicao) -> QCoro::Task<> {
+void AcertoSection::abrirFaixa(int posicao) {
+    [](QPointer<AcertoSection> self, int posicao) -> QCoro::Task<> {
         const AcertoConfig& c = self->m_estado.config;
         std::optional<AcertoFaixa> atual;
         if (posicao >= 0 && posicao < c.bonusFaixas.size())
@@ -409,10 +409,10 @@ void AcertoSecao::abrirFaixa(int posicao) {
         AcertoConfigChanges m;
         m.bonusFaixas = lista;
         self->commit(m);
-    }(QPointer<AcertoSecao>(this), posicao);
+    }(QPointer<AcertoSection>(this), posicao);
 }
 
-QWidget* AcertoSecao::card3() {
+QWidget* AcertoSection::card3() {
     QVBoxLayout* l = nullptr;
     QWidget* w = coluna(l);
     l->addWidget(rotuloCampo(QStringLiteral("Métrica de gatilho")));
@@ -441,7 +441,7 @@ QWidget* AcertoSecao::card3() {
     return AppCard::titled(QStringLiteral("Bônus do Mestre"), w);
 }
 
-void AcertoSecao::preencherFaixas() {
+void AcertoSection::preencherFaixas() {
     const AcertoConfig& c = m_estado.config;
     while (m_faixas.linhas.size() < c.bonusFaixas.size()) {
         const int i = int(m_faixas.linhas.size());
@@ -468,10 +468,10 @@ void AcertoSecao::preencherFaixas() {
     m_faixas.mostrarVazia(c.bonusFaixas.isEmpty());
 }
 
-void AcertoSecao::excluirFaixa(int i) {
+void AcertoSection::excluirFaixa(int i) {
     if (i >= m_faixas.linhas.size())
         return;
-    [](QPointer<AcertoSecao> self, int i, QString nome) -> QCoro::Task<> {
+    [](QPointer<AcertoSection> self, int i, QString nome) -> QCoro::Task<> {
         const bool ok = co_await confirmarExclusaoFinal(self, nome);
         if (!ok || !self || i >= self->m_estado.config.bonusFaixas.size())
             co_return;
@@ -480,10 +480,10 @@ void AcertoSecao::excluirFaixa(int i) {
         AcertoConfigChanges m;
         m.bonusFaixas = lista;
         self->commit(m);
-    }(QPointer<AcertoSecao>(this), i, m_faixas.linhas.at(i).titulo->text());
+    }(QPointer<AcertoSection>(this), i, m_faixas.linhas.at(i).titulo->text());
 }
 
-QWidget* AcertoSecao::card4() {
+QWidget* AcertoSection::card4() {
     QVBoxLayout* l = nullptr;
     QWidget* w = coluna(l);
     m_pagar14 = caixa(l, QStringLiteral("pagar14"), QStringLiteral("Pagar 14º no fechamento anual"),
@@ -504,7 +504,7 @@ QWidget* AcertoSecao::card4() {
     return AppCard::titled(QStringLiteral("14º Salário"), w);
 }
 
-QWidget* AcertoSecao::card5() {
+QWidget* AcertoSection::card5() {
     QVBoxLayout* l = nullptr;
     QWidget* w = coluna(l);
     l->addWidget(dica(QStringLiteral("Regra aplicada no fechamento anual. Saldo negativo arrasta 100% para o "
@@ -553,7 +553,7 @@ QWidget* AcertoSecao::card5() {
     return AppCard::titled(QStringLiteral("Fechamento Caixa Manutenção"), w);
 }
 
-void AcertoSecao::preencherDivisao() {
+void AcertoSection::preencherDivisao() {
     QList<AcertoReceptor> comNome;
     for (const AcertoReceptor& r : m_estado.config.receptores)
         if (!r.usuario.trimmed().isEmpty())
@@ -587,7 +587,7 @@ void AcertoSecao::preencherDivisao() {
 }
 
 // Long on purpose: every control of the five cards filled top to bottom in the order they show.
-void AcertoSecao::render(AcertoSecaoEstado estado) {
+void AcertoSection::render(AcertoSectionEstado estado) {
     m_estado = std::move(estado);
     const AcertoConfig& c = m_estado.config;
     const bool semBarcos = m_estado.barcos.isEmpty();
@@ -644,7 +644,7 @@ void AcertoSecao::render(AcertoSecaoEstado estado) {
 }
 
 // Rows made after the page join the Tab chain at its end; put every stop back in reading order.
-void AcertoSecao::rethread() {
+void AcertoSection::rethread() {
     QList<QWidget*> ordem{m_barco, m_viagens, m_pctDono, m_pctTrip, m_descontarVales};
     for (const LinhaReceptor& r : std::as_const(m_receptores.linhas)) {
         ordem << r.pct;

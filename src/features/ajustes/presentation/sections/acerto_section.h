@@ -16,7 +16,7 @@ class QToolButton;
 class QVBoxLayout;
 
 // What the settlement rules page is drawn from: the screen's boats and users, the page's boat, its record.
-struct AcertoSecaoEstado {
+struct AcertoSectionEstado {
     QStringList barcos;
     QStringList usuarios;
     QString barco;
@@ -29,14 +29,14 @@ struct AcertoSecaoEstado {
 // kept (without the edit permission it is dropped and the page is drawn again from the stored record).
 // The cards are built once and filled on every change: a field being typed in keeps its text and the
 // focus through a save's answer or a reload.
-class AcertoSecao final : public QWidget {
+class AcertoSection final : public QWidget {
     Q_OBJECT
 public:
-    explicit AcertoSecao(QWidget* parent = nullptr);
+    explicit AcertoSection(QWidget* parent = nullptr);
 
     // Fills the page from `estado`.
-    void render(AcertoSecaoEstado estado);
-    const AcertoSecaoEstado& estado() const { return m_estado; }
+    void render(AcertoSectionEstado estado);
+    const AcertoSectionEstado& estado() const { return m_estado; }
 
 Q_SIGNALS:
     void barcoEscolhido(const QString& nome);
@@ -93,7 +93,7 @@ private:
 
     void rethread();
 
-    AcertoSecaoEstado m_estado;
+    AcertoSectionEstado m_estado;
     QString m_barcoPreenchido; // the boat the fields were last filled for
 
     QWidget* m_semBarcos = nullptr;

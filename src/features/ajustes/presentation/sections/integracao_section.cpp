@@ -60,7 +60,7 @@ QCoro::Task<std::optional<QString>> FileDialogPlanilhaPicker::escolher(QWidget* 
     co_return chosen.front();
 }
 
-IntegracaoSecao::IntegracaoSecao(ProviderContainer& container, QWidget* parent)
+IntegracaoSection::IntegracaoSection(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), m_container(container) {
     setObjectName(QStringLiteral("integracaoSecao"));
     auto* content = new QWidget;
@@ -79,7 +79,7 @@ IntegracaoSecao::IntegracaoSecao(ProviderContainer& container, QWidget* parent)
     col->addWidget(AppCard::flat(info, QMargins(12, 10, 12, 10)));
 
     const auto linha = [this, col](const QString& titulo, QLabel*& valor, const QString& nome,
-                                   void (IntegracaoSecao::*acao)()) {
+                                   void (IntegracaoSection::*acao)()) {
         auto* row = new QWidget;
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 4, 0, 4);
@@ -98,9 +98,10 @@ IntegracaoSecao::IntegracaoSecao(ProviderContainer& container, QWidget* parent)
         h->addWidget(btn, 0, Qt::AlignVCenter);
         col->addWidget(row);
     };
-    linha(QStringLiteral("Barco"), m_barcoLabel, QStringLiteral("barco"), &IntegracaoSecao::selecionarBarco);
+    linha(QStringLiteral("Barco"), m_barcoLabel, QStringLiteral("barco"),
+          &IntegracaoSection::selecionarBarco);
     linha(QStringLiteral("Planilha .xlsx"), m_arquivoLabel, QStringLiteral("arquivo"),
-          &IntegracaoSecao::selecionarPlanilha);
+          &IntegracaoSection::selecionarPlanilha);
 
     auto* botoes = new QHBoxLayout;
     botoes->setSpacing(10);
@@ -112,8 +113,8 @@ IntegracaoSecao::IntegracaoSecao(ProviderContainer& container, QWidget* parent)
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         botoes->addWidget(b, 1);
     }
-    connect(m_validar, &QPushButton::clicked, this, &IntegracaoSecao::validar);
-    connect(m_importar, &QPushButton::clicked, this, &IntegracaoSecao::importar);
+    connect(m_validar, &QPushButton::clicked, this, &IntegracaoSection::validar);
+    connect(m_importar, &QPushButton::clicked, this, &IntegracaoSection::importar);
     col->addLayout(botoes);
 
     auto* resumos = new QWidget;
@@ -137,24 +138,24 @@ IntegracaoSecao::IntegracaoSecao(ProviderContainer& container, QWidget* parent)
     render();
 }
 
-void IntegracaoSecao::setBarcos(QList<Barco> barcos) {
+void IntegracaoSection::setBarcos(QList<Barco> barcos) {
     m_barcos = std::move(barcos);
     render();
 }
 
-void IntegracaoSecao::descartarResumos() {
+void IntegracaoSection::descartarResumos() {
     ++m_escolha;
     m_validacao.reset();
     m_resultado.reset();
 }
 
-void IntegracaoSecao::escolherBarco(const QString& barcoId) {
+void IntegracaoSection::escolherBarco(const QString& barcoId) {
     m_barcoId = barcoId;
     descartarResumos();
     render();
 }
 
-void IntegracaoSecao::usarPlanilha(const QString& nome, const QByteArray& conteudo) {
+void IntegracaoSection::usarPlanilha(const QString& nome, const QByteArray& conteudo) {
     // Refused before it could ever be sent; the file held before stays.
     if (const std::optional<QString> motivo = importacao_dre::motivoRecusa(conteudo)) {
         Q_EMIT erro(*motivo);
@@ -166,7 +167,7 @@ void IntegracaoSecao::usarPlanilha(const QString& nome, const QByteArray& conteu
     render();
 }
 
-void IntegracaoSecao::selecionarBarco() {
+void IntegracaoSection::selecionarBarco() {
     if (m_barcos.isEmpty()) {
         Q_EMIT erro(QStringLiteral("Nenhum barco cadastrado."));
         return;
@@ -174,7 +175,7 @@ void IntegracaoSecao::selecionarBarco() {
     auto* sheet = new AppSheet(this, QStringLiteral("Selecionar barco"));
     sheet->setObjectName(QStringLiteral("selecionarBarco"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<IntegracaoSecao> self(this);
+    QPointer<IntegracaoSection> self(this);
     for (const Barco& b : m_barcos) {
         auto* item = new QPushButton(b.nome);
         item->setObjectName(QStringLiteral("barco_") + b.id);
@@ -199,11 +200,11 @@ void IntegracaoSecao::selecionarBarco() {
     sheet->open();
 }
 
-void IntegracaoSecao::selecionarPlanilha() {
-    planilhaFluxo(QPointer<IntegracaoSecao>(this));
+void IntegracaoSection::selecionarPlanilha() {
+    planilhaFluxo(QPointer<IntegracaoSection>(this));
 }
 
-QCoro::Task<> IntegracaoSecao::planilhaFluxo(QPointer<IntegracaoSecao> self) {
+QCoro::Task<> IntegracaoSection::planilhaFluxo(QPointer<IntegracaoSection> self) {
     const auto picker = self->m_container.read(planilhaPickerProvider);
     const std::optional<QString> caminho = co_await picker->escolher(self);
     if (!self || !caminho)
@@ -222,7 +223,7 @@ QCoro::Task<> IntegracaoSecao::planilhaFluxo(QPointer<IntegracaoSecao> self) {
     self->usarPlanilha(info.fileName(), file.readAll());
 }
 
-void IntegracaoSecao::validar() {
+void IntegracaoSection::validar() {
     if (m_conteudo.isEmpty() || m_nomeArquivo.isEmpty() || m_validando || m_importando)
         return;
     if (!m_barcoId || m_barcoId->isEmpty()) {
@@ -235,10 +236,10 @@ void IntegracaoSecao::validar() {
     m_validando = true;
     m_resultado.reset();
     render();
-    validarFluxo(QPointer<IntegracaoSecao>(this));
+    validarFluxo(QPointer<IntegracaoSection>(this));
 }
 
-QCoro::Task<> IntegracaoSecao::validarFluxo(QPointer<IntegracaoSecao> self) {
+QCoro::Task<> IntegracaoSection::validarFluxo(QPointer<IntegracaoSection> self) {
     const auto repo = self->m_container.read(importacaoDreRepositoryProvider);
     const quint64 escolha = self->m_escolha;
     std::optional<ImportacaoDreResumo> resumo;
@@ -267,15 +268,15 @@ QCoro::Task<> IntegracaoSecao::validarFluxo(QPointer<IntegracaoSecao> self) {
     self->render();
 }
 
-void IntegracaoSecao::importar() {
+void IntegracaoSection::importar() {
     if (m_conteudo.isEmpty() || m_nomeArquivo.isEmpty() || m_validando || m_importando)
         return;
     m_importando = true;
     render();
-    importarFluxo(QPointer<IntegracaoSecao>(this));
+    importarFluxo(QPointer<IntegracaoSection>(this));
 }
 
-QCoro::Task<> IntegracaoSecao::importarFluxo(QPointer<IntegracaoSecao> self) {
+QCoro::Task<> IntegracaoSection::importarFluxo(QPointer<IntegracaoSection> self) {
     const auto repo = self->m_container.read(importacaoDreRepositoryProvider);
     QPointer<ProviderContainer> container(&self->m_container);
     const quint64 escolha = self->m_escolha;
@@ -314,7 +315,8 @@ QCoro::Task<> IntegracaoSecao::importarFluxo(QPointer<IntegracaoSecao> self) {
     self->render();
 }
 
-QWidget* IntegracaoSecao::caixaResumo(const QString& titulo, const ImportacaoDreResumo& r, bool importacao) {
+QWidget* IntegracaoSection::caixaResumo(const QString& titulo, const ImportacaoDreResumo& r,
+                                        bool importacao) {
     auto* box = new QWidget;
     auto* col = new QVBoxLayout(box);
     col->setContentsMargins(0, 0, 0, 0);
@@ -359,7 +361,7 @@ QWidget* IntegracaoSecao::caixaResumo(const QString& titulo, const ImportacaoDre
     return AppCard::flat(box, QMargins(14, 12, 14, 12));
 }
 
-void IntegracaoSecao::render() {
+void IntegracaoSection::render() {
     QString barco = kSemBarco;
     for (const Barco& b : m_barcos)
         if (m_barcoId && b.id == *m_barcoId) {

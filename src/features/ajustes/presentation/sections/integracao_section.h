@@ -37,10 +37,10 @@ extern const Provider<std::shared_ptr<PlanilhaPicker>> planilhaPickerProvider;
 // the import. Its choices and summaries stay while the settings screen is open. A summary always belongs to
 // the file and boat on screen: a new file or boat drops both summaries, and an answer for an earlier choice
 // is dropped when it arrives.
-class IntegracaoSecao final : public QWidget {
+class IntegracaoSection final : public QWidget {
     Q_OBJECT
 public:
-    IntegracaoSecao(ProviderContainer& container, QWidget* parent = nullptr);
+    IntegracaoSection(ProviderContainer& container, QWidget* parent = nullptr);
 
     // The settings screen's boats, in list order.
     void setBarcos(QList<Barco> barcos);
@@ -77,9 +77,9 @@ private:
     void render();
     void descartarResumos();
     QWidget* caixaResumo(const QString& titulo, const ImportacaoDreResumo& r, bool importacao);
-    static QCoro::Task<> validarFluxo(QPointer<IntegracaoSecao> self);
-    static QCoro::Task<> importarFluxo(QPointer<IntegracaoSecao> self);
-    static QCoro::Task<> planilhaFluxo(QPointer<IntegracaoSecao> self);
+    static QCoro::Task<> validarFluxo(QPointer<IntegracaoSection> self);
+    static QCoro::Task<> importarFluxo(QPointer<IntegracaoSection> self);
+    static QCoro::Task<> planilhaFluxo(QPointer<IntegracaoSection> self);
 
     ProviderContainer& m_container;
     QList<Barco> m_barcos;

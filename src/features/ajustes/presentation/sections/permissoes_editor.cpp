@@ -20,7 +20,7 @@ QJsonObject mapaComoLido(const PerfilItem& p, const QJsonObject& mapa) {
 
 } // namespace
 
-PermissoesEditor::PermissoesEditor(std::shared_ptr<AjustesRegistrosRepository> repo, QObject* parent)
+PermissoesEditor::PermissoesEditor(std::shared_ptr<CadastrosRepository> repo, QObject* parent)
     : QObject(parent), m_repo(std::move(repo)) {}
 
 void PermissoesEditor::iniciar(const QList<PerfilItem>& perfis, const QString& selecionado,
@@ -228,7 +228,7 @@ void PermissoesEditor::editar(QJsonObject novo, bool restaurando) {
 
 namespace {
 
-QCoro::Task<> gravarPermissoes(std::shared_ptr<AjustesRegistrosRepository> repo, QString id,
+QCoro::Task<> gravarPermissoes(std::shared_ptr<CadastrosRepository> repo, QString id,
                                std::shared_ptr<PermissoesEditor::Fila> f,
                                std::shared_ptr<QJsonObject> enviado, std::shared_ptr<quint64> geracao) {
     // Taken when the write's turn comes: the edits made while it waited go with it.

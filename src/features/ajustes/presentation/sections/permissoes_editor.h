@@ -10,7 +10,7 @@
 #include <memory>
 #include <qcoro/qcorotask.h>
 
-class AjustesRegistrosRepository;
+class CadastrosRepository;
 class AppMutation;
 
 // The permission editor's state and its writes. One profile is selected at a time; its map is read from the
@@ -22,7 +22,7 @@ class PermissoesEditor final : public QObject {
     Q_OBJECT
 public:
     // The parent widget, when given, is the screen the lanes' messages belong to.
-    PermissoesEditor(std::shared_ptr<AjustesRegistrosRepository> repo, QObject* parent = nullptr);
+    PermissoesEditor(std::shared_ptr<CadastrosRepository> repo, QObject* parent = nullptr);
 
     // The screen's first load: the profiles, the first offered one and its map (read or not).
     void iniciar(const QList<PerfilItem>& perfis, const QString& selecionado, const QJsonObject& mapa,
@@ -77,7 +77,7 @@ private:
     // The map to show for a profile just read: its unsent edits, if any, win over the answer.
     QJsonObject mapaAtual(const QString& id, const QJsonObject& lido);
 
-    std::shared_ptr<AjustesRegistrosRepository> m_repo;
+    std::shared_ptr<CadastrosRepository> m_repo;
     QList<PerfilItem> m_perfis;
     QString m_selecionado;
     QString m_expandido;

@@ -64,7 +64,7 @@ QString nomeDe(const QString& modulo, const QString& tela = {}, const QString& a
 
 } // namespace
 
-PermissoesSecao::PermissoesSecao(PermissoesEditor* editor, QWidget* parent)
+PermissoesSection::PermissoesSection(PermissoesEditor* editor, QWidget* parent)
     : QWidget(parent), m_editor(editor) {
     setObjectName(QStringLiteral("permissoes"));
     auto* col = new QVBoxLayout(this);
@@ -96,13 +96,13 @@ PermissoesSecao::PermissoesSecao(PermissoesEditor* editor, QWidget* parent)
     m_estado->addWidget(m_modulos);
     col->addWidget(m_estado);
 
-    connect(m_editor, &PermissoesEditor::mudou, this, &PermissoesSecao::render);
+    connect(m_editor, &PermissoesEditor::mudou, this, &PermissoesSection::render);
     render();
     // The state-coloured parts (status, pills, chips, users line) take their tokens when synchronised.
     new TokenContextWatcher(this, [this] { render(); });
 }
 
-void PermissoesSecao::montarEscolha(QVBoxLayout* col) {
+void PermissoesSection::montarEscolha(QVBoxLayout* col) {
     // The chooser card.
     m_topo = new QWidget;
     auto* topo = new QVBoxLayout(m_topo);
@@ -152,7 +152,7 @@ void PermissoesSecao::montarEscolha(QVBoxLayout* col) {
     col->addWidget(AppCard::elevated(m_topo));
 }
 
-PermissoesSecao::Card PermissoesSecao::montarCard(const PermModulo& modulo) {
+PermissoesSection::Card PermissoesSection::montarCard(const PermModulo& modulo) {
     Card card;
     auto* conteudo = new QWidget;
     auto* cc = new QVBoxLayout(conteudo);
@@ -195,36 +195,36 @@ PermissoesSecao::Card PermissoesSecao::montarCard(const PermModulo& modulo) {
     return card;
 }
 
-void PermissoesSecao::setUsuarios(const QList<UsuarioItem>& usuarios) {
+void PermissoesSection::setUsuarios(const QList<UsuarioItem>& usuarios) {
     m_listaUsuarios = usuarios;
     render();
 }
 
-QCheckBox* PermissoesSecao::moduloCheck(const QString& modulo) const {
+QCheckBox* PermissoesSection::moduloCheck(const QString& modulo) const {
     return m_cards.value(modulo).check;
 }
-QLabel* PermissoesSecao::moduloStatus(const QString& modulo) const {
+QLabel* PermissoesSection::moduloStatus(const QString& modulo) const {
     return m_cards.value(modulo).status;
 }
-QLabel* PermissoesSecao::moduloResumo(const QString& modulo) const {
+QLabel* PermissoesSection::moduloResumo(const QString& modulo) const {
     return m_cards.value(modulo).resumo;
 }
-QWidget* PermissoesSecao::moduloHeader(const QString& modulo) const {
+QWidget* PermissoesSection::moduloHeader(const QString& modulo) const {
     return m_cards.value(modulo).header;
 }
-QPushButton* PermissoesSecao::telaPill(const QString& modulo, const QString& tela) const {
+QPushButton* PermissoesSection::telaPill(const QString& modulo, const QString& tela) const {
     const Card card = m_cards.value(modulo);
     return card.corpo ? card.corpo->findChild<QPushButton*>(QStringLiteral("pill_") + nomeDe(modulo, tela))
                       : nullptr;
 }
-QCheckBox* PermissoesSecao::chip(const QString& modulo, const QString& tela, const QString& acao) const {
+QCheckBox* PermissoesSection::chip(const QString& modulo, const QString& tela, const QString& acao) const {
     const Card card = m_cards.value(modulo);
     return card.corpo
                ? card.corpo->findChild<QCheckBox*>(QStringLiteral("chip_") + nomeDe(modulo, tela, acao))
                : nullptr;
 }
 
-void PermissoesSecao::montarCorpo(const QString& modulo, Card& card) {
+void PermissoesSection::montarCorpo(const QString& modulo, Card& card) {
     QLayout* l = card.corpo->layout();
     while (QLayoutItem* item = l->takeAt(0)) {
         if (QWidget* w = item->widget()) {
@@ -271,13 +271,13 @@ void PermissoesSecao::montarCorpo(const QString& modulo, Card& card) {
     }
 }
 
-void PermissoesSecao::render() {
+void PermissoesSection::render() {
     m_sincronizando = true;
     sincronizar();
     m_sincronizando = false;
 }
 
-void PermissoesSecao::sincronizar() {
+void PermissoesSection::sincronizar() {
     const AppColorsOf c = AppColorsCtx::col(this);
     const QList<PerfilItem> oferecidos = m_editor->oferecidos();
     const QString selecionado = m_editor->selecionado();
@@ -336,7 +336,7 @@ void PermissoesSecao::sincronizar() {
         preencherCard(modulo, mapa, editavel);
 }
 
-void PermissoesSecao::preencherCard(const PermModulo& modulo, const QJsonObject& mapa, bool editavel) {
+void PermissoesSection::preencherCard(const PermModulo& modulo, const QJsonObject& mapa, bool editavel) {
     const AppColorsOf c = AppColorsCtx::col(this);
     Card& card = m_cards[modulo.key];
     const int total = modulo.totalAcoes();

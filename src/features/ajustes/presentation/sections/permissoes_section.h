@@ -20,10 +20,10 @@ class QVBoxLayout;
 // The "Permissões" page: the profile chooser with its users, "Restaurar padrões", and one card per module
 // of the catalogue (at most one open) with its screens' "Liberar tudo"/"Bloquear tudo" and action chips.
 // Draws the editor's state; every tap goes to the editor.
-class PermissoesSecao final : public QWidget {
+class PermissoesSection final : public QWidget {
     Q_OBJECT
 public:
-    PermissoesSecao(PermissoesEditor* editor, QWidget* parent = nullptr);
+    PermissoesSection(PermissoesEditor* editor, QWidget* parent = nullptr);
 
     void setUsuarios(const QList<UsuarioItem>& usuarios);
     void render();

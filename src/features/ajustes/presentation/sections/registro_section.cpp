@@ -12,7 +12,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-RegistroSecao::RegistroSecao(const QString& titulo, const QString& vazio, QWidget* parent) : QWidget(parent) {
+RegistroSection::RegistroSection(const QString& titulo, const QString& vazio, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("registroSecao"));
     auto* content = new QWidget;
     m_corpo = new QVBoxLayout(content);
@@ -26,7 +27,7 @@ RegistroSecao::RegistroSecao(const QString& titulo, const QString& vazio, QWidge
     m_add = new AppButton(QStringLiteral("+ Adicionar"), AppButton::Kind::Filled);
     m_add->setObjectName(QStringLiteral("adicionar"));
     m_add->setVisible(false);
-    connect(m_add, &QPushButton::clicked, this, &RegistroSecao::adicionar);
+    connect(m_add, &QPushButton::clicked, this, &RegistroSection::adicionar);
     header->addWidget(m_add);
     m_spinner = new AppSpinner(18);
     m_spinner->setObjectName(QStringLiteral("salvando"));
@@ -48,27 +49,27 @@ RegistroSecao::RegistroSecao(const QString& titulo, const QString& vazio, QWidge
     new TokenContextWatcher(this, [this] { restyle(); });
 }
 
-QString RegistroSecao::titulo() const {
+QString RegistroSection::titulo() const {
     return m_titulo->text();
 }
 
-void RegistroSecao::setPodeCriar(bool pode) {
+void RegistroSection::setPodeCriar(bool pode) {
     m_podeCriar = pode;
     if (!m_introRow)
         m_add->setVisible(pode && !m_ocupado);
 }
 
-void RegistroSecao::setOcupado(bool ocupado) {
+void RegistroSection::setOcupado(bool ocupado) {
     m_ocupado = ocupado;
     m_spinner->setVisible(ocupado);
     setPodeCriar(m_podeCriar);
 }
 
-void RegistroSecao::setAddText(const QString& texto) {
+void RegistroSection::setAddText(const QString& texto) {
     m_add->setText(texto);
 }
 
-void RegistroSecao::setNota(const QString& nota) {
+void RegistroSection::setNota(const QString& nota) {
     if (!m_nota) {
         m_nota = new QLabel;
         m_nota->setObjectName(QStringLiteral("nota"));
@@ -79,7 +80,7 @@ void RegistroSecao::setNota(const QString& nota) {
     restyle();
 }
 
-void RegistroSecao::setIntro(const QString& texto) {
+void RegistroSection::setIntro(const QString& texto) {
     if (m_introRow)
         return;
     m_introRow = new QWidget;
@@ -96,13 +97,13 @@ void RegistroSecao::setIntro(const QString& texto) {
     m_corpo->insertWidget(1, m_introRow);
 }
 
-void RegistroSecao::setLinhas(QList<RegistroLinha> linhas) {
+void RegistroSection::setLinhas(QList<RegistroLinha> linhas) {
     m_vazio->setVisible(linhas.isEmpty());
     m_lista->setVisible(!linhas.isEmpty());
     m_lista->setLinhas(std::move(linhas));
 }
 
-void RegistroSecao::restyle() {
+void RegistroSection::restyle() {
     const AppColorsOf c = AppColorsCtx::col(this);
     m_titulo->setStyleSheet(QStringLiteral("color: %1;").arg(c.textSecondary().name()));
     m_vazio->setStyleSheet(QStringLiteral("color: %1; padding: 12px;").arg(c.textSecondary().name()));

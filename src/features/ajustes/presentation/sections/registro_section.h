@@ -11,10 +11,10 @@ class QVBoxLayout;
 
 // A titled register card: the title upper-cased, "+ Adicionar" at its right when creating is allowed, an
 // optional note, the empty hint or the rows.
-class RegistroSecao final : public QWidget {
+class RegistroSection final : public QWidget {
     Q_OBJECT
 public:
-    RegistroSecao(const QString& titulo, const QString& vazio, QWidget* parent = nullptr);
+    RegistroSection(const QString& titulo, const QString& vazio, QWidget* parent = nullptr);
 
     void setPodeCriar(bool pode);
     // The information note above the rows.

@@ -153,7 +153,7 @@ FinanceiroListaFrame::Opcoes opcoesDoCaixa() {
 } // namespace
 
 CaixaScreen::CaixaScreen(ProviderContainer& container, Router& router, QWidget* parent)
-    : FinanceiroListaTela(container, router, QStringLiteral("CaixaScreen"), opcoesDoCaixa(), parent) {
+    : FinanceiroListaScreen(container, router, QStringLiteral("CaixaScreen"), opcoesDoCaixa(), parent) {
 
     // No boats: the fixed balance card and the notice, nothing else.
     m_semBarco = new QWidget;

@@ -24,7 +24,7 @@ template <typename T> class AppDataTable;
 // date filter (newest first, with the running balance within the filter), the way to the payables, the
 // statement PDF the service renders and, for who may adjust the box, the entry points of the manual
 // operations. The statement is read per filter key; a key read before shows its list at once.
-class CaixaScreen : public FinanceiroListaTela {
+class CaixaScreen : public FinanceiroListaScreen {
     Q_OBJECT
 public:
     enum class Operacao { Acerto, Transferencia, Emprestimo };

@@ -10,18 +10,19 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-FinanceiroContasTela::FinanceiroContasTela(ProviderContainer& container, Router& router, Opcoes opcoes,
-                                           QWidget* parent)
-    : FinanceiroListaTela(container, router, opcoes.nome, opcoes.frame, parent), m_opcoes(std::move(opcoes)) {
+FinanceiroContasScreen::FinanceiroContasScreen(ProviderContainer& container, Router& router, Opcoes opcoes,
+                                               QWidget* parent)
+    : FinanceiroListaScreen(container, router, opcoes.nome, opcoes.frame, parent),
+      m_opcoes(std::move(opcoes)) {
     // Failures show the screen's own texts, accents kept.
     AppMutation::Messages mensagens;
     mensagens.showFailure = false;
     m_mutation = new AppMutation(this, mensagens);
 }
 
-FinanceiroContasTela::~FinanceiroContasTela() = default;
+FinanceiroContasScreen::~FinanceiroContasScreen() = default;
 
-void FinanceiroContasTela::construir() {
+void FinanceiroContasScreen::construir() {
     QWidget* dados = buildDados();
     montar(
         dados, [this](bool tabela) { return criarVista(tabela); },
@@ -37,11 +38,11 @@ void FinanceiroContasTela::construir() {
     syncLargura();
 }
 
-QList<QPushButton*> FinanceiroContasTela::tabButtons() const {
+QList<QPushButton*> FinanceiroContasScreen::tabButtons() const {
     return m_abas->botoes();
 }
 
-QWidget* FinanceiroContasTela::buildDados() {
+QWidget* FinanceiroContasScreen::buildDados() {
     QWidget* dados = nullptr;
     QVBoxLayout* layout = novaVistaDeDados(dados);
     layout->addWidget(buildTotais());
@@ -64,7 +65,7 @@ QWidget* FinanceiroContasTela::buildDados() {
     return dados;
 }
 
-QWidget* FinanceiroContasTela::buildTotais() {
+QWidget* FinanceiroContasScreen::buildTotais() {
     auto* totais = new QWidget;
     totais->setObjectName(QStringLiteral("totais"));
     totais->setAttribute(Qt::WA_StyledBackground);
@@ -99,7 +100,7 @@ QWidget* FinanceiroContasTela::buildTotais() {
 // the window's focus chain where it always did, so a face switch that hides the focused widget moves the
 // focus (and the page's scroll) as before. The table, the costly one, is placed when the wide face first
 // shows.
-QWidget* FinanceiroContasTela::buildContas() {
+QWidget* FinanceiroContasScreen::buildContas() {
     auto* contas = new QWidget;
     m_cartaoContas = new QVBoxLayout(contas);
     m_contagem = rotuloLista(QStringLiteral("Contas (0)"), QStringLiteral("contagem"));
@@ -118,7 +119,7 @@ QWidget* FinanceiroContasTela::buildContas() {
 }
 
 // The table goes under the count.
-QWidget* FinanceiroContasTela::criarVista(bool tabela) {
+QWidget* FinanceiroContasScreen::criarVista(bool tabela) {
     if (!tabela)
         return m_lista;
     m_vistaTabela = criarTabela();
@@ -128,7 +129,7 @@ QWidget* FinanceiroContasTela::criarVista(bool tabela) {
     return m_vistaTabela;
 }
 
-void FinanceiroContasTela::restyle() {
+void FinanceiroContasScreen::restyle() {
     if (auto* totais = m_dados->findChild<QWidget*>(QStringLiteral("totais"))) {
         QString estilo = QStringLiteral("#totais { background: %1; border-radius: 16px; }"
                                         "#totais QLabel { color: %2; }"
@@ -144,7 +145,7 @@ void FinanceiroContasTela::restyle() {
 }
 
 // Permissions, the first filter's items and the boat in view; the accounts' section follows the boat.
-void FinanceiroContasTela::onInputs() {
+void FinanceiroContasScreen::onInputs() {
     const bool permMudou = lerPermissoes(FinanceiroListaFrame::lerPermissoes(*m_consumer));
     lerCadastro();
 
@@ -164,7 +165,8 @@ void FinanceiroContasTela::onInputs() {
         mostrar();
 }
 
-void FinanceiroContasTela::mostrarFiguras(Dinheiro total, const QList<Dinheiro>& celulas, qsizetype linhas) {
+void FinanceiroContasScreen::mostrarFiguras(Dinheiro total, const QList<Dinheiro>& celulas,
+                                            qsizetype linhas) {
     m_total->setText(fmtBrlPrefixed(total));
     for (qsizetype i = 0; i < celulas.size() && i < m_valores.size(); ++i) {
         m_valores.at(i)->setText(fmtBrlPrefixed(celulas.at(i)));
@@ -175,8 +177,8 @@ void FinanceiroContasTela::mostrarFiguras(Dinheiro total, const QList<Dinheiro>&
     m_frame->linhasMudaram();
 }
 
-void FinanceiroContasTela::gravar(AppWrite<void> w) {
-    QPointer<FinanceiroContasTela> self(this);
+void FinanceiroContasScreen::gravar(AppWrite<void> w) {
+    QPointer<FinanceiroContasScreen> self(this);
     const auto texto = m_opcoes.frame.textoDeFalha;
     w.onFailure = [self, texto](const WriteFailure& falha) {
         if (self)
@@ -187,29 +189,29 @@ void FinanceiroContasTela::gravar(AppWrite<void> w) {
     m_mutation->run(std::move(w));
 }
 
-bool FinanceiroContasTela::aceitaAcoes() const {
+bool FinanceiroContasScreen::aceitaAcoes() const {
     return !m_opcoes.umaEscritaPorVez || !m_mutation->isBusy();
 }
 
-void FinanceiroContasTela::resizeEvent(QResizeEvent* event) {
+void FinanceiroContasScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The frame follows the width by itself, from the same event.
     disporCelulas();
 }
 
-void FinanceiroContasTela::antesDeMostrar() {
+void FinanceiroContasScreen::antesDeMostrar() {
     disporCelulas();
     m_frame->antesDeMostrar();
 }
 
-void FinanceiroContasTela::syncLargura() {
+void FinanceiroContasScreen::syncLargura() {
     disporCelulas();
     m_frame->syncLargura();
 }
 
 // The figures in one row, or in rows of two where a row would not fit. Placed again only when that changes:
 // each placing takes every cell out of the grid and puts it back, and the totals are laid out anew.
-void FinanceiroContasTela::disporCelulas() {
+void FinanceiroContasScreen::disporCelulas() {
     const int porLinha = width() >= 600 ? m_opcoes.celulasPorLinha : 2;
     if (porLinha == m_celulasPorLinha)
         return;

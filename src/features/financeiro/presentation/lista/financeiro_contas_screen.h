@@ -23,10 +23,10 @@ class QGridLayout;
 // accounts' card, a table from 1024 wide and a list of rows below, each row's actions in a menu, and the
 // writes those actions make. This part holds what does not depend on the kind of account; the screen gives
 // its texts, its first filter and, through FinanceiroContas, its rows and actions.
-class FinanceiroContasTela : public FinanceiroListaTela {
+class FinanceiroContasScreen : public FinanceiroListaScreen {
     Q_OBJECT
 public:
-    ~FinanceiroContasTela() override;
+    ~FinanceiroContasScreen() override;
 
     AppAsyncSectionBase* contasSection() const { return m_frame->secao(); }
     std::optional<QString> barcoId() const { return m_barcoId; }
@@ -66,7 +66,7 @@ Q_SIGNALS:
     void dialogOpened(QWidget* dialog);
 
 protected:
-    FinanceiroContasTela(ProviderContainer& container, Router& router, Opcoes opcoes, QWidget* parent);
+    FinanceiroContasScreen(ProviderContainer& container, Router& router, Opcoes opcoes, QWidget* parent);
 
     // Builds the view (the screen's parts are ready by then) and starts reading the inputs.
     void construir();
@@ -344,7 +344,7 @@ std::vector<int> porVencimento(const QList<typename L::Conta>& contas, std::vect
 //   totals in the order of the cells; data(): a filter date's text; numeroDoVencimento(): the number of
 //   the due date's text (DiasDeVencimento), and chaveDaDataDaLinha(): the key of the date a row shows,
 //   given that number; and what the table's columns read of an account (colunasDeContas).
-template <class L> class FinanceiroContas : public FinanceiroContasTela {
+template <class L> class FinanceiroContas : public FinanceiroContasScreen {
 public:
     using Conta = typename L::Conta;
     using Tab = typename L::Tab;
@@ -385,7 +385,7 @@ public:
 
 protected:
     FinanceiroContas(ProviderContainer& container, Router& router, Opcoes opcoes, QWidget* parent)
-        : FinanceiroContasTela(container, router, completas(container, std::move(opcoes)), parent) {}
+        : FinanceiroContasScreen(container, router, completas(container, std::move(opcoes)), parent) {}
 
     virtual AppListRow linhaDaLista(const Conta& c) const = 0;
 

@@ -30,16 +30,17 @@ QCoro::Task<> escolherDataDoFiltro(QPointer<QWidget> tela, std::optional<QDate> 
 
 } // namespace
 
-FinanceiroListaTela::FinanceiroListaTela(ProviderContainer& container, Router& router, const QString& nome,
-                                         FinanceiroListaFrame::Opcoes opcoes, QWidget* parent)
+FinanceiroListaScreen::FinanceiroListaScreen(ProviderContainer& container, Router& router,
+                                             const QString& nome, FinanceiroListaFrame::Opcoes opcoes,
+                                             QWidget* parent)
     : QWidget(parent), m_container(container), m_router(router) {
     setObjectName(nome);
     m_frame = new FinanceiroListaFrame(this, container, router, std::move(opcoes));
 }
 
-FinanceiroListaTela::~FinanceiroListaTela() = default;
+FinanceiroListaScreen::~FinanceiroListaScreen() = default;
 
-void FinanceiroListaTela::setVisible(bool visible) {
+void FinanceiroListaScreen::setVisible(bool visible) {
     // Shown now, and at its final width (a window sized before it shows, or a child of a shown parent,
     // placed by it): what depends on the width is made for it first. Otherwise the layout would run for the
     // face the screen was built with, and again once the resize the show sends had turned it.
@@ -49,12 +50,12 @@ void FinanceiroListaTela::setVisible(bool visible) {
     QWidget::setVisible(visible);
 }
 
-void FinanceiroListaTela::antesDeMostrar() {
+void FinanceiroListaScreen::antesDeMostrar() {
     m_frame->antesDeMostrar();
 }
 
-void FinanceiroListaTela::montar(QWidget* dados, std::function<QWidget*(bool tabela)> criarVista,
-                                 std::function<void(bool tabela)> alimentar) {
+void FinanceiroListaScreen::montar(QWidget* dados, std::function<QWidget*(bool tabela)> criarVista,
+                                   std::function<void(bool tabela)> alimentar) {
     m_dados = dados;
     m_frame->setDados(m_dados);
     m_frame->corpo()->addStretch();
@@ -62,7 +63,7 @@ void FinanceiroListaTela::montar(QWidget* dados, std::function<QWidget*(bool tab
     m_frame->setVistas(std::move(criarVista));
 }
 
-void FinanceiroListaTela::iniciar() {
+void FinanceiroListaScreen::iniciar() {
     restyle();
     new TokenContextWatcher(this, [this] { restyle(); });
     m_consumer = new Consumer(m_container, this, [this] { onInputs(); });

@@ -25,18 +25,18 @@ class QVBoxLayout;
 // A boat-level finance list screen (cash box, payables, receivables): the frame it fills, the data view it
 // builds and the frame places, and its inputs. The screen builds its view, hands it over with montar() and
 // starts with iniciar(); from then on it restyles on every face change and reads its inputs on every change.
-class FinanceiroListaTela : public QWidget {
+class FinanceiroListaScreen : public QWidget {
     Q_OBJECT
 public:
-    ~FinanceiroListaTela() override;
+    ~FinanceiroListaScreen() override;
 
     AppAsyncSectionBase* barcosSection() const { return m_frame->barcosSection(); }
 
     void setVisible(bool visible) override;
 
 protected:
-    FinanceiroListaTela(ProviderContainer& container, Router& router, const QString& nome,
-                        FinanceiroListaFrame::Opcoes opcoes, QWidget* parent);
+    FinanceiroListaScreen(ProviderContainer& container, Router& router, const QString& nome,
+                          FinanceiroListaFrame::Opcoes opcoes, QWidget* parent);
 
     // The data view, how the table (from 1024 wide) and the list the frame switches between are built and
     // placed (each when its face first shows), and how the present rows reach the one that shows.

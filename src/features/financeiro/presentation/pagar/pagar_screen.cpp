@@ -45,8 +45,8 @@ QString rotuloDaPrincipal(PagarAcaoPrincipal principal) {
     return QString();
 }
 
-FinanceiroContasTela::Opcoes opcoesDePagar() {
-    FinanceiroContasTela::Opcoes o;
+FinanceiroContasScreen::Opcoes opcoesDePagar() {
+    FinanceiroContasScreen::Opcoes o;
     o.nome = QStringLiteral("PagarScreen");
     o.frame.titulo = QStringLiteral("Contas a Pagar");
     o.frame.subtitulo = QStringLiteral("Despesas pendentes de pagamento");

@@ -24,8 +24,8 @@ const QString kEstornar = QStringLiteral("Estornar");
 const QString kExcluir = QStringLiteral("Excluir");
 
 // What the page shows from the top (the totals, the filter, the notice), then its bars and loading texts.
-FinanceiroContasTela::Opcoes opcoesDeReceber() {
-    FinanceiroContasTela::Opcoes o;
+FinanceiroContasScreen::Opcoes opcoesDeReceber() {
+    FinanceiroContasScreen::Opcoes o;
     o.nome = QStringLiteral("ReceberScreen");
     o.tituloTotais = QStringLiteral("Total a receber");
     o.celulas = {{QStringLiteral("A receber"), QStringLiteral("aReceber"), appCss(AppFixed::kOnNavyDue)},

@@ -27,7 +27,7 @@
 
 using namespace viagem_financeiro;
 
-SecaoDespesas::SecaoDespesas(QString origem, QString titulo, QString prefixo, QWidget* parent)
+DespesasSection::DespesasSection(QString origem, QString titulo, QString prefixo, QWidget* parent)
     : QWidget(parent), m_origem(std::move(origem)), m_prefixo(std::move(prefixo)) {
     setObjectName(QStringLiteral("secao_") + m_origem);
     auto* l = new QVBoxLayout(this);
@@ -63,7 +63,7 @@ SecaoDespesas::SecaoDespesas(QString origem, QString titulo, QString prefixo, QW
     new TokenContextWatcher(this, [this] { setTextColor(m_label, AppColorsCtx::col(this).textSecondary()); });
 }
 
-void SecaoDespesas::mostrar(const QList<DespesaEntry>& entries, Acao editar, Acao excluir) {
+void DespesasSection::mostrar(const QList<DespesaEntry>& entries, Acao editar, Acao excluir) {
     // The cards are built again only when what they show changed, so a redraw for anything else keeps them
     // (and the button under the pointer) in place.
     QStringList assinatura{QString::number(bool(editar)) + QString::number(bool(excluir))};

@@ -14,10 +14,10 @@ class QVBoxLayout;
 
 // One phase of the trip's expenses: its heading, the place of the form or of "Adicionar despesa", and the
 // category cards or the empty box.
-class SecaoDespesas : public QWidget {
+class DespesasSection : public QWidget {
     Q_OBJECT
 public:
-    SecaoDespesas(QString origem, QString titulo, QString prefixo, QWidget* parent = nullptr);
+    DespesasSection(QString origem, QString titulo, QString prefixo, QWidget* parent = nullptr);
     const QString& origem() const { return m_origem; }
     QVBoxLayout* formSlot() const { return m_formSlot; }
     QPushButton* adicionar() const { return m_adicionar; }

@@ -152,10 +152,10 @@ QWidget* ViagemFinanceiroScreen::buildCorpo() {
 
     buildForm();
 
-    m_pre = new SecaoDespesas(kPreSaida, QStringLiteral("Pré-saída"), QStringLiteral("pre_"));
-    m_desc = new SecaoDespesas(kDescarga, QStringLiteral("Descarga"), QStringLiteral("desc_"));
-    m_pos = new SecaoDespesas(kPosChegada, QStringLiteral("Pós-chegada"), QStringLiteral("pos_"));
-    for (SecaoDespesas* s : {m_pre, m_desc, m_pos}) {
+    m_pre = new DespesasSection(kPreSaida, QStringLiteral("Pré-saída"), QStringLiteral("pre_"));
+    m_desc = new DespesasSection(kDescarga, QStringLiteral("Descarga"), QStringLiteral("desc_"));
+    m_pos = new DespesasSection(kPosChegada, QStringLiteral("Pós-chegada"), QStringLiteral("pos_"));
+    for (DespesasSection* s : {m_pre, m_desc, m_pos}) {
         const QString origem = s->origem();
         connect(s->adicionar(), &QPushButton::clicked, this, [this, origem] { abrirNovoLancamento(origem); });
     }
@@ -247,7 +247,7 @@ void ViagemFinanceiroScreen::resizeEvent(QResizeEvent* event) {
         m_chip->setVisible(!estreita || !m_topbar);
 }
 
-SecaoDespesas* ViagemFinanceiroScreen::secao(const QString& origem) const {
+DespesasSection* ViagemFinanceiroScreen::secao(const QString& origem) const {
     if (origem == kPreSaida)
         return m_pre;
     if (origem == kDescarga)
@@ -348,13 +348,13 @@ void ViagemFinanceiroScreen::render() {
 
     const PorFase porFase = splitDespesas(m_despesas);
     const QPointer<ViagemFinanceiroScreen> self(this);
-    for (SecaoDespesas* s : {m_pre, m_desc, m_pos}) {
+    for (DespesasSection* s : {m_pre, m_desc, m_pos}) {
         const bool aberta = fase.faseAberta(s->origem());
         const QList<DespesaEntry>& lista = s == m_pre    ? porFase.preSaida
                                            : s == m_desc ? porFase.descarga
                                                          : porFase.posChegada;
-        SecaoDespesas::Acao editar;
-        SecaoDespesas::Acao excluir;
+        DespesasSection::Acao editar;
+        DespesasSection::Acao excluir;
         if (aberta && podeEditar)
             editar = [self](const DespesaEntry& e) {
                 if (self)
@@ -392,7 +392,7 @@ void ViagemFinanceiroScreen::render() {
 }
 
 // A phase's empty box: what it says, and whether it shows (the open pre-departure phase has the form).
-void ViagemFinanceiroScreen::mostrarVazio(SecaoDespesas* s, bool aberta, bool vazia) {
+void ViagemFinanceiroScreen::mostrarVazio(DespesasSection* s, bool aberta, bool vazia) {
     QString titulo;
     QString dica;
     if (s == m_pre) {
@@ -421,8 +421,8 @@ void ViagemFinanceiroScreen::mostrarVazio(SecaoDespesas* s, bool aberta, bool va
 
 void ViagemFinanceiroScreen::renderForm(const FaseStatus& fase) {
     const bool podeLancar = m_papelConhecido && m_acesso.pode(kLancar, true);
-    SecaoDespesas* destino = nullptr;
-    for (SecaoDespesas* s : {m_pre, m_desc, m_pos}) {
+    DespesasSection* destino = nullptr;
+    for (DespesasSection* s : {m_pre, m_desc, m_pos}) {
         const bool entrada = fase.faseAberta(s->origem()) && podeLancar;
         if (entrada && (!fase.fechada || m_formOrigem == s->origem())) {
             destino = s;

@@ -46,7 +46,7 @@ public:
 
     // What tests look at.
     DespesaFormCard* form() const { return m_form; }
-    SecaoDespesas* secao(const QString& origem) const;
+    DespesasSection* secao(const QString& origem) const;
     AppAsyncSectionBase* viagemSection() const { return m_gate; }
     AppAsyncSectionBase* despesasSection() const { return m_despesasSection; }
     AppStatusBadge* chip() const { return m_chip; }
@@ -99,7 +99,7 @@ private:
     void onInputs();
     void render();
     void renderForm(const viagem_financeiro::FaseStatus& fase);
-    void mostrarVazio(SecaoDespesas* s, bool aberta, bool vazia);
+    void mostrarVazio(DespesasSection* s, bool aberta, bool vazia);
     void renderRodape(const viagem_financeiro::FaseStatus& fase);
     void layoutAtalhos(bool refazer = false);
     bool podeAbrir(const QString& caminho) const;
@@ -132,9 +132,9 @@ private:
     AppAsyncSectionBase* m_dreSection = nullptr;
     AppStatusBadge* m_chip = nullptr;
     QWidget* m_banner = nullptr;
-    SecaoDespesas* m_pre = nullptr;
-    SecaoDespesas* m_desc = nullptr;
-    SecaoDespesas* m_pos = nullptr;
+    DespesasSection* m_pre = nullptr;
+    DespesasSection* m_desc = nullptr;
+    DespesasSection* m_pos = nullptr;
     DespesaFormCard* m_form = nullptr;
     QWidget* m_totalCard = nullptr;
     QLabel* m_total = nullptr;

@@ -50,7 +50,7 @@ QColor corSinal(const AppColorsOf& c, Dinheiro v) {
 
 // Long on purpose: builds the card's parts in the order they show, a few lines of set-up each.
 HomeAcertoCard::HomeAcertoCard(const HomeCardContexto& contexto, Lado lado, QWidget* parent)
-    : HomeCartaoSecao(contexto, parent), m_lado(lado) {
+    : HomeCartaoSection(contexto, parent), m_lado(lado) {
     setObjectName(lado == Lado::Tripulacao ? QStringLiteral("acertoTripulacaoCard")
                                            : QStringLiteral("acertoDonoCard"));
     const bool tripulacao = m_lado == Lado::Tripulacao;

@@ -12,7 +12,7 @@ class QHBoxLayout;
 
 // "Acerto Tripulação" or "Acerto Dono": the boat's current settlement from one side, its status, result,
 // share and balance, the way into its detail and into the settlements list, and the side's document.
-class HomeAcertoCard : public HomeCartaoSecao {
+class HomeAcertoCard : public HomeCartaoSection {
     Q_OBJECT
 public:
     enum class Lado { Tripulacao, Dono };

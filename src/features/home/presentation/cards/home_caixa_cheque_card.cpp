@@ -89,7 +89,7 @@ QString intentoPacote(const pacote::Resultado& r) {
 } // namespace
 
 HomeCaixaChequeCard::HomeCaixaChequeCard(const HomeCardContexto& contexto, bool largo, QWidget* parent)
-    : HomeCartaoSecao(contexto, parent), m_largo(largo) {
+    : HomeCartaoSection(contexto, parent), m_largo(largo) {
     setObjectName(largo ? QStringLiteral("desktopCaixaChequeCard") : QStringLiteral("caixaChequeCard"));
     m_figura = new QWidget;
     auto* fl = new QHBoxLayout(m_figura);

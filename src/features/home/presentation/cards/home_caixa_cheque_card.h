@@ -22,7 +22,7 @@ class QVBoxLayout;
 // that pays one payable ("Selecionar conta a pagar"). A failed read of the wallet or of the boat's payables
 // shows its error in the card, never an empty wallet. Built once on the kit's section: the wallet's loading
 // shows in the open card under the figure, which keeps the last total meanwhile.
-class HomeCaixaChequeCard : public HomeCartaoSecao {
+class HomeCaixaChequeCard : public HomeCartaoSection {
     Q_OBJECT
 public:
     HomeCaixaChequeCard(const HomeCardContexto& contexto, bool largo, QWidget* parent = nullptr);

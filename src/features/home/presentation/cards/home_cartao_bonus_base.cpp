@@ -30,7 +30,7 @@
 using namespace home_cartao;
 
 HomeCartaoBonusBase::HomeCartaoBonusBase(const HomeCardContexto& contexto, QWidget* parent)
-    : HomeCartaoSecao(contexto, parent) {
+    : HomeCartaoSection(contexto, parent) {
     // The row: its fill, 10 of inner space, one control with the hover tint and the ring.
     m_linha = new AppTapSurface({.radius = 10});
     auto* h = new QHBoxLayout(m_linha);

@@ -11,7 +11,7 @@ class QVBoxLayout;
 
 // The parts the bonus and 14th cards share, built once: the heading, the state part (a message, or the
 // tappable row of figures), the rule, the note on how it is computed, the footer and the document row.
-class HomeCartaoBonusBase : public HomeCartaoSecao {
+class HomeCartaoBonusBase : public HomeCartaoSection {
     Q_OBJECT
 public:
     HomePdfExportRow* pdfRow() const { return m_pdfRow; }

@@ -16,29 +16,29 @@
 #include <memory>
 #include <utility>
 
-HomeCartaoSecao::HomeCartaoSecao(const HomeCardContexto& contexto, QWidget* parent)
+HomeCartaoSection::HomeCartaoSection(const HomeCardContexto& contexto, QWidget* parent)
     : QWidget(parent), m_contexto(contexto) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
-bool HomeCartaoSecao::documentosOcupados() const {
+bool HomeCartaoSection::documentosOcupados() const {
     return m_contexto.documentos && m_contexto.documentos->ocupado();
 }
 
-AppColorsOf HomeCartaoSecao::cores() const {
+AppColorsOf HomeCartaoSection::cores() const {
     return AppColorsCtx::col(this);
 }
 
-AppAsyncMultiSection* HomeCartaoSecao::criarSecao(QWidget* conteudo, AppAsyncMultiSection::Fill fill,
-                                                  std::function<void()> semDados,
-                                                  std::optional<std::pair<AppGlyph, QString>> titulo) {
+AppAsyncMultiSection* HomeCartaoSection::criarSecao(QWidget* conteudo, AppAsyncMultiSection::Fill fill,
+                                                    std::function<void()> semDados,
+                                                    std::optional<std::pair<AppGlyph, QString>> titulo) {
     return criarSecao(conteudo, std::move(fill), opcoesCartao(std::move(semDados), std::move(titulo)));
 }
 
 AppAsyncSectionBase::Options
-HomeCartaoSecao::opcoesCartao(std::function<void()> semDados,
-                              std::optional<std::pair<AppGlyph, QString>> titulo) {
+HomeCartaoSection::opcoesCartao(std::function<void()> semDados,
+                                std::optional<std::pair<AppGlyph, QString>> titulo) {
     AppAsyncSectionBase::Options opcoes;
     opcoes.loadingView = [] { return homeCarregando(); };
     if (titulo)
@@ -50,8 +50,8 @@ HomeCartaoSecao::opcoesCartao(std::function<void()> semDados,
     return opcoes;
 }
 
-AppAsyncMultiSection* HomeCartaoSecao::criarSecao(QWidget* conteudo, AppAsyncMultiSection::Fill fill,
-                                                  AppAsyncSectionBase::Options opcoes) {
+AppAsyncMultiSection* HomeCartaoSection::criarSecao(QWidget* conteudo, AppAsyncMultiSection::Fill fill,
+                                                    AppAsyncSectionBase::Options opcoes) {
     // The face and pixel ratio the section was last filled in: its colours and images come from nothing else.
     auto rosto = std::make_shared<std::pair<int, qreal>>(-1, 0.0);
     opcoes.failureLook = [proprio = std::move(opcoes.failureLook)](AppErrorState* erro) -> QWidget* {
@@ -77,7 +77,7 @@ AppAsyncMultiSection* HomeCartaoSecao::criarSecao(QWidget* conteudo, AppAsyncMul
     return m_secao;
 }
 
-void HomeCartaoSecao::seguirBarco(const std::optional<QString>& barcoId) {
+void HomeCartaoSection::seguirBarco(const std::optional<QString>& barcoId) {
     if (barcoId == m_contexto.barcoId)
         return;
     m_contexto.barcoId = barcoId;
@@ -87,7 +87,7 @@ void HomeCartaoSecao::seguirBarco(const std::optional<QString>& barcoId) {
         (*it)->refresh();
 }
 
-HomePdfExportRow* HomeCartaoSecao::linhaDocumentos() {
+HomePdfExportRow* HomeCartaoSection::linhaDocumentos() {
     auto* linha = new HomePdfExportRow;
     linha->setObjectName(QStringLiteral("pdfRow"));
     linha->setOcupado(documentosOcupados());
@@ -98,9 +98,9 @@ HomePdfExportRow* HomeCartaoSecao::linhaDocumentos() {
     return linha;
 }
 
-std::pair<AsyncAction, AsyncAction> HomeCartaoSecao::acoesDocumento(std::optional<DadosDocumentoHome> dados,
-                                                                    PedidoDocumentoHome abrir,
-                                                                    PedidoDocumentoHome compartilhar) const {
+std::pair<AsyncAction, AsyncAction>
+HomeCartaoSection::acoesDocumento(std::optional<DadosDocumentoHome> dados, PedidoDocumentoHome abrir,
+                                  PedidoDocumentoHome compartilhar) const {
     return acoesDocumentoHome(m_contexto, std::move(dados), std::move(abrir), std::move(compartilhar));
 }
 
@@ -118,7 +118,7 @@ std::pair<AsyncAction, AsyncAction> acoesDocumentoHome(const HomeCardContexto& c
         }};
 }
 
-std::optional<Barco> HomeCartaoSecao::barcoDoCartao(AppAsyncSources& s) const {
+std::optional<Barco> HomeCartaoSection::barcoDoCartao(AppAsyncSources& s) const {
     if (!m_contexto.barcoId)
         return std::nullopt;
     const auto& barcos = s.consumer().watch(barcosProvider);
@@ -129,8 +129,8 @@ std::optional<Barco> HomeCartaoSecao::barcoDoCartao(AppAsyncSources& s) const {
     return std::nullopt;
 }
 
-void HomeCartaoSecao::contarLeitura(AppAsyncSources& s, bool completo,
-                                    const QList<AcertoEntradaFalha>& falhas) const {
+void HomeCartaoSection::contarLeitura(AppAsyncSources& s, bool completo,
+                                      const QList<AcertoEntradaFalha>& falhas) const {
     std::vector<AppAsyncSources::Failure> lista;
     QPointer<ProviderContainer> pc(m_contexto.container);
     for (const AcertoEntradaFalha& f : falhas)

@@ -21,7 +21,7 @@ class HomePdfExportRow;
 // "Carregando...") while an input has not answered and the failure with "Tentar novamente" (reading again
 // only what failed) when one failed. A change of theme or width fills the same widgets again in the new
 // colours. The dashboard's document flag only takes the actions off the card's document row.
-class HomeCartaoSecao : public QWidget, public HomeCartaoDoBarco {
+class HomeCartaoSection : public QWidget, public HomeCartaoDoBarco {
     Q_OBJECT
 public:
     // The section's content, built once.
@@ -32,7 +32,7 @@ public:
     void seguirBarco(const std::optional<QString>& barcoId) override;
 
 protected:
-    HomeCartaoSecao(const HomeCardContexto& contexto, QWidget* parent);
+    HomeCartaoSection(const HomeCardContexto& contexto, QWidget* parent);
     const HomeCardContexto& contexto() const { return m_contexto; }
     AppColorsOf cores() const;
 

@@ -115,7 +115,7 @@ QWidget* saldoPendente(const QString& detalhe, const QString& valor, AppColorTok
 
 // Long on purpose: the card's parts in the order they show, a few lines of set-up each.
 HomeManutencaoCard::HomeManutencaoCard(const HomeCardContexto& contexto, QWidget* parent)
-    : HomeCartaoSecao(contexto, parent) {
+    : HomeCartaoSection(contexto, parent) {
     setObjectName(QStringLiteral("fechamentoManutCard"));
     auto* raiz = new QWidget;
     auto* v = new QVBoxLayout(raiz);

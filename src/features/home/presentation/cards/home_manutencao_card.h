@@ -20,7 +20,7 @@ class HomePdfExportRow;
 // maintenance box, the earlier closings, its document and, for administrators, the year's closing.
 // Two sections, one inside the other: the balance (its loading and failure read as the balance's own row)
 // and, under it, the figures, which a projection cannot show before the settlement settings answered.
-class HomeManutencaoCard : public HomeCartaoSecao {
+class HomeManutencaoCard : public HomeCartaoSection {
     Q_OBJECT
 public:
     explicit HomeManutencaoCard(const HomeCardContexto& contexto, QWidget* parent = nullptr);
