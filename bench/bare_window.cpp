@@ -12,8 +12,8 @@ class Window : public QWidget {
 protected:
     bool event(QEvent* e) override {
         const bool handled = QWidget::event(e);
-        if (e->type() == QEvent::Paint && !painted_) {
-            painted_ = true;
+        if (e->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
             QTimer::singleShot(0, this, [] {
                 const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                     std::chrono::steady_clock::now().time_since_epoch())
@@ -27,7 +27,7 @@ protected:
     }
 
 private:
-    bool painted_ = false;
+    bool m_painted = false;
 };
 } // namespace
 

@@ -77,36 +77,36 @@ struct SeededStandin {
 class PlainServer {
 public:
     explicit PlainServer(std::map<std::string, std::map<int, std::string>> pagesByPath)
-        : pages_(std::move(pagesByPath)) {
-        for (const auto& entry : pages_) {
+        : m_pages(std::move(pagesByPath)) {
+        for (const auto& entry : m_pages) {
             const std::string path = entry.first;
-            http_.Get(path, [this, path](const httplib::Request& req, httplib::Response& res) {
+            m_http.Get(path, [this, path](const httplib::Request& req, httplib::Response& res) {
                 // Uncompressed, as the stand-in answers: the same bytes on the wire.
                 const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
                 const int page = std::stoi(req.get_param_value("page"));
-                const auto& byPage = pages_.at(path);
+                const auto& byPage = m_pages.at(path);
                 const auto it = byPage.find(page);
                 res.set_content(it == byPage.end() ? std::string("{\"items\":[],\"total\":0}") : it->second,
                                 "application/json");
             });
         }
-        http_.set_tcp_nodelay(true); // as the stand-in: no wait for acknowledgements between writes
-        port_ = http_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { http_.listen_after_bind(); });
+        m_http.set_tcp_nodelay(true); // as the stand-in: no wait for acknowledgements between writes
+        m_port = m_http.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_http.listen_after_bind(); });
         // The socket is bound and listening already: a client may connect before the loop runs.
     }
     ~PlainServer() {
-        http_.stop();
-        thread_.join();
+        m_http.stop();
+        m_thread.join();
     }
-    int port() const { return port_; }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/v1").arg(port_); }
+    int port() const { return m_port; }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/v1").arg(m_port); }
 
 private:
-    std::map<std::string, std::map<int, std::string>> pages_;
-    httplib::Server http_;
-    int port_ = 0;
-    std::thread thread_;
+    std::map<std::string, std::map<int, std::string>> m_pages;
+    httplib::Server m_http;
+    int m_port = 0;
+    std::thread m_thread;
 };
 
 // Every page of `pathAndQuery` (a query without "page"), read one after the other over one connection until

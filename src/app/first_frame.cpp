@@ -15,7 +15,7 @@ namespace {
 class FirstPaint : public QObject {
 public:
     FirstPaint(QuillmarApp& window, std::function<void()> fn)
-        : QObject(&window), window_(window), fn_(std::move(fn)) {
+        : QObject(&window), m_window(window), m_fn(std::move(fn)) {
         // Every widget's paint, not the window's own: a page that fills the window opaquely leaves the
         // window itself nothing to paint, and the services would then never start.
         qApp->installEventFilter(this);
@@ -25,18 +25,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // A paint before the first page is in (the first navigation is asynchronous) is not the frame.
         if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == &window_ && window_.currentPage()) {
+            static_cast<QWidget*>(watched)->window() == &m_window && m_window.currentPage()) {
             qApp->removeEventFilter(this);
             // The paint is still under way here; the frame is flushed before the next turn.
-            QTimer::singleShot(0, &window_, [fn = std::move(fn_)] { fn(); });
+            QTimer::singleShot(0, &m_window, [fn = std::move(m_fn)] { fn(); });
             deleteLater();
         }
         return false;
     }
 
 private:
-    QuillmarApp& window_;
-    std::function<void()> fn_;
+    QuillmarApp& m_window;
+    std::function<void()> m_fn;
 };
 
 qint64 steadyNs() {
@@ -57,12 +57,13 @@ bool visiblyPainted(QWidget* w) {
 
 class Probe : public QObject {
 public:
-    Probe(QuillmarApp& window, bool untilLogin) : QObject(&window), window_(window), untilLogin_(untilLogin) {
+    Probe(QuillmarApp& window, bool untilLogin)
+        : QObject(&window), m_window(window), m_untilLogin(untilLogin) {
         qApp->installEventFilter(this);
         connect(&window.router(), &Router::currentChanged, this, [this] {
-            if (stage_ == Stage::Splash && window_.router().current().location == QLatin1String("/login")) {
+            if (m_stage == Stage::Splash && m_window.router().current().location == QLatin1String("/login")) {
                 std::printf("splash-end %lld\n", static_cast<long long>(steadyNs()));
-                stage_ = Stage::Login;
+                m_stage = Stage::Login;
             }
         });
     }
@@ -72,16 +73,16 @@ protected:
         if (event->type() != QEvent::Paint || !watched->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(watched);
-        if (w->window() != &window_ || !visiblyPainted(w))
+        if (w->window() != &m_window || !visiblyPainted(w))
             return false;
-        const QWidget* page = window_.currentPage();
-        if (stage_ == Stage::First && w->inherits("BrandImage")) {
-            stage_ = Stage::Splash;
+        const QWidget* page = m_window.currentPage();
+        if (m_stage == Stage::First && w->inherits("BrandImage")) {
+            m_stage = Stage::Splash;
             // The frame is flushed before the next turn. What waits for it (afterFirstFrame) was queued by an
             // earlier paint of the same frame, so the time is taken ahead of that: the frame's, not its own.
             QCoreApplication::postEvent(this, new QEvent(kFrameOut), Qt::HighEventPriority);
-        } else if (stage_ == Stage::Login && page && (w == page || page->isAncestorOf(w))) {
-            stage_ = Stage::Done;
+        } else if (m_stage == Stage::Login && page && (w == page || page->isAncestorOf(w))) {
+            m_stage = Stage::Done;
             QTimer::singleShot(0, this, [] {
                 std::printf("login-frame %lld\n", static_cast<long long>(steadyNs()));
                 std::fflush(stdout);
@@ -96,7 +97,7 @@ protected:
             return QObject::event(event);
         std::printf("first-frame %lld\n", static_cast<long long>(steadyNs()));
         std::fflush(stdout);
-        if (!untilLogin_) {
+        if (!m_untilLogin) {
             // Quits as the bare window does, right after its frame: what was queued behind the frame would
             // otherwise still run in this turn and count as start-up.
             QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);
@@ -108,9 +109,9 @@ protected:
 private:
     static constexpr QEvent::Type kFrameOut = QEvent::Type(QEvent::User + 1);
     enum class Stage { First, Splash, Login, Done };
-    QuillmarApp& window_;
-    bool untilLogin_;
-    Stage stage_ = Stage::First;
+    QuillmarApp& m_window;
+    bool m_untilLogin;
+    Stage m_stage = Stage::First;
 };
 
 } // namespace

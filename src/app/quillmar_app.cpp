@@ -34,7 +34,7 @@ QPalette QuillmarApp::darkPalette() {
 }
 
 QuillmarApp::QuillmarApp(ProviderContainer& container, QWidget* parent)
-    : QWidget(parent), container_(container), router_(container.read(appRouterProvider)) {
+    : QWidget(parent), m_container(container), m_router(container.read(appRouterProvider)) {
     setObjectName(QStringLiteral("quillmarApp"));
     AppStyle::install();
     // Screens built for this window, before they are placed in it, take its face.
@@ -49,18 +49,18 @@ QuillmarApp::QuillmarApp(ProviderContainer& container, QWidget* parent)
     root->setSizeConstraint(QLayout::SetNoConstraint);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-    bannerSlot_ = new QVBoxLayout;
-    bannerSlot_->setContentsMargins(0, 0, 0, 0);
-    bannerSlot_->setSpacing(0);
-    root->addLayout(bannerSlot_);
-    pages_ = new QStackedWidget(this);
-    root->addWidget(pages_, 1);
+    m_bannerSlot = new QVBoxLayout;
+    m_bannerSlot->setContentsMargins(0, 0, 0, 0);
+    m_bannerSlot->setSpacing(0);
+    root->addLayout(m_bannerSlot);
+    m_pages = new QStackedWidget(this);
+    root->addWidget(m_pages, 1);
 
-    connect(router_.get(), &Router::currentChanged, this, &QuillmarApp::syncPages);
+    connect(m_router.get(), &Router::currentChanged, this, &QuillmarApp::syncPages);
 
     // The root messenger: messages that must outlive the screen that caused them land here.
-    snackbarHost_ = new AppSnackbarHost(this);
-    AppSnackbarHost::setRoot(snackbarHost_);
+    m_snackbarHost = new AppSnackbarHost(this);
+    AppSnackbarHost::setRoot(m_snackbarHost);
 
     // The kit's pieces navigate (back buttons) and report click failures through these.
     struct RouterNavigator : PageNavigator {
@@ -79,35 +79,35 @@ QuillmarApp::QuillmarApp(ProviderContainer& container, QWidget* parent)
         }
     };
     auto navigator = std::make_shared<RouterNavigator>();
-    navigator->router = router_;
+    navigator->router = m_router;
     PageNavigator::setDefault(navigator);
     AppAsyncActionButton::setUncaughtErrorHandler([](std::exception_ptr e) {
         reportUnexpectedError(QStringLiteral("Erro de ação"), exceptionText(e));
     });
 
-    consumer_ = new Consumer(container_, this, [this] {
-        const auto mode = consumer_->watch(themeModeProvider);
-        const bool platformDark = consumer_->watch(platformIsDarkProvider);
-        applyTheme(themeIsDark(mode, platformDark), themed_);
+    m_consumer = new Consumer(m_container, this, [this] {
+        const auto mode = m_consumer->watch(themeModeProvider);
+        const bool platformDark = m_consumer->watch(platformIsDarkProvider);
+        applyTheme(themeIsDark(mode, platformDark), m_themed);
     });
-    consumer_->rebuildNow();
-    if (router_->depth() > 0)
+    m_consumer->rebuildNow();
+    if (m_router->depth() > 0)
         syncPages(true);
 }
 
 QuillmarApp::~QuillmarApp() {
     if (AppColorsCtx::appWindow() == this)
         AppColorsCtx::setAppWindow(nullptr);
-    if (AppSnackbarHost::root() == snackbarHost_)
+    if (AppSnackbarHost::root() == m_snackbarHost)
         AppSnackbarHost::setRoot(nullptr);
 }
 
 QWidget* QuillmarApp::currentPage() const {
-    return pages_->currentWidget();
+    return m_pages->currentWidget();
 }
 
 void QuillmarApp::addTopBanner(QWidget* banner) {
-    bannerSlot_->addWidget(banner);
+    m_bannerSlot->addWidget(banner);
 }
 
 void QuillmarApp::addLifecycleObject(QObject* object) {
@@ -115,7 +115,7 @@ void QuillmarApp::addLifecycleObject(QObject* object) {
 }
 
 void QuillmarApp::setOverlay(QWidget* overlay) {
-    overlay_ = overlay;
+    m_overlay = overlay;
     overlay->setParent(this);
     overlay->setGeometry(rect());
     overlay->raise();
@@ -132,10 +132,10 @@ bool QuillmarApp::event(QEvent* event) {
 void QuillmarApp::updateMinimumSize() {
     const QSize laidOut = layout()->minimumSize();
     if (width() < kWideBreakpoint) {
-        narrowMinimum_ = laidOut;
+        m_narrowMinimum = laidOut;
         setMinimumSize(laidOut);
     } else {
-        setMinimumSize(laidOut.boundedTo(narrowMinimum_));
+        setMinimumSize(laidOut.boundedTo(m_narrowMinimum));
     }
 }
 
@@ -145,32 +145,32 @@ void QuillmarApp::resizeEvent(QResizeEvent* event) {
     // frame); the face watchers read the forced theme again once it is set.
     const bool wide = width() >= kWideBreakpoint;
     const QVariant forced = wide ? QVariant(false) : QVariant();
-    if (pages_->property(AppColorsCtx::kThemeDarkProperty) != forced) {
-        pages_->setProperty(AppColorsCtx::kThemeDarkProperty, forced);
+    if (m_pages->property(AppColorsCtx::kThemeDarkProperty) != forced) {
+        m_pages->setProperty(AppColorsCtx::kThemeDarkProperty, forced);
         if (wide) {
-            pages_->setPalette(appThemePalette(false));
+            m_pages->setPalette(appThemePalette(false));
         } else {
-            pages_->setPalette(QPalette());
-            pages_->setAttribute(Qt::WA_SetPalette, false);
+            m_pages->setPalette(QPalette());
+            m_pages->setAttribute(Qt::WA_SetPalette, false);
         }
         for (auto* watcher : findChildren<TokenContextWatcher*>())
             watcher->recheck();
     }
-    if (overlay_) {
-        overlay_->setGeometry(rect());
-        overlay_->raise();
+    if (m_overlay) {
+        m_overlay->setGeometry(rect());
+        m_overlay->raise();
     }
 }
 
 void QuillmarApp::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     // Follow the platform's light/dark switch while the mode is "system".
-    if (event->type() == QEvent::ApplicationPaletteChange && !themed_)
-        container_.invalidate(platformIsDarkProvider);
+    if (event->type() == QEvent::ApplicationPaletteChange && !m_themed)
+        m_container.invalidate(platformIsDarkProvider);
 }
 
 void QuillmarApp::applyTheme(bool dark, bool animate) {
-    if (themed_ && dark == dark_)
+    if (m_themed && dark == m_dark)
         return;
     QLabel* snapshot = nullptr;
     if (animate && isVisible()) {
@@ -181,8 +181,8 @@ void QuillmarApp::applyTheme(bool dark, bool animate) {
         snapshot->show();
         snapshot->raise();
     }
-    dark_ = dark;
-    themed_ = true;
+    m_dark = dark;
+    m_themed = true;
     const auto palette = dark ? darkPalette() : lightPalette();
     QApplication::setPalette(palette);
     setPalette(palette);
@@ -220,54 +220,54 @@ QWidget* QuillmarApp::buildPage(const RouteContext& context, const RouteDefiniti
 }
 
 QWidget* QuillmarApp::makePage(const RouteState& state) {
-    RouteContext context{container_, *router_, state};
-    const auto* definition = router_->definitionFor(state);
+    RouteContext context{m_container, *m_router, state};
+    const auto* definition = m_router->definitionFor(state);
     QWidget* page = buildPage(context, definition);
     // The not-found page sits in the shell too: a mistyped location is no dead end.
     const bool inShell = !definition || !state.matched() || definition->frame == RouteFrame::Shell;
-    if (inShell && shellFactory_)
-        page = shellFactory_(page, context);
+    if (inShell && m_shellFactory)
+        page = m_shellFactory(page, context);
     return page;
 }
 
 void QuillmarApp::syncPages(bool replaced) {
-    const int depth = router_->depth();
+    const int depth = m_router->depth();
     // The first page is the first frame: it shows at once, as does the page that takes over from it (the
     // splash hands over to login the moment it ends). Every later change fades.
     bool leavesStart = false;
     const auto drop = [&](QWidget* p) {
-        if (p == startPage_) {
+        if (p == m_startPage) {
             leavesStart = true;
-            startPage_ = nullptr;
+            m_startPage = nullptr;
         }
-        pages_->removeWidget(p);
+        m_pages->removeWidget(p);
         // Deleted only at the loop's next turn, perhaps after a sign-out has dropped the holders it shows:
         // it must not read them again meanwhile, with nobody signed in.
         Consumer::stopAllUnder(p);
         p->deleteLater();
     };
     if (replaced) {
-        for (auto* p : pageStack_)
+        for (auto* p : m_pageStack)
             drop(p);
-        pageStack_.clear();
+        m_pageStack.clear();
     }
-    while (int(pageStack_.size()) > depth) {
-        drop(pageStack_.back());
-        pageStack_.pop_back();
+    while (int(m_pageStack.size()) > depth) {
+        drop(m_pageStack.back());
+        m_pageStack.pop_back();
     }
-    if (int(pageStack_.size()) < depth) {
-        auto* page = makePage(router_->current());
-        const bool first = !anyPageBuilt_;
-        anyPageBuilt_ = true;
+    if (int(m_pageStack.size()) < depth) {
+        auto* page = makePage(m_router->current());
+        const bool first = !m_anyPageBuilt;
+        m_anyPageBuilt = true;
         if (first)
-            startPage_ = page;
-        pageStack_.push_back(page);
-        pages_->addWidget(page);
-        pages_->setCurrentWidget(page);
+            m_startPage = page;
+        m_pageStack.push_back(page);
+        m_pages->addWidget(page);
+        m_pages->setCurrentWidget(page);
         if (!first && !leavesStart)
             fadeIn(page);
-    } else if (!pageStack_.empty()) {
-        pages_->setCurrentWidget(pageStack_.back());
+    } else if (!m_pageStack.empty()) {
+        m_pages->setCurrentWidget(m_pageStack.back());
     }
     Q_EMIT pageChanged();
 }

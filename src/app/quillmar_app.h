@@ -25,8 +25,8 @@ public:
     explicit QuillmarApp(ProviderContainer& container, QWidget* parent = nullptr);
     ~QuillmarApp() override;
 
-    ProviderContainer& container() const { return container_; }
-    Router& router() const { return *router_; }
+    ProviderContainer& container() const { return m_container; }
+    Router& router() const { return *m_router; }
     QWidget* currentPage() const;
 
     // The wrapper chain's slots: banners above the page (the offline banner), objects that live
@@ -34,11 +34,11 @@ public:
     void addTopBanner(QWidget* banner);
     void addLifecycleObject(QObject* object);
     using ShellFactory = std::function<QWidget*(QWidget* page, const RouteContext& context)>;
-    void setShellFactory(ShellFactory factory) { shellFactory_ = std::move(factory); }
+    void setShellFactory(ShellFactory factory) { m_shellFactory = std::move(factory); }
     // The widget that overlays snackbars; placed over the whole window.
     void setOverlay(QWidget* overlay);
 
-    bool isDarkTheme() const { return dark_; }
+    bool isDarkTheme() const { return m_dark; }
     static QPalette lightPalette();
     static QPalette darkPalette();
 
@@ -62,20 +62,20 @@ private:
     QWidget* makePage(const RouteState& state);
     void fadeIn(QWidget* page);
 
-    ProviderContainer& container_;
-    std::shared_ptr<Router> router_;
-    Consumer* consumer_ = nullptr;
-    QVBoxLayout* bannerSlot_ = nullptr;
-    QStackedWidget* pages_ = nullptr;
-    QPointer<QWidget> overlay_;
-    AppSnackbarHost* snackbarHost_ = nullptr;
-    ShellFactory shellFactory_;
-    std::vector<QWidget*> pageStack_;
-    QWidget* startPage_ = nullptr; // the first page while it is on the stack; compared, never used
-    bool anyPageBuilt_ = false;
-    bool dark_ = false;
-    bool themed_ = false;
+    ProviderContainer& m_container;
+    std::shared_ptr<Router> m_router;
+    Consumer* m_consumer = nullptr;
+    QVBoxLayout* m_bannerSlot = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    QPointer<QWidget> m_overlay;
+    AppSnackbarHost* m_snackbarHost = nullptr;
+    ShellFactory m_shellFactory;
+    std::vector<QWidget*> m_pageStack;
+    QWidget* m_startPage = nullptr; // the first page while it is on the stack; compared, never used
+    bool m_anyPageBuilt = false;
+    bool m_dark = false;
+    bool m_themed = false;
     // The least size of the narrow face, once seen; the window never asks for more, so a wide window
     // narrows to it in one resize.
-    QSize narrowMinimum_{320, 480};
+    QSize m_narrowMinimum{320, 480};
 };

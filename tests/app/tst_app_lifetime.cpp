@@ -118,7 +118,7 @@ struct ComposedApp {
 class TstAppLifetime : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<StandinFixture> standin_;
+    std::unique_ptr<StandinFixture> m_standin;
 
     // Signs in through the login screen, as a user would, and waits for the landing route.
     void signIn(ComposedApp& app, const QString& usuario) { signInThroughLoginScreen(*app.window, usuario); }
@@ -184,14 +184,14 @@ class TstAppLifetime : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         initAssets();
-        standin_ = std::make_unique<StandinFixture>();
+        m_standin = std::make_unique<StandinFixture>();
     }
-    void init() { standin_->clearFaults(); }
+    void init() { m_standin->clearFaults(); }
 
     // Signing out of one organisation and into another shows only the second's data, and nothing is
     // fetched on behalf of nobody in between.
     void signOutThenAnotherOrganisationSeesOnlyItsOwnData() {
-        ComposedApp app(*standin_);
+        ComposedApp app(*m_standin);
         signIn(app, QStringLiteral("dono"));
         if (QTest::currentTestFailed())
             return;
@@ -202,7 +202,7 @@ private Q_SLOTS:
 
         QAbstractButton* sair = nullptr;
         QTRY_FIND(sair, app.chromeButton(QStringLiteral("Sair")));
-        const int tripLoadsBeforeSignOut = loads(*standin_).value("/viagens");
+        const int tripLoadsBeforeSignOut = loads(*m_standin).value("/viagens");
         QTest::mouseClick(sair, Qt::LeftButton);
         QTRY_COMPARE(app.location(), QStringLiteral("/login"));
         QVERIFY(app.store->values().isEmpty());
@@ -211,18 +211,18 @@ private Q_SLOTS:
         QTRY_VERIFY(!app.c().exists(viagensProvider));
         QTRY_VERIFY(!app.c().exists(barcosProvider) || !app.c().read(barcosProvider).hasValue());
         QVERIFY(!app.c().read(organizationContextProvider).valueOr(std::nullopt));
-        QCOMPARE(loads(*standin_).value("/viagens"), tripLoadsBeforeSignOut); // nothing fetched for nobody
+        QCOMPARE(loads(*m_standin).value("/viagens"), tripLoadsBeforeSignOut); // nothing fetched for nobody
 
         signIn(app, QStringLiteral("litoral"));
         if (QTest::currentTestFailed())
             return;
         // The landing dashboard shows the trips in progress, so the new user's trips may load at once; once.
-        QVERIFY(loads(*standin_).value("/viagens") <= tripLoadsBeforeSignOut + 1);
+        QVERIFY(loads(*m_standin).value("/viagens") <= tripLoadsBeforeSignOut + 1);
         const QSet<QString> litoralBoats = boatIdsOf(app);
         QCOMPARE(litoralBoats.size(), 1);
         QVERIFY(!litoralBoats.intersects(demoBoats));
         QCOMPARE(tripsShown(app), litoralBoats);
-        QCOMPARE(loads(*standin_).value("/viagens"), tripLoadsBeforeSignOut + 1);
+        QCOMPARE(loads(*m_standin).value("/viagens"), tripLoadsBeforeSignOut + 1);
         QCOMPARE(app.c().read(currentContaNomeProvider),
                  std::optional<QString>("Pesqueira Litoral Sul Ltda"));
     }
@@ -230,14 +230,14 @@ private Q_SLOTS:
     // A session that ends without a sign-out (tokens that can no longer be renewed) and a sign-in to
     // another organisation: the change of organisation drops what the first one left cached.
     void sessionEndThenAnotherOrganisationSeesOnlyItsOwnData() {
-        ComposedApp app(*standin_);
+        ComposedApp app(*m_standin);
         signIn(app, QStringLiteral("dono"));
         if (QTest::currentTestFailed())
             return;
         const QSet<QString> demoBoats = boatIdsOf(app);
         QVERIFY(demoBoats.contains(tripsShown(app)));
 
-        standin_->expireAllTokens();
+        m_standin->expireAllTokens();
         app.now += 60'000;
         ComposedApp::returnToWindow(); // reloads the trips, which finds the session over
         QTRY_COMPARE_WITH_TIMEOUT(app.location(), QStringLiteral("/login"), 10000);
@@ -253,7 +253,7 @@ private Q_SLOTS:
     // A return to the window reloads every list of the resume list once, for every boat; another
     // within 30 s reloads nothing; one 30 s after the first reloads them all again.
     void returnToWindowReloadsTheResumeListAtMostEvery30Seconds() {
-        ComposedApp app(*standin_);
+        ComposedApp app(*m_standin);
         signIn(app, QStringLiteral("dono"));
         if (QTest::currentTestFailed())
             return;
@@ -264,27 +264,27 @@ private Q_SLOTS:
         const QMap<QString, int> everyList =
             once(QStringList{"/viagens", "/barcos", "/caixa", "/financeiro/consolidado"} +
                  allMembers("/contas-pagar", barcos) + allMembers("/contas-receber", barcos));
-        standin_->clearFaults();
+        m_standin->clearFaults();
         ComposedApp::returnToWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(loads(*standin_), everyList, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(loads(*m_standin), everyList, 10000);
         QTRY_VERIFY(dataListsSettled(app.c(), barcos));
 
-        standin_->clearFaults();
+        m_standin->clearFaults();
         app.now += 10'000;
         ComposedApp::returnToWindow();
         // The context is fetched again; the lists are not.
-        QTRY_COMPARE(standin_->requestCount("GET", "/me/context"), 1);
-        QCOMPARE(loads(*standin_), (QMap<QString, int>{}));
+        QTRY_COMPARE(m_standin->requestCount("GET", "/me/context"), 1);
+        QCOMPARE(loads(*m_standin), (QMap<QString, int>{}));
 
         app.now += 20'000; // 30 s after the first
         ComposedApp::returnToWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(loads(*standin_), everyList, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(loads(*m_standin), everyList, 10000);
     }
 
     // "Atualizar dados" reloads the trips, the boats and the selected boat's money lists with those of all
     // boats, but not what is cached for another boat.
     void refreshReloadsTheSelectedBoatsDataTheTripsAndTheBoats() {
-        ComposedApp app(*standin_);
+        ComposedApp app(*m_standin);
         signIn(app, QStringLiteral("dono"));
         if (QTest::currentTestFailed())
             return;
@@ -298,16 +298,16 @@ private Q_SLOTS:
 
         QAbstractButton* atualizar = nullptr;
         QTRY_FIND(atualizar, app.chromeButton(QStringLiteral("Atualizar dados")));
-        standin_->clearFaults();
+        m_standin->clearFaults();
         QTest::mouseClick(atualizar, Qt::LeftButton);
         // The landing dashboard watches the selected boat's main box, one of that boat's money lists.
         const QMap<QString, int> expected = once({"/viagens", "/barcos", "/caixa", "/caixa?barco_id=" + selected,
                                                   "/financeiro/consolidado", "/contas-pagar",
                                                   "/contas-pagar?barco_id=" + selected, "/contas-receber",
                                                   "/contas-receber?barco_id=" + selected});
-        QTRY_COMPARE_WITH_TIMEOUT(loads(*standin_), expected, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(loads(*m_standin), expected, 10000);
         QTRY_VERIFY(dataListsSettled(app.c(), barcos));
-        QCOMPARE(loads(*standin_), expected);
+        QCOMPARE(loads(*m_standin), expected);
     }
 };
 

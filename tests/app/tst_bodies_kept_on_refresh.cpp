@@ -142,34 +142,34 @@ struct Snapshot {
 class TstBodiesKeptOnRefresh : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<StandinFixture> standin_;
-    std::unique_ptr<AppOverStandin> app_;
-    QString tripId_;
-    QString tripBoatId_;
-    QStringList boatIds_;
+    std::unique_ptr<StandinFixture> m_standin;
+    std::unique_ptr<AppOverStandin> m_app;
+    QString m_tripId;
+    QString m_tripBoatId;
+    QStringList m_boatIds;
 
     void settle() {
-        if (!routewalk::settleReads(*app_->container))
+        if (!routewalk::settleReads(*m_app->container))
             qWarning("the screen kept reading");
     }
 
     void finishAnimations() {
-        for (QAbstractAnimation* a : app_->window->findChildren<QAbstractAnimation*>())
+        for (QAbstractAnimation* a : m_app->window->findChildren<QAbstractAnimation*>())
             if (a->state() == QAbstractAnimation::Running && !a->group() && a->totalDuration() > 0)
                 a->setCurrentTime(a->totalDuration());
     }
 
     void toggleTheme() {
-        const bool dark = !app_->window->isDarkTheme();
-        app_->container->notifier(themeModeProvider).toggle();
-        if (!testsupport::waitFor([this, dark] { return app_->window->isDarkTheme() == dark; }))
+        const bool dark = !m_app->window->isDarkTheme();
+        m_app->container->notifier(themeModeProvider).toggle();
+        if (!testsupport::waitFor([this, dark] { return m_app->window->isDarkTheme() == dark; }))
             qWarning("the window did not switch its theme");
         finishAnimations();
         settle();
     }
 
     void resizeTo(QSize size) {
-        app_->window->resize(size);
+        m_app->window->resize(size);
         settle();
     }
 
@@ -182,12 +182,12 @@ class TstBodiesKeptOnRefresh : public QObject {
     QList<Refresh> refreshes() {
         return {{QStringLiteral("a permission-map reload"),
                  [this] {
-                     app_->container->invalidate(minhasPermissoesProvider);
+                     m_app->container->invalidate(minhasPermissoesProvider);
                      settle();
                  }},
                 {QStringLiteral("a register change"),
                  [this] {
-                     app_->container->raise(cadastrosAlterados);
+                     m_app->container->raise(cadastrosAlterados);
                      settle();
                  }},
                 {QStringLiteral("a theme switch"), [this] { toggleTheme(); }},
@@ -198,7 +198,7 @@ class TstBodiesKeptOnRefresh : public QObject {
                 {QStringLiteral("the theme switched back, narrow"), [this] { toggleTheme(); }},
                 {QStringLiteral("widening past 1024 px"), [this] { resizeTo(kWide); }, false},
                 {QStringLiteral("\"Atualizar dados\""), [this] {
-                     QAbstractButton* atualizar = app_->chromeButton(QStringLiteral("Atualizar dados"));
+                     QAbstractButton* atualizar = m_app->chromeButton(QStringLiteral("Atualizar dados"));
                      if (!atualizar)
                          QFAIL("no \"Atualizar dados\" in the chrome");
                      atualizar->click();
@@ -210,46 +210,46 @@ class TstBodiesKeptOnRefresh : public QObject {
     void chooseFilters(const QString& route) {
         const int lastYear = QDate::currentDate().year() - 1;
         if (route == QLatin1String("/rel-viagem"))
-            relAlterarFiltros(*app_->container, RelRelatorio::Viagem, [this](RelFiltros& f) {
-                f.escopo = tripBoatId_;
-                f.viagemId = tripId_;
+            relAlterarFiltros(*m_app->container, RelRelatorio::Viagem, [this](RelFiltros& f) {
+                f.escopo = m_tripBoatId;
+                f.viagemId = m_tripId;
             });
         else if (route == QLatin1String("/rel-barco"))
-            relAlterarFiltros(*app_->container, RelRelatorio::Barco, [this, lastYear](RelFiltros& f) {
-                f.barcos = boatIds_;
+            relAlterarFiltros(*m_app->container, RelRelatorio::Barco, [this, lastYear](RelFiltros& f) {
+                f.barcos = m_boatIds;
                 f.tipo = QStringLiteral("ano");
                 f.ano = lastYear;
             });
         else if (route == QLatin1String("/rel-anual"))
             // One boat: its receivers' parts show too.
-            relAlterarFiltros(*app_->container, RelRelatorio::Anual,
-                              [this](RelFiltros& f) { f.escopo = boatIds_.first(); });
+            relAlterarFiltros(*m_app->container, RelRelatorio::Anual,
+                              [this](RelFiltros& f) { f.escopo = m_boatIds.first(); });
     }
 
 private Q_SLOTS:
     void initTestCase() {
         testLogHandler = qInstallMessageHandler(quietSizeHints);
         QApplication::setCursorFlashTime(0);
-        standin_ = std::make_unique<StandinFixture>();
-        const QJsonObject session = standin_->signIn(QStringLiteral("dono"));
+        m_standin = std::make_unique<StandinFixture>();
+        const QJsonObject session = m_standin->signIn(QStringLiteral("dono"));
         const QString token = session.value("access_token").toString();
-        tripId_ = routewalk::closedTripId(*standin_, token);
-        QVERIFY2(!tripId_.isEmpty(), "the demo organisation has no trip");
-        tripBoatId_ = getJson(*standin_, token, QStringLiteral("/v1/viagens/") + tripId_)
-                          .toObject()
-                          .value(QStringLiteral("barco_id"))
-                          .toString();
-        for (const auto& b : itemsOf(getJson(*standin_, token, QStringLiteral("/v1/barcos"))))
-            boatIds_ << b.toObject().value(QStringLiteral("id")).toString();
-        QVERIFY2(boatIds_.size() >= 2 && !tripBoatId_.isEmpty(), "the demo organisation has too few boats");
-        app_ = std::make_unique<AppOverStandin>(*standin_, session, kWide);
-        QTRY_VERIFY(app_->location() != QLatin1String("/"));
+        m_tripId = routewalk::closedTripId(*m_standin, token);
+        QVERIFY2(!m_tripId.isEmpty(), "the demo organisation has no trip");
+        m_tripBoatId = getJson(*m_standin, token, QStringLiteral("/v1/viagens/") + m_tripId)
+                           .toObject()
+                           .value(QStringLiteral("barco_id"))
+                           .toString();
+        for (const auto& b : itemsOf(getJson(*m_standin, token, QStringLiteral("/v1/barcos"))))
+            m_boatIds << b.toObject().value(QStringLiteral("id")).toString();
+        QVERIFY2(m_boatIds.size() >= 2 && !m_tripBoatId.isEmpty(), "the demo organisation has too few boats");
+        m_app = std::make_unique<AppOverStandin>(*m_standin, session, kWide);
+        QTRY_VERIFY(m_app->location() != QLatin1String("/"));
         settle();
     }
 
     void cleanupTestCase() {
-        app_.reset();
-        standin_.reset();
+        m_app.reset();
+        m_standin.reset();
     }
 
     void bodyIsKeptThroughEveryRefresh_data() {
@@ -282,10 +282,10 @@ private Q_SLOTS:
         QFETCH(QString, route);
         QFETCH(QByteArray, screen);
         QFETCH(QString, body);
-        QuillmarApp* window = app_->window.get();
+        QuillmarApp* window = m_app->window.get();
         resizeTo(kWide);
         chooseFilters(route);
-        const QString location = QString(route).replace(QStringLiteral(":id"), tripId_);
+        const QString location = QString(route).replace(QStringLiteral(":id"), m_tripId);
         testsupport::await(window->router().go(location));
         QCOMPARE(window->router().currentLocation(), location);
         settle();

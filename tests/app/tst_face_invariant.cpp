@@ -212,41 +212,41 @@ QString fullTripId(const StandinFixture& standin, const QString& token) {
 class TstFaceInvariant : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<StandinFixture> standin_;
-    std::shared_ptr<SecureStorageService> storage_;
-    std::unique_ptr<ProviderContainer> container_;
-    std::unique_ptr<QuillmarApp> window_;
-    QString tripId_;
+    std::unique_ptr<StandinFixture> m_standin;
+    std::shared_ptr<SecureStorageService> m_storage;
+    std::unique_ptr<ProviderContainer> m_container;
+    std::unique_ptr<QuillmarApp> m_window;
+    QString m_tripId;
     // The organisation's boats, in the service's order.
-    QStringList boatIds_;
+    QStringList m_boatIds;
     // The filters of the row's report, chosen in every application the row opens; none for a plain route.
-    const FilledReport* filled_ = nullptr;
-    RelFiltros plainFilters_;
-    QString outDir_;
+    const FilledReport* m_filled = nullptr;
+    RelFiltros m_plainFilters;
+    QString m_outDir;
     // The widget tree of each settled picture, by the picture's key.
-    QHash<qint64, QString> trees_;
+    QHash<qint64, QString> m_trees;
 
-    Router& router() { return window_->router(); }
+    Router& router() { return m_window->router(); }
 
     // Runs every fade of the window to its end at once: the faces compared are the ones the fades end on, and
     // waiting out their time would only make the test slow.
     void finishAnimations() {
-        for (QAbstractAnimation* a : window_->findChildren<QAbstractAnimation*>())
+        for (QAbstractAnimation* a : m_window->findChildren<QAbstractAnimation*>())
             if (a->state() == QAbstractAnimation::Running && !a->group() && a->totalDuration() > 0)
                 a->setCurrentTime(a->totalDuration());
     }
 
     void setDark(bool dark) {
-        if ((container_->read(themeModeProvider) == ThemeMode::Dark) != dark)
-            container_->notifier(themeModeProvider).toggle();
+        if ((m_container->read(themeModeProvider) == ThemeMode::Dark) != dark)
+            m_container->notifier(themeModeProvider).toggle();
         // The window takes the new mode on its next turn, then cross-fades from a picture of the old look
         // laid over it; the picture leaves when done.
-        const bool switched = testsupport::waitFor([this, dark] { return window_->isDarkTheme() == dark; });
+        const bool switched = testsupport::waitFor([this, dark] { return m_window->isDarkTheme() == dark; });
         if (!switched)
             qWarning("the window did not take the %s theme", dark ? "dark" : "light");
         const bool faded = testsupport::waitFor([this] {
             finishAnimations();
-            for (auto* label : window_->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            for (auto* label : m_window->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
                 if (label->graphicsEffect())
                     return false;
             return true;
@@ -257,13 +257,13 @@ class TstFaceInvariant : public QObject {
 
     // One resize must be enough: a window that keeps a wider minimum fails here.
     bool resizeTo(const QSize& size, QString* why) {
-        window_->resize(size);
+        m_window->resize(size);
         QCoreApplication::processEvents();
-        if (window_->size() == size)
+        if (m_window->size() == size)
             return true;
         *why = QStringLiteral("the window came out %1x%2 after one resize to %3x%4")
-                   .arg(window_->width())
-                   .arg(window_->height())
+                   .arg(m_window->width())
+                   .arg(m_window->height())
                    .arg(size.width())
                    .arg(size.height());
         return false;
@@ -283,15 +283,15 @@ class TstFaceInvariant : public QObject {
     QImage settled() {
         QImage last;
         QString lastTree;
-        const std::shared_ptr<HttpClient> client = container_->read(httpClientProvider);
+        const std::shared_ptr<HttpClient> client = m_container->read(httpClientProvider);
         const bool still = testsupport::waitFor(
             [&] {
                 if (!quiet(*client)) {
                     last = QImage();
                     return false;
                 }
-                QImage now = window_->grab().toImage();
-                QString tree = widgetTree(window_.get());
+                QImage now = m_window->grab().toImage();
+                QString tree = widgetTree(m_window.get());
                 const bool same = !last.isNull() && now == last && tree == lastTree;
                 last = std::move(now);
                 lastTree = std::move(tree);
@@ -302,7 +302,7 @@ class TstFaceInvariant : public QObject {
             4000);
         if (!still)
             qWarning("%s did not settle", qPrintable(router().currentLocation()));
-        trees_[last.cacheKey()] = lastTree;
+        m_trees[last.cacheKey()] = lastTree;
         return last;
     }
 
@@ -323,35 +323,35 @@ class TstFaceInvariant : public QObject {
         prefs->setString(QString::fromLatin1(ThemeModeNotifier::kPreferenceKey),
                          dark ? QStringLiteral("dark") : QStringLiteral("light"));
         AppSettings settings;
-        settings.apiBaseUrl = standin_->baseUrl();
+        settings.apiBaseUrl = m_standin->baseUrl();
         std::vector<Override> overrides = applicationOverrides(settings);
-        overrides.push_back(secureStorageProvider.overrideWithValue(storage_));
+        overrides.push_back(secureStorageProvider.overrideWithValue(m_storage));
         overrides.push_back(
             preferencesProvider.overrideWithValue(std::static_pointer_cast<Preferences>(prefs)));
         overrides.push_back(splashMinimumDurationProvider.overrideWithValue(std::chrono::milliseconds(10)));
         overrides.push_back(splashVersionWaitLimitProvider.overrideWithValue(std::chrono::milliseconds(50)));
         auto container = std::make_unique<ProviderContainer>(std::move(overrides));
-        if (filled_)
-            relAlterarFiltros(*container, filled_->relatorio,
-                              [this](RelFiltros& f) { filled_->choose(f, boatIds_); });
+        if (m_filled)
+            relAlterarFiltros(*container, m_filled->relatorio,
+                              [this](RelFiltros& f) { m_filled->choose(f, m_boatIds); });
         return container;
     }
 
     // The row's report's filters chosen in the window's application until the row ends.
     void startRow() {
-        filled_ = filledReport(QString::fromUtf8(QTest::currentDataTag()));
-        if (!filled_)
+        m_filled = filledReport(QString::fromUtf8(QTest::currentDataTag()));
+        if (!m_filled)
             return;
-        plainFilters_ = container_->read(relFiltrosProvider(filled_->relatorio));
-        relAlterarFiltros(*container_, filled_->relatorio,
-                          [this](RelFiltros& f) { filled_->choose(f, boatIds_); });
+        m_plainFilters = m_container->read(relFiltrosProvider(m_filled->relatorio));
+        relAlterarFiltros(*m_container, m_filled->relatorio,
+                          [this](RelFiltros& f) { m_filled->choose(f, m_boatIds); });
     }
 
     // A filled row's report shows its figures, not a hint nor a failure: else its filled face went untried.
     QString unfilled() const {
-        if (!filled_)
+        if (!m_filled)
             return {};
-        for (const RelContentStates* states : window_->findChildren<RelContentStates*>())
+        for (const RelContentStates* states : m_window->findChildren<RelContentStates*>())
             if (states->isVisible() && states->shown() == RelContentStates::Shown::Data)
                 return {};
         return QStringLiteral("the report shows no data with the filters chosen");
@@ -359,11 +359,11 @@ class TstFaceInvariant : public QObject {
 
     // The filters as the plain route finds them, with the window on another page.
     void endRow() {
-        if (!filled_)
+        if (!m_filled)
             return;
         testsupport::await(router().go(QStringLiteral("/conta")));
-        container_->set(relFiltrosProvider(filled_->relatorio), plainFilters_);
-        filled_ = nullptr;
+        m_container->set(relFiltrosProvider(m_filled->relatorio), m_plainFilters);
+        m_filled = nullptr;
     }
 
     // The route as the first page of a new window after signing in: nothing of the frame around it, nor
@@ -375,8 +375,8 @@ class TstFaceInvariant : public QObject {
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             qWarning("the new window was not shown");
-        std::swap(container_, container);
-        std::swap(window_, window);
+        std::swap(m_container, container);
+        std::swap(m_window, window);
         // The start page takes the stored session and moves on (to the sign-in page with the user
         // remembered); the route comes next, as the first page once signed in.
         router().go(QStringLiteral("/"));
@@ -387,8 +387,8 @@ class TstFaceInvariant : public QObject {
             qWarning("the start page did not move on");
         testsupport::await(router().go(location));
         const QImage shot = settled();
-        std::swap(window_, window);
-        std::swap(container_, container);
+        std::swap(m_window, window);
+        std::swap(m_container, container);
         window.reset();
         container.reset();
         return shot;
@@ -427,11 +427,11 @@ class TstFaceInvariant : public QObject {
         stem.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
         QString pairStem = pair;
         pairStem.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-        const QString base =
-            QStringLiteral("%1/%2-%3").arg(outDir_, stem.isEmpty() ? QStringLiteral("root") : stem, pairStem);
+        const QString base = QStringLiteral("%1/%2-%3")
+                                 .arg(m_outDir, stem.isEmpty() ? QStringLiteral("root") : stem, pairStem);
         got.save(base + QStringLiteral("-got.png"));
-        writeText(base + QStringLiteral("-got.txt"), trees_.value(got.cacheKey()));
-        writeText(base + QStringLiteral("-want.txt"), trees_.value(want.cacheKey()));
+        writeText(base + QStringLiteral("-got.txt"), m_trees.value(got.cacheKey()));
+        writeText(base + QStringLiteral("-want.txt"), m_trees.value(want.cacheKey()));
         want.save(base + QStringLiteral("-want.png"));
         if (!diff.isNull())
             diff.save(base + QStringLiteral("-diff.png"));
@@ -441,7 +441,7 @@ class TstFaceInvariant : public QObject {
     // Runs `check` on the window at every screenful of its page, top to bottom, and puts the page back where
     // it was.
     template <class Check> void forEachScreenful(Check check) {
-        QScrollBar* bar = testsupport::pageScrollBar(window_.get());
+        QScrollBar* bar = testsupport::pageScrollBar(m_window.get());
         const int was = bar ? bar->value() : 0;
         int at = bar ? bar->minimum() : 0;
         for (;;) {
@@ -449,7 +449,7 @@ class TstFaceInvariant : public QObject {
                 bar->setValue(at);
                 QCoreApplication::processEvents();
             }
-            check(window_->grab().toImage());
+            check(m_window->grab().toImage());
             if (!bar || at >= bar->maximum())
                 break;
             at = std::min(bar->maximum(), at + std::max(1, bar->pageStep() * 2 / 3));
@@ -495,29 +495,29 @@ private Q_SLOTS:
         testLogHandler = qInstallMessageHandler(quietSizeHints);
         // A blinking text cursor is the one thing on screen that changes by itself.
         QApplication::setCursorFlashTime(0);
-        outDir_ = QDir::temp().filePath(
+        m_outDir = QDir::temp().filePath(
             QStringLiteral("quillmar-faces-%1").arg(QCoreApplication::applicationPid()));
-        QDir().mkpath(outDir_);
+        QDir().mkpath(m_outDir);
 
-        standin_ = std::make_unique<StandinFixture>();
-        const QJsonObject o = standin_->signIn(QStringLiteral("dono"));
+        m_standin = std::make_unique<StandinFixture>();
+        const QJsonObject o = m_standin->signIn(QStringLiteral("dono"));
         QVERIFY(!o.isEmpty());
-        tripId_ = fullTripId(*standin_, o[QStringLiteral("access_token")].toString());
-        QVERIFY2(!tripId_.isEmpty(),
+        m_tripId = fullTripId(*m_standin, o[QStringLiteral("access_token")].toString());
+        QVERIFY2(!m_tripId.isEmpty(),
                  "the demo organisation has no closed trip with expenses, sales and a conference");
-        for (const auto& b : itemsOf(getJson(*standin_, o[QStringLiteral("access_token")].toString(),
+        for (const auto& b : itemsOf(getJson(*m_standin, o[QStringLiteral("access_token")].toString(),
                                              QStringLiteral("/v1/barcos"))))
-            boatIds_ << b.toObject().value(QStringLiteral("id")).toString();
-        QVERIFY2(boatIds_.size() >= 2, "the demo organisation has fewer than two boats to compare");
+            m_boatIds << b.toObject().value(QStringLiteral("id")).toString();
+        QVERIFY2(m_boatIds.size() >= 2, "the demo organisation has fewer than two boats to compare");
 
-        storage_ = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-        storage_->saveAuth(testsupport::authFrom(o));
+        m_storage = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
+        m_storage->saveAuth(testsupport::authFrom(o));
 
-        container_ = makeContainer(false);
-        window_ = composeApplication(*container_);
-        window_->resize(kWideLight.size);
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        m_container = makeContainer(false);
+        m_window = composeApplication(*m_container);
+        m_window->resize(kWideLight.size);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         // Through the start page, as the application and every new window of the walk start: it takes the
         // stored session, the organisation's name with it.
         router().go(QStringLiteral("/"));
@@ -530,8 +530,8 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() {
-        window_.reset();
-        container_.reset();
+        m_window.reset();
+        m_container.reset();
     }
 
     void routeKeepsItsFace_data() {
@@ -541,7 +541,7 @@ private Q_SLOTS:
             if (index++ % groups != group - 1)
                 continue;
             QString location = route.pattern;
-            location.replace(QStringLiteral(":id"), tripId_);
+            location.replace(QStringLiteral(":id"), m_tripId);
             QTest::newRow(qPrintable(route.pattern)) << location;
         }
         for (const FilledReport& r : kFilledReports)
@@ -639,11 +639,11 @@ private Q_SLOTS:
             const QString in = QString::fromLatin1(face->name) + QStringLiteral(": ");
             QMap<QString, testsupport::BoxEdges> edges;
             forEachScreenful([&](const QImage& grab) {
-                for (const QString& f : testsupport::contrastFaults(window_.get(), grab))
+                for (const QString& f : testsupport::contrastFaults(m_window.get(), grab))
                     faults << in + f;
-                for (const QString& f : testsupport::cutTextFaults(window_.get()))
+                for (const QString& f : testsupport::cutTextFaults(m_window.get()))
                     faults << in + f;
-                const auto seen = testsupport::pageBoxEdges(window_.get(), grab);
+                const auto seen = testsupport::pageBoxEdges(m_window.get(), grab);
                 for (auto it = seen.cbegin(); it != seen.cend(); ++it)
                     if (!edges.contains(it.key()))
                         edges.insert(it.key(), it.value());

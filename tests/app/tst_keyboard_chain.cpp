@@ -75,11 +75,11 @@ QString readingOrderFault(QWidget* window, const QList<QWidget*>& stops) {
 class TstKeyboardChain : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<StandinFixture> standin_;
-    QJsonObject session_;
+    std::unique_ptr<StandinFixture> m_standin;
+    QJsonObject m_session;
 
     std::unique_ptr<AppOverStandin> open(const QString& location, int width) {
-        auto app = std::make_unique<AppOverStandin>(*standin_, session_, QSize(width, 860));
+        auto app = std::make_unique<AppOverStandin>(*m_standin, m_session, QSize(width, 860));
         if (!QTest::qWaitForWindowExposed(app->window.get()))
             return nullptr;
         QApplication::setActiveWindow(app->window.get());
@@ -93,11 +93,11 @@ class TstKeyboardChain : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        standin_ = std::make_unique<StandinFixture>();
-        session_ = standin_->signIn(QStringLiteral("dono"));
-        QVERIFY(!session_.value("access_token").toString().isEmpty());
+        m_standin = std::make_unique<StandinFixture>();
+        m_session = m_standin->signIn(QStringLiteral("dono"));
+        QVERIFY(!m_session.value("access_token").toString().isEmpty());
     }
-    void cleanupTestCase() { standin_.reset(); }
+    void cleanupTestCase() { m_standin.reset(); }
 
     void screens_data() {
         QTest::addColumn<QString>("rota");

@@ -106,12 +106,12 @@ QList<AppErrorState*> shownErrorStates(const QWidget* window) {
 class TstRouteFailures : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<StandinFixture> standin_;
-    std::unique_ptr<AppOverStandin> app_;
-    QString tripId_;
+    std::unique_ptr<StandinFixture> m_standin;
+    std::unique_ptr<AppOverStandin> m_app;
+    QString m_tripId;
 
     void settle() {
-        if (!routewalk::settleReads(*app_->container))
+        if (!routewalk::settleReads(*m_app->container))
             qWarning("the screen kept reading");
     }
 
@@ -119,32 +119,32 @@ private Q_SLOTS:
     void initTestCase() {
         testLogHandler = qInstallMessageHandler(quietSizeHints);
         QApplication::setCursorFlashTime(0);
-        standin_ = std::make_unique<StandinFixture>();
-        const QJsonObject session = standin_->signIn(QStringLiteral("dono"));
-        tripId_ = routewalk::closedTripId(*standin_, session.value("access_token").toString());
-        QVERIFY2(!tripId_.isEmpty(), "the demo organisation has no trip");
-        app_ = std::make_unique<AppOverStandin>(*standin_);
-        signInThroughLoginScreen(*app_->window, QStringLiteral("dono"));
+        m_standin = std::make_unique<StandinFixture>();
+        const QJsonObject session = m_standin->signIn(QStringLiteral("dono"));
+        m_tripId = routewalk::closedTripId(*m_standin, session.value("access_token").toString());
+        QVERIFY2(!m_tripId.isEmpty(), "the demo organisation has no trip");
+        m_app = std::make_unique<AppOverStandin>(*m_standin);
+        signInThroughLoginScreen(*m_app->window, QStringLiteral("dono"));
         if (QTest::currentTestFailed())
             return;
         settle();
     }
 
     void cleanupTestCase() {
-        app_.reset();
-        standin_.reset();
+        m_app.reset();
+        m_standin.reset();
     }
 
     void everyRouteShowsTheFailureAndRetries_data() {
         QTest::addColumn<QString>("location");
-        const QStringList locations = routewalk::locations(tripId_);
+        const QStringList locations = routewalk::locations(m_tripId);
         for (int i = group - 1; i < locations.size(); i += groups)
             QTest::newRow(qPrintable(locations[i])) << locations[i];
     }
 
     void everyRouteShowsTheFailureAndRetries() {
         QFETCH(QString, location);
-        QuillmarApp* window = app_->window.get();
+        QuillmarApp* window = m_app->window.get();
         Router& router = window->router();
         testsupport::await(router.go(QStringLiteral("/sem-permissao")));
         settle();
@@ -153,9 +153,9 @@ private Q_SLOTS:
         const testsupport::MessagesShown told(AppSnackbarHost::of(window));
 
         // Down, with nothing read before kept: every holder the screen watches must read now.
-        standin_->goOffline();
-        auto back = qScopeGuard([this] { standin_->comeBack(); });
-        app_->container->raise(LifetimeEvent::OrganizationChange);
+        m_standin->goOffline();
+        auto back = qScopeGuard([this] { m_standin->comeBack(); });
+        m_app->container->raise(LifetimeEvent::OrganizationChange);
         settle();
         testsupport::await(router.go(location));
         if (router.currentLocation() != location)
@@ -169,7 +169,7 @@ private Q_SLOTS:
             QVERIFY(failed.isEmpty());
             return;
         }
-        if (const char* why = knownFault(QString(location).replace(tripId_, QStringLiteral(":id"))))
+        if (const char* why = knownFault(QString(location).replace(m_tripId, QStringLiteral(":id"))))
             QEXPECT_FAIL("", why, Abort);
         QVERIFY2(!failed.isEmpty(), qPrintable(QStringLiteral("no error state, shown: ") +
                                                visibleTexts(window, told).join(QStringLiteral(" | "))));
@@ -180,7 +180,7 @@ private Q_SLOTS:
         }
 
         back.dismiss();
-        standin_->comeBack();
+        m_standin->comeBack();
         // Each part retries its own reads; one retry may already bring the others back.
         for (int round = 0; round < 12; ++round) {
             const QList<AppErrorState*> still = shownErrorStates(window);
@@ -212,19 +212,19 @@ private Q_SLOTS:
         QFETCH(QString, read);
         if (group != 1)
             QSKIP("run by the first group");
-        QuillmarApp* window = app_->window.get();
+        QuillmarApp* window = m_app->window.get();
         Router& router = window->router();
         testsupport::await(router.go(QStringLiteral("/sem-permissao")));
         settle();
         const QString texto =
             QStringLiteral("consulta=") + QString(240, QLatin1Char('x')) + QStringLiteral("&pagina=1");
-        standin_->failWith(QStringLiteral("GET"), read, 400, QJsonObject{{"message", texto}});
+        m_standin->failWith(QStringLiteral("GET"), read, 400, QJsonObject{{"message", texto}});
         auto restore = qScopeGuard([&] {
-            standin_->clearFaults();
+            m_standin->clearFaults();
             window->resize(1280, 800);
         });
         window->resize(400, 860);
-        app_->container->raise(LifetimeEvent::OrganizationChange);
+        m_app->container->raise(LifetimeEvent::OrganizationChange);
         settle();
         testsupport::await(router.go(location));
         settle();

@@ -53,9 +53,9 @@ private:
 class TstRouteReads : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<StandinFixture> standin_;
-    std::shared_ptr<RequestLog> log_ = std::make_shared<RequestLog>();
-    QString tripId_;
+    std::unique_ptr<StandinFixture> m_standin;
+    std::shared_ptr<RequestLog> m_log = std::make_shared<RequestLog>();
+    QString m_tripId;
 
     static void settle(ProviderContainer& container) {
         if (!routewalk::settleReads(container))
@@ -68,14 +68,14 @@ private Q_SLOTS:
         QApplication::setCursorFlashTime(0);
         StandinFixture::Config config;
         config.recordRequests = false;
-        config.logTo = [log = log_](const std::string& line) { log->add(line); };
-        standin_ = std::make_unique<StandinFixture>(config);
-        tripId_ = routewalk::closedTripId(
-            *standin_, standin_->signIn(QStringLiteral("dono")).value("access_token").toString());
-        QVERIFY2(!tripId_.isEmpty(), "the demo organisation has no trip");
+        config.logTo = [log = m_log](const std::string& line) { log->add(line); };
+        m_standin = std::make_unique<StandinFixture>(config);
+        m_tripId = routewalk::closedTripId(
+            *m_standin, m_standin->signIn(QStringLiteral("dono")).value("access_token").toString());
+        QVERIFY2(!m_tripId.isEmpty(), "the demo organisation has no trip");
     }
 
-    void cleanupTestCase() { standin_.reset(); }
+    void cleanupTestCase() { m_standin.reset(); }
 
     void openScreensReadNothingRefused_data() {
         QTest::addColumn<QString>("usuario");
@@ -85,12 +85,12 @@ private Q_SLOTS:
 
     void openScreensReadNothingRefused() {
         QFETCH(QString, usuario);
-        const QJsonObject o = standin_->signIn(
+        const QJsonObject o = m_standin->signIn(
             usuario, StandinFixture::demoPassword(),
             usuario == QLatin1String("novato") ? QString::fromLatin1(StandinFixture::kDemoPin) : QString());
         QVERIFY2(!o.value("access_token").toString().isEmpty(), qPrintable(usuario));
 
-        const auto openApp = [&] { return std::make_unique<AppOverStandin>(*standin_, o, QSize(400, 860)); };
+        const auto openApp = [&] { return std::make_unique<AppOverStandin>(*m_standin, o, QSize(400, 860)); };
         const bool dump = qEnvironmentVariableIsSet("QUILLMAR_DUMP_READS");
         std::unique_ptr<AppOverStandin> app = openApp();
         QVERIFY(QTest::qWaitForWindowExposed(app->window.get()));
@@ -99,7 +99,7 @@ private Q_SLOTS:
 
         QStringList refused;
         int opened = 0;
-        for (const QString& location : routewalk::locations(tripId_)) {
+        for (const QString& location : routewalk::locations(m_tripId)) {
             if (dump) {
                 app.reset();
                 app = openApp();
@@ -112,7 +112,7 @@ private Q_SLOTS:
             // From a bare page, so nothing of the last screen is still reading.
             testsupport::await(router.go(QStringLiteral("/sem-permissao")));
             settle(container);
-            log_->take();
+            m_log->take();
             window->resize(400, 860);
             testsupport::await(router.go(location));
             if (router.currentLocation() != location)
@@ -123,7 +123,7 @@ private Q_SLOTS:
             window->resize(1280, 800);
             QCoreApplication::processEvents();
             settle(container);
-            const QStringList lines = log_->take();
+            const QStringList lines = m_log->take();
             if (dump)
                 for (const QString& line : lines)
                     qInfo().noquote() << "READ" << location << line;

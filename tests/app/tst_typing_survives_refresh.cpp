@@ -170,39 +170,39 @@ int writesSent(const StandinFixture& standin) {
 class TstTypingSurvivesRefresh : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<StandinFixture> standin_;
-    std::unique_ptr<AppOverStandin> app_;
-    QString tripId_;
-    QString salesTripId_;
+    std::unique_ptr<StandinFixture> m_standin;
+    std::unique_ptr<AppOverStandin> m_app;
+    QString m_tripId;
+    QString m_salesTripId;
 
     void settle() {
-        if (!routewalk::settleReads(*app_->container))
+        if (!routewalk::settleReads(*m_app->container))
             qWarning("the screen kept reading");
     }
 
     void finishAnimations() {
-        for (QAbstractAnimation* a : app_->window->findChildren<QAbstractAnimation*>())
+        for (QAbstractAnimation* a : m_app->window->findChildren<QAbstractAnimation*>())
             if (a->state() == QAbstractAnimation::Running && !a->group() && a->totalDuration() > 0)
                 a->setCurrentTime(a->totalDuration());
     }
 
     void toggleTheme() {
-        const bool dark = !app_->window->isDarkTheme();
-        app_->container->notifier(themeModeProvider).toggle();
-        if (!testsupport::waitFor([this, dark] { return app_->window->isDarkTheme() == dark; }))
+        const bool dark = !m_app->window->isDarkTheme();
+        m_app->container->notifier(themeModeProvider).toggle();
+        if (!testsupport::waitFor([this, dark] { return m_app->window->isDarkTheme() == dark; }))
             qWarning("the window did not switch its theme");
         finishAnimations();
         settle();
     }
 
     void resizeTo(QSize size) {
-        app_->window->resize(size);
+        m_app->window->resize(size);
         settle();
     }
 
     // Opens a screen the way a user reaches it; false when the user is sent elsewhere.
     bool open(const QString& screen) {
-        Router& router = app_->window->router();
+        Router& router = m_app->window->router();
         const bool ajustes = screen.startsWith(kAjustes);
         const QString location = ajustes ? QStringLiteral("/ajustes") : screen;
         testsupport::await(router.go(location));
@@ -210,7 +210,7 @@ class TstTypingSurvivesRefresh : public QObject {
             return false;
         settle();
         if (ajustes) {
-            auto* s = app_->window->findChild<AjustesScreen*>();
+            auto* s = m_app->window->findChild<AjustesScreen*>();
             if (!s || !testsupport::waitFor([s] { return !s->carregando(); }))
                 return false;
             s->abrirSecao(screen.mid(kAjustes.size()));
@@ -231,7 +231,7 @@ class TstTypingSurvivesRefresh : public QObject {
         if (screen == kAjustes + QStringLiteral("acertos"))
             // The page saves each committed edit by itself: a box ticked while a field holds typing.
             out << Refresh{QStringLiteral("its own save's answer"), [this] {
-                               auto* secao = app_->window->findChild<AcertoSection*>();
+                               auto* secao = m_app->window->findChild<AcertoSection*>();
                                auto* box =
                                    secao ? secao->findChild<QCheckBox*>(QStringLiteral("descontarVales"))
                                          : nullptr;
@@ -242,12 +242,12 @@ class TstTypingSurvivesRefresh : public QObject {
                            }};
         out << Refresh{QStringLiteral("a permission-map reload"),
                        [this] {
-                           app_->container->invalidate(minhasPermissoesProvider);
+                           m_app->container->invalidate(minhasPermissoesProvider);
                            settle();
                        }}
             << Refresh{QStringLiteral("a register change"),
                        [this] {
-                           app_->container->raise(cadastrosAlterados);
+                           m_app->container->raise(cadastrosAlterados);
                            settle();
                        }}
             << Refresh{QStringLiteral("a theme switch"), [this] { toggleTheme(); }}
@@ -255,7 +255,8 @@ class TstTypingSurvivesRefresh : public QObject {
             << Refresh{QStringLiteral("narrowing past 1024 px"), [this] { resizeTo(kNarrow); }, false}
             << Refresh{QStringLiteral("widening past 1024 px"), [this] { resizeTo(kWide); }, false}
             << Refresh{QStringLiteral("\"Atualizar dados\""), [this] {
-                           QAbstractButton* atualizar = app_->chromeButton(QStringLiteral("Atualizar dados"));
+                           QAbstractButton* atualizar =
+                               m_app->chromeButton(QStringLiteral("Atualizar dados"));
                            if (!atualizar)
                                QFAIL("no \"Atualizar dados\" in the chrome");
                            atualizar->click();
@@ -268,40 +269,40 @@ private Q_SLOTS:
     void initTestCase() {
         testLogHandler = qInstallMessageHandler(quietSizeHints);
         QApplication::setCursorFlashTime(0);
-        standin_ = std::make_unique<StandinFixture>();
-        const QJsonObject session = standin_->signIn(QStringLiteral("dono"));
-        tripId_ = routewalk::closedTripId(*standin_, session.value("access_token").toString());
-        QVERIFY2(!tripId_.isEmpty(), "the demo organisation has no trip");
-        salesTripId_ = tripTakingSales(*standin_, session.value("access_token").toString(), tripId_);
-        QVERIFY2(!salesTripId_.isEmpty(), "the demo organisation has a single trip");
-        app_ = std::make_unique<AppOverStandin>(*standin_, session, kWide);
-        QTRY_VERIFY(app_->location() != QLatin1String("/"));
+        m_standin = std::make_unique<StandinFixture>();
+        const QJsonObject session = m_standin->signIn(QStringLiteral("dono"));
+        m_tripId = routewalk::closedTripId(*m_standin, session.value("access_token").toString());
+        QVERIFY2(!m_tripId.isEmpty(), "the demo organisation has no trip");
+        m_salesTripId = tripTakingSales(*m_standin, session.value("access_token").toString(), m_tripId);
+        QVERIFY2(!m_salesTripId.isEmpty(), "the demo organisation has a single trip");
+        m_app = std::make_unique<AppOverStandin>(*m_standin, session, kWide);
+        QTRY_VERIFY(m_app->location() != QLatin1String("/"));
         settle();
     }
 
     void cleanupTestCase() {
-        app_.reset();
-        standin_.reset();
+        m_app.reset();
+        m_standin.reset();
     }
 
     void typingSurvivesEveryRefresh_data() {
         QTest::addColumn<QString>("screen");
-        QStringList screens = routewalk::locations(tripId_);
+        QStringList screens = routewalk::locations(m_tripId);
         // The sale entry screen is a form only for a trip taking sales.
-        if (!salesTripId_.isEmpty())
-            screens << QStringLiteral("/viagens/%1/vendas-lancar").arg(salesTripId_);
+        if (!m_salesTripId.isEmpty())
+            screens << QStringLiteral("/viagens/%1/vendas-lancar").arg(m_salesTripId);
         for (const AjusteMenuItem& item : ajustes_menu::itens())
             screens << kAjustes + item.key;
         for (int i = group - 1; i < screens.size(); i += groups)
             QTest::newRow(qPrintable(QString(screens[i])
-                                         .replace(tripId_, QStringLiteral(":id"))
-                                         .replace(salesTripId_, QStringLiteral(":vendendo"))))
+                                         .replace(m_tripId, QStringLiteral(":id"))
+                                         .replace(m_salesTripId, QStringLiteral(":vendendo"))))
                 << screens[i];
     }
 
     void typingSurvivesEveryRefresh() {
         QFETCH(QString, screen);
-        QuillmarApp* window = app_->window.get();
+        QuillmarApp* window = m_app->window.get();
         resizeTo(kWide);
         if (!open(screen))
             QSKIP("the guard sends the user elsewhere: not a screen they reach");
@@ -330,7 +331,7 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), focused);
         settle();
         const QList<int> scroll = scrollPositions(window);
-        int sent = writesSent(*standin_);
+        int sent = writesSent(*m_standin);
 
         QString fault; // the first thing found changed, with the refresh that changed it
         for (const Refresh& refresh : refreshes(screen)) {
@@ -339,8 +340,8 @@ private Q_SLOTS:
                 return;
             fault = whatChanged(fields, focused, refresh.sameWidth ? scroll : std::optional<QList<int>>());
             const int expected = refresh.name == QLatin1String("its own save's answer") ? 1 : 0;
-            if (fault.isEmpty() && writesSent(*standin_) - sent != expected)
-                fault = QStringLiteral("%1 writes sent").arg(writesSent(*standin_) - sent);
+            if (fault.isEmpty() && writesSent(*m_standin) - sent != expected)
+                fault = QStringLiteral("%1 writes sent").arg(writesSent(*m_standin) - sent);
             sent += expected;
             if (!fault.isEmpty()) {
                 fault += QStringLiteral(" after ") + refresh.name;
@@ -348,8 +349,8 @@ private Q_SLOTS:
             }
         }
         if (const char* why = knownFault(QString(screen)
-                                             .replace(tripId_, QStringLiteral(":id"))
-                                             .replace(salesTripId_, QStringLiteral(":vendendo"))))
+                                             .replace(m_tripId, QStringLiteral(":id"))
+                                             .replace(m_salesTripId, QStringLiteral(":vendendo"))))
             QEXPECT_FAIL("", why, Continue);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
 

@@ -126,10 +126,10 @@ public:
     Execucao() {
         // A finance user who may enter boat-level spending but not approve it: its reserve-box spending
         // waits.
-        f_.server().store().exec(
+        m_f.server().store().exec(
             "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
             {QStringLiteral(R"({"financeiro": {"caixa": {"ver": true, "aprovar_saida": false}}})")});
-        hoje_ = QDate::currentDate().toString(Qt::ISODate);
+        m_hoje = QDate::currentDate().toString(Qt::ISODate);
     }
 
     Resultado rodar(const std::vector<Passo>& passos) {
@@ -141,10 +141,10 @@ public:
             return r;
         }
         for (size_t i = 0; i < passos.size(); ++i) {
-            descricao_.clear();
+            m_descricao.clear();
             passo(passos[i]);
-            r.descricao << descricao_;
-            QString f = falhaDoPasso_;
+            r.descricao << m_descricao;
+            QString f = m_falhaDoPasso;
             if (f.isEmpty())
                 f = verificar();
             if (!f.isEmpty()) {
@@ -158,42 +158,42 @@ public:
     }
 
 private:
-    StandinFixture f_;
-    QMap<QString, QString> tokens_;
-    QString hoje_;
-    QStringList barcos_;           // the active boats, where the steps write
-    QStringList todosOsBarcos_;    // every boat, whose boxes are checked
-    QMap<QString, qint64> caixas_; // "barco|principal" or "barco|caixa_13" -> balance
-    qint64 receitas_ = 0, despesas_ = 0;
-    QMap<QString, ContaModelo> pagar_;
-    QMap<QString, ReceberModelo> receber_;
-    qint64 creditosClientes_ = 0;
-    QMap<QString, ItemModelo> itens_;
-    QMap<QString, PacoteModelo> pacotes_;
+    StandinFixture m_f;
+    QMap<QString, QString> m_tokens;
+    QString m_hoje;
+    QStringList m_barcos;           // the active boats, where the steps write
+    QStringList m_todosOsBarcos;    // every boat, whose boxes are checked
+    QMap<QString, qint64> m_caixas; // "barco|principal" or "barco|caixa_13" -> balance
+    qint64 m_receitas = 0, m_despesas = 0;
+    QMap<QString, ContaModelo> m_pagar;
+    QMap<QString, ReceberModelo> m_receber;
+    qint64 m_creditosClientes = 0;
+    QMap<QString, ItemModelo> m_itens;
+    QMap<QString, PacoteModelo> m_pacotes;
     QMap<QString, DespesaModelo> despesas_avulsas_;
-    std::optional<Envio> ultimo_;
-    std::optional<Answer> ultimaResposta_;
-    QString descricao_;
-    QString falhaDoPasso_;
-    int chaves_ = 0;
-    QHash<QString, int> chegada_;
+    std::optional<Envio> m_ultimo;
+    std::optional<Answer> m_ultimaResposta;
+    QString m_descricao;
+    QString m_falhaDoPasso;
+    int m_chaves = 0;
+    QHash<QString, int> m_chegada;
 
     QString token(const QString& login) {
-        if (!tokens_.contains(login))
-            tokens_.insert(login, f_.signIn(login).value("access_token").toString());
-        return tokens_.value(login);
+        if (!m_tokens.contains(login))
+            m_tokens.insert(login, m_f.signIn(login).value("access_token").toString());
+        return m_tokens.value(login);
     }
 
     Answer enviar(const Envio& e) {
         httplib::Headers h;
         if (!e.chave.isEmpty())
             h.emplace("Idempotency-Key", e.chave.toStdString());
-        return call(f_.port(), e.metodo, "/v1" + e.caminho.toStdString(),
+        return call(m_f.port(), e.metodo, "/v1" + e.caminho.toStdString(),
                     e.comCorpo ? json(e.corpo) : QByteArray(), token(e.usuario), 10000, h);
     }
 
     Answer ler(const QString& caminho) {
-        return call(f_.port(), "GET", "/v1" + caminho.toStdString(), {}, token("dono"));
+        return call(m_f.port(), "GET", "/v1" + caminho.toStdString(), {}, token("dono"));
     }
 
     // Every row of a paged list.
@@ -236,7 +236,7 @@ private:
             }
         };
         // A statement is read per boat: its rows do not name their boat.
-        for (const QString& b : todosOsBarcos_) {
+        for (const QString& b : m_todosOsBarcos) {
             somar(todos("/caixa?barco_id=" + b), b, "principal");
             for (const QString& o : kReservas)
                 somar(todos("/caixa?barco_id=" + b + "&origem=" + o), b, o);
@@ -246,34 +246,34 @@ private:
 
     void lerInicio() {
         for (const QJsonValue& v : ler("/barcos").json.toArray()) {
-            todosOsBarcos_ << v.toObject().value("id").toString();
+            m_todosOsBarcos << v.toObject().value("id").toString();
             if (v.toObject().value("ativo").toBool(true))
-                barcos_ << v.toObject().value("id").toString();
+                m_barcos << v.toObject().value("id").toString();
         }
-        caixas_ = caixasDoServico();
+        m_caixas = caixasDoServico();
         const QJsonObject totais = ler("/financeiro/consolidado").object().value("totais").toObject();
-        receitas_ = cents(totais.value("receitas").toDouble());
-        despesas_ = receitas_ - cents(totais.value("resultado").toDouble());
+        m_receitas = cents(totais.value("receitas").toDouble());
+        m_despesas = m_receitas - cents(totais.value("resultado").toDouble());
         for (const QJsonValue& v : todos("/contas-pagar")) {
             const QJsonObject c = v.toObject();
             ContaModelo m{cents(c.value("valor").toDouble()), cents(c.value("valor_pago").toDouble()), 0,
                           c.value("barco_id").toString(), c.value("origem").toString() == "emprestimo"};
             m.fornecedor = c.value("fornecedor_id").toString();
-            pagar_.insert(c.value("id").toString(), m);
+            m_pagar.insert(c.value("id").toString(), m);
             for (const QJsonValue& p : c.value("pacotes").toArray())
                 adotarPacote(p.toObject());
         }
         for (const QJsonValue& v : todos("/contas-receber")) {
             const QJsonObject c = v.toObject();
             if (c.value("status").toString() == "credito") {
-                creditosClientes_ += cents(c.value("valor").toDouble());
+                m_creditosClientes += cents(c.value("valor").toDouble());
                 continue;
             }
             visto(c.value("id").toString());
-            receber_.insert(c.value("id").toString(),
-                            ReceberModelo{cents(c.value("valor").toDouble()),
-                                          cents(c.value("valor_recebido").toDouble()), 0, 0,
-                                          c.value("barco_id").toString()});
+            m_receber.insert(c.value("id").toString(),
+                             ReceberModelo{cents(c.value("valor").toDouble()),
+                                           cents(c.value("valor_recebido").toDouble()), 0, 0,
+                                           c.value("barco_id").toString()});
         }
         for (const QJsonValue& v : ler("/caixa-cheques").json.toArray())
             adotarItem(v.toObject(), "carteira");
@@ -282,15 +282,15 @@ private:
             const QJsonObject m = v.toObject();
             const QString ref = m.value("referencia_id").toString();
             const qint64 c = cents(m.value("valor").toDouble());
-            if (m.value("referencia_tipo").toString() == "conta_pagar" && pagar_.contains(ref))
-                pagar_[ref].pagoEmDinheiro += m.value("tipo").toString() == "saida" ? c : -c;
-            if (m.value("referencia_tipo").toString() == "conta_receber" && receber_.contains(ref))
-                receber_[ref].dinheiro += m.value("tipo").toString() == "entrada" ? c : -c;
+            if (m.value("referencia_tipo").toString() == "conta_pagar" && m_pagar.contains(ref))
+                m_pagar[ref].pagoEmDinheiro += m.value("tipo").toString() == "saida" ? c : -c;
+            if (m.value("referencia_tipo").toString() == "conta_receber" && m_receber.contains(ref))
+                m_receber[ref].dinheiro += m.value("tipo").toString() == "entrada" ? c : -c;
         }
         for (const QJsonValue& v : todos("/contas-receber")) {
             const QJsonObject c = v.toObject();
-            if (receber_.contains(c.value("id").toString()))
-                receber_[c.value("id").toString()].creditoGerado =
+            if (m_receber.contains(c.value("id").toString()))
+                m_receber[c.value("id").toString()].creditoGerado =
                     cents(c.value("credito_gerado").toDouble());
         }
         for (const QJsonValue& v : todos("/despesas")) {
@@ -315,7 +315,7 @@ private:
         m.contaReceber = i.value("conta_receber_id").toString();
         m.pacoteOrigem = i.value("origem_pacote_id").toString();
         m.fornecedor = i.value("fornecedor_id").toString();
-        itens_.insert(i.value("id").toString(), m);
+        m_itens.insert(i.value("id").toString(), m);
         visto(i.value("id").toString());
     }
 
@@ -333,10 +333,10 @@ private:
                 item.barco = p.value("barco_id").toString();
                 item.tipo = QLatin1String(k) == QLatin1String("cheques") ? "cheque" : "credito_fornecedor";
                 item.lugar = m.pago ? "usado" : "pacote";
-                itens_.insert(i.value("id").toString(), item);
+                m_itens.insert(i.value("id").toString(), item);
                 visto(i.value("id").toString());
             }
-        pacotes_.insert(p.value("id").toString(), m);
+        m_pacotes.insert(p.value("id").toString(), m);
     }
 
     // The wallet items the service shows now that the model does not know, adopted: a receipt's cheques, a
@@ -345,7 +345,7 @@ private:
         QStringList novos;
         for (const QJsonValue& v : ler("/caixa-cheques").json.toArray()) {
             const QString id = v.toObject().value("id").toString();
-            if (!itens_.contains(id)) {
+            if (!m_itens.contains(id)) {
                 adotarItem(v.toObject(), "carteira");
                 novos << id;
             }
@@ -358,8 +358,8 @@ private:
     // Ids are random: a step picks among records in the order the model first saw them, so a sequence
     // replays the same way on a fresh service.
     void visto(const QString& id) {
-        if (!chegada_.contains(id))
-            chegada_.insert(id, int(chegada_.size()));
+        if (!m_chegada.contains(id))
+            m_chegada.insert(id, int(m_chegada.size()));
     }
     QStringList chavesOnde(const auto& mapa, const auto& filtro) const {
         QStringList out;
@@ -367,7 +367,7 @@ private:
             if (filtro(it.key(), it.value()))
                 out << it.key();
         std::sort(out.begin(), out.end(), [this](const QString& a, const QString& b) {
-            return chegada_.value(a) < chegada_.value(b);
+            return m_chegada.value(a) < m_chegada.value(b);
         });
         return out;
     }
@@ -390,16 +390,16 @@ private:
     // Sends and keeps the call for a later resend.
     Answer escrever(const Envio& e) {
         const Answer a = enviar(e);
-        ultimo_ = e;
-        ultimaResposta_ = a;
-        descricao_ += QStringLiteral(" -> %1").arg(a.status);
+        m_ultimo = e;
+        m_ultimaResposta = a;
+        m_descricao += QStringLiteral(" -> %1").arg(a.status);
         if (a.status == 0 || a.status >= 500)
-            falhaDoPasso_ = QStringLiteral("o serviço falhou (%1): %2").arg(a.status).arg(QString(a.body));
+            m_falhaDoPasso = QStringLiteral("o serviço falhou (%1): %2").arg(a.status).arg(QString(a.body));
         return a;
     }
 
     void passo(const Passo& p) {
-        falhaDoPasso_.clear();
+        m_falhaDoPasso.clear();
         switch (p.tipo) {
         case CriarDespesa:
             return criarDespesa(p);
@@ -444,7 +444,7 @@ private:
         case PagarContaDaReserva:
             return pagarContaDaReserva(p);
         default:
-            descricao_ = "nada";
+            m_descricao = "nada";
             return;
         }
     }
@@ -453,18 +453,18 @@ private:
 
     void criarDespesa(const Passo& p) {
         const QString origem = kOrigens[int(p.a % kOrigens.size())];
-        const QString barco = barcos_[int(p.b % barcos_.size())];
+        const QString barco = m_barcos[int(p.b % m_barcos.size())];
         const QString usuario = p.c % 2 ? "dono" : "financeiro";
         const qint64 v = valorDoPasso(p);
-        descricao_ = QStringLiteral("despesa avulsa %1 de %2 por %3 no barco %4")
-                         .arg(origem, brl(v), usuario)
-                         .arg(barcos_.indexOf(barco));
+        m_descricao = QStringLiteral("despesa avulsa %1 de %2 por %3 no barco %4")
+                          .arg(origem, brl(v), usuario)
+                          .arg(m_barcos.indexOf(barco));
         const Answer a = escrever({usuario, "POST", "/despesas",
                                    QJsonObject{{"barco_id", barco},
                                                {"categoria", "Teste"},
                                                {"descricao", "Despesa do modelo"},
                                                {"valor", reais(v)},
-                                               {"data", hoje_},
+                                               {"data", m_hoje},
                                                {"origem", origem}},
                                    novaChave()});
         if (!ok(a))
@@ -474,9 +474,9 @@ private:
         // An approved reserve-box expense leaves its box now, and that outflow pays its payable.
         const bool daReserva = m.status == "aprovada" && kReservas.contains(origem);
         if (!m.conta.isEmpty())
-            pagar_.insert(m.conta, ContaModelo{v, daReserva ? v : 0, 0, barco, false});
+            m_pagar.insert(m.conta, ContaModelo{v, daReserva ? v : 0, 0, barco, false});
         if (daReserva)
-            caixas_[caixa(barco, origem)] -= v;
+            m_caixas[caixa(barco, origem)] -= v;
         visto(d.value("id").toString());
         despesas_avulsas_.insert(d.value("id").toString(), m);
     }
@@ -485,13 +485,13 @@ private:
         const QStringList pendentes = chavesOnde(
             despesas_avulsas_, [](const QString&, const DespesaModelo& d) { return d.status == "pendente"; });
         if (pendentes.isEmpty()) {
-            descricao_ = "nenhuma despesa pendente";
+            m_descricao = "nenhuma despesa pendente";
             return;
         }
         const QString id = pendentes[int(p.a % pendentes.size())];
         DespesaModelo& d = despesas_avulsas_[id];
-        descricao_ = QStringLiteral("%1 despesa pendente %2 de %3")
-                         .arg(aprovar ? "aprovar" : "recusar", d.origem, brl(d.valor));
+        m_descricao = QStringLiteral("%1 despesa pendente %2 de %3")
+                          .arg(aprovar ? "aprovar" : "recusar", d.origem, brl(d.valor));
         const Answer a =
             escrever({"dono", "POST", "/despesas/" + id + (aprovar ? "/aprovar" : "/recusar"), {}, {}});
         if (!ok(a))
@@ -499,8 +499,8 @@ private:
         d.status = a.object().value("status").toString();
         if (aprovar) {
             d.conta = a.object().value("conta_pagar_id").toString();
-            pagar_.insert(d.conta, ContaModelo{d.valor, d.valor, 0, d.barco, false});
-            caixas_[caixa(d.barco, d.origem)] -= d.valor;
+            m_pagar.insert(d.conta, ContaModelo{d.valor, d.valor, 0, d.barco, false});
+            m_caixas[caixa(d.barco, d.origem)] -= d.valor;
         }
     }
 
@@ -529,8 +529,8 @@ private:
         else if (usuario == "financeiro" && d.status == "aprovada" && kReservas.contains(origem) &&
                  (origem != d.origem || v > d.valor))
             status = "pendente";
-        descricao_ = QStringLiteral("editar despesa %1 (%2) de %3 para %4 %5 por %6")
-                         .arg(d.origem, d.status, brl(d.valor), origem, brl(v), usuario);
+        m_descricao = QStringLiteral("editar despesa %1 (%2) de %3 para %4 %5 por %6")
+                          .arg(d.origem, d.status, brl(d.valor), origem, brl(v), usuario);
         const Answer a = escrever({usuario,
                                    "PUT",
                                    "/despesas/" + id + "/manual",
@@ -538,36 +538,36 @@ private:
                                                {"categoria", "Teste"},
                                                {"descricao", "Despesa do modelo"},
                                                {"valor", reais(v)},
-                                               {"data", hoje_},
+                                               {"data", m_hoje},
                                                {"origem", origem}},
                                    {}});
         if (!ok(a))
             return;
         if (a.object().value("status").toString() != status)
-            falhaDoPasso_ = QStringLiteral("a edição respondeu a despesa \"%1\", o modelo espera \"%2\"")
-                                .arg(a.object().value("status").toString(), status);
+            m_falhaDoPasso = QStringLiteral("a edição respondeu a despesa \"%1\", o modelo espera \"%2\"")
+                                 .arg(a.object().value("status").toString(), status);
         const bool saia = d.status == "aprovada" && kReservas.contains(d.origem);
         const bool sai = status == "aprovada" && kReservas.contains(origem);
         if (saia)
-            caixas_[caixa(d.barco, d.origem)] += d.valor;
+            m_caixas[caixa(d.barco, d.origem)] += d.valor;
         if (sai)
-            caixas_[caixa(d.barco, origem)] -= v;
+            m_caixas[caixa(d.barco, origem)] -= v;
         const QString conta = a.object().value("conta_pagar_id").toString();
         if (status == "pendente" && d.status != "pendente") {
             if (!conta.isEmpty())
-                falhaDoPasso_ = "a despesa voltou a aguardar aprovação com a conta " + conta.left(8);
-            pagar_.remove(d.conta);
-        } else if (!conta.isEmpty() && !pagar_.contains(conta)) {
+                m_falhaDoPasso = "a despesa voltou a aguardar aprovação com a conta " + conta.left(8);
+            m_pagar.remove(d.conta);
+        } else if (!conta.isEmpty() && !m_pagar.contains(conta)) {
             // A payable deleted while the expense was of another kind is made again when its box pays it;
             // a pending one moved out of the boxes gets its first.
-            pagar_.insert(conta, ContaModelo{v, sai ? v : 0, 0, d.barco, false});
+            m_pagar.insert(conta, ContaModelo{v, sai ? v : 0, 0, d.barco, false});
             visto(conta);
-        } else if (pagar_.contains(conta)) {
-            pagar_[conta].valor = v;
+        } else if (m_pagar.contains(conta)) {
+            m_pagar[conta].valor = v;
             if (sai)
-                pagar_[conta].pago = v;
+                m_pagar[conta].pago = v;
             else if (saia)
-                pagar_[conta].pago = 0;
+                m_pagar[conta].pago = 0;
         }
         d.conta = conta;
         d.origem = origem;
@@ -582,14 +582,14 @@ private:
             return;
         const QString id = ids[int(p.a % ids.size())];
         const DespesaModelo d = despesas_avulsas_.value(id);
-        descricao_ = QStringLiteral("excluir despesa %1 (%2) de %3").arg(d.origem, d.status, brl(d.valor));
+        m_descricao = QStringLiteral("excluir despesa %1 (%2) de %3").arg(d.origem, d.status, brl(d.valor));
         const Answer a = escrever({"dono", "DELETE", "/despesas/" + id + "/manual", {}, {}, false});
         if (!ok(a))
             return;
         if (!d.conta.isEmpty())
-            pagar_.remove(d.conta);
+            m_pagar.remove(d.conta);
         if (d.status == "aprovada" && kReservas.contains(d.origem))
-            caixas_[caixa(d.barco, d.origem)] += d.valor;
+            m_caixas[caixa(d.barco, d.origem)] += d.valor;
         despesas_avulsas_.remove(id);
     }
 
@@ -614,71 +614,71 @@ private:
         });
         if (id.isEmpty())
             return;
-        descricao_ = "autorizar conta " + id.left(8);
+        m_descricao = "autorizar conta " + id.left(8);
         if (ok(escrever({"dono", "POST", "/contas-pagar/" + id + "/solicitar-autorizacao", {}, {}})))
             escrever({"dono", "POST", "/contas-pagar/" + id + "/autorizar-pagamento", {}, {}});
     }
 
     Envio envioDePagamento(const QString& id, qint64 v) {
         return {"dono", "POST", "/contas-pagar/" + id + "/pagar",
-                QJsonObject{{"data_pagamento", hoje_}, {"valor", reais(v)}}, novaChave()};
+                QJsonObject{{"data_pagamento", m_hoje}, {"valor", reais(v)}}, novaChave()};
     }
 
     void aplicarPagamento(const QString& id, qint64 v) {
-        ContaModelo& c = pagar_[id];
+        ContaModelo& c = m_pagar[id];
         c.pago += v;
         c.pagoEmDinheiro += v;
-        caixas_[caixa(c.barco, "principal")] -= v;
+        m_caixas[caixa(c.barco, "principal")] -= v;
         if (!c.emprestimo)
-            despesas_ += v;
+            m_despesas += v;
     }
 
     void pagarValor(const Passo& p) {
         const QString id = contaEscolhida(p, [](const QJsonObject& c) {
             return c.value("status").toString() == "autorizada" && !pacotePendente(c);
         });
-        if (id.isEmpty() || !pagar_.contains(id))
+        if (id.isEmpty() || !m_pagar.contains(id))
             return;
-        const ContaModelo& c = pagar_[id];
+        const ContaModelo& c = m_pagar[id];
         const qint64 saldo = c.valor - c.pago;
         qint64 v = p.b % 3 == 0 ? saldo : 1 + std::abs(p.centavos) % std::max<qint64>(saldo, 1);
         if (p.c % 9 == 0)
             v = saldo + 1 + p.c % 500; // over the balance: refused
-        descricao_ = QStringLiteral("pagar %1 da conta %2 (saldo %3)").arg(brl(v), id.left(8), brl(saldo));
+        m_descricao = QStringLiteral("pagar %1 da conta %2 (saldo %3)").arg(brl(v), id.left(8), brl(saldo));
         const Answer a = escrever(envioDePagamento(id, v));
         if (ok(a))
             aplicarPagamento(id, v);
         else if (a.status != 422 && a.status != 409)
-            falhaDoPasso_ = QStringLiteral("pagamento respondido %1").arg(a.status);
+            m_falhaDoPasso = QStringLiteral("pagamento respondido %1").arg(a.status);
     }
 
     void montarPacote(const Passo& p) {
         const QString id = contaEscolhida(p, [](const QJsonObject& c) {
             return c.value("status").toString() != "paga" && !pacotePendente(c);
         });
-        if (id.isEmpty() || !pagar_.contains(id))
+        if (id.isEmpty() || !m_pagar.contains(id))
             return;
-        const QString barco = pagar_[id].barco;
-        const QString fornecedor = pagar_[id].fornecedor;
+        const QString barco = m_pagar[id].barco;
+        const QString fornecedor = m_pagar[id].fornecedor;
         QJsonArray cheques, creditos;
         QStringList usados;
         int bit = 0;
         // A supplier's credit pays only that supplier's payables.
-        for (const QString& id : chavesOnde(itens_, [&](const QString&, const ItemModelo& i) {
+        for (const QString& id : chavesOnde(m_itens, [&](const QString&, const ItemModelo& i) {
                  return i.lugar == "carteira" && i.barco == barco &&
                         (i.tipo == "cheque" || (!fornecedor.isEmpty() && i.fornecedor == fornecedor));
              })) {
             if (p.b & (1u << (bit++ % 32))) {
-                (itens_[id].tipo == "cheque" ? cheques : creditos).append(id);
+                (m_itens[id].tipo == "cheque" ? cheques : creditos).append(id);
                 usados << id;
             }
         }
         const qint64 complemento = p.c % 2 ? valorDoPasso(p, 100000) : 0;
         if (usados.isEmpty() && complemento == 0)
             return;
-        descricao_ = QStringLiteral("montar pacote de %1 itens e %2 em dinheiro para a conta %3")
-                         .arg(usados.size())
-                         .arg(brl(complemento), id.left(8));
+        m_descricao = QStringLiteral("montar pacote de %1 itens e %2 em dinheiro para a conta %3")
+                          .arg(usados.size())
+                          .arg(brl(complemento), id.left(8));
         const Answer a = escrever({"dono", "POST", "/contas-pagar/pacotes-cheque",
                                    QJsonObject{{"conta_pagar_id", id},
                                                {"cheque_ids", cheques},
@@ -689,48 +689,48 @@ private:
             return;
         PacoteModelo m{id, usados, complemento, false};
         for (const QString& i : usados)
-            itens_[i].lugar = "pacote";
-        pacotes_.insert(a.object().value("id").toString(), m);
+            m_itens[i].lugar = "pacote";
+        m_pacotes.insert(a.object().value("id").toString(), m);
     }
 
     void pagarPacote(const Passo& p) {
         const QString id = contaEscolhida(p, [](const QJsonObject& c) {
             return c.value("status").toString() == "autorizada" && pacotePendente(c);
         });
-        if (id.isEmpty() || !pagar_.contains(id))
+        if (id.isEmpty() || !m_pagar.contains(id))
             return;
-        descricao_ = "pagar com o pacote a conta " + id.left(8);
+        m_descricao = "pagar com o pacote a conta " + id.left(8);
         const Answer a = escrever({"dono", "POST", "/contas-pagar/" + id + "/pagar",
-                                   QJsonObject{{"data_pagamento", hoje_}}, novaChave()});
+                                   QJsonObject{{"data_pagamento", m_hoje}}, novaChave()});
         if (!ok(a))
             return;
-        ContaModelo& c = pagar_[id];
-        for (auto it = pacotes_.begin(); it != pacotes_.end(); ++it) {
+        ContaModelo& c = m_pagar[id];
+        for (auto it = m_pacotes.begin(); it != m_pacotes.end(); ++it) {
             if (it->conta != id || it->pago)
                 continue;
             it->pago = true;
             qint64 total = it->complemento;
             for (const QString& i : it->itens) {
-                itens_[i].lugar = "usado";
-                total += itens_[i].valor;
+                m_itens[i].lugar = "usado";
+                total += m_itens[i].valor;
             }
             const qint64 saldo = std::max<qint64>(0, c.valor - c.pago);
             c.pago += std::min(total, saldo);
             c.pagoEmDinheiro += it->complemento;
-            caixas_[caixa(c.barco, "principal")] -= it->complemento;
+            m_caixas[caixa(c.barco, "principal")] -= it->complemento;
             if (!c.emprestimo)
-                despesas_ += it->complemento;
+                m_despesas += it->complemento;
             if (total > saldo) {
                 const QStringList novos = novosItensDaCarteira();
                 qint64 credito = 0;
                 for (const QString& n : novos)
-                    credito += itens_[n].valor;
+                    credito += m_itens[n].valor;
                 if (novos.size() != 1 || credito != total - saldo)
-                    falhaDoPasso_ = QStringLiteral("o excedente de %1 do pacote deveria virar um crédito na "
-                                                   "carteira; apareceram %2 itens somando %3")
-                                        .arg(brl(total - saldo))
-                                        .arg(novos.size())
-                                        .arg(brl(credito));
+                    m_falhaDoPasso = QStringLiteral("o excedente de %1 do pacote deveria virar um crédito na "
+                                                    "carteira; apareceram %2 itens somando %3")
+                                         .arg(brl(total - saldo))
+                                         .arg(novos.size())
+                                         .arg(brl(credito));
             }
         }
     }
@@ -739,30 +739,30 @@ private:
         const QString id = contaEscolhida(p, [](const QJsonObject& c) {
             return c.value("valor_pago").toDouble() > 0 || !c.value("pacotes").toArray().isEmpty();
         });
-        if (id.isEmpty() || !pagar_.contains(id))
+        if (id.isEmpty() || !m_pagar.contains(id))
             return;
-        descricao_ = "reabrir a conta " + id.left(8);
+        m_descricao = "reabrir a conta " + id.left(8);
         const Answer a = escrever({"dono", "POST", "/contas-pagar/" + id + "/reabrir", {}, {}});
         if (!ok(a))
             return;
-        ContaModelo& c = pagar_[id];
-        caixas_[caixa(c.barco, "principal")] += c.pagoEmDinheiro;
+        ContaModelo& c = m_pagar[id];
+        m_caixas[caixa(c.barco, "principal")] += c.pagoEmDinheiro;
         if (!c.emprestimo)
-            despesas_ -= c.pagoEmDinheiro;
+            m_despesas -= c.pagoEmDinheiro;
         c.pago = 0;
         c.pagoEmDinheiro = 0;
-        for (auto it = pacotes_.begin(); it != pacotes_.end();) {
+        for (auto it = m_pacotes.begin(); it != m_pacotes.end();) {
             if (it->conta != id) {
                 ++it;
                 continue;
             }
             for (const QString& i : it->itens)
-                itens_[i].lugar = "carteira";
+                m_itens[i].lugar = "carteira";
             const QString pacote = it.key();
             for (const QString& credito : chavesOnde(
-                     itens_, [&](const QString&, const ItemModelo& i) { return i.pacoteOrigem == pacote; }))
-                itens_.remove(credito);
-            it = pacotes_.erase(it);
+                     m_itens, [&](const QString&, const ItemModelo& i) { return i.pacoteOrigem == pacote; }))
+                m_itens.remove(credito);
+            it = m_pacotes.erase(it);
         }
     }
 
@@ -770,10 +770,10 @@ private:
         const QString id = contaEscolhida(p, [](const QJsonObject&) { return true; });
         if (id.isEmpty())
             return;
-        descricao_ = "excluir a conta " + id.left(8);
+        m_descricao = "excluir a conta " + id.left(8);
         const Answer a = escrever({"admin", "DELETE", "/contas-pagar/" + id, {}, {}, false});
         if (ok(a))
-            pagar_.remove(id);
+            m_pagar.remove(id);
     }
 
     Envio envioDeRecebimento(const QString& id, const Passo& p, qint64 saldo, qint64& dinheiro, qint64& pix,
@@ -793,28 +793,28 @@ private:
         if (cheque > 0)
             partes.append(QJsonObject{{"forma_pagamento", "CH"},
                                       {"valor", reais(cheque)},
-                                      {"numero_cheque", QString::number(900000 + ++chaves_)},
-                                      {"vencimento_cheque", hoje_}});
+                                      {"numero_cheque", QString::number(900000 + ++m_chaves)},
+                                      {"vencimento_cheque", m_hoje}});
         return {"dono", "POST", "/contas-receber/" + id + "/receber",
                 QJsonObject{{"pagamentos", partes}, {"forma_pagamento", "Dinheiro"}}, novaChave()};
     }
 
     void aplicarRecebimento(const QString& id, qint64 dinheiro, qint64 pix, qint64 cheque) {
-        ReceberModelo& r = receber_[id];
+        ReceberModelo& r = m_receber[id];
         const qint64 saldo = r.valor - r.recebido;
         const qint64 total = dinheiro + pix + cheque;
         r.recebido = std::min(r.valor, r.recebido + total);
         r.dinheiro += dinheiro + pix;
-        caixas_[caixa(r.barco, "principal")] += dinheiro + pix;
-        receitas_ += dinheiro + pix;
+        m_caixas[caixa(r.barco, "principal")] += dinheiro + pix;
+        m_receitas += dinheiro + pix;
         if (total > saldo) {
             r.creditoGerado += total - saldo;
-            creditosClientes_ += total - saldo;
+            m_creditosClientes += total - saldo;
         }
         if (cheque > 0) {
             const QStringList novos = novosItensDaCarteira();
-            if (novos.size() != 1 || itens_[novos.first()].valor != cheque)
-                falhaDoPasso_ =
+            if (novos.size() != 1 || m_itens[novos.first()].valor != cheque)
+                m_falhaDoPasso =
                     QStringLiteral("o cheque de %1 deveria entrar uma vez na carteira; entraram %2 itens")
                         .arg(brl(cheque))
                         .arg(novos.size());
@@ -832,91 +832,91 @@ private:
         if (ids.isEmpty())
             return;
         const QString id = ids[int(p.a % ids.size())];
-        if (!receber_.contains(id))
+        if (!m_receber.contains(id))
             return;
-        const ReceberModelo& r = receber_[id];
+        const ReceberModelo& r = m_receber[id];
         qint64 dinheiro = 0, pix = 0, cheque = 0;
         const Envio e = envioDeRecebimento(id, p, r.valor - r.recebido, dinheiro, pix, cheque);
-        descricao_ = QStringLiteral("receber da conta %1 (saldo %2): dinheiro %3, PIX %4, cheque %5")
-                         .arg(id.left(8), brl(r.valor - r.recebido), brl(dinheiro), brl(pix), brl(cheque));
+        m_descricao = QStringLiteral("receber da conta %1 (saldo %2): dinheiro %3, PIX %4, cheque %5")
+                          .arg(id.left(8), brl(r.valor - r.recebido), brl(dinheiro), brl(pix), brl(cheque));
         if (ok(escrever(e)))
             aplicarRecebimento(id, dinheiro, pix, cheque);
     }
 
     void reabrirReceber(const Passo& p) {
         const QStringList ids =
-            chavesOnde(receber_, [](const QString&, const ReceberModelo& r) { return r.recebido > 0; });
+            chavesOnde(m_receber, [](const QString&, const ReceberModelo& r) { return r.recebido > 0; });
         if (ids.isEmpty())
             return;
         const QString id = ids[int(p.a % ids.size())];
-        descricao_ = "estornar a conta a receber " + id.left(8);
+        m_descricao = "estornar a conta a receber " + id.left(8);
         const Answer a = escrever({"dono", "POST", "/contas-receber/" + id + "/reabrir", {}, {}});
         if (!ok(a))
             return;
-        ReceberModelo& r = receber_[id];
-        caixas_[caixa(r.barco, "principal")] -= r.dinheiro;
-        receitas_ -= r.dinheiro;
-        creditosClientes_ -= r.creditoGerado;
+        ReceberModelo& r = m_receber[id];
+        m_caixas[caixa(r.barco, "principal")] -= r.dinheiro;
+        m_receitas -= r.dinheiro;
+        m_creditosClientes -= r.creditoGerado;
         r.recebido = 0;
         r.dinheiro = 0;
         r.creditoGerado = 0;
         for (const QString& i : chavesOnde(
-                 itens_, [&](const QString&, const ItemModelo& item) { return item.contaReceber == id; }))
-            itens_.remove(i);
+                 m_itens, [&](const QString&, const ItemModelo& item) { return item.contaReceber == id; }))
+            m_itens.remove(i);
     }
 
     void compensar(const Passo& p) {
-        const QStringList ids = chavesOnde(itens_, [](const QString&, const ItemModelo& i) {
+        const QStringList ids = chavesOnde(m_itens, [](const QString&, const ItemModelo& i) {
             return i.tipo == "cheque" && i.lugar == "carteira";
         });
         if (ids.isEmpty())
             return;
         const QString id = ids[int(p.a % ids.size())];
-        ItemModelo& i = itens_[id];
-        descricao_ = QStringLiteral("compensar cheque de %1").arg(brl(i.valor));
+        ItemModelo& i = m_itens[id];
+        m_descricao = QStringLiteral("compensar cheque de %1").arg(brl(i.valor));
         if (!ok(escrever({"dono", "POST", "/caixa-cheques/" + id + "/compensar", {}, {}})))
             return;
         i.lugar = "compensado";
-        caixas_[caixa(i.barco, "principal")] += i.valor;
-        receitas_ += i.valor;
+        m_caixas[caixa(i.barco, "principal")] += i.valor;
+        m_receitas += i.valor;
     }
 
     void acerto(const Passo& p) {
-        const QString barco = barcos_[int(p.b % barcos_.size())];
+        const QString barco = m_barcos[int(p.b % m_barcos.size())];
         const bool entrada = p.c % 2;
         const qint64 v = valorDoPasso(p);
-        descricao_ = QStringLiteral("acerto de caixa (%1) de %2").arg(entrada ? "entrada" : "saida", brl(v));
+        m_descricao = QStringLiteral("acerto de caixa (%1) de %2").arg(entrada ? "entrada" : "saida", brl(v));
         if (ok(escrever({"dono", "POST", "/caixa/acertos",
                          QJsonObject{{"barco_id", barco},
                                      {"tipo", entrada ? "entrada" : "saida"},
                                      {"valor", reais(v)},
                                      {"justificativa", "Conferência"}},
                          novaChave()})))
-            caixas_[caixa(barco, "principal")] += entrada ? v : -v;
+            m_caixas[caixa(barco, "principal")] += entrada ? v : -v;
     }
 
     void transferencia(const Passo& p) {
-        if (barcos_.size() < 2)
+        if (m_barcos.size() < 2)
             return;
-        const int o = int(p.b % barcos_.size());
-        const int d = (o + 1 + int(p.c % (barcos_.size() - 1))) % barcos_.size();
+        const int o = int(p.b % m_barcos.size());
+        const int d = (o + 1 + int(p.c % (m_barcos.size() - 1))) % m_barcos.size();
         const qint64 v = valorDoPasso(p);
-        descricao_ = QStringLiteral("transferir %1 do barco %2 ao %3").arg(brl(v)).arg(o).arg(d);
+        m_descricao = QStringLiteral("transferir %1 do barco %2 ao %3").arg(brl(v)).arg(o).arg(d);
         if (ok(escrever({"dono", "POST", "/caixa/transferencias",
-                         QJsonObject{{"barco_origem_id", barcos_[o]},
-                                     {"barco_destino_id", barcos_[d]},
+                         QJsonObject{{"barco_origem_id", m_barcos[o]},
+                                     {"barco_destino_id", m_barcos[d]},
                                      {"valor", reais(v)},
                                      {"justificativa", "Reforço"}},
                          novaChave()}))) {
-            caixas_[caixa(barcos_[o], "principal")] -= v;
-            caixas_[caixa(barcos_[d], "principal")] += v;
+            m_caixas[caixa(m_barcos[o], "principal")] -= v;
+            m_caixas[caixa(m_barcos[d], "principal")] += v;
         }
     }
 
     void emprestimo(const Passo& p) {
-        const QString barco = barcos_[int(p.b % barcos_.size())];
+        const QString barco = m_barcos[int(p.b % m_barcos.size())];
         const qint64 v = valorDoPasso(p, 1000000);
-        descricao_ = QStringLiteral("empréstimo de %1").arg(brl(v));
+        m_descricao = QStringLiteral("empréstimo de %1").arg(brl(v));
         const Answer a =
             escrever({"dono", "POST", "/caixa/emprestimos",
                       QJsonObject{{"barco_id", barco},
@@ -926,21 +926,21 @@ private:
                       novaChave()});
         if (!ok(a))
             return;
-        caixas_[caixa(barco, "principal")] += v;
-        pagar_.insert(a.object().value("conta_pagar_id").toString(), ContaModelo{v, 0, 0, barco, true});
+        m_caixas[caixa(barco, "principal")] += v;
+        m_pagar.insert(a.object().value("conta_pagar_id").toString(), ContaModelo{v, 0, 0, barco, true});
     }
 
     // The last write again with its key: the first answer comes back and nothing is booked twice.
     void repetir() {
-        if (!ultimo_ || ultimo_->chave.isEmpty())
+        if (!m_ultimo || m_ultimo->chave.isEmpty())
             return;
-        descricao_ = QStringLiteral("reenviar %1 %2 com a mesma chave")
-                         .arg(QString::fromStdString(ultimo_->metodo), ultimo_->caminho);
-        const Answer primeira = *ultimaResposta_;
-        const Answer a = enviar(*ultimo_);
-        descricao_ += QStringLiteral(" -> %1").arg(a.status);
+        m_descricao = QStringLiteral("reenviar %1 %2 com a mesma chave")
+                          .arg(QString::fromStdString(m_ultimo->metodo), m_ultimo->caminho);
+        const Answer primeira = *m_ultimaResposta;
+        const Answer a = enviar(*m_ultimo);
+        m_descricao += QStringLiteral(" -> %1").arg(a.status);
         if (ok(primeira) && (a.status != primeira.status || a.body != primeira.body))
-            falhaDoPasso_ =
+            m_falhaDoPasso =
                 QStringLiteral("o reenvio com a mesma chave respondeu %1 em vez da primeira resposta (%2)")
                     .arg(a.status)
                     .arg(primeira.status);
@@ -952,9 +952,9 @@ private:
         const QString id = contaEscolhida(p, [](const QJsonObject& c) {
             return c.value("status").toString() == "autorizada" && !pacotePendente(c);
         });
-        if (id.isEmpty() || !pagar_.contains(id))
+        if (id.isEmpty() || !m_pagar.contains(id))
             return;
-        const qint64 saldo = pagar_[id].valor - pagar_[id].pago;
+        const qint64 saldo = m_pagar[id].valor - m_pagar[id].pago;
         const Envio um = envioDePagamento(id, saldo);
         const Envio outro = envioDePagamento(id, saldo);
         token("dono");
@@ -965,11 +965,11 @@ private:
         t1.join();
         t2.join();
         t3.join();
-        descricao_ = QStringLiteral("pagar %1 da conta %2 por dois ao mesmo tempo -> %3, %4, %5")
-                         .arg(brl(saldo), id.left(8))
-                         .arg(r[0].status)
-                         .arg(r[1].status)
-                         .arg(r[2].status);
+        m_descricao = QStringLiteral("pagar %1 da conta %2 por dois ao mesmo tempo -> %3, %4, %5")
+                          .arg(brl(saldo), id.left(8))
+                          .arg(r[0].status)
+                          .arg(r[1].status)
+                          .arg(r[2].status);
         const bool umPagou = ok(r[0]) || ok(r[2]);
         if (umPagou)
             aplicarPagamento(id, saldo);
@@ -977,8 +977,8 @@ private:
             aplicarPagamento(id, saldo);
         for (const Answer& a : {r[0], r[1], r[2]})
             if (a.status == 409 && a.object().value("message").toString().contains("autorizado"))
-                falhaDoPasso_ = "um pagamento recusado diz que a conta não foi autorizada, mas ela foi: " +
-                                a.object().value("message").toString();
+                m_falhaDoPasso = "um pagamento recusado diz que a conta não foi autorizada, mas ela foi: " +
+                                 a.object().value("message").toString();
     }
 
     // A payable its reserve box already paid is never paid again from the main box, however the screens would
@@ -987,27 +987,27 @@ private:
     void pagarContaDaReserva(const Passo& p) {
         const QString id = contaEscolhida(
             p, [](const QJsonObject& c) { return kReservas.contains(c.value("origem").toString()); });
-        if (id.isEmpty() || !pagar_.contains(id))
+        if (id.isEmpty() || !m_pagar.contains(id))
             return;
-        const qint64 valor = pagar_[id].valor;
+        const qint64 valor = m_pagar[id].valor;
         std::vector<Envio> envios;
         switch (p.b % 4) {
         case 0:
-            descricao_ = "pagar pelo caixa a conta da reserva " + id.left(8);
+            m_descricao = "pagar pelo caixa a conta da reserva " + id.left(8);
             envios.push_back(envioDePagamento(id, valor));
             break;
         case 1:
-            descricao_ = "montar pacote com dinheiro para a conta da reserva " + id.left(8);
+            m_descricao = "montar pacote com dinheiro para a conta da reserva " + id.left(8);
             envios.push_back({"dono", "POST", "/contas-pagar/pacotes-cheque",
                               QJsonObject{{"conta_pagar_id", id}, {"complemento_dinheiro", reais(valor)}},
                               novaChave()});
             break;
         case 2:
-            descricao_ = "reabrir a conta da reserva " + id.left(8);
+            m_descricao = "reabrir a conta da reserva " + id.left(8);
             envios.push_back({"dono", "POST", "/contas-pagar/" + id + "/reabrir", {}, {}});
             break;
         default:
-            descricao_ = "pedir e dar autorização à conta da reserva " + id.left(8);
+            m_descricao = "pedir e dar autorização à conta da reserva " + id.left(8);
             envios.push_back({"dono", "POST", "/contas-pagar/" + id + "/solicitar-autorizacao", {}, {}});
             envios.push_back({"dono", "POST", "/contas-pagar/" + id + "/autorizar-pagamento", {}, {}});
             envios.push_back(envioDePagamento(id, valor));
@@ -1015,12 +1015,12 @@ private:
         for (const Envio& e : envios) {
             const Answer a = escrever(e);
             if (ok(a))
-                falhaDoPasso_ =
+                m_falhaDoPasso =
                     QStringLiteral("%1 foi aceito (%2) para uma conta que a caixa de reserva já pagou")
                         .arg(e.caminho)
                         .arg(a.status);
-            else if (a.status != 409 && a.status != 422 && falhaDoPasso_.isEmpty())
-                falhaDoPasso_ =
+            else if (a.status != 409 && a.status != 422 && m_falhaDoPasso.isEmpty())
+                m_falhaDoPasso =
                     QStringLiteral("%1 respondeu %2, não 409 ou 422").arg(e.caminho).arg(a.status);
         }
     }
@@ -1029,7 +1029,7 @@ private:
     void valorInvalido(const Passo& p) {
         const double ruins[] = {1e308, 1e-9, 0.001, -5, 12.345, 1e12};
         const double v = ruins[p.b % 6];
-        const QString barco = barcos_[int(p.a % barcos_.size())];
+        const QString barco = m_barcos[int(p.a % m_barcos.size())];
         Envio e;
         switch (p.c % 3) {
         case 0:
@@ -1042,21 +1042,21 @@ private:
                  QJsonObject{{"barco_id", barco},
                              {"categoria", "Teste"},
                              {"valor", v},
-                             {"data", hoje_},
+                             {"data", m_hoje},
                              {"origem", "caixa_manutencao"}},
                  novaChave()};
             break;
         default:
-            e = {
-                "dono", "POST", "/caixa/emprestimos",
-                QJsonObject{{"barco_id", barco}, {"valor", v}, {"vencimento", hoje_}, {"descricao", "Banco"}},
-                novaChave()};
+            e = {"dono", "POST", "/caixa/emprestimos",
+                 QJsonObject{
+                     {"barco_id", barco}, {"valor", v}, {"vencimento", m_hoje}, {"descricao", "Banco"}},
+                 novaChave()};
         }
-        descricao_ = QStringLiteral("enviar o valor %1 a %2").arg(v, 0, 'g', 17).arg(e.caminho);
+        m_descricao = QStringLiteral("enviar o valor %1 a %2").arg(v, 0, 'g', 17).arg(e.caminho);
         const Answer a = enviar(e);
-        descricao_ += QStringLiteral(" -> %1").arg(a.status);
+        m_descricao += QStringLiteral(" -> %1").arg(a.status);
         if (a.status != 422)
-            falhaDoPasso_ =
+            m_falhaDoPasso =
                 QStringLiteral("o valor %1 foi respondido com %2, não 422").arg(v, 0, 'g', 17).arg(a.status);
     }
 
@@ -1080,13 +1080,13 @@ private:
         // Each box: its movements add up to its opening balance and what the model booked since.
         QMap<QString, qint64> pagamentos;
         const QMap<QString, qint64> caixas = caixasDoServico(&f, &pagamentos);
-        QSet<QString> todas(caixas_.keyBegin(), caixas_.keyEnd());
+        QSet<QString> todas(m_caixas.keyBegin(), m_caixas.keyEnd());
         for (auto it = caixas.cbegin(); it != caixas.cend(); ++it)
             todas.insert(it.key());
         for (const QString& k : todas)
-            if (caixas.value(k) != caixas_.value(k))
+            if (caixas.value(k) != m_caixas.value(k))
                 f << QStringLiteral("caixa %1: movimentos somam %2, o modelo espera %3")
-                         .arg(k, brl(caixas.value(k)), brl(caixas_.value(k)));
+                         .arg(k, brl(caixas.value(k)), brl(m_caixas.value(k)));
 
         // Payables: the same ones, each paid what its payments add up to.
         QSet<QString> vistas;
@@ -1107,11 +1107,11 @@ private:
             if ((c.value("status").toString() == "paga") != (pago == valor && valor > 0) && pago > 0)
                 f << QStringLiteral("conta %1 com status %2 e %3 pagos de %4")
                          .arg(id.left(8), c.value("status").toString(), brl(pago), brl(valor));
-            if (!pagar_.contains(id)) {
+            if (!m_pagar.contains(id)) {
                 f << "conta a pagar inesperada " + id.left(8);
                 continue;
             }
-            const ContaModelo& m = pagar_[id];
+            const ContaModelo& m = m_pagar[id];
             if (m.valor != valor || m.pago != pago)
                 f << QStringLiteral("conta %1: valor %2 e pago %3; o modelo espera %4 e %5")
                          .arg(id.left(8), brl(valor), brl(pago), brl(m.valor), brl(m.pago));
@@ -1123,7 +1123,7 @@ private:
                             .insert(i.toObject().value("id").toString());
             }
         }
-        for (auto it = pagar_.cbegin(); it != pagar_.cend(); ++it)
+        for (auto it = m_pagar.cbegin(); it != m_pagar.cend(); ++it)
             if (!vistas.contains(it.key()))
                 f << "conta a pagar sumiu: " + it.key().left(8);
 
@@ -1143,21 +1143,21 @@ private:
             vistas.insert(id);
             if (s == "aberta" || s == "vencida" || s == "parcial")
                 aReceber += cents(c.value("valor").toDouble()) - cents(c.value("valor_recebido").toDouble());
-            if (!receber_.contains(id)) {
+            if (!m_receber.contains(id)) {
                 f << "conta a receber inesperada " + id.left(8);
                 continue;
             }
-            if (receber_[id].recebido != cents(c.value("valor_recebido").toDouble()))
+            if (m_receber[id].recebido != cents(c.value("valor_recebido").toDouble()))
                 f << QStringLiteral("conta a receber %1 com %2 recebidos; o modelo espera %3")
                          .arg(id.left(8), brl(cents(c.value("valor_recebido").toDouble())),
-                              brl(receber_[id].recebido));
+                              brl(m_receber[id].recebido));
         }
-        for (auto it = receber_.cbegin(); it != receber_.cend(); ++it)
+        for (auto it = m_receber.cbegin(); it != m_receber.cend(); ++it)
             if (!vistas.contains(it.key()))
                 f << "conta a receber sumiu: " + it.key().left(8);
-        if (creditos != creditosClientes_)
+        if (creditos != m_creditosClientes)
             f << QStringLiteral("créditos de clientes somam %1; o modelo espera %2")
-                     .arg(brl(creditos), brl(creditosClientes_));
+                     .arg(brl(creditos), brl(m_creditosClientes));
 
         // The wallet: every cheque and credit is in exactly one place.
         QSet<QString> naCarteira;
@@ -1165,7 +1165,7 @@ private:
             centavos(v.toObject(), {"valor"}, "item da carteira");
             naCarteira.insert(v.toObject().value("id").toString());
         }
-        for (auto it = itens_.cbegin(); it != itens_.cend(); ++it) {
+        for (auto it = m_itens.cbegin(); it != m_itens.cend(); ++it) {
             const bool carteira = naCarteira.contains(it.key()), pacote = emPacote.contains(it.key()),
                        usado = usados.contains(it.key());
             const QString onde = carteira ? "carteira" : pacote ? "pacote" : usado ? "usado" : "";
@@ -1175,7 +1175,7 @@ private:
                               it->lugar);
         }
         for (const QString& id : naCarteira)
-            if (!itens_.contains(id))
+            if (!m_itens.contains(id))
                 f << "item inesperado na carteira " + id.left(8);
 
         // The consolidated figures agree with the lists and the boxes.
@@ -1187,12 +1187,12 @@ private:
         if (cents(totais.value("a_pagar").toDouble()) != aPagar)
             f << QStringLiteral("consolidado: a pagar %1, as contas somam %2")
                      .arg(brl(cents(totais.value("a_pagar").toDouble())), brl(aPagar));
-        if (cents(totais.value("receitas").toDouble()) != receitas_)
+        if (cents(totais.value("receitas").toDouble()) != m_receitas)
             f << QStringLiteral("consolidado: receitas %1; o modelo espera %2")
-                     .arg(brl(cents(totais.value("receitas").toDouble())), brl(receitas_));
-        if (cents(totais.value("resultado").toDouble()) != receitas_ - despesas_)
+                     .arg(brl(cents(totais.value("receitas").toDouble())), brl(m_receitas));
+        if (cents(totais.value("resultado").toDouble()) != m_receitas - m_despesas)
             f << QStringLiteral("consolidado: resultado %1; o modelo espera %2")
-                     .arg(brl(cents(totais.value("resultado").toDouble())), brl(receitas_ - despesas_));
+                     .arg(brl(cents(totais.value("resultado").toDouble())), brl(m_receitas - m_despesas));
         for (const QJsonValue& v : consolidado.value("por_barco").toArray()) {
             const QJsonObject b = v.toObject();
             centavos(b, {"receita", "lucro", "saldo_caixa"}, "consolidado do barco");
@@ -1261,9 +1261,9 @@ private:
                              .arg(saidas.value(id));
                 // Cash beyond the balance in a bundle is the supplier's credit, still the boat's money.
                 qint64 credito = 0;
-                for (auto pk = pacotes_.cbegin(); pk != pacotes_.cend(); ++pk)
+                for (auto pk = m_pacotes.cbegin(); pk != m_pacotes.cend(); ++pk)
                     if (pk->conta == contaId)
-                        for (const ItemModelo& i : itens_)
+                        for (const ItemModelo& i : m_itens)
                             if (i.pacoteOrigem == pk.key())
                                 credito += i.valor;
                 if (doPrincipal - credito > valor)

@@ -301,9 +301,9 @@ private Q_SLOTS:
     void initTestCase() {
         StandinFixture::Config config;
         config.extraRoutes = &addProbe;
-        fixture_ = std::make_unique<StandinFixture>(config);
+        m_fixture = std::make_unique<StandinFixture>(config);
     }
-    void cleanupTestCase() { fixture_.reset(); }
+    void cleanupTestCase() { m_fixture.reset(); }
 
     // The decision rules themselves, on the cases that separate them.
     void decision_data() {
@@ -454,7 +454,7 @@ private Q_SLOTS:
         QFETCH(QString, usuario);
         QFETCH(QJsonObject, expected);
         const Answer a =
-            call(fixture_->port(), "GET", "/v1/permissoes/me", {}, tokenOf(fixture_->port(), usuario));
+            call(m_fixture->port(), "GET", "/v1/permissoes/me", {}, tokenOf(m_fixture->port(), usuario));
         QCOMPARE(a.status, 200);
         QVERIFY(a.object().value("permissoes").isObject());
         QCOMPARE(a.object().value("permissoes").toObject(), expected);
@@ -501,8 +501,8 @@ private Q_SLOTS:
         QFETCH(QString, usuario);
         QFETCH(QString, query);
         QFETCH(int, status);
-        const Answer a = call(fixture_->port(), "GET", "/v1/teste/permissao?" + query.toStdString(), {},
-                              tokenOf(fixture_->port(), usuario));
+        const Answer a = call(m_fixture->port(), "GET", "/v1/teste/permissao?" + query.toStdString(), {},
+                              tokenOf(m_fixture->port(), usuario));
         QCOMPARE(a.status, status);
         if (status == 403) {
             QVERIFY(a.object().value("message").toString().contains(QStringLiteral("permiss")));
@@ -697,20 +697,21 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(int, status);
         if (path.contains("{viagem}"))
-            path.replace("{viagem}", fixture_->server()
+            path.replace("{viagem}", m_fixture->server()
                                          .store()
                                          .scalar("SELECT id FROM viagens WHERE status = 'fechada' LIMIT 1")
                                          .toString());
         if (path.contains("{barco}"))
-            path.replace(
-                "{barco}",
-                fixture_->server().store().scalar("SELECT id FROM barcos ORDER BY rowid LIMIT 1").toString());
+            path.replace("{barco}", m_fixture->server()
+                                        .store()
+                                        .scalar("SELECT id FROM barcos ORDER BY rowid LIMIT 1")
+                                        .toString());
         const QString pin =
             usuario == QLatin1String("novato") ? QString::fromLatin1(StandinFixture::kDemoPin) : QString();
         const QString token =
-            fixture_->signIn(usuario, StandinFixture::demoPassword(), pin).value("access_token").toString();
+            m_fixture->signIn(usuario, StandinFixture::demoPassword(), pin).value("access_token").toString();
         QVERIFY(!token.isEmpty());
-        QCOMPARE(call(fixture_->port(), "GET", ("/v1" + path).toStdString(), {}, token).status, status);
+        QCOMPARE(call(m_fixture->port(), "GET", ("/v1" + path).toStdString(), {}, token).status, status);
     }
 
     // The writes found open to everyone: refused, and nothing they carried is kept.
@@ -782,7 +783,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<StandinFixture> fixture_;
+    std::unique_ptr<StandinFixture> m_fixture;
 };
 
 QTEST_MAIN(TstStandinPermissoes)

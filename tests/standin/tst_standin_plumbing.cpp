@@ -117,34 +117,34 @@ private Q_SLOTS:
     void initTestCase() {
         StandinFixture::Config config;
         config.extraRoutes = &addProbes;
-        fixture_ = std::make_unique<StandinFixture>(config);
-        dono_ = tokenOf(fixture_->port(), "dono");
-        admin_ = tokenOf(fixture_->port(), "admin");
-        QVERIFY(!dono_.isEmpty() && !admin_.isEmpty());
+        m_fixture = std::make_unique<StandinFixture>(config);
+        m_dono = tokenOf(m_fixture->port(), "dono");
+        m_admin = tokenOf(m_fixture->port(), "admin");
+        QVERIFY(!m_dono.isEmpty() && !m_admin.isEmpty());
     }
     void init() { g_runs = 0; }
-    void cleanupTestCase() { fixture_.reset(); }
+    void cleanupTestCase() { m_fixture.reset(); }
 
     void repeatedIdempotencyKeyReplaysTheFirstAnswer() {
-        const int port = fixture_->port();
-        const Answer first = postWithKey(port, "/v1/teste/contador", dono_, "k-1");
-        const Answer again = postWithKey(port, "/v1/teste/contador", dono_, "k-1");
+        const int port = m_fixture->port();
+        const Answer first = postWithKey(port, "/v1/teste/contador", m_dono, "k-1");
+        const Answer again = postWithKey(port, "/v1/teste/contador", m_dono, "k-1");
         QCOMPARE(first.status, 201);
         QCOMPARE(again.status, 201);
         QCOMPARE(again.body, first.body);
         QCOMPARE(g_runs.load(), 1);
         // Another key, another user, or no key at all runs the handler again.
-        QVERIFY(postWithKey(port, "/v1/teste/contador", dono_, "k-2").body != first.body);
-        QVERIFY(postWithKey(port, "/v1/teste/contador", admin_, "k-1").body != first.body);
-        postWithKey(port, "/v1/teste/contador", dono_, "");
-        postWithKey(port, "/v1/teste/contador", dono_, "");
+        QVERIFY(postWithKey(port, "/v1/teste/contador", m_dono, "k-2").body != first.body);
+        QVERIFY(postWithKey(port, "/v1/teste/contador", m_admin, "k-1").body != first.body);
+        postWithKey(port, "/v1/teste/contador", m_dono, "");
+        postWithKey(port, "/v1/teste/contador", m_dono, "");
         QCOMPARE(g_runs.load(), 5);
     }
 
     // A resend that arrives while the first call still runs neither waits nor runs again.
     void repeatWhileTheFirstRunsIsRefused() {
-        const int port = fixture_->port();
-        const QString token = dono_;
+        const int port = m_fixture->port();
+        const QString token = m_dono;
         g_entered = 0;
         setGate(false);
         auto first = std::async(std::launch::async, [=] {
@@ -190,11 +190,11 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(int, runs);
         g_failNext = false;
-        const int port = fixture_->port();
+        const int port = m_fixture->port();
         const std::string key = "uma-chave-" + std::string(QTest::currentDataTag());
-        const Answer first = postWithKey(port, "/v1/teste/contador?x=1", dono_, key, R"({"a": 1})");
+        const Answer first = postWithKey(port, "/v1/teste/contador?x=1", m_dono, key, R"({"a": 1})");
         QCOMPARE(first.status, 201);
-        const Answer second = postWithKey(port, secondPath, dono_, key, secondBody);
+        const Answer second = postWithKey(port, secondPath, m_dono, key, secondBody);
         QCOMPARE(second.status, status);
         if (status == 422) {
             QVERIFY(second.object().value("message").toString().contains(QStringLiteral("chave")));
@@ -275,10 +275,10 @@ private Q_SLOTS:
         QFETCH(size_t, size);
         QFETCH(bool, chunked);
         QFETCH(int, status);
-        const int port = fixture_->port();
+        const int port = m_fixture->port();
         const Answer a =
-            chunked ? postChunked(port, "/v1/compradores", dono_, size)
-                    : call(port, "POST", "/v1/compradores", QByteArray(qsizetype(size), ' '), dono_, 10000);
+            chunked ? postChunked(port, "/v1/compradores", m_dono, size)
+                    : call(port, "POST", "/v1/compradores", QByteArray(qsizetype(size), ' '), m_dono, 10000);
         QCOMPARE(a.status, status);
         if (status == 413)
             QVERIFY(a.object().value("message").toString().contains(QStringLiteral("grande demais")));
@@ -286,15 +286,15 @@ private Q_SLOTS:
             QVERIFY(a.object().contains("detail")); // read, and found not to be JSON
         QCOMPARE(g_runs.load(), 0);
         // The service still answers afterwards.
-        QCOMPARE(call(port, "GET", "/v1/me/context", {}, dono_).status, 200);
+        QCOMPARE(call(port, "GET", "/v1/me/context", {}, m_dono).status, 200);
     }
 
     void failedAnswerIsNotReplayed() {
         g_failNext = true;
-        const int port = fixture_->port();
-        QCOMPARE(postWithKey(port, "/v1/teste/instavel", dono_, "f").status, 422);
-        QCOMPARE(postWithKey(port, "/v1/teste/instavel", dono_, "f").status, 201);
-        QCOMPARE(postWithKey(port, "/v1/teste/instavel", dono_, "f").status, 201);
+        const int port = m_fixture->port();
+        QCOMPARE(postWithKey(port, "/v1/teste/instavel", m_dono, "f").status, 422);
+        QCOMPARE(postWithKey(port, "/v1/teste/instavel", m_dono, "f").status, 201);
+        QCOMPARE(postWithKey(port, "/v1/teste/instavel", m_dono, "f").status, 201);
         QCOMPARE(g_runs.load(), 2);
     }
 
@@ -319,7 +319,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, id);
         QFETCH(QString, q);
-        const Answer a = call(fixture_->port(), "GET", path.toStdString(), {}, dono_);
+        const Answer a = call(m_fixture->port(), "GET", path.toStdString(), {}, m_dono);
         QCOMPARE(a.status, 200);
         QCOMPARE(a.object().value("id").toString(), id);
         QCOMPARE(a.object().value("q").toString(), q);
@@ -344,7 +344,7 @@ private Q_SLOTS:
     void pagesBeyondTheRangeAreRefused() {
         QFETCH(QString, path);
         QFETCH(int, status);
-        const Answer a = call(fixture_->port(), "GET", ("/v1" + path).toStdString(), {}, dono_);
+        const Answer a = call(m_fixture->port(), "GET", ("/v1" + path).toStdString(), {}, m_dono);
         QCOMPARE(a.status, status);
         if (status == 422) {
             const QJsonObject d = a.object().value("detail").toArray().at(0).toObject();
@@ -357,13 +357,13 @@ private Q_SLOTS:
     }
 
     void literalRouteBeatsParameterAndWrongMethodIs405() {
-        const int port = fixture_->port();
-        QCOMPARE(call(port, "GET", "/v1/teste/eco/literal/fim", {}, dono_).object().value("literal"),
+        const int port = m_fixture->port();
+        QCOMPARE(call(port, "GET", "/v1/teste/eco/literal/fim", {}, m_dono).object().value("literal"),
                  QJsonValue(true));
-        const Answer wrongMethod = call(port, "DELETE", "/v1/teste/eco/x/fim", {}, dono_);
+        const Answer wrongMethod = call(port, "DELETE", "/v1/teste/eco/x/fim", {}, m_dono);
         QCOMPARE(wrongMethod.status, 405);
         QVERIFY(!wrongMethod.object().value("message").toString().isEmpty());
-        QCOMPARE(call(port, "GET", "/v1/teste/eco/x", {}, dono_).status, 404);
+        QCOMPARE(call(port, "GET", "/v1/teste/eco/x", {}, m_dono).status, 404);
     }
 
     void requestLogHasMethodPathStatusAndNoSecrets() {
@@ -538,9 +538,9 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<StandinFixture> fixture_;
-    QString dono_;
-    QString admin_;
+    std::unique_ptr<StandinFixture> m_fixture;
+    QString m_dono;
+    QString m_admin;
 };
 
 QTEST_MAIN(TstStandinPlumbing)

@@ -47,12 +47,12 @@ QtAnswer send(QNetworkAccessManager& nam, const QString& method, const QUrl& url
 class TstStandinQtClient : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { fixture_ = std::make_unique<StandinFixture>(); }
-    void cleanupTestCase() { fixture_.reset(); }
+    void initTestCase() { m_fixture = std::make_unique<StandinFixture>(); }
+    void cleanupTestCase() { m_fixture.reset(); }
 
     void signInAndReadContext() {
         QNetworkAccessManager nam;
-        const QString base = fixture_->baseUrl();
+        const QString base = m_fixture->baseUrl();
         const QByteArray body = R"({"usuario": "financeiro", "senha": "quillmar", "pin": null})";
         const QtAnswer login = send(nam, "POST", QUrl(base + "/auth/login"), body);
         QCOMPARE(login.status, 200);
@@ -73,7 +73,7 @@ private Q_SLOTS:
     void keepAliveConnectionHasNoDelay() {
 #ifdef Q_OS_LINUX
         QNetworkAccessManager nam;
-        const QUrl url(fixture_->baseUrl() + "/nada");
+        const QUrl url(m_fixture->baseUrl() + "/nada");
         for (int i = 0; i < 3; ++i)
             QCOMPARE(send(nam, "GET", url).status, 404);
         int serverEnds = 0;
@@ -88,7 +88,7 @@ private Q_SLOTS:
                 continue;
             len = sizeof peer;
             // The server's end: bound to the service port and connected to a peer (the listener has none).
-            if (ntohs(local.sin_port) != fixture_->port() ||
+            if (ntohs(local.sin_port) != m_fixture->port() ||
                 getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) != 0)
                 continue;
             int noDelay = 0;
@@ -104,7 +104,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<StandinFixture> fixture_;
+    std::unique_ptr<StandinFixture> m_fixture;
 };
 
 QTEST_MAIN(TstStandinQtClient)

@@ -13,12 +13,12 @@
 class TstStandinRegistros : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<StandinFixture> f_;
-    QString token_;
-    QMap<QString, QString> ids_; // "{pescador}" -> an id of that kind
+    std::unique_ptr<StandinFixture> m_f;
+    QString m_token;
+    QMap<QString, QString> m_ids; // "{pescador}" -> an id of that kind
 
     Answer as(const std::string& method, const QString& path, const QByteArray& body = {}) {
-        return call(f_->port(), method, "/v1" + path.toStdString(), body, token_);
+        return call(m_f->port(), method, "/v1" + path.toStdString(), body, m_token);
     }
 
     QString primeiroId(const QString& lista) {
@@ -28,7 +28,7 @@ class TstStandinRegistros : public QObject {
     }
 
     QString comIds(QString texto) const {
-        for (auto it = ids_.cbegin(); it != ids_.cend(); ++it)
+        for (auto it = m_ids.cbegin(); it != m_ids.cend(); ++it)
             texto.replace(it.key(), it.value());
         return texto;
     }
@@ -38,23 +38,23 @@ class TstStandinRegistros : public QObject {
 
 private Q_SLOTS:
     void init() {
-        f_ = std::make_unique<StandinFixture>();
-        token_ = tokenOf(f_->port(), "dono");
-        ids_.insert("{barco}", primeiroId("/barcos"));
-        ids_.insert("{pescador}", primeiroId("/pescadores"));
-        ids_.insert("{funcao}", primeiroId("/funcoes"));
-        ids_.insert("{peixe}", primeiroId("/peixes"));
-        ids_.insert("{fixa}", primeiroId("/despesas-fixas-mensais"));
-        ids_.insert("{caixa}", primeiroId("/ajustes/caixa-reservas"));
-        ids_.insert("{viagem}", primeiroId("/viagens?page=1&size=1"));
-        ids_.insert("{usuario}", primeiroId("/usuarios"));
+        m_f = std::make_unique<StandinFixture>();
+        m_token = tokenOf(m_f->port(), "dono");
+        m_ids.insert("{barco}", primeiroId("/barcos"));
+        m_ids.insert("{pescador}", primeiroId("/pescadores"));
+        m_ids.insert("{funcao}", primeiroId("/funcoes"));
+        m_ids.insert("{peixe}", primeiroId("/peixes"));
+        m_ids.insert("{fixa}", primeiroId("/despesas-fixas-mensais"));
+        m_ids.insert("{caixa}", primeiroId("/ajustes/caixa-reservas"));
+        m_ids.insert("{viagem}", primeiroId("/viagens?page=1&size=1"));
+        m_ids.insert("{usuario}", primeiroId("/usuarios"));
         for (const QJsonValue& tripulacao : as("GET", "/ajustes/barcos-adm").object())
-            if (!tripulacao.toArray().isEmpty() && !ids_.contains("{alocacao}"))
-                ids_.insert("{alocacao}", tripulacao.toArray().first().toObject().value("id").toString());
-        for (auto it = ids_.cbegin(); it != ids_.cend(); ++it)
+            if (!tripulacao.toArray().isEmpty() && !m_ids.contains("{alocacao}"))
+                m_ids.insert("{alocacao}", tripulacao.toArray().first().toObject().value("id").toString());
+        for (auto it = m_ids.cbegin(); it != m_ids.cend(); ++it)
             QVERIFY2(!it.value().isEmpty(), qPrintable(it.key()));
     }
-    void cleanup() { f_.reset(); }
+    void cleanup() { m_f.reset(); }
 
     void badValuesAreRefusedAndChangeNothing_data() {
         QTest::addColumn<QString>("metodo");

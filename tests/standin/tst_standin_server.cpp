@@ -19,23 +19,23 @@
 class TstStandinServer : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { fixture_ = std::make_unique<StandinFixture>(); }
-    void init() { fixture_->clearFaults(); }
-    void cleanupTestCase() { fixture_.reset(); }
+    void initTestCase() { m_fixture = std::make_unique<StandinFixture>(); }
+    void init() { m_fixture->clearFaults(); }
+    void cleanupTestCase() { m_fixture.reset(); }
 
     void baseUrlIsLoopbackUnderV1() {
-        QCOMPARE(fixture_->baseUrl(), QStringLiteral("http://127.0.0.1:%1/v1").arg(fixture_->port()));
-        QVERIFY(fixture_->port() > 0);
+        QCOMPARE(m_fixture->baseUrl(), QStringLiteral("http://127.0.0.1:%1/v1").arg(m_fixture->port()));
+        QVERIFY(m_fixture->port() > 0);
     }
 
     // A port one stand-in listens on is never handed to another: two servers on one port would share its
     // connections between them, each answering from its own data.
     void aPortInUseIsRefusedToASecondServer() {
         standin::Options options;
-        options.port = quint16(fixture_->port());
+        options.port = quint16(m_fixture->port());
         standin::Server second(options);
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, second.start());
-        QCOMPARE(call(fixture_->port(), "GET", "/v1/qualquer").status, 404);
+        QCOMPARE(call(m_fixture->port(), "GET", "/v1/qualquer").status, 404);
     }
 
     void unknownPathAnswers404WithJsonMessage_data() {
@@ -53,74 +53,74 @@ private Q_SLOTS:
     void unknownPathAnswers404WithJsonMessage() {
         QFETCH(QString, method);
         QFETCH(QString, path);
-        const Answer a = call(fixture_->port(), method.toStdString(), path.toStdString(), "{}");
+        const Answer a = call(m_fixture->port(), method.toStdString(), path.toStdString(), "{}");
         QCOMPARE(a.status, 404);
         QVERIFY2(a.json.isObject(), a.body.constData());
         QVERIFY(!a.object().value("message").toString().isEmpty());
     }
 
     void injectedStatusAndBodyAreAnsweredAndCounted() {
-        fixture_->failWith("GET", "/qualquer", 503, QJsonObject{{"message", "fora do ar"}});
+        m_fixture->failWith("GET", "/qualquer", 503, QJsonObject{{"message", "fora do ar"}});
         for (int i = 0; i < 2; ++i) {
-            const Answer a = call(fixture_->port(), "GET", "/v1/qualquer");
+            const Answer a = call(m_fixture->port(), "GET", "/v1/qualquer");
             QCOMPARE(a.status, 503);
             QCOMPARE(a.object().value("message").toString(), QStringLiteral("fora do ar"));
         }
-        QCOMPARE(fixture_->requestCount("GET", "/v1/qualquer"), 2);
-        QCOMPARE(fixture_->requestCount("GET", "/qualquer"), 2);
-        QCOMPARE(fixture_->requestCount("POST", "/qualquer"), 0);
+        QCOMPARE(m_fixture->requestCount("GET", "/v1/qualquer"), 2);
+        QCOMPARE(m_fixture->requestCount("GET", "/qualquer"), 2);
+        QCOMPARE(m_fixture->requestCount("POST", "/qualquer"), 0);
     }
 
     void injectedFaultAppliesOnlyTheGivenNumberOfTimes() {
-        fixture_->failWith("GET", "/x", 500, QJsonObject{{"message", "uma vez"}}, 1);
-        QCOMPARE(call(fixture_->port(), "GET", "/v1/x").status, 500);
-        QCOMPARE(call(fixture_->port(), "GET", "/v1/x").status, 404);
+        m_fixture->failWith("GET", "/x", 500, QJsonObject{{"message", "uma vez"}}, 1);
+        QCOMPARE(call(m_fixture->port(), "GET", "/v1/x").status, 500);
+        QCOMPARE(call(m_fixture->port(), "GET", "/v1/x").status, 404);
     }
 
     void injectedEmptyBodyStaysEmpty() {
-        fixture_->failWithRaw("DELETE", "/y", 502, {});
-        const Answer a = call(fixture_->port(), "DELETE", "/v1/y");
+        m_fixture->failWithRaw("DELETE", "/y", 502, {});
+        const Answer a = call(m_fixture->port(), "DELETE", "/v1/y");
         QCOMPARE(a.status, 502);
         QVERIFY(a.body.isEmpty());
     }
 
     void malformedAnswerIsNotJson() {
-        fixture_->malformed("GET", "/z");
-        const Answer a = call(fixture_->port(), "GET", "/v1/z");
+        m_fixture->malformed("GET", "/z");
+        const Answer a = call(m_fixture->port(), "GET", "/v1/z");
         QCOMPARE(a.status, 200);
         QVERIFY(!a.body.isEmpty());
         QVERIFY(a.json.isUndefined());
     }
 
     void delayHoldsTheAnswerBack() {
-        fixture_->delay("GET", "/lento", 300);
+        m_fixture->delay("GET", "/lento", 300);
         QElapsedTimer t;
         t.start();
-        const Answer a = call(fixture_->port(), "GET", "/v1/lento");
+        const Answer a = call(m_fixture->port(), "GET", "/v1/lento");
         QVERIFY(t.elapsed() >= 290);
         QCOMPARE(a.status, 404); // after the delay the call is routed as usual
     }
 
     // A test that clears the faults no longer waits for the slow answer: it comes at once, routed as usual.
     void delayIsCutShortByClearFaults() {
-        fixture_->delay("GET", "/lento", 20000);
-        auto pending = std::async(std::launch::async, [port = fixture_->port()] {
+        m_fixture->delay("GET", "/lento", 20000);
+        auto pending = std::async(std::launch::async, [port = m_fixture->port()] {
             return call(port, "GET", "/v1/lento", {}, {}, 30000);
         });
-        QTRY_COMPARE(fixture_->requestCount("GET", "/lento"), 1);
-        fixture_->clearFaults();
+        QTRY_COMPARE(m_fixture->requestCount("GET", "/lento"), 1);
+        m_fixture->clearFaults();
         QCOMPARE(pending.wait_for(std::chrono::seconds(5)), std::future_status::ready);
         QCOMPARE(pending.get().status, 404);
     }
 
     void hangIsReleasedByClearFaults() {
-        fixture_->hang("GET", "/preso");
-        auto pending = std::async(std::launch::async, [port = fixture_->port()] {
+        m_fixture->hang("GET", "/preso");
+        auto pending = std::async(std::launch::async, [port = m_fixture->port()] {
             return call(port, "GET", "/v1/preso", {}, {}, 20000);
         });
-        QTRY_COMPARE(fixture_->requestCount("GET", "/preso"), 1);
+        QTRY_COMPARE(m_fixture->requestCount("GET", "/preso"), 1);
         QCOMPARE(pending.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
-        fixture_->clearFaults();
+        m_fixture->clearFaults();
         QCOMPARE(pending.wait_for(std::chrono::seconds(5)), std::future_status::ready);
         QCOMPARE(pending.get().status, 503);
     }
@@ -184,23 +184,23 @@ private Q_SLOTS:
 
     void callsAreRecordedAsSent() {
         httplib::Headers h{{"Idempotency-Key", "chave-1"}};
-        call(fixture_->port(), "POST", "/v1/gravado?x=1&y=%C3%A9", "corpo \x01 bruto", "tok", 5000, h);
-        call(fixture_->port(), "GET", "/v1/outro");
-        const auto posts = fixture_->requests("POST", "/gravado");
+        call(m_fixture->port(), "POST", "/v1/gravado?x=1&y=%C3%A9", "corpo \x01 bruto", "tok", 5000, h);
+        call(m_fixture->port(), "GET", "/v1/outro");
+        const auto posts = m_fixture->requests("POST", "/gravado");
         QCOMPARE(posts.size(), size_t(1));
         QCOMPARE(posts[0].header("idempotency-key"), QStringLiteral("chave-1"));
         QCOMPARE(posts[0].header("Authorization"), QStringLiteral("Bearer tok"));
         QCOMPARE(posts[0].body, QByteArray("corpo \x01 bruto"));
         QCOMPARE(posts[0].query, QStringLiteral("x=1&y=%C3%A9"));
-        QCOMPARE(fixture_->requests().size(), size_t(2));
-        fixture_->clearFaults();
-        QVERIFY(fixture_->requests().empty());
+        QCOMPARE(m_fixture->requests().size(), size_t(2));
+        m_fixture->clearFaults();
+        QVERIFY(m_fixture->requests().empty());
     }
 
     // Qt keeps connections alive: an injected answer must still consume the request body.
     void injectedAnswerLeavesKeepAliveConnectionUsable() {
-        fixture_->failWith("POST", "/falha", 500, QJsonObject{{"message", "x"}});
-        httplib::Client cli("127.0.0.1", fixture_->port());
+        m_fixture->failWith("POST", "/falha", 500, QJsonObject{{"message", "x"}});
+        httplib::Client cli("127.0.0.1", m_fixture->port());
         cli.set_keep_alive(true);
         const std::string body(64 * 1024, 'a');
         for (int i = 0; i < 3; ++i) {
@@ -358,7 +358,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<StandinFixture> fixture_;
+    std::unique_ptr<StandinFixture> m_fixture;
 };
 
 QTEST_MAIN(TstStandinServer)

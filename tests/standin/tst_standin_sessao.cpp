@@ -31,8 +31,8 @@ Answer postRefresh(StandinFixture& f, const QString& refreshToken) {
 class TstStandinSessao : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { shared_ = std::make_unique<StandinFixture>(); }
-    void cleanupTestCase() { shared_.reset(); }
+    void initTestCase() { m_shared = std::make_unique<StandinFixture>(); }
+    void cleanupTestCase() { m_shared.reset(); }
 
     void loginAnswersSessionAndContextAgrees_data() {
         QTest::addColumn<QString>("usuario");
@@ -57,7 +57,7 @@ private Q_SLOTS:
         QFETCH(QString, usuario);
         QFETCH(QString, papel);
         QFETCH(bool, owner);
-        const Answer a = postLogin(*shared_, loginBody(usuario, StandinFixture::demoPassword()));
+        const Answer a = postLogin(*m_shared, loginBody(usuario, StandinFixture::demoPassword()));
         QCOMPARE(a.status, 200);
         const QJsonObject s = a.object();
         for (const char* key :
@@ -69,7 +69,7 @@ private Q_SLOTS:
         QVERIFY(s.value("access_token") != s.value("refresh_token"));
 
         const Answer c =
-            call(shared_->port(), "GET", "/v1/me/context", {}, s.value("access_token").toString());
+            call(m_shared->port(), "GET", "/v1/me/context", {}, s.value("access_token").toString());
         QCOMPARE(c.status, 200);
         const QJsonObject u = c.object().value("usuario").toObject();
         const QJsonObject o = c.object().value("organizacao").toObject();
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(QString, error);
-        const Answer a = call(shared_->port(), "POST", "/v1/auth/login", body);
+        const Answer a = call(m_shared->port(), "POST", "/v1/auth/login", body);
         QCOMPARE(a.status, status);
         QVERIFY(!a.object().contains("access_token"));
         if (status == 422) {
@@ -114,17 +114,17 @@ private Q_SLOTS:
     }
 
     void fixtureSignsInDirectly() {
-        const QJsonObject s = shared_->signIn("mestre");
+        const QJsonObject s = m_shared->signIn("mestre");
         QCOMPARE(s.value("papel").toString(), QStringLiteral("mestre"));
         QCOMPARE(
-            call(shared_->port(), "GET", "/v1/me/context", {}, s.value("access_token").toString()).status,
+            call(m_shared->port(), "GET", "/v1/me/context", {}, s.value("access_token").toString()).status,
             200);
-        QVERIFY(shared_->signIn("mestre", "errada").isEmpty());
+        QVERIFY(m_shared->signIn("mestre", "errada").isEmpty());
     }
 
     void missingFieldNamesTheField() {
         const Answer a =
-            call(shared_->port(), "POST", "/v1/auth/login", json(QJsonObject{{"usuario", "dono"}}));
+            call(m_shared->port(), "POST", "/v1/auth/login", json(QJsonObject{{"usuario", "dono"}}));
         QCOMPARE(a.status, 422);
         const QJsonArray loc = a.object().value("detail").toArray().first().toObject().value("loc").toArray();
         QCOMPARE(loc.last().toString(), QStringLiteral("senha"));
@@ -141,14 +141,14 @@ private Q_SLOTS:
     void authenticatedPathsRefuseBadBearer() {
         QFETCH(QString, path);
         QFETCH(QString, token);
-        const Answer a = call(shared_->port(), "GET", path.toStdString(), {}, token);
+        const Answer a = call(m_shared->port(), "GET", path.toStdString(), {}, token);
         QCOMPARE(a.status, 401);
         QVERIFY(!a.object().value("message").toString().isEmpty());
     }
 
     void refreshRotatesTheRefreshToken() {
-        const QJsonObject s = loginAs(shared_->port(), "mestre");
-        const Answer r = postRefresh(*shared_, s.value("refresh_token").toString());
+        const QJsonObject s = loginAs(m_shared->port(), "mestre");
+        const Answer r = postRefresh(*m_shared, s.value("refresh_token").toString());
         QCOMPARE(r.status, 200);
         const QJsonObject n = r.object();
         QVERIFY(!n.value("access_token").toString().isEmpty());
@@ -157,13 +157,13 @@ private Q_SLOTS:
         QVERIFY(n.value("refresh_token") != s.value("refresh_token"));
         QCOMPARE(n.value("conta_nome"), s.value("conta_nome"));
         QCOMPARE(
-            call(shared_->port(), "GET", "/v1/me/context", {}, n.value("access_token").toString()).status,
+            call(m_shared->port(), "GET", "/v1/me/context", {}, n.value("access_token").toString()).status,
             200);
         // A used refresh token is spent; its successor works once.
-        QCOMPARE(postRefresh(*shared_, s.value("refresh_token").toString()).status, 401);
-        QCOMPARE(postRefresh(*shared_, n.value("refresh_token").toString()).status, 200);
-        QCOMPARE(postRefresh(*shared_, "desconhecido").status, 401);
-        QCOMPARE(call(shared_->port(), "POST", "/v1/auth/refresh", "{}").status, 422);
+        QCOMPARE(postRefresh(*m_shared, s.value("refresh_token").toString()).status, 401);
+        QCOMPARE(postRefresh(*m_shared, n.value("refresh_token").toString()).status, 200);
+        QCOMPARE(postRefresh(*m_shared, "desconhecido").status, 401);
+        QCOMPARE(call(m_shared->port(), "POST", "/v1/auth/refresh", "{}").status, 422);
     }
 
     // The client sends a key with every POST; a refresh resent with its key is still a spent token, and the
@@ -333,7 +333,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<StandinFixture> shared_;
+    std::unique_ptr<StandinFixture> m_shared;
 };
 
 QTEST_MAIN(TstStandinSessao)

@@ -24,46 +24,46 @@ StandinFixture::StandinFixture(const Config& config) {
             if (sink)
                 sink(line);
         };
-    server_ = std::make_unique<standin::Server>(options);
-    server_->start();
+    m_server = std::make_unique<standin::Server>(options);
+    m_server->start();
 }
 
 StandinFixture::~StandinFixture() {
-    server_->stop();
+    m_server->stop();
 }
 
 void StandinFixture::goOffline() {
-    server_->stop();
+    m_server->stop();
 }
 
 void StandinFixture::comeBack() {
-    server_->start();
+    m_server->start();
 }
 
 QString StandinFixture::baseUrl() const {
-    return server_->baseUrl();
+    return m_server->baseUrl();
 }
 int StandinFixture::port() const {
-    return server_->port();
+    return m_server->port();
 }
 
 void StandinFixture::delay(const QString& method, const QString& path, int ms) {
     standin::Fault f;
     f.delayMs = ms;
-    server_->setFault(method, path, f);
+    m_server->setFault(method, path, f);
 }
 
 void StandinFixture::hold(const QString& method, const QString& path, int times) {
     standin::Fault f;
     f.delayMs = std::numeric_limits<int>::max();
     f.times = times;
-    server_->setFault(method, path, f);
+    m_server->setFault(method, path, f);
 }
 
 void StandinFixture::hang(const QString& method, const QString& path) {
     standin::Fault f;
     f.hang = true;
-    server_->setFault(method, path, f);
+    m_server->setFault(method, path, f);
 }
 
 void StandinFixture::failWith(const QString& method, const QString& path, int status, const QJsonObject& body,
@@ -77,47 +77,47 @@ void StandinFixture::failWithRaw(const QString& method, const QString& path, int
     f.status = status;
     f.body = body;
     f.times = times;
-    server_->setFault(method, path, f);
+    m_server->setFault(method, path, f);
 }
 
 void StandinFixture::malformed(const QString& method, const QString& path) {
     standin::Fault f;
     f.malformed = true;
-    server_->setFault(method, path, f);
+    m_server->setFault(method, path, f);
 }
 
 void StandinFixture::setFault(const QString& method, const QString& path, const standin::Fault& fault) {
-    server_->setFault(method, path, fault);
+    m_server->setFault(method, path, fault);
 }
 
 void StandinFixture::clearFaults() {
-    server_->clearFaults();
-    server_->resetCounts();
+    m_server->clearFaults();
+    m_server->resetCounts();
 }
 
 void StandinFixture::release() {
-    server_->releaseHeld();
+    m_server->releaseHeld();
 }
 
 int StandinFixture::requestCount(const QString& method, const QString& path) const {
-    return server_->requestCount(method, path);
+    return m_server->requestCount(method, path);
 }
 
 void StandinFixture::expireAccessTokens() {
-    server_->expireAccessTokens();
+    m_server->expireAccessTokens();
 }
 void StandinFixture::expireAllTokens() {
-    server_->expireAllTokens();
+    m_server->expireAllTokens();
 }
 void StandinFixture::closeOrganization() {
-    server_->setOrganizationsClosed(true);
+    m_server->setOrganizationsClosed(true);
 }
 void StandinFixture::advanceClock(std::chrono::seconds by) {
-    server_->advanceClock(by);
+    m_server->advanceClock(by);
 }
 
 std::vector<standin::RecordedRequest> StandinFixture::requests() const {
-    return server_->recordedRequests();
+    return m_server->recordedRequests();
 }
 
 std::vector<standin::RecordedRequest> StandinFixture::requests(const QString& method,
@@ -126,7 +126,7 @@ std::vector<standin::RecordedRequest> StandinFixture::requests(const QString& me
     if (!full.startsWith(QLatin1String("/v1/")) && full != QLatin1String("/v1"))
         full = QStringLiteral("/v1") + full;
     std::vector<standin::RecordedRequest> out;
-    for (const auto& r : server_->recordedRequests())
+    for (const auto& r : m_server->recordedRequests())
         if (r.method.compare(method, Qt::CaseInsensitive) == 0 && r.path == full)
             out.push_back(r);
     return out;

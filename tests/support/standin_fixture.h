@@ -40,7 +40,7 @@ public:
     // "http://127.0.0.1:PORT/v1"
     QString baseUrl() const;
     int port() const;
-    standin::Server& server() { return *server_; }
+    standin::Server& server() { return *m_server; }
 
     // Signs in directly (blocking, outside the app's client) and returns the session answer: "access_token",
     // "refresh_token", "papel", ... Empty when the service refused; for tests that start with a stored
@@ -83,5 +83,5 @@ public:
     void advanceClock(std::chrono::seconds by);
 
 private:
-    std::unique_ptr<standin::Server> server_;
+    std::unique_ptr<standin::Server> m_server;
 };

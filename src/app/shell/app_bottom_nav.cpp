@@ -17,8 +17,8 @@ using AppColorsCtx::col;
 
 AppBottomNav::AppBottomNav(ProviderContainer& container, Router& router, QString currentId,
                            std::function<void()> addAction, QWidget* parent)
-    : NarrowOnlyWidget(parent), container_(container), router_(router), currentId_(std::move(currentId)),
-      addAction_(std::move(addAction)) {
+    : NarrowOnlyWidget(parent), m_container(container), m_router(router), m_currentId(std::move(currentId)),
+      m_addAction(std::move(addAction)) {
     setObjectName(QStringLiteral("appBottomNav"));
     setFixedHeight(96);
     auto* row = new QHBoxLayout(this);
@@ -34,11 +34,11 @@ AppBottomNav::AppBottomNav(ProviderContainer& container, Router& router, QString
         b->setAccessibleName(e.label);
         b->setFixedHeight(52);
         connect(b, &QAbstractButton::clicked, this, [this, id = e.id] { tapEntry(id); });
-        entries_.append(b);
+        m_entries.append(b);
         row->addWidget(b, 1);
     }
     auto* fab = new ChromeButton(this);
-    fab_ = fab;
+    m_fab = fab;
     fab->setObjectName(QStringLiteral("bottomNavAdd"));
     fab->setAccessibleName(QStringLiteral("Adicionar"));
     fab->setFixedSize(64, 64);
@@ -57,15 +57,15 @@ AppBottomNav::AppBottomNav(ProviderContainer& container, Router& router, QString
         p.drawLine(c + QPointF(0, -9), c + QPointF(0, 9));
     };
     connect(fab, &QAbstractButton::clicked, this, &AppBottomNav::tapAdd);
-    connect(&router_, &Router::currentChanged, this, [this] { update(); });
-    consumer_ = new Consumer(container_, this, [this] { render(); });
-    consumer_->rebuildNow();
+    connect(&m_router, &Router::currentChanged, this, [this] { update(); });
+    m_consumer = new Consumer(m_container, this, [this] { render(); });
+    m_consumer->rebuildNow();
 }
 
 bool AppBottomNav::permitted(const AppPermissionTarget& target) const {
     // Without the owner flag: an owner whose role is not admin is judged by the map and the role alone.
     // Like the rest of the chrome it keeps the last map while it reloads.
-    return acessoDe(container_.read(currentPapelProvider), container_.read(minhasPermissoesProvider),
+    return acessoDe(m_container.read(currentPapelProvider), m_container.read(minhasPermissoesProvider),
                     MapaEmRecarga::Manter)
         .pode(target);
 }
@@ -78,14 +78,14 @@ bool AppBottomNav::entryPermitted(const QString& id) const {
 }
 
 void AppBottomNav::render() {
-    consumer_->watch(currentPapelProvider);
-    consumer_->watch(minhasPermissoesProvider);
+    m_consumer->watch(currentPapelProvider);
+    m_consumer->watch(minhasPermissoesProvider);
     const auto& list = bottomNavEntries();
     for (int i = 0; i < list.size(); ++i) {
         const BottomNavEntry e = list[i];
-        const bool active = e.id == currentId_;
+        const bool active = e.id == m_currentId;
         const bool allowed = permitted(e.target);
-        auto* b = static_cast<ChromeButton*>(entries_[i]);
+        auto* b = static_cast<ChromeButton*>(m_entries[i]);
         static const ShellIcon icons[] = {ShellIcon::House, ShellIcon::Sailboat, ShellIcon::Wallet,
                                           ShellIcon::BarChart};
         const ShellIcon icon = icons[i];
@@ -116,27 +116,27 @@ void AppBottomNav::render() {
 }
 
 QList<QuickAddAction> AppBottomNav::currentQuickActions() const {
-    return quickAddActions(router_.current().path,
+    return quickAddActions(m_router.current().path,
                            [this](const AppPermissionTarget& t) { return permitted(t); });
 }
 
 void AppBottomNav::tapAdd() {
-    if (addAction_) {
-        addAction_();
+    if (m_addAction) {
+        m_addAction();
         return;
     }
     const QList<QuickAddAction> actions = currentQuickActions();
     if (actions.size() == 1) {
-        router_.go(actions.first().route);
+        m_router.go(actions.first().route);
         return;
     }
-    openQuickAddSheet(this, router_, actions);
+    openQuickAddSheet(this, m_router, actions);
 }
 
 void AppBottomNav::tapEntry(const QString& id) {
     for (const auto& e : bottomNavEntries())
-        if (e.id == id && e.id != currentId_ && permitted(e.target))
-            router_.go(e.route);
+        if (e.id == id && e.id != m_currentId && permitted(e.target))
+            m_router.go(e.route);
 }
 
 void AppBottomNav::paintEvent(QPaintEvent*) {
@@ -151,12 +151,12 @@ void AppBottomNav::paintEvent(QPaintEvent*) {
 
 void AppBottomNav::resizeEvent(QResizeEvent* event) {
     NarrowOnlyWidget::resizeEvent(event);
-    if (!fab_)
+    if (!m_fab)
         return;
     // The add button stands over the gap, its top 22 above the bar.
     const QRectF bar = QRectF(rect()).adjusted(12.5, 22.5, -12.5, -8.5);
-    fab_->move(int(bar.center().x() - 32), int(bar.top() - 22 - 4));
-    fab_->raise();
+    m_fab->move(int(bar.center().x() - 32), int(bar.top() - 22 - 4));
+    m_fab->raise();
 }
 
 #include "moc_app_bottom_nav.cpp"

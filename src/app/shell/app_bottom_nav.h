@@ -21,8 +21,8 @@ public:
                  std::function<void()> addAction, QWidget* parent);
     QWidget* widget() override { return this; }
     // What the add button does on this screen; none gives it the shell's quick actions.
-    void setAddAction(std::function<void()> addAction) override { addAction_ = std::move(addAction); }
-    bool hasAddAction() const override { return bool(addAction_); }
+    void setAddAction(std::function<void()> addAction) override { m_addAction = std::move(addAction); }
+    bool hasAddAction() const override { return bool(m_addAction); }
     // The quick actions for the current location and the known role and permission map (no owner flag).
     QList<QuickAddAction> currentQuickActions() const;
     void tapAdd();
@@ -36,11 +36,11 @@ protected:
 private:
     void render();
     bool permitted(const AppPermissionTarget& target) const;
-    ProviderContainer& container_;
-    Router& router_;
-    QString currentId_;
-    std::function<void()> addAction_;
-    Consumer* consumer_;
-    QList<QWidget*> entries_;
-    QWidget* fab_ = nullptr;
+    ProviderContainer& m_container;
+    Router& m_router;
+    QString m_currentId;
+    std::function<void()> m_addAction;
+    Consumer* m_consumer;
+    QList<QWidget*> m_entries;
+    QWidget* m_fab = nullptr;
 };

@@ -15,41 +15,41 @@
 #include <cmath>
 
 AppShell::AppShell(QWidget* page, const RouteContext& context, QWidget* parent)
-    : QWidget(parent), container_(context.container), router_(context.router), page_(page) {
+    : QWidget(parent), m_container(context.container), m_router(context.router), m_page(page) {
     setObjectName(QStringLiteral("appShell"));
-    auto* timers = new SidePanelHoverTimers(container_, this);
-    row_ = new QHBoxLayout(this);
-    row_->setContentsMargins(0, 0, 0, 0);
-    row_->setSpacing(0);
-    sidebar_ = new ShellSidebar(container_, router_, timers, this);
-    row_->addWidget(sidebar_);
-    content_ = new QWidget(this);
-    auto* column = new QVBoxLayout(content_);
+    auto* timers = new SidePanelHoverTimers(m_container, this);
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+    m_sidebar = new ShellSidebar(m_container, m_router, timers, this);
+    m_row->addWidget(m_sidebar);
+    m_content = new QWidget(this);
+    auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    identityBar_ = new ShellIdentityBar(container_, router_, content_);
-    column->addWidget(identityBar_);
-    page_->setParent(content_);
-    column->addWidget(page_, 1);
-    row_->addWidget(content_, 1);
+    m_identityBar = new ShellIdentityBar(m_container, m_router, m_content);
+    column->addWidget(m_identityBar);
+    m_page->setParent(m_content);
+    column->addWidget(m_page, 1);
+    m_row->addWidget(m_content, 1);
 
-    panel_ = new ShellSidePanel(container_, router_, timers, this);
-    slide_ = new QVariantAnimation(this);
-    slide_->setDuration(kPanelSlideMs);
-    slide_->setEasingCurve(QEasingCurve::OutCubic);
-    connect(slide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        slideValue_ = v.toReal();
+    m_panel = new ShellSidePanel(m_container, m_router, timers, this);
+    m_slide = new QVariantAnimation(this);
+    m_slide->setDuration(kPanelSlideMs);
+    m_slide->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_slideValue = v.toReal();
         layoutOverlays();
     });
-    connect(slide_, &QVariantAnimation::finished, this, [this] {
-        if (slideValue_ <= 0.0)
-            panel_->finishHide();
+    connect(m_slide, &QVariantAnimation::finished, this, [this] {
+        if (m_slideValue <= 0.0)
+            m_panel->finishHide();
     });
 
-    consumer_ = new Consumer(container_, this, [this] {
-        const auto group = consumer_->watch(sidePanelGroupProvider);
-        const bool open = group.has_value() && wide_;
-        if (open != panelOpen_) {
+    m_consumer = new Consumer(m_container, this, [this] {
+        const auto group = m_consumer->watch(sidePanelGroupProvider);
+        const bool open = group.has_value() && m_wide;
+        if (open != m_panelOpen) {
             // A tap anywhere outside an open panel closes it. The presses are caught on their way to
             // the widgets instead of by a layer over the frame, so pointer movement still reaches the
             // sidebar beneath: its hover timers keep the panel open while the pointer rests there.
@@ -58,15 +58,15 @@ AppShell::AppShell(QWidget* page, const RouteContext& context, QWidget* parent)
             else
                 qApp->removeEventFilter(this);
             // The panel slides in beside the sidebar and the screen slides right with it (and back).
-            panelOpen_ = open;
-            slide_->stop();
-            slide_->setStartValue(slideValue_);
-            slide_->setEndValue(open ? 1.0 : 0.0);
-            slide_->start();
+            m_panelOpen = open;
+            m_slide->stop();
+            m_slide->setStartValue(m_slideValue);
+            m_slide->setEndValue(open ? 1.0 : 0.0);
+            m_slide->start();
         }
         layoutOverlays();
     });
-    consumer_->rebuildNow();
+    m_consumer->rebuildNow();
     updateFace();
 }
 
@@ -74,28 +74,28 @@ AppShell::~AppShell() = default;
 
 void AppShell::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (window() != watchedWindow_) {
-        if (watchedWindow_)
-            watchedWindow_->removeEventFilter(this);
-        watchedWindow_ = window();
-        watchedWindow_->installEventFilter(this);
+    if (window() != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
     }
     updateFace();
 }
 
 bool AppShell::eventFilter(QObject* watched, QEvent* event) {
-    if (panelOpen_ && watched->isWidgetType() &&
+    if (m_panelOpen && watched->isWidgetType() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         auto* target = static_cast<QWidget*>(watched);
         const bool inFrame = target == this || isAncestorOf(target);
-        const bool inPanel = target == panel_ || panel_->isAncestorOf(target);
+        const bool inPanel = target == m_panel || m_panel->isAncestorOf(target);
         if (inFrame && !inPanel) {
             // The tap only closes the panel; it does not also act on the control beneath.
-            container_.set(sidePanelGroupProvider, std::optional<QString>());
+            m_container.set(sidePanelGroupProvider, std::optional<QString>());
             return true;
         }
     }
-    if (watched == watchedWindow_ && event->type() == QEvent::Resize)
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
         updateFace();
     return QWidget::eventFilter(watched, event);
 }
@@ -108,12 +108,12 @@ void AppShell::resizeEvent(QResizeEvent* event) {
 
 void AppShell::updateFace() {
     const bool wide = AppColorsCtx::isWide(this);
-    if (faceSet_ && wide == wide_)
+    if (m_faceSet && wide == m_wide)
         return;
-    faceSet_ = true;
-    wide_ = wide;
-    sidebar_->setVisible(wide);
-    identityBar_->setVisible(wide);
+    m_faceSet = true;
+    m_wide = wide;
+    m_sidebar->setVisible(wide);
+    m_identityBar->setVisible(wide);
     setProperty("appThemeDark", wide ? QVariant(false) : QVariant());
     if (wide) {
         // The desktop frame is always light, whatever the theme mode.
@@ -126,23 +126,23 @@ void AppShell::updateFace() {
         setPalette(QPalette());
         setAttribute(Qt::WA_SetPalette, false);
         setAutoFillBackground(false);
-        container_.set(sidePanelGroupProvider, std::optional<QString>());
+        m_container.set(sidePanelGroupProvider, std::optional<QString>());
     }
     // The frame's forced theme changed after the window's face watchers looked: they look again.
     for (auto* watcher : findChildren<TokenContextWatcher*>())
         watcher->recheck();
-    consumer_->rebuildNow();
+    m_consumer->rebuildNow();
 }
 
 void AppShell::layoutOverlays() {
-    const int x = sidebar_->isVisible() ? sidebar_->width() : 0;
-    const int hidden = int(std::lround((1.0 - slideValue_) * kSidePanelWidth));
-    content_->setContentsMargins(kSidePanelWidth - hidden, 0, 0, 0);
-    panel_->setGeometry(x - hidden, 0, kSidePanelWidth, height());
+    const int x = m_sidebar->isVisible() ? m_sidebar->width() : 0;
+    const int hidden = int(std::lround((1.0 - m_slideValue) * kSidePanelWidth));
+    m_content->setContentsMargins(kSidePanelWidth - hidden, 0, 0, 0);
+    m_panel->setGeometry(x - hidden, 0, kSidePanelWidth, height());
     // The panel comes out from under the sidebar: stacked above the screen and below the sidebar, so
     // the part still behind the sidebar never shows, whatever the point of the slide.
-    panel_->raise();
-    sidebar_->raise();
+    m_panel->raise();
+    m_sidebar->raise();
 }
 
 #include "moc_app_shell.cpp"

@@ -23,11 +23,11 @@ public:
     AppShell(QWidget* page, const RouteContext& context, QWidget* parent = nullptr);
     ~AppShell() override;
 
-    bool isWide() const { return wide_; }
-    QWidget* page() const { return page_; }
-    ShellSidebar* sidebar() const { return sidebar_; }
-    ShellIdentityBar* identityBar() const { return identityBar_; }
-    ShellSidePanel* sidePanel() const { return panel_; }
+    bool isWide() const { return m_wide; }
+    QWidget* page() const { return m_page; }
+    ShellSidebar* sidebar() const { return m_sidebar; }
+    ShellIdentityBar* identityBar() const { return m_identityBar; }
+    ShellSidePanel* sidePanel() const { return m_panel; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,19 +38,19 @@ private:
     void updateFace();
     void layoutOverlays();
 
-    ProviderContainer& container_;
-    Router& router_;
-    QWidget* page_;
-    ShellSidebar* sidebar_;
-    ShellIdentityBar* identityBar_;
-    ShellSidePanel* panel_;
-    QVariantAnimation* slide_ = nullptr;
-    qreal slideValue_ = 0; // 0: panel hidden, 1: panel fully in
-    bool panelOpen_ = false;
-    QWidget* content_;
-    QHBoxLayout* row_;
-    Consumer* consumer_;
-    QPointer<QWidget> watchedWindow_;
-    bool wide_ = false;
-    bool faceSet_ = false;
+    ProviderContainer& m_container;
+    Router& m_router;
+    QWidget* m_page;
+    ShellSidebar* m_sidebar;
+    ShellIdentityBar* m_identityBar;
+    ShellSidePanel* m_panel;
+    QVariantAnimation* m_slide = nullptr;
+    qreal m_slideValue = 0; // 0: panel hidden, 1: panel fully in
+    bool m_panelOpen = false;
+    QWidget* m_content;
+    QHBoxLayout* m_row;
+    Consumer* m_consumer;
+    QPointer<QWidget> m_watchedWindow;
+    bool m_wide = false;
+    bool m_faceSet = false;
 };

@@ -70,16 +70,16 @@ protected:
 } // namespace
 
 AppTopbar::AppTopbar(ProviderContainer& container, Router& router, AppTopbarOptions options, QWidget* parent)
-    : NarrowOnlyWidget(parent), container_(container), router_(router), options_(std::move(options)) {
+    : NarrowOnlyWidget(parent), m_container(container), m_router(router), m_options(std::move(options)) {
     setObjectName(QStringLiteral("appTopbar"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(options_.onBack ? 6 : 20, 10, 18, 30);
+    row->setContentsMargins(m_options.onBack ? 6 : 20, 10, 18, 30);
     row->setSpacing(0);
-    if (options_.onBack) {
+    if (m_options.onBack) {
         auto* back = iconButton(this, ShellIcon::Back, QStringLiteral("Voltar"), 48, 24, false,
                                 appFixed(AppFixed::kChromeRule));
         back->setToolTip(QString()); // the arrow speaks for itself; only assistive tools get its name
-        connect(back, &QAbstractButton::clicked, this, [this] { options_.onBack(); });
+        connect(back, &QAbstractButton::clicked, this, [this] { m_options.onBack(); });
         row->addWidget(back, 0, Qt::AlignTop);
         row->addSpacing(4);
     }
@@ -87,7 +87,7 @@ AppTopbar::AppTopbar(ProviderContainer& container, Router& router, AppTopbarOpti
     titleCol->setSpacing(0);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(0);
-    if (options_.showHomeIcon) {
+    if (m_options.showHomeIcon) {
         auto* home =
             iconButton(this, ShellIcon::House, QStringLiteral("Ir para tela inicial"), 48, 28, false);
         home->setAccessibleName(QStringLiteral("Tela inicial"));
@@ -96,37 +96,37 @@ AppTopbar::AppTopbar(ProviderContainer& container, Router& router, AppTopbarOpti
         connect(home, &QAbstractButton::clicked, this, [this] { tapHome(); });
         titleRow->addWidget(home);
     }
-    title_ = new ShrinkingLabel(options_.title, this);
-    title_->setObjectName(QStringLiteral("topbarTitle"));
-    title_->setFont(chromeFont(20, QFont::Bold));
-    setTextColor(title_, appFixed(AppFixed::kWhite));
-    titleRow->addWidget(title_, 1);
+    m_title = new ShrinkingLabel(m_options.title, this);
+    m_title->setObjectName(QStringLiteral("topbarTitle"));
+    m_title->setFont(chromeFont(20, QFont::Bold));
+    setTextColor(m_title, appFixed(AppFixed::kWhite));
+    titleRow->addWidget(m_title, 1);
     titleCol->addLayout(titleRow);
-    subtitleGap_ = new QWidget(this);
-    subtitleGap_->setFixedHeight(5);
-    titleCol->addWidget(subtitleGap_);
-    subtitle_ = new ElidingLabel(this);
-    subtitle_->setObjectName(QStringLiteral("topbarSubtitle"));
-    subtitle_->setFont(chromeFont(11.5, QFont::Normal));
-    setTextColor(subtitle_, appFixed(AppFixed::kChromeSubtitle));
-    titleCol->addWidget(subtitle_);
-    setSubtitle(options_.subtitle);
+    m_subtitleGap = new QWidget(this);
+    m_subtitleGap->setFixedHeight(5);
+    titleCol->addWidget(m_subtitleGap);
+    m_subtitle = new ElidingLabel(this);
+    m_subtitle->setObjectName(QStringLiteral("topbarSubtitle"));
+    m_subtitle->setFont(chromeFont(11.5, QFont::Normal));
+    setTextColor(m_subtitle, appFixed(AppFixed::kChromeSubtitle));
+    titleCol->addWidget(m_subtitle);
+    setSubtitle(m_options.subtitle);
     titleCol->addStretch(1);
     row->addLayout(titleCol, 1);
     row->addSpacing(12);
     auto* actionCol = new QVBoxLayout;
     actionCol->setSpacing(0);
-    actions_ = new QWidget(this);
-    new QHBoxLayout(actions_);
-    actions_->layout()->setContentsMargins(0, 0, 0, 0);
-    actions_->layout()->setSpacing(10);
-    actionCol->addWidget(actions_, 0, Qt::AlignRight);
+    m_actions = new QWidget(this);
+    new QHBoxLayout(m_actions);
+    m_actions->layout()->setContentsMargins(0, 0, 0, 0);
+    m_actions->layout()->setSpacing(10);
+    actionCol->addWidget(m_actions, 0, Qt::AlignRight);
     auto* chip = new ChromeButton(this);
-    chip_ = chip;
+    m_chip = chip;
     chip->setObjectName(QStringLiteral("topbarChip"));
     chip->setFixedSize(112, 22);
     chip->painter = [this](QPainter& p, const QRect& r, bool hovered) {
-        if (hovered && chipAction_) {
+        if (hovered && m_chipAction) {
             p.setPen(Qt::NoPen);
             p.setBrush(kHoverFill);
             p.drawRoundedRect(r, 6, 6);
@@ -134,50 +134,50 @@ AppTopbar::AppTopbar(ProviderContainer& container, Router& router, AppTopbarOpti
         p.setPen(kChromeText);
         p.setFont(chromeFont(12, QFont::DemiBold));
         p.drawText(r.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(chipText_, Qt::ElideRight, r.width() - 8));
+                   p.fontMetrics().elidedText(m_chipText, Qt::ElideRight, r.width() - 8));
     };
     connect(chip, &QAbstractButton::clicked, this, [this] { tapChip(); });
     actionCol->addSpacing(5);
-    actionCol->addWidget(chip_, 0, Qt::AlignRight);
+    actionCol->addWidget(m_chip, 0, Qt::AlignRight);
     actionCol->addStretch(1);
     row->addLayout(actionCol);
-    consumer_ = new Consumer(container_, this, [this] { render(); });
-    consumer_->rebuildNow();
+    m_consumer = new Consumer(m_container, this, [this] { render(); });
+    m_consumer->rebuildNow();
 }
 
 void AppTopbar::render() {
-    const AcessoUsuario u = watchKnownUser(consumer_);
-    const bool dark = consumer_->watch(themeModeProvider) == ThemeMode::Dark;
-    homeRoute_ = initialRouteForPermissions(u.permissoes, u.dono, u.papel);
+    const AcessoUsuario u = watchKnownUser(m_consumer);
+    const bool dark = m_consumer->watch(themeModeProvider) == ThemeMode::Dark;
+    m_homeRoute = initialRouteForPermissions(u.permissoes, u.dono, u.papel);
     const bool settingsAllowed = hasAppPermission(std::nullopt, AppPermissions::ajustesVer, u.papel, u.dono);
 
     renderChip(settingsAllowed);
 
-    clearLayout(actions_->layout());
-    auto* layout = actions_->layout();
-    if (options_.onRefresh) {
-        auto* b = iconButton(actions_, ShellIcon::Refresh, QStringLiteral("Atualizar dados"), 36, 22, false);
-        connect(b, &QAbstractButton::clicked, this, [this] { options_.onRefresh(); });
+    clearLayout(m_actions->layout());
+    auto* layout = m_actions->layout();
+    if (m_options.onRefresh) {
+        auto* b = iconButton(m_actions, ShellIcon::Refresh, QStringLiteral("Atualizar dados"), 36, 22, false);
+        connect(b, &QAbstractButton::clicked, this, [this] { m_options.onRefresh(); });
         layout->addWidget(b);
     }
     auto* theme =
-        iconButton(actions_, dark ? ShellIcon::Moon : ShellIcon::Sun,
+        iconButton(m_actions, dark ? ShellIcon::Moon : ShellIcon::Sun,
                    dark ? QStringLiteral("Tema escuro") : QStringLiteral("Tema claro"), 36, 22, false);
     connect(theme, &QAbstractButton::clicked, this,
-            [this] { container_.notifier(themeModeProvider).toggle(); });
+            [this] { m_container.notifier(themeModeProvider).toggle(); });
     layout->addWidget(theme);
-    if (options_.showSettings && settingsAllowed) {
-        auto* b = iconButton(actions_, ShellIcon::Gear, QStringLiteral("Ajustes"), 36, 22, false);
-        connect(b, &QAbstractButton::clicked, this, [this] { router_.go(QStringLiteral("/ajustes")); });
+    if (m_options.showSettings && settingsAllowed) {
+        auto* b = iconButton(m_actions, ShellIcon::Gear, QStringLiteral("Ajustes"), 36, 22, false);
+        connect(b, &QAbstractButton::clicked, this, [this] { m_router.go(QStringLiteral("/ajustes")); });
         layout->addWidget(b);
     }
     QString nome;
     try {
-        if (const auto storage = container_.read(secureStorageProvider))
+        if (const auto storage = m_container.read(secureStorageProvider))
             nome = storage->readNome().value_or(QString());
     } catch (const std::exception&) {
     }
-    auto* avatar = new ChromeButton(actions_);
+    auto* avatar = new ChromeButton(m_actions);
     avatar->setObjectName(QStringLiteral("topbarAvatar"));
     avatar->setToolTip(QStringLiteral("Conta"));
     avatar->setFixedSize(44, 44);
@@ -190,91 +190,92 @@ void AppTopbar::render() {
         p.setFont(chromeFont(11.5, QFont::Bold));
         p.drawText(r, Qt::AlignCenter, initials);
     };
-    connect(avatar, &QAbstractButton::clicked, this, [this] { router_.push(QStringLiteral("/conta")); });
+    connect(avatar, &QAbstractButton::clicked, this, [this] { m_router.push(QStringLiteral("/conta")); });
     layout->addWidget(avatar);
-    auto* sair = iconButton(actions_, ShellIcon::Logout, QStringLiteral("Sair"), 36, 22, false);
-    connect(sair, &QAbstractButton::clicked, this, [this] { signOutFrom(this, container_, router_); });
+    auto* sair = iconButton(m_actions, ShellIcon::Logout, QStringLiteral("Sair"), 36, 22, false);
+    connect(sair, &QAbstractButton::clicked, this, [this] { signOutFrom(this, m_container, m_router); });
     layout->addWidget(sair);
 }
 
 void AppTopbar::renderChip(bool settingsAllowed) {
     // The boat chip.
-    chipAction_ = nullptr;
-    if (!options_.showBarcoChip) {
-        chipText_ = options_.chipText.value_or(QString());
-        chipAction_ = options_.onChipTap;
+    m_chipAction = nullptr;
+    if (!m_options.showBarcoChip) {
+        m_chipText = m_options.chipText.value_or(QString());
+        m_chipAction = m_options.onChipTap;
     } else {
-        const auto& lista = consumer_->watch(barcosProvider);
-        const std::optional<QString> selecionado = consumer_->watch(selectedBarcoProvider);
+        const auto& lista = m_consumer->watch(barcosProvider);
+        const std::optional<QString> selecionado = m_consumer->watch(selectedBarcoProvider);
         if (!lista.hasValue()) {
-            chipText_ = QStringLiteral("···");
+            m_chipText = QStringLiteral("···");
         } else if (lista.value().isEmpty()) {
-            chipText_ = QStringLiteral("Sem barcos");
+            m_chipText = QStringLiteral("Sem barcos");
             if (settingsAllowed)
-                chipAction_ = [this] { router_.go(QStringLiteral("/ajustes")); };
+                m_chipAction = [this] { m_router.go(QStringLiteral("/ajustes")); };
         } else {
             const QList<Barco> barcos = lista.value();
             const BarcoChoice choice = resolveBarcoChoice(barcos, selecionado);
-            chipText_ = choice.label + QStringLiteral(" ▾");
+            m_chipText = choice.label + QStringLiteral(" ▾");
             const QString marked = choice.repairId.value_or(choice.markedId);
-            chipAction_ = [this, barcos, marked] {
-                openBarcoSheet(this, barcos, marked,
-                               [this](QString id) { container_.notifier(selectedBarcoProvider).select(id); });
+            m_chipAction = [this, barcos, marked] {
+                openBarcoSheet(this, barcos, marked, [this](QString id) {
+                    m_container.notifier(selectedBarcoProvider).select(id);
+                });
             };
             if (choice.repairId) {
                 const QString id = *choice.repairId;
                 QPointer<AppTopbar> self(this);
                 QTimer::singleShot(0, this, [self, id] {
                     if (self)
-                        self->container_.notifier(selectedBarcoProvider).select(id);
+                        self->m_container.notifier(selectedBarcoProvider).select(id);
                 });
             }
         }
     }
-    chip_->setAccessibleName(chipText_);
-    chip_->setVisible(!chipText_.isEmpty());
-    chip_->update();
+    m_chip->setAccessibleName(m_chipText);
+    m_chip->setVisible(!m_chipText.isEmpty());
+    m_chip->update();
 }
 
 void AppTopbar::setTitle(const QString& title) {
-    options_.title = title;
-    title_->setText(title);
+    m_options.title = title;
+    m_title->setText(title);
 }
 
 void AppTopbar::setSubtitle(const std::optional<QString>& subtitle) {
-    options_.subtitle = subtitle;
-    subtitle_->setText(subtitle.value_or(QString()));
-    subtitleGap_->setVisible(subtitle.has_value());
-    subtitle_->setVisible(subtitle.has_value());
+    m_options.subtitle = subtitle;
+    m_subtitle->setText(subtitle.value_or(QString()));
+    m_subtitleGap->setVisible(subtitle.has_value());
+    m_subtitle->setVisible(subtitle.has_value());
 }
 
 void AppTopbar::setShowBarcoChip(bool show) {
-    if (options_.showBarcoChip == show)
+    if (m_options.showBarcoChip == show)
         return;
-    options_.showBarcoChip = show;
-    consumer_->rebuildNow();
+    m_options.showBarcoChip = show;
+    m_consumer->rebuildNow();
 }
 
 void AppTopbar::setChipText(const std::optional<QString>& text) {
-    if (options_.chipText == text)
+    if (m_options.chipText == text)
         return;
-    options_.chipText = text;
-    consumer_->rebuildNow();
+    m_options.chipText = text;
+    m_consumer->rebuildNow();
 }
 
 void AppTopbar::tapChip() {
-    if (chipAction_)
-        chipAction_();
+    if (m_chipAction)
+        m_chipAction();
 }
 
 void AppTopbar::tapHome() {
-    if (router_.current().path != homeRoute_)
-        router_.go(homeRoute_);
+    if (m_router.current().path != m_homeRoute)
+        m_router.go(m_homeRoute);
 }
 
 QStringList AppTopbar::buttonTooltips() const {
     QStringList out;
-    for (auto* b : actions_->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+    for (auto* b : m_actions->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
         out << b->toolTip();
     return out;
 }

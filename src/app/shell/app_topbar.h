@@ -31,7 +31,7 @@ class AppTopbar : public NarrowOnlyWidget, public AppPageTopBar {
 public:
     AppTopbar(ProviderContainer& container, Router& router, AppTopbarOptions options, QWidget* parent);
     QWidget* widget() override { return this; }
-    QString chipText() const { return chipText_; }
+    QString chipText() const { return m_chipText; }
     // A screen whose heading follows its data (loading, error, the record) updates it in place.
     void setTitle(const QString& title) override;
     void setSubtitle(const std::optional<QString>& subtitle) override;
@@ -48,16 +48,16 @@ protected:
 private:
     void renderChip(bool settingsAllowed);
     void render();
-    ProviderContainer& container_;
-    Router& router_;
-    AppTopbarOptions options_;
-    Consumer* consumer_;
-    QLabel* title_;
-    QLabel* subtitle_;
-    QWidget* subtitleGap_;
-    QWidget* actions_;
-    QWidget* chip_;
-    QString chipText_;
-    std::function<void()> chipAction_;
-    QString homeRoute_;
+    ProviderContainer& m_container;
+    Router& m_router;
+    AppTopbarOptions m_options;
+    Consumer* m_consumer;
+    QLabel* m_title;
+    QLabel* m_subtitle;
+    QWidget* m_subtitleGap;
+    QWidget* m_actions;
+    QWidget* m_chip;
+    QString m_chipText;
+    std::function<void()> m_chipAction;
+    QString m_homeRoute;
 };

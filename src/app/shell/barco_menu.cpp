@@ -15,7 +15,7 @@ BarcoMenu::BarcoMenu(QWidget* tokensFrom, const QList<Barco>& barcos, const QStr
     setAttribute(Qt::WA_TranslucentBackground);
     // The selector sits in the desktop frame: the menu takes that frame's tokens, not the window's.
     const auto colors = col(tokensFrom);
-    fill_ = colors.surface();
+    m_fill = colors.surface();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, kBarcoMenuPadding, 0, kBarcoMenuPadding);
     column->setSpacing(0);
@@ -47,52 +47,52 @@ BarcoMenu::BarcoMenu(QWidget* tokensFrom, const QList<Barco>& barcos, const QStr
             close(); // closes first, then selects
             onChoose(id);
         });
-        rows_.append(row);
+        m_rows.append(row);
         column->addWidget(row);
     }
     // Wide enough for the longest name and its check mark, within reason.
-    naturalWidth_ = std::min(16 + widest + 42, 420);
+    m_naturalWidth = std::min(16 + widest + 42, 420);
 }
 
 QStringList BarcoMenu::rowLabels() const {
     QStringList out;
-    for (auto* row : rows_)
+    for (auto* row : m_rows)
         out << row->accessibleName();
     return out;
 }
 
 void BarcoMenu::choose(int index) {
-    if (index >= 0 && index < rows_.size())
-        rows_[index]->click();
+    if (index >= 0 && index < m_rows.size())
+        m_rows[index]->click();
 }
 
 void BarcoMenu::popupBelow(QWidget* anchor) {
     // Its left edge at the anchor's left edge, its top 4 below the anchor's bottom edge.
-    const int w = std::max(anchor->width(), naturalWidth_);
-    const int h = kBarcoMenuPadding * 2 + int(rows_.size()) * kBarcoMenuRowHeight;
+    const int w = std::max(anchor->width(), m_naturalWidth);
+    const int h = kBarcoMenuPadding * 2 + int(m_rows.size()) * kBarcoMenuRowHeight;
     setGeometry(QRect(anchor->mapToGlobal(QPoint(0, anchor->height() + 4)), QSize(w, h)));
     show();
-    if (!rows_.isEmpty())
-        rows_.first()->setFocus(Qt::PopupFocusReason);
+    if (!m_rows.isEmpty())
+        m_rows.first()->setFocus(Qt::PopupFocusReason);
 }
 
 void BarcoMenu::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(fill_);
+    p.setBrush(m_fill);
     p.drawRoundedRect(QRectF(rect()), 8, 8);
 }
 
 void BarcoMenu::keyPressEvent(QKeyEvent* event) {
     // Arrows walk the rows, as in any menu; Escape closes it without a choice.
-    const int at = int(rows_.indexOf(static_cast<ChromeButton*>(focusWidget())));
-    if (event->key() == Qt::Key_Down && !rows_.isEmpty()) {
-        rows_[std::min(at + 1, int(rows_.size()) - 1)]->setFocus(Qt::TabFocusReason);
+    const int at = int(m_rows.indexOf(static_cast<ChromeButton*>(focusWidget())));
+    if (event->key() == Qt::Key_Down && !m_rows.isEmpty()) {
+        m_rows[std::min(at + 1, int(m_rows.size()) - 1)]->setFocus(Qt::TabFocusReason);
         return;
     }
-    if (event->key() == Qt::Key_Up && !rows_.isEmpty()) {
-        rows_[std::max(at - 1, 0)]->setFocus(Qt::BacktabFocusReason);
+    if (event->key() == Qt::Key_Up && !m_rows.isEmpty()) {
+        m_rows[std::max(at - 1, 0)]->setFocus(Qt::BacktabFocusReason);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -29,7 +29,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QList<ChromeButton*> rows_;
-    QColor fill_;
-    int naturalWidth_ = 0;
+    QList<ChromeButton*> m_rows;
+    QColor m_fill;
+    int m_naturalWidth = 0;
 };

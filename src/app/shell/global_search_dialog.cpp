@@ -66,7 +66,7 @@ bool GlobalSearchDialog::isOpen() {
 }
 
 GlobalSearchDialog::GlobalSearchDialog(ProviderContainer& container, Router& router, QWidget* parent)
-    : QWidget(parent), container_(container), router_(router) {
+    : QWidget(parent), m_container(container), m_router(router) {
     setObjectName(QStringLiteral("globalSearch"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(1, 1, 1, 1);
@@ -83,68 +83,68 @@ GlobalSearchDialog::GlobalSearchDialog(ProviderContainer& container, Router& rou
     }
     icon->setPixmap(pm);
     searchRow->addWidget(icon);
-    field_ = new QLineEdit(this);
-    field_->setObjectName(QStringLiteral("globalSearchField"));
-    field_->setFrame(false);
-    field_->setPlaceholderText(QStringLiteral("Buscar barcos, viagens, contas..."));
-    QPalette fp = field_->palette();
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("globalSearchField"));
+    m_field->setFrame(false);
+    m_field->setPlaceholderText(QStringLiteral("Buscar barcos, viagens, contas..."));
+    QPalette fp = m_field->palette();
     fp.setColor(QPalette::Base, appFixed(AppFixed::kWhite));
     fp.setColor(QPalette::Text, kSearchText);
-    field_->setPalette(fp);
-    field_->setFont(chromeFont(15, QFont::Normal));
-    field_->installEventFilter(this);
-    searchRow->addWidget(field_, 1);
+    m_field->setPalette(fp);
+    m_field->setFont(chromeFont(15, QFont::Normal));
+    m_field->installEventFilter(this);
+    searchRow->addWidget(m_field, 1);
     auto* esc = new QLabel(QStringLiteral("Esc"), this);
     esc->setFont(chromeFont(11, QFont::DemiBold));
     esc->setStyleSheet(QStringLiteral("color:%1;border:1px solid %2;border-radius:4px;padding:1px 5px;")
                            .arg(appCss(AppFixed::kSearchGrey), appCss(AppFixed::kSearchBorder)));
     searchRow->addWidget(esc);
     column->addLayout(searchRow);
-    rule_ = new QWidget(this);
-    rule_->setFixedHeight(1);
-    setBackgroundColor(rule_, kSearchBorder);
-    rule_->hide();
-    column->addWidget(rule_);
+    m_rule = new QWidget(this);
+    m_rule->setFixedHeight(1);
+    setBackgroundColor(m_rule, kSearchBorder);
+    m_rule->hide();
+    column->addWidget(m_rule);
     auto* scroll = new ResultsScrollArea(this);
-    scroll_ = scroll;
+    m_scroll = scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    list_ = new QWidget;
-    setBackgroundColor(list_, appFixed(AppFixed::kWhite));
-    rows_ = new QVBoxLayout(list_);
-    rows_->setContentsMargins(8, 6, 8, 8);
-    rows_->setSpacing(0);
-    scroll->setWidget(list_);
+    m_list = new QWidget;
+    setBackgroundColor(m_list, appFixed(AppFixed::kWhite));
+    m_rows = new QVBoxLayout(m_list);
+    m_rows->setContentsMargins(8, 6, 8, 8);
+    m_rows->setSpacing(0);
+    scroll->setWidget(m_list);
     scroll->hide();
     column->addWidget(scroll, 1);
-    empty_ = new QLabel(QStringLiteral("Nenhum resultado encontrado"), this);
-    empty_->setAlignment(Qt::AlignCenter);
-    empty_->setMinimumHeight(64);
-    setTextColor(empty_, kSearchGrey);
-    empty_->hide();
-    column->addWidget(empty_);
-    debounce_ = new QTimer(this);
-    debounce_->setSingleShot(true);
-    debounce_->setInterval(200);
-    connect(debounce_, &QTimer::timeout, this, &GlobalSearchDialog::runSearch);
-    connect(field_, &QLineEdit::textChanged, this, &GlobalSearchDialog::onQueryChanged);
+    m_empty = new QLabel(QStringLiteral("Nenhum resultado encontrado"), this);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setMinimumHeight(64);
+    setTextColor(m_empty, kSearchGrey);
+    m_empty->hide();
+    column->addWidget(m_empty);
+    m_debounce = new QTimer(this);
+    m_debounce->setSingleShot(true);
+    m_debounce->setInterval(200);
+    connect(m_debounce, &QTimer::timeout, this, &GlobalSearchDialog::runSearch);
+    connect(m_field, &QLineEdit::textChanged, this, &GlobalSearchDialog::onQueryChanged);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#globalSearch{background:%1;border:1px solid %2;border-radius:12px;}")
                       .arg(appCss(AppFixed::kWhite), appCss(AppFixed::kSearchBorder)));
 }
 
 GlobalSearchDialog::~GlobalSearchDialog() {
-    debounce_->stop();
+    m_debounce->stop();
 }
 
 void GlobalSearchDialog::onQueryChanged(const QString& text) {
-    pending_ = text;
-    debounce_->start(); // restarting cancels the pending run
+    m_pending = text;
+    m_debounce->start(); // restarting cancels the pending run
 }
 
 void GlobalSearchDialog::runSearch() {
-    results_ = shellSearch(pending_.trimmed(), readShellSearchSources(container_));
-    selected_ = results_.isEmpty() ? -1 : 0;
+    m_results = shellSearch(m_pending.trimmed(), readShellSearchSources(m_container));
+    m_selected = m_results.isEmpty() ? -1 : 0;
     renderResults();
 }
 
@@ -154,33 +154,33 @@ QSize GlobalSearchDialog::sizeHint() const {
 }
 
 void GlobalSearchDialog::renderResults() {
-    clearLayout(rows_);
-    auto* scroll = scroll_;
-    const bool any = !results_.isEmpty();
-    const bool blank = pending_.trimmed().isEmpty();
-    rule_->setVisible(any || !blank);
+    clearLayout(m_rows);
+    auto* scroll = m_scroll;
+    const bool any = !m_results.isEmpty();
+    const bool blank = m_pending.trimmed().isEmpty();
+    m_rule->setVisible(any || !blank);
     if (scroll)
         scroll->setVisible(any);
-    empty_->setVisible(!any && !blank);
+    m_empty->setVisible(!any && !blank);
     QString category;
-    for (int i = 0; i < results_.size(); ++i) {
-        const ShellSearchResult r = results_[i];
+    for (int i = 0; i < m_results.size(); ++i) {
+        const ShellSearchResult r = m_results[i];
         if (r.category != category) {
             category = r.category;
-            auto* header = new QLabel(category.toUpper(), list_);
+            auto* header = new QLabel(category.toUpper(), m_list);
             QFont f = chromeFont(10.5, QFont::Bold);
             f.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
             header->setFont(f);
             header->setContentsMargins(8, 8, 8, 4);
             setTextColor(header, kSearchGrey);
-            rows_->addWidget(header);
+            m_rows->addWidget(header);
             header->show(); // counted at once by the panel's height below
         }
-        auto* row = new ChromeButton(list_);
+        auto* row = new ChromeButton(m_list);
         row->setObjectName(QStringLiteral("searchResult:") + r.title);
         row->setFocusPolicy(Qt::NoFocus);
         row->setFixedHeight(r.subtitle ? 48 : 38);
-        const bool selected = i == selected_;
+        const bool selected = i == m_selected;
         row->painter = [r, selected](QPainter& p, const QRect& rect, bool hovered) {
             if (selected || hovered) {
                 p.setPen(Qt::NoPen);
@@ -213,22 +213,22 @@ void GlobalSearchDialog::renderResults() {
             }
         };
         connect(row, &QAbstractButton::clicked, this, [this, i] { navigate(i); });
-        rows_->addWidget(row);
+        m_rows->addWidget(row);
         row->show();
     }
-    rows_->addStretch(1);
-    scroll_->updateGeometry();
+    m_rows->addStretch(1);
+    m_scroll->updateGeometry();
     updateGeometry();
     if (auto* overlay = qobject_cast<ShellOverlay*>(parentWidget()))
         overlay->place();
 }
 
 void GlobalSearchDialog::navigate(int index) {
-    if (index < 0 || index >= results_.size())
+    if (index < 0 || index >= m_results.size())
         return;
-    const ShellSearchResult r = results_[index];
-    ProviderContainer& container = container_;
-    Router& router = router_;
+    const ShellSearchResult r = m_results[index];
+    ProviderContainer& container = m_container;
+    Router& router = m_router;
     if (auto* overlay = qobject_cast<ShellOverlay*>(parentWidget()))
         overlay->close();
     if (r.barcoId)
@@ -237,24 +237,24 @@ void GlobalSearchDialog::navigate(int index) {
 }
 
 bool GlobalSearchDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == field_ && event->type() == QEvent::KeyPress) {
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {
         case Qt::Key_Down:
-            if (!results_.isEmpty() && selected_ < results_.size() - 1) {
-                ++selected_;
+            if (!m_results.isEmpty() && m_selected < m_results.size() - 1) {
+                ++m_selected;
                 renderResults();
             }
             return true;
         case Qt::Key_Up:
-            if (!results_.isEmpty() && selected_ > 0) {
-                --selected_;
+            if (!m_results.isEmpty() && m_selected > 0) {
+                --m_selected;
                 renderResults();
             }
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            navigate(selected_);
+            navigate(m_selected);
             return true;
         case Qt::Key_Escape:
             if (auto* overlay = qobject_cast<ShellOverlay*>(parentWidget()))

@@ -25,9 +25,9 @@ class GlobalSearchDialog : public QWidget {
 public:
     GlobalSearchDialog(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
     ~GlobalSearchDialog() override;
-    QLineEdit* field() const { return field_; }
-    const QList<ShellSearchResult>& results() const { return results_; }
-    int selectedIndex() const { return selected_; }
+    QLineEdit* field() const { return m_field; }
+    const QList<ShellSearchResult>& results() const { return m_results; }
+    int selectedIndex() const { return m_selected; }
     void navigate(int index);
     static bool isOpen();
     QSize sizeHint() const override;
@@ -39,18 +39,18 @@ private:
     void onQueryChanged(const QString& text);
     void runSearch();
     void renderResults();
-    ProviderContainer& container_;
-    Router& router_;
-    QLineEdit* field_;
-    QTimer* debounce_;
-    QString pending_;
-    QScrollArea* scroll_;
-    QWidget* rule_;
-    QWidget* list_;
-    QVBoxLayout* rows_;
-    QLabel* empty_;
-    QList<ShellSearchResult> results_;
-    int selected_ = -1;
+    ProviderContainer& m_container;
+    Router& m_router;
+    QLineEdit* m_field;
+    QTimer* m_debounce;
+    QString m_pending;
+    QScrollArea* m_scroll;
+    QWidget* m_rule;
+    QWidget* m_list;
+    QVBoxLayout* m_rows;
+    QLabel* m_empty;
+    QList<ShellSearchResult> m_results;
+    int m_selected = -1;
 };
 
 // Opens the search over the window of `over` unless one is open; returns the open overlay or nullptr.

@@ -23,56 +23,56 @@ bool windowIsWide(const QWidget* w) {
 } // namespace
 
 ShellBarcoSelector::ShellBarcoSelector(ProviderContainer& container, QWidget* parent)
-    : QWidget(parent), container_(container) {
+    : QWidget(parent), m_container(container) {
     setObjectName(QStringLiteral("barcoSelector"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(40);
-    consumer_ = new Consumer(container_, this, [this] { render(); });
-    consumer_->rebuildNow();
+    m_consumer = new Consumer(m_container, this, [this] { render(); });
+    m_consumer->rebuildNow();
 }
 
 void ShellBarcoSelector::setCollapsed(bool collapsed) {
-    collapsed_ = collapsed;
-    setToolTip(collapsed ? choice_.label : QString());
+    m_collapsed = collapsed;
+    setToolTip(collapsed ? m_choice.label : QString());
     update();
 }
 
 void ShellBarcoSelector::render() {
-    const auto& lista = consumer_->watch(barcosProvider);
-    const std::optional<QString> selecionado = consumer_->watch(selectedBarcoProvider);
+    const auto& lista = m_consumer->watch(barcosProvider);
+    const std::optional<QString> selecionado = m_consumer->watch(selectedBarcoProvider);
     std::optional<QList<Barco>> barcos;
     if (lista.hasValue())
         barcos = lista.value();
-    barcos_ = barcos.value_or(QList<Barco>{});
-    choice_ = resolveBarcoChoice(barcos, selecionado);
-    setAccessibleName(choice_.label);
-    if (collapsed_)
-        setToolTip(choice_.label);
-    if (choice_.repairId) {
+    m_barcos = barcos.value_or(QList<Barco>{});
+    m_choice = resolveBarcoChoice(barcos, selecionado);
+    setAccessibleName(m_choice.label);
+    if (m_collapsed)
+        setToolTip(m_choice.label);
+    if (m_choice.repairId) {
         // Right after the build: the selection and the stored key follow the boat shown.
-        const QString id = *choice_.repairId;
+        const QString id = *m_choice.repairId;
         QPointer<ShellBarcoSelector> self(this);
         QTimer::singleShot(0, this, [self, id] {
             if (self)
-                self->container_.notifier(selectedBarcoProvider).select(id);
+                self->m_container.notifier(selectedBarcoProvider).select(id);
         });
     }
     update();
 }
 
 void ShellBarcoSelector::open() {
-    if (!choice_.active)
+    if (!m_choice.active)
         return;
-    auto choose = [this](QString id) { container_.notifier(selectedBarcoProvider).select(id); };
+    auto choose = [this](QString id) { m_container.notifier(selectedBarcoProvider).select(id); };
     if (!windowIsWide(this)) {
-        openBarcoSheet(this, barcos_, choice_.markedId, choose);
+        openBarcoSheet(this, m_barcos, m_choice.markedId, choose);
         return;
     }
     if (!isVisible())
         return;
-    auto* menu = new BarcoMenu(this, barcos_, choice_.markedId, choose);
+    auto* menu = new BarcoMenu(this, m_barcos, m_choice.markedId, choose);
     menu->popupBelow(this);
 }
 
@@ -80,12 +80,12 @@ void ShellBarcoSelector::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool hovered = underMouse() || hasFocus();
-    p.setPen(collapsed_ ? Qt::NoPen : QPen(appFixed(AppFixed::kWhite10), 1));
-    p.setBrush(hovered && choice_.active ? kHoverFill : kButtonFill);
+    p.setPen(m_collapsed ? Qt::NoPen : QPen(appFixed(AppFixed::kWhite10), 1));
+    p.setBrush(hovered && m_choice.active ? kHoverFill : kButtonFill);
     const QRectF box =
-        collapsed_ ? QRectF((width() - 44) / 2.0, 0, 44, 40) : QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        m_collapsed ? QRectF((width() - 44) / 2.0, 0, 44, 40) : QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.drawRoundedRect(box, 8, 8);
-    if (collapsed_) {
+    if (m_collapsed) {
         drawIcon(p, ShellIcon::Sailboat, QRectF(box.center().x() - 10, box.center().y() - 10, 20, 20),
                  kChromeText);
         return;
@@ -95,7 +95,7 @@ void ShellBarcoSelector::paintEvent(QPaintEvent*) {
     p.setFont(chromeFont(12, QFont::DemiBold));
     const QRect text = rect().adjusted(34, 0, -30, 0);
     p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-               p.fontMetrics().elidedText(choice_.label, Qt::ElideRight, text.width()));
+               p.fontMetrics().elidedText(m_choice.label, Qt::ElideRight, text.width()));
     drawIcon(p, ShellIcon::Chevron, QRectF(width() - 26, height() / 2.0 - 8, 16, 16), kChromeText);
 }
 

@@ -14,8 +14,8 @@ class ShellBarcoSelector : public QWidget {
 public:
     ShellBarcoSelector(ProviderContainer& container, QWidget* parent);
     void setCollapsed(bool collapsed);
-    QString label() const { return choice_.label; }
-    bool isActive() const { return choice_.active; }
+    QString label() const { return m_choice.label; }
+    bool isActive() const { return m_choice.active; }
     // What a tap does: the popup menu in wide windows, the sheet in narrow ones.
     void open();
 
@@ -28,9 +28,9 @@ protected:
 
 private:
     void render();
-    ProviderContainer& container_;
-    Consumer* consumer_;
-    BarcoChoice choice_;
-    QList<Barco> barcos_;
-    bool collapsed_ = false;
+    ProviderContainer& m_container;
+    Consumer* m_consumer;
+    BarcoChoice m_choice;
+    QList<Barco> m_barcos;
+    bool m_collapsed = false;
 };

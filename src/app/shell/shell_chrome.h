@@ -190,18 +190,18 @@ public:
     // would stand on every page for a user who never touched the keys. They show once the keys brought the
     // focus here.
     void setRingFromKeysOnly() {
-        ringFromKeysOnly_ = true;
+        m_ringFromKeysOnly = true;
         // Qt hands the focus on to the next stop, with the Tab reason, when the control holding it is hidden
         // (a page or the sign-in screen going away): no key of the user's moved it.
         QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
             if (now == this && old && !old->isVisible()) {
-                focusFromKeys_ = false;
+                m_focusFromKeys = false;
                 update();
             }
         });
     }
     // The ring is drawn now.
-    bool showsRing() const { return hasFocus() && (!ringFromKeysOnly_ || focusFromKeys_); }
+    bool showsRing() const { return hasFocus() && (!m_ringFromKeysOnly || m_focusFromKeys); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -219,14 +219,14 @@ protected:
         case Qt::TabFocusReason:
         case Qt::BacktabFocusReason:
         case Qt::ShortcutFocusReason:
-            focusFromKeys_ = true;
+            m_focusFromKeys = true;
             break;
         // The window or a popup gave the focus back as it was: so is the ring.
         case Qt::ActiveWindowFocusReason:
         case Qt::PopupFocusReason:
             break;
         default:
-            focusFromKeys_ = false;
+            m_focusFromKeys = false;
             break;
         }
         QAbstractButton::focusInEvent(e);
@@ -252,8 +252,8 @@ protected:
     }
 
 private:
-    bool ringFromKeysOnly_ = false;
-    bool focusFromKeys_ = false;
+    bool m_ringFromKeysOnly = false;
+    bool m_focusFromKeys = false;
 };
 
 inline QFont chromeFont(qreal px, QFont::Weight weight) {

@@ -27,7 +27,7 @@ public:
 
 // Long on purpose: builds the bar's parts left to right in the order they show.
 ShellIdentityBar::ShellIdentityBar(ProviderContainer& container, Router& router, QWidget* parent)
-    : QWidget(parent), container_(container), router_(router) {
+    : QWidget(parent), m_container(container), m_router(router) {
     setObjectName(QStringLiteral("shellIdentityBar"));
     setFixedHeight(kIdentityBarHeight);
     setAutoFillBackground(true);
@@ -40,13 +40,14 @@ ShellIdentityBar::ShellIdentityBar(ProviderContainer& container, Router& router,
     row->addStretch(1);
 
     auto* buscar = iconButton(this, ShellIcon::Search, QStringLiteral("Buscar"), 44, 18, true);
-    connect(buscar, &QAbstractButton::clicked, this, [this] { showGlobalSearch(container_, router_, this); });
+    connect(buscar, &QAbstractButton::clicked, this,
+            [this] { showGlobalSearch(m_container, m_router, this); });
     auto* inicio = iconButton(this, ShellIcon::House, QStringLiteral("Início"), 44, 18, true);
-    connect(inicio, &QAbstractButton::clicked, this, [this] { router_.go(QStringLiteral("/home")); });
+    connect(inicio, &QAbstractButton::clicked, this, [this] { m_router.go(QStringLiteral("/home")); });
     auto* atualizar = iconButton(this, ShellIcon::Refresh, QStringLiteral("Atualizar dados"), 44, 18, true);
-    connect(atualizar, &QAbstractButton::clicked, this, [this] { shellRefreshData(container_); });
+    connect(atualizar, &QAbstractButton::clicked, this, [this] { shellRefreshData(m_container); });
     auto* sair = iconButton(this, ShellIcon::Logout, QStringLiteral("Sair"), 44, 18, true);
-    connect(sair, &QAbstractButton::clicked, this, [this] { signOutFrom(this, container_, router_); });
+    connect(sair, &QAbstractButton::clicked, this, [this] { signOutFrom(this, m_container, m_router); });
     row->addWidget(buscar);
     row->addSpacing(8);
     row->addWidget(inicio);
@@ -62,7 +63,7 @@ ShellIdentityBar::ShellIdentityBar(ProviderContainer& container, Router& router,
     idRow->setContentsMargins(0, 0, 0, 0);
     idRow->setSpacing(12);
     auto* avatar = new Avatar(identity);
-    avatar_ = avatar;
+    m_avatar = avatar;
     avatar->setObjectName(QStringLiteral("identityAvatar"));
     avatar->setAccessibleName(QStringLiteral("Conta"));
     avatar->setFixedSize(44, 44);
@@ -84,25 +85,25 @@ ShellIdentityBar::ShellIdentityBar(ProviderContainer& container, Router& router,
         p.setFont(chromeFont(12, QFont::ExtraBold));
         p.drawText(r, Qt::AlignCenter, avatar->initials);
     };
-    connect(avatar, &QAbstractButton::clicked, this, [this] { router_.push(QStringLiteral("/conta")); });
+    connect(avatar, &QAbstractButton::clicked, this, [this] { m_router.push(QStringLiteral("/conta")); });
     idRow->addWidget(avatar);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    name_ = new QLabel(identity);
-    name_->setObjectName(QStringLiteral("identityName"));
-    name_->setFont(chromeFont(14, QFont::Bold));
-    setTextColor(name_, appFixed(AppFixed::kWhite));
-    role_ = new QLabel(identity);
-    role_->setObjectName(QStringLiteral("identityRole"));
-    role_->setFont(chromeFont(11.5, QFont::DemiBold));
-    setTextColor(role_, kChromeAccent);
+    m_name = new QLabel(identity);
+    m_name->setObjectName(QStringLiteral("identityName"));
+    m_name->setFont(chromeFont(14, QFont::Bold));
+    setTextColor(m_name, appFixed(AppFixed::kWhite));
+    m_role = new QLabel(identity);
+    m_role->setObjectName(QStringLiteral("identityRole"));
+    m_role->setFont(chromeFont(11.5, QFont::DemiBold));
+    setTextColor(m_role, kChromeAccent);
     texts->addStretch(1);
-    texts->addWidget(name_);
-    texts->addWidget(role_);
+    texts->addWidget(m_name);
+    texts->addWidget(m_role);
     texts->addStretch(1);
     idRow->addLayout(texts, 1);
     row->addWidget(identity);
-    connect(&router_, &Router::currentChanged, this, [this] { refreshIdentity(); });
+    connect(&m_router, &Router::currentChanged, this, [this] { refreshIdentity(); });
     refreshIdentity();
 }
 
@@ -115,7 +116,7 @@ void ShellIdentityBar::refreshIdentity() {
     std::optional<QString> nome, papel;
     // A failing store leaves the texts empty.
     try {
-        const auto storage = container_.read(secureStorageProvider);
+        const auto storage = m_container.read(secureStorageProvider);
         if (storage) {
             nome = storage->readNome();
             papel = storage->readPapel();
@@ -123,21 +124,21 @@ void ShellIdentityBar::refreshIdentity() {
     } catch (const std::exception&) {
     }
     const QString n = nome.value_or(QString());
-    name_->setText(n.isEmpty() ? QStringLiteral("Usuario") : n);
-    role_->setText(shellPapelLabel(papel));
-    initials_ = n.isEmpty() ? QString() : shellInitials(n);
-    static_cast<Avatar*>(avatar_)->initials = initials_;
-    avatar_->update();
+    m_name->setText(n.isEmpty() ? QStringLiteral("Usuario") : n);
+    m_role->setText(shellPapelLabel(papel));
+    m_initials = n.isEmpty() ? QString() : shellInitials(n);
+    static_cast<Avatar*>(m_avatar)->initials = m_initials;
+    m_avatar->update();
 }
 
 QString ShellIdentityBar::nameText() const {
-    return name_->text();
+    return m_name->text();
 }
 QString ShellIdentityBar::roleText() const {
-    return role_->text();
+    return m_role->text();
 }
 QString ShellIdentityBar::initialsText() const {
-    return initials_;
+    return m_initials;
 }
 
 #include "moc_shell_identity_bar.cpp"

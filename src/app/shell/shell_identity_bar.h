@@ -22,10 +22,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    ProviderContainer& container_;
-    Router& router_;
-    QLabel* name_;
-    QLabel* role_;
-    QString initials_;
-    QWidget* avatar_;
+    ProviderContainer& m_container;
+    Router& m_router;
+    QLabel* m_name;
+    QLabel* m_role;
+    QString m_initials;
+    QWidget* m_avatar;
 };

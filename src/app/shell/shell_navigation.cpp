@@ -94,45 +94,45 @@ bool shellPanelItemIsActive(const QString& path, const QString& itemRoute) {
 
 SidePanelHoverTimers::SidePanelHoverTimers(ProviderContainer& container, QObject* parent, int openDelayMs,
                                            int closeDelayMs)
-    : QObject(parent), container_(container), open_(new QTimer(this)), close_(new QTimer(this)) {
-    open_->setSingleShot(true);
-    open_->setInterval(openDelayMs);
-    close_->setSingleShot(true);
-    close_->setInterval(closeDelayMs);
-    connect(open_, &QTimer::timeout, this,
-            [this] { container_.set(sidePanelGroupProvider, std::optional<QString>(pendingGroup_)); });
-    connect(close_, &QTimer::timeout, this, [this] {
-        if (!container_.read(panelHoveredProvider))
-            container_.set(sidePanelGroupProvider, std::optional<QString>());
+    : QObject(parent), m_container(container), m_open(new QTimer(this)), m_close(new QTimer(this)) {
+    m_open->setSingleShot(true);
+    m_open->setInterval(openDelayMs);
+    m_close->setSingleShot(true);
+    m_close->setInterval(closeDelayMs);
+    connect(m_open, &QTimer::timeout, this,
+            [this] { m_container.set(sidePanelGroupProvider, std::optional<QString>(m_pendingGroup)); });
+    connect(m_close, &QTimer::timeout, this, [this] {
+        if (!m_container.read(panelHoveredProvider))
+            m_container.set(sidePanelGroupProvider, std::optional<QString>());
     });
 }
 
 void SidePanelHoverTimers::entryEntered(const QString& group) {
-    container_.set(panelHoveredProvider, true);
+    m_container.set(panelHoveredProvider, true);
     cancel();
-    pendingGroup_ = group;
-    open_->start();
+    m_pendingGroup = group;
+    m_open->start();
 }
 
 void SidePanelHoverTimers::entryLeft() {
-    container_.set(panelHoveredProvider, false);
+    m_container.set(panelHoveredProvider, false);
     cancel();
-    close_->start();
+    m_close->start();
 }
 
 void SidePanelHoverTimers::panelEntered() {
-    container_.set(panelHoveredProvider, true);
-    close_->stop();
+    m_container.set(panelHoveredProvider, true);
+    m_close->stop();
 }
 
 void SidePanelHoverTimers::panelLeft() {
-    container_.set(panelHoveredProvider, false);
-    close_->start();
+    m_container.set(panelHoveredProvider, false);
+    m_close->start();
 }
 
 void SidePanelHoverTimers::cancel() {
-    open_->stop();
-    close_->stop();
+    m_open->stop();
+    m_close->stop();
 }
 
 const StateProvider<std::optional<QString>> sidePanelGroupProvider{

@@ -92,8 +92,8 @@ public:
 
 private:
     void scheduleClose();
-    ProviderContainer& container_;
-    QTimer* open_;
-    QTimer* close_;
-    QString pendingGroup_;
+    ProviderContainer& m_container;
+    QTimer* m_open;
+    QTimer* m_close;
+    QString m_pendingGroup;
 };

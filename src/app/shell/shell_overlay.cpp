@@ -8,12 +8,12 @@
 #include <QPainter>
 
 ShellOverlay::ShellOverlay(QWidget* over, Placement placement, QColor barrier, QWidget* panel)
-    : QWidget(over->window()), placement_(placement), barrier_(barrier), panel_(panel) {
+    : QWidget(over->window()), m_placement(placement), m_barrier(barrier), m_panel(panel) {
     setObjectName(QStringLiteral("shellOverlay"));
-    panel_->setParent(this);
+    m_panel->setParent(this);
     parentWidget()->installEventFilter(this);
     // The panel grows with its content (search results arrive after it opened).
-    panel_->installEventFilter(this);
+    m_panel->installEventFilter(this);
     setFocusPolicy(Qt::StrongFocus);
     place();
     show();
@@ -22,9 +22,9 @@ ShellOverlay::ShellOverlay(QWidget* over, Placement placement, QColor barrier, Q
 }
 
 void ShellOverlay::close() {
-    if (closing_)
+    if (m_closing)
         return;
-    closing_ = true;
+    m_closing = true;
     hide();
     Q_EMIT closed();
     deleteLater();
@@ -32,30 +32,30 @@ void ShellOverlay::close() {
 
 void ShellOverlay::place() {
     setGeometry(parentWidget()->rect());
-    if (panel_->layout())
-        panel_->layout()->activate();
+    if (m_panel->layout())
+        m_panel->layout()->activate();
     // The panel's own hint: a panel may know better than its layout how tall its content is.
-    const QSize hint = panel_->sizeHint();
-    if (placement_ == Placement::BottomSheet) {
+    const QSize hint = m_panel->sizeHint();
+    if (m_placement == Placement::BottomSheet) {
         const int h = std::min(hint.height(), height());
-        panel_->setGeometry(0, height() - h, width(), h);
+        m_panel->setGeometry(0, height() - h, width(), h);
     } else {
         const int w = std::min(kSearchPanelWidth, width() - 32);
         const int h = std::min({hint.height(), kSearchPanelMaxHeight, height() - 32});
-        panel_->setGeometry((width() - w) / 2, std::max(16, (height() - h) / 3), w, h);
+        m_panel->setGeometry((width() - w) / 2, std::max(16, (height() - h) / 3), w, h);
     }
 }
 
 bool ShellOverlay::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         place();
-    if (event->type() == QEvent::LayoutRequest && watched == panel_)
+    if (event->type() == QEvent::LayoutRequest && watched == m_panel)
         place();
     return QWidget::eventFilter(watched, event);
 }
 
 void ShellOverlay::mousePressEvent(QMouseEvent* event) {
-    if (!panel_->geometry().contains(event->position().toPoint()))
+    if (!m_panel->geometry().contains(event->position().toPoint()))
         close();
 }
 
@@ -69,7 +69,7 @@ void ShellOverlay::keyPressEvent(QKeyEvent* event) {
 
 void ShellOverlay::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), barrier_);
+    p.fillRect(rect(), m_barrier);
 }
 
 #include "moc_shell_overlay.cpp"

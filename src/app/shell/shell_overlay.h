@@ -10,7 +10,7 @@ class ShellOverlay : public QWidget {
 public:
     enum class Placement { BottomSheet, Centered };
     ShellOverlay(QWidget* over, Placement placement, QColor barrier, QWidget* panel);
-    QWidget* panel() const { return panel_; }
+    QWidget* panel() const { return m_panel; }
     void close();
     // Sizes and places the panel again after its content changed.
     void place();
@@ -25,8 +25,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Placement placement_;
-    QColor barrier_;
-    QWidget* panel_;
-    bool closing_ = false;
+    Placement m_placement;
+    QColor m_barrier;
+    QWidget* m_panel;
+    bool m_closing = false;
 };

@@ -13,53 +13,53 @@
 
 ShellSidePanel::ShellSidePanel(ProviderContainer& container, Router& router, SidePanelHoverTimers* timers,
                                QWidget* parent)
-    : QWidget(parent), container_(container), router_(router), timers_(timers) {
+    : QWidget(parent), m_container(container), m_router(router), m_timers(timers) {
     setObjectName(QStringLiteral("shellSidePanel"));
     setFocusPolicy(Qt::ClickFocus);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 18, 12, 8);
     column->setSpacing(4);
-    items_ = new QVBoxLayout;
-    items_->setSpacing(2);
-    column->addLayout(items_);
+    m_items = new QVBoxLayout;
+    m_items->setSpacing(2);
+    column->addLayout(m_items);
     column->addStretch(1);
     hide();
-    connect(&router_, &Router::currentChanged, this, [this] { render(); });
-    consumer_ = new Consumer(container_, this, [this] { render(); });
-    consumer_->rebuildNow();
+    connect(&m_router, &Router::currentChanged, this, [this] { render(); });
+    m_consumer = new Consumer(m_container, this, [this] { render(); });
+    m_consumer->rebuildNow();
 }
 
 QStringList ShellSidePanel::itemLabels() const {
     QStringList out;
-    for (const auto& item : shellPanelItems(group_))
+    for (const auto& item : shellPanelItems(m_group))
         out << item.label;
     return out;
 }
 
 QString ShellSidePanel::activeItemLabel() const {
-    for (const auto& item : shellPanelItems(group_))
-        if (shellPanelItemIsActive(router_.current().path, item.route))
+    for (const auto& item : shellPanelItems(m_group))
+        if (shellPanelItemIsActive(m_router.current().path, item.route))
             return item.label;
     return {};
 }
 
 void ShellSidePanel::activateItem(int index) {
-    const auto items = shellPanelItems(group_);
+    const auto items = shellPanelItems(m_group);
     if (index < 0 || index >= items.size())
         return;
     const QString route = items[index].route;
-    container_.set(sidePanelGroupProvider, std::optional<QString>());
-    router_.go(route);
+    m_container.set(sidePanelGroupProvider, std::optional<QString>());
+    m_router.go(route);
 }
 
 void ShellSidePanel::render() {
-    const auto group = consumer_->watch(sidePanelGroupProvider);
+    const auto group = m_consumer->watch(sidePanelGroupProvider);
     const auto* shell = qobject_cast<AppShell*>(parentWidget());
     const bool show = group.has_value() && shell && shell->isWide() && shellHasPanel(*group);
     if (!show && isVisible() && shell && shell->isWide())
         return; // slides out with its content; finishHide clears it
-    group_ = show ? *group : QString();
-    while (auto* item = items_->takeAt(0)) {
+    m_group = show ? *group : QString();
+    while (auto* item = m_items->takeAt(0)) {
         if (auto* w = item->widget())
             w->deleteLater();
         delete item;
@@ -67,17 +67,17 @@ void ShellSidePanel::render() {
     setVisible(show);
     if (!show)
         return;
-    auto* heading = new QLabel(shellEntryLabel(group_), this);
+    auto* heading = new QLabel(shellEntryLabel(m_group), this);
     heading->setObjectName(QStringLiteral("sidePanelHeading"));
-    heading_ = heading;
+    m_heading = heading;
     auto headingFont = chromeFont(11.5, QFont::Bold);
     headingFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     heading->setFont(headingFont);
     heading->setStyleSheet(
         QStringLiteral("color: %1; padding-bottom: 8px;").arg(appCss(AppFixed::kChromeText)));
-    items_->addWidget(heading);
-    const QString path = router_.current().path;
-    const auto items = shellPanelItems(group_);
+    m_items->addWidget(heading);
+    const QString path = m_router.current().path;
+    const auto items = shellPanelItems(m_group);
     for (int i = 0; i < items.size(); ++i) {
         const auto item = items[i];
         const bool active = shellPanelItemIsActive(path, item.route);
@@ -106,16 +106,16 @@ void ShellSidePanel::render() {
                        p.fontMetrics().elidedText(item.description, Qt::ElideRight, text.width()));
         };
         connect(button, &QAbstractButton::clicked, this, [this, i] { activateItem(i); });
-        items_->addWidget(button);
+        m_items->addWidget(button);
     }
     setFocus(Qt::OtherFocusReason);
 }
 
 void ShellSidePanel::finishHide() {
-    if (container_.read(sidePanelGroupProvider).has_value())
+    if (m_container.read(sidePanelGroupProvider).has_value())
         return; // reopened meanwhile
-    group_.clear();
-    while (auto* item = items_->takeAt(0)) {
+    m_group.clear();
+    while (auto* item = m_items->takeAt(0)) {
         if (auto* w = item->widget())
             w->deleteLater();
         delete item;
@@ -125,7 +125,7 @@ void ShellSidePanel::finishHide() {
 
 void ShellSidePanel::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        container_.set(sidePanelGroupProvider, std::optional<QString>());
+        m_container.set(sidePanelGroupProvider, std::optional<QString>());
         return;
     }
     QWidget::keyPressEvent(event);
@@ -133,12 +133,12 @@ void ShellSidePanel::keyPressEvent(QKeyEvent* event) {
 
 void ShellSidePanel::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
-    timers_->panelEntered();
+    m_timers->panelEntered();
 }
 
 void ShellSidePanel::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
-    timers_->panelLeft();
+    m_timers->panelLeft();
 }
 
 void ShellSidePanel::paintEvent(QPaintEvent*) {

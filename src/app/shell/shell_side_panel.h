@@ -19,8 +19,8 @@ class ShellSidePanel : public QWidget {
 public:
     ShellSidePanel(ProviderContainer& container, Router& router, SidePanelHoverTimers* timers,
                    QWidget* parent);
-    QString shownGroup() const { return group_; }
-    QString headingText() const { return heading_ ? heading_->text() : QString(); }
+    QString shownGroup() const { return m_group; }
+    QString headingText() const { return m_heading ? m_heading->text() : QString(); }
     QStringList itemLabels() const;
     QString activeItemLabel() const;
     void activateItem(int index);
@@ -35,11 +35,11 @@ protected:
 
 private:
     void render();
-    ProviderContainer& container_;
-    Router& router_;
-    SidePanelHoverTimers* timers_;
-    Consumer* consumer_;
-    QVBoxLayout* items_;
-    QPointer<QLabel> heading_;
-    QString group_;
+    ProviderContainer& m_container;
+    Router& m_router;
+    SidePanelHoverTimers* m_timers;
+    Consumer* m_consumer;
+    QVBoxLayout* m_items;
+    QPointer<QLabel> m_heading;
+    QString m_group;
 };

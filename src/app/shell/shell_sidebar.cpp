@@ -15,7 +15,7 @@
 
 ShellSidebar::ShellSidebar(ProviderContainer& container, Router& router, SidePanelHoverTimers* timers,
                            QWidget* parent)
-    : QWidget(parent), container_(container), router_(router), timers_(timers) {
+    : QWidget(parent), m_container(container), m_router(router), m_timers(timers) {
     setObjectName(QStringLiteral("shellSidebar"));
     setAutoFillBackground(true);
     auto pal = palette();
@@ -27,8 +27,8 @@ ShellSidebar::ShellSidebar(ProviderContainer& container, Router& router, SidePan
 
     buildLogo(column);
     column->addSpacing(16);
-    selector_ = new ShellBarcoSelector(container_, this);
-    column->addWidget(selector_);
+    m_selector = new ShellBarcoSelector(m_container, this);
+    column->addWidget(m_selector);
     column->addSpacing(24);
     auto* rule = new QWidget(this);
     rule->setFixedHeight(1);
@@ -38,9 +38,9 @@ ShellSidebar::ShellSidebar(ProviderContainer& container, Router& router, SidePan
     rule->setPalette(rulePal);
     column->addWidget(rule);
     column->addSpacing(12);
-    entries_ = new QVBoxLayout;
-    entries_->setSpacing(4);
-    column->addLayout(entries_);
+    m_entries = new QVBoxLayout;
+    m_entries->setSpacing(4);
+    column->addLayout(m_entries);
     column->addStretch(1);
 
     auto* rule2 = new QWidget(this);
@@ -49,58 +49,58 @@ ShellSidebar::ShellSidebar(ProviderContainer& container, Router& router, SidePan
     rule2->setPalette(rulePal);
     column->addWidget(rule2);
     column->addSpacing(8);
-    version_ = new QLabel(this);
-    version_->setObjectName(QStringLiteral("sidebarVersion"));
-    version_->setAlignment(Qt::AlignCenter);
-    version_->setFont(chromeFont(10, QFont::Normal));
-    auto versionPal = version_->palette();
+    m_version = new QLabel(this);
+    m_version->setObjectName(QStringLiteral("sidebarVersion"));
+    m_version->setAlignment(Qt::AlignCenter);
+    m_version->setFont(chromeFont(10, QFont::Normal));
+    auto versionPal = m_version->palette();
     versionPal.setColor(QPalette::WindowText, kFaintText);
-    version_->setPalette(versionPal);
-    column->addWidget(version_);
+    m_version->setPalette(versionPal);
+    column->addWidget(m_version);
     column->addSpacing(8);
 
     buildCollapseButton(column);
 
-    footer_->setToolTip(QString());
-    widthAnimation_ = new QPropertyAnimation(this, "fixedWidthValue", this);
-    widthAnimation_->setDuration(150);
-    widthAnimation_->setEasingCurve(QEasingCurve::OutQuad);
+    m_footer->setToolTip(QString());
+    m_widthAnimation = new QPropertyAnimation(this, "fixedWidthValue", this);
+    m_widthAnimation->setDuration(150);
+    m_widthAnimation->setEasingCurve(QEasingCurve::OutQuad);
 
-    connect(&router_, &Router::currentChanged, this, [this] { render(); });
-    consumer_ = new Consumer(container_, this, [this] { render(); });
-    consumer_->rebuildNow();
+    connect(&m_router, &Router::currentChanged, this, [this] { render(); });
+    m_consumer = new Consumer(m_container, this, [this] { render(); });
+    m_consumer->rebuildNow();
 }
 
 void ShellSidebar::buildLogo(QVBoxLayout* column) {
     auto* logo = new ChromeButton(this);
-    logo_ = logo;
+    m_logo = logo;
     logo->setToolTip(QStringLiteral("Ir para o painel"));
     logo->setRingFromKeysOnly();
     logo->setFixedHeight(44);
     logo->painter = [this](QPainter& p, const QRect& r, bool) {
-        QPixmap image(collapsed_ ? QStringLiteral(":/images/app_ios_1024_sem_transparencia.png")
-                                 : QStringLiteral(":/images/logo_quillmar.png"));
+        QPixmap image(m_collapsed ? QStringLiteral(":/images/app_ios_1024_sem_transparencia.png")
+                                  : QStringLiteral(":/images/logo_quillmar.png"));
         if (!image.isNull()) {
             const QSize target =
-                collapsed_ ? QSize(34, 34) : image.size().scaled(r.size(), Qt::KeepAspectRatio);
-            const QRect box(collapsed_ ? QPoint(r.center().x() - 17, r.center().y() - 17)
-                                       : QPoint(r.left(), r.center().y() - target.height() / 2),
+                m_collapsed ? QSize(34, 34) : image.size().scaled(r.size(), Qt::KeepAspectRatio);
+            const QRect box(m_collapsed ? QPoint(r.center().x() - 17, r.center().y() - 17)
+                                        : QPoint(r.left(), r.center().y() - target.height() / 2),
                             target);
             p.drawPixmap(box, image);
             return;
         }
         p.setPen(appFixed(AppFixed::kWhite));
-        p.setFont(chromeFont(collapsed_ ? 16 : 20, QFont::Bold));
-        p.drawText(r, Qt::AlignVCenter | (collapsed_ ? Qt::AlignHCenter : Qt::AlignLeft),
-                   collapsed_ ? QStringLiteral("Q") : QStringLiteral("Quillmar"));
+        p.setFont(chromeFont(m_collapsed ? 16 : 20, QFont::Bold));
+        p.drawText(r, Qt::AlignVCenter | (m_collapsed ? Qt::AlignHCenter : Qt::AlignLeft),
+                   m_collapsed ? QStringLiteral("Q") : QStringLiteral("Quillmar"));
     };
-    connect(logo, &QAbstractButton::clicked, this, [this] { router_.go(QStringLiteral("/home")); });
+    connect(logo, &QAbstractButton::clicked, this, [this] { m_router.go(QStringLiteral("/home")); });
     column->addWidget(logo);
 }
 
 void ShellSidebar::buildCollapseButton(QVBoxLayout* column) {
     auto* collapse = new ChromeButton(this);
-    footer_ = collapse;
+    m_footer = collapse;
     collapse->setObjectName(QStringLiteral("sidebarCollapse"));
     collapse->setFixedHeight(38);
     collapse->painter = [this](QPainter& p, const QRect& r, bool hovered) {
@@ -108,19 +108,20 @@ void ShellSidebar::buildCollapseButton(QVBoxLayout* column) {
         p.setBrush(hovered ? kHoverFill : kButtonFill);
         p.drawRoundedRect(r, 10, 10);
         p.setPen(QPen(kChromeAccent, 2));
-        const QPoint c = collapsed_ ? r.center() : QPoint(r.left() + 22, r.center().y());
-        const int d = collapsed_ ? 1 : -1;
+        const QPoint c = m_collapsed ? r.center() : QPoint(r.left() + 22, r.center().y());
+        const int d = m_collapsed ? 1 : -1;
         p.drawLine(c + QPoint(-3 * d, -5), c + QPoint(3 * d, 0));
         p.drawLine(c + QPoint(3 * d, 0), c + QPoint(-3 * d, 5));
-        if (!collapsed_) {
+        if (!m_collapsed) {
             p.setPen(kChromeText);
             p.setFont(chromeFont(12, QFont::Bold));
             p.drawText(r.adjusted(40, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
                        QStringLiteral("Reduzir menu"));
         }
     };
-    connect(collapse, &QAbstractButton::clicked, this,
-            [this] { container_.set(sidebarCollapsedProvider, !container_.read(sidebarCollapsedProvider)); });
+    connect(collapse, &QAbstractButton::clicked, this, [this] {
+        m_container.set(sidebarCollapsedProvider, !m_container.read(sidebarCollapsedProvider));
+    });
     column->addWidget(collapse);
 }
 
@@ -131,13 +132,13 @@ QString ShellSidebar::versionText() const {
 
 QStringList ShellSidebar::visibleEntryLabels() const {
     QStringList labels;
-    for (const auto& [id, active] : shown_)
+    for (const auto& [id, active] : m_shown)
         labels << shellEntryLabel(id);
     return labels;
 }
 
 QString ShellSidebar::activeEntryLabel() const {
-    for (const auto& [id, active] : shown_)
+    for (const auto& [id, active] : m_shown)
         if (active)
             return shellEntryLabel(id);
     return {};
@@ -147,64 +148,64 @@ void ShellSidebar::activateEntry(const QString& id) {
     for (const auto& e : shellNavEntries()) {
         if (e.id != id)
             continue;
-        const bool active = shellEntryIsActive(router_.current().path, e.route, e.id);
+        const bool active = shellEntryIsActive(m_router.current().path, e.route, e.id);
         if (shellHasPanel(e.id)) {
-            container_.set(sidePanelGroupProvider, std::optional<QString>());
-            router_.go(e.route);
+            m_container.set(sidePanelGroupProvider, std::optional<QString>());
+            m_router.go(e.route);
         } else if (!active) {
-            router_.go(e.route);
+            m_router.go(e.route);
         }
     }
 }
 
 qreal ShellSidebar::entryProgress(const QString& key) const {
-    return entryProgress_.value(key, 0.0);
+    return m_entryProgress.value(key, 0.0);
 }
 
 void ShellSidebar::animateEntry(const QString& key, qreal target) {
-    auto* animation = entryAnimations_.value(key);
-    if (!entryProgress_.contains(key)) {
-        entryProgress_.insert(key, target); // first sight: no animation
+    auto* animation = m_entryAnimations.value(key);
+    if (!m_entryProgress.contains(key)) {
+        m_entryProgress.insert(key, target); // first sight: no animation
         return;
     }
     if (animation && animation->endValue().toReal() == target &&
         animation->state() == QAbstractAnimation::Running)
         return;
-    if (qFuzzyCompare(1.0 + entryProgress_.value(key), 1.0 + target))
+    if (qFuzzyCompare(1.0 + m_entryProgress.value(key), 1.0 + target))
         return;
     if (!animation) {
         animation = new QVariantAnimation(this);
         animation->setDuration(150);
         animation->setEasingCurve(QEasingCurve::OutCubic);
         connect(animation, &QVariantAnimation::valueChanged, this, [this, key](const QVariant& v) {
-            entryProgress_.insert(key, v.toReal());
+            m_entryProgress.insert(key, v.toReal());
             for (auto* child : findChildren<QAbstractButton*>())
                 child->update();
         });
-        entryAnimations_.insert(key, animation);
+        m_entryAnimations.insert(key, animation);
     }
     animation->stop();
-    animation->setStartValue(entryProgress_.value(key));
+    animation->setStartValue(m_entryProgress.value(key));
     animation->setEndValue(target);
     animation->start();
 }
 
 void ShellSidebar::render() {
     followCollapsed();
-    selector_->setCollapsed(collapsed_);
-    version_->setText(versionText());
-    version_->setToolTip(collapsed_ ? versionText() : QString());
-    footer_->setToolTip(collapsed_ ? QStringLiteral("Expandir menu") : QString());
-    const AcessoUsuario user = acessoAtual(*consumer_);
-    const auto openGroup = consumer_->watch(sidePanelGroupProvider);
-    logo_->update();
-    footer_->update();
+    m_selector->setCollapsed(m_collapsed);
+    m_version->setText(versionText());
+    m_version->setToolTip(m_collapsed ? versionText() : QString());
+    m_footer->setToolTip(m_collapsed ? QStringLiteral("Expandir menu") : QString());
+    const AcessoUsuario user = acessoAtual(*m_consumer);
+    const auto openGroup = m_consumer->watch(sidePanelGroupProvider);
+    m_logo->update();
+    m_footer->update();
 
     // The entry buttons live as long as the sidebar and are only repainted: a button rebuilt under a
     // resting pointer would send the hover timers a leave and an enter, and the panel would flicker.
-    shown_.clear();
-    QList<QWidget*> tabChain{logo_, selector_};
-    const QString path = router_.current().path;
+    m_shown.clear();
+    QList<QWidget*> tabChain{m_logo, m_selector};
+    const QString path = m_router.current().path;
     for (const auto& e : shellNavEntries()) {
         ChromeButton* button = entryButton(e);
         // A refused entry takes no room at all.
@@ -214,10 +215,10 @@ void ShellSidebar::render() {
             continue;
         const bool active = shellEntryIsActive(path, e.route, e.id);
         const bool open = openGroup && *openGroup == e.id;
-        shown_.append({e.id, active});
-        button->setToolTip(collapsed_ && !shellHasPanel(e.id) ? e.label : QString());
+        m_shown.append({e.id, active});
+        button->setToolTip(m_collapsed && !shellHasPanel(e.id) ? e.label : QString());
         const bool hasPanel = shellHasPanel(e.id);
-        const bool isCollapsed = collapsed_;
+        const bool isCollapsed = m_collapsed;
         // The active bar's width and the chevron's quarter turn animate over 150 ms.
         animateEntry(QStringLiteral("bar:") + e.id, active ? 1.0 : 0.0);
         animateEntry(QStringLiteral("chevron:") + e.id, open ? 1.0 : 0.0);
@@ -262,34 +263,34 @@ void ShellSidebar::render() {
         tabChain << button;
     }
     // Entries are made after the footer exists; keep Tab going top to bottom.
-    tabChain << footer_;
+    tabChain << m_footer;
     for (int i = 0; i + 1 < tabChain.size(); ++i)
         QWidget::setTabOrder(tabChain[i], tabChain[i + 1]);
 }
 
 void ShellSidebar::followCollapsed() {
-    const bool collapsed = consumer_->watch(sidebarCollapsedProvider);
+    const bool collapsed = m_consumer->watch(sidebarCollapsedProvider);
     const int targetWidth = collapsed ? kSidebarCollapsedWidth : kSidebarExpandedWidth;
-    if (collapsed != collapsed_) {
-        collapsed_ = collapsed;
-        container_.set(sidePanelGroupProvider, std::optional<QString>());
+    if (collapsed != m_collapsed) {
+        m_collapsed = collapsed;
+        m_container.set(sidePanelGroupProvider, std::optional<QString>());
         // Width changes slide over 150 ms; the first layout takes the width at once.
         if (isVisible()) {
-            widthAnimation_->stop();
-            widthAnimation_->setStartValue(width());
-            widthAnimation_->setEndValue(targetWidth);
-            widthAnimation_->start();
+            m_widthAnimation->stop();
+            m_widthAnimation->setStartValue(width());
+            m_widthAnimation->setEndValue(targetWidth);
+            m_widthAnimation->start();
         } else {
             setFixedWidth(targetWidth);
         }
-    } else if (widthAnimation_->state() != QAbstractAnimation::Running) {
+    } else if (m_widthAnimation->state() != QAbstractAnimation::Running) {
         setFixedWidth(targetWidth);
     }
 }
 
 // The entry's button, made the first time the entry shows (see render()).
 ChromeButton* ShellSidebar::entryButton(const ShellNavEntry& e) {
-    ChromeButton* button = entryButtons_.value(e.id);
+    ChromeButton* button = m_entryButtons.value(e.id);
     if (!button) {
         button = new ChromeButton(this);
         button->setObjectName(QStringLiteral("sidebarEntry:") + e.id);
@@ -298,11 +299,11 @@ ChromeButton* ShellSidebar::entryButton(const ShellNavEntry& e) {
         const QString id = e.id;
         connect(button, &QAbstractButton::clicked, this, [this, id] { activateEntry(id); });
         if (shellHasPanel(e.id)) {
-            button->onEnter = [this, id] { timers_->entryEntered(id); };
-            button->onLeave = [this] { timers_->entryLeft(); };
+            button->onEnter = [this, id] { m_timers->entryEntered(id); };
+            button->onLeave = [this] { m_timers->entryLeft(); };
         }
-        entries_->addWidget(button);
-        entryButtons_.insert(e.id, button);
+        m_entries->addWidget(button);
+        m_entryButtons.insert(e.id, button);
     }
     return button;
 }

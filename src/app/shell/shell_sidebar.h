@@ -29,7 +29,7 @@ public:
     ShellSidebar(ProviderContainer& container, Router& router, SidePanelHoverTimers* timers, QWidget* parent);
     // Labels of the entries shown, in order, and of the active one (empty when none).
     QStringList visibleEntryLabels() const;
-    ShellBarcoSelector* barcoSelector() const { return selector_; }
+    ShellBarcoSelector* barcoSelector() const { return m_selector; }
     QString versionText() const;
     QString activeEntryLabel() const;
     void activateEntry(const QString& id);
@@ -39,24 +39,24 @@ public:
 
 private:
     void animateEntry(const QString& key, qreal target);
-    QHash<QString, qreal> entryProgress_;
-    QHash<QString, QVariantAnimation*> entryAnimations_;
+    QHash<QString, qreal> m_entryProgress;
+    QHash<QString, QVariantAnimation*> m_entryAnimations;
     void followCollapsed();
     void buildLogo(QVBoxLayout* column);
     void buildCollapseButton(QVBoxLayout* column);
     void render();
     ChromeButton* entryButton(const ShellNavEntry& e);
-    ProviderContainer& container_;
-    Router& router_;
-    SidePanelHoverTimers* timers_;
-    Consumer* consumer_;
-    QVBoxLayout* entries_;
-    QWidget* logo_;
-    QWidget* footer_;
-    ShellBarcoSelector* selector_;
-    QLabel* version_;
-    QPropertyAnimation* widthAnimation_;
-    bool collapsed_ = false;
-    QList<QPair<QString, bool>> shown_; // id, active
-    QHash<QString, ChromeButton*> entryButtons_;
+    ProviderContainer& m_container;
+    Router& m_router;
+    SidePanelHoverTimers* m_timers;
+    Consumer* m_consumer;
+    QVBoxLayout* m_entries;
+    QWidget* m_logo;
+    QWidget* m_footer;
+    ShellBarcoSelector* m_selector;
+    QLabel* m_version;
+    QPropertyAnimation* m_widthAnimation;
+    bool m_collapsed = false;
+    QList<QPair<QString, bool>> m_shown; // id, active
+    QHash<QString, ChromeButton*> m_entryButtons;
 };

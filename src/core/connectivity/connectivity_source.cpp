@@ -21,16 +21,16 @@ QtConnectivitySource::QtConnectivitySource(QObject* parent) : ConnectivitySource
     QNetworkInformation* info = QNetworkInformation::instance();
     if (!info)
         return;
-    current_ = connectivityFromReachability(info->reachability());
+    m_current = connectivityFromReachability(info->reachability());
     connect(info, &QNetworkInformation::reachabilityChanged, this,
             [this](QNetworkInformation::Reachability reachability) { update(reachability); });
 }
 
 void QtConnectivitySource::update(QNetworkInformation::Reachability reachability) {
     const Connectivity next = connectivityFromReachability(reachability);
-    if (next == current_)
+    if (next == m_current)
         return;
-    current_ = next;
+    m_current = next;
     Q_EMIT changed(next);
 }
 

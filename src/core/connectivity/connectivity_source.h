@@ -28,9 +28,9 @@ class QtConnectivitySource final : public ConnectivitySource {
     Q_OBJECT
 public:
     explicit QtConnectivitySource(QObject* parent = nullptr);
-    Connectivity current() const override { return current_; }
+    Connectivity current() const override { return m_current; }
 
 private:
     void update(QNetworkInformation::Reachability reachability);
-    Connectivity current_ = Connectivity::Unknown;
+    Connectivity m_current = Connectivity::Unknown;
 };

@@ -20,27 +20,27 @@ OfflineBanner::OfflineBanner(ProviderContainer& container, QWidget* parent) : QW
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
-    label_ = new QLabel(QStringLiteral("Sem conexão com a internet"), this);
-    label_->setAlignment(Qt::AlignCenter);
-    QFont font = label_->font();
+    m_label = new QLabel(QStringLiteral("Sem conexão com a internet"), this);
+    m_label->setAlignment(Qt::AlignCenter);
+    QFont font = m_label->font();
     font.setPointSize(kFontPointSize);
     font.setWeight(QFont::DemiBold);
     font.setUnderline(false);
-    label_->setFont(font);
-    layout->addWidget(label_);
+    m_label->setFont(font);
+    layout->addWidget(m_label);
     applyColours();
     setVisible(false);
 
-    consumer_ = new Consumer(container, this, [this] { render(); });
-    consumer_->rebuildNow();
+    m_consumer = new Consumer(container, this, [this] { render(); });
+    m_consumer->rebuildNow();
 }
 
 QString OfflineBanner::text() const {
-    return label_->text();
+    return m_label->text();
 }
 
 void OfflineBanner::render() {
-    const AsyncValue<Connectivity>& state = consumer_->watch(connectivityProvider);
+    const AsyncValue<Connectivity>& state = m_consumer->watch(connectivityProvider);
     const bool offline = !state.hasError() && state.hasValue() && state.value() == Connectivity::Offline;
     setVisible(offline);
 }

@@ -25,6 +25,6 @@ private:
     void render();
     void applyColours();
 
-    Consumer* consumer_ = nullptr;
-    QLabel* label_ = nullptr;
+    Consumer* m_consumer = nullptr;
+    QLabel* m_label = nullptr;
 };

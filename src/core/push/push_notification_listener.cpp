@@ -5,12 +5,12 @@
 
 PushNotificationListener::PushNotificationListener(ProviderContainer& container,
                                                    std::shared_ptr<Router> router, QObject* parent)
-    : QObject(parent), router_(std::move(router)) {
+    : QObject(parent), m_router(std::move(router)) {
     container.read(pushServiceProvider);
     // Listeners are told only of real changes, so setting the same count twice goes nowhere.
-    tapCount_ = container.listen(pushTapCountProvider, [this](int count) {
+    m_tapCount = container.listen(pushTapCountProvider, [this](int count) {
         if (count > 0)
-            router_->go(QStringLiteral("/home"));
+            m_router->go(QStringLiteral("/home"));
     });
 }
 

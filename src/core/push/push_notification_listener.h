@@ -16,6 +16,6 @@ public:
                              QObject* parent = nullptr);
 
 private:
-    std::shared_ptr<Router> router_;
-    Subscription tapCount_;
+    std::shared_ptr<Router> m_router;
+    Subscription m_tapCount;
 };

@@ -11,7 +11,7 @@ QCoro::Task<void> PushService::clearBadge() {
 }
 
 QCoro::Task<void> PushService::unregister() {
-    deviceToken_.reset();
+    m_deviceToken.reset();
     qDebug().noquote() << QStringLiteral("[PushService] unregister: sem token registrado nesta sessão, skip");
     co_return;
 }

@@ -20,10 +20,10 @@ public:
     // Forgets the token of this session; sends nothing.
     QCoro::Task<void> unregister();
 
-    const std::optional<QString>& deviceToken() const { return deviceToken_; }
+    const std::optional<QString>& deviceToken() const { return m_deviceToken; }
 
 private:
-    std::optional<QString> deviceToken_;
+    std::optional<QString> m_deviceToken;
 };
 
 // Created on first read (the push listener reads it at start-up); logout invalidates it so the next

@@ -23,9 +23,9 @@ bool acceptableEndpoint(const QUrl& url) {
 }
 } // namespace
 
-ErrorReporter::ErrorReporter(QString endpoint) : endpoint_(std::move(endpoint)) {
-    enabled_ = !endpoint_.isEmpty() && acceptableEndpoint(QUrl(endpoint_));
-    if (!endpoint_.isEmpty() && !enabled_)
+ErrorReporter::ErrorReporter(QString endpoint) : m_endpoint(std::move(endpoint)) {
+    m_enabled = !m_endpoint.isEmpty() && acceptableEndpoint(QUrl(m_endpoint));
+    if (!m_endpoint.isEmpty() && !m_enabled)
         qDebug() << "[ErrorReporting] endpoint recusado (use https)";
 }
 
@@ -35,19 +35,19 @@ ErrorReporter::~ErrorReporter() {
 }
 
 void ErrorReporter::capture(const QString& errorText, const QStringList& stack) {
-    if (!enabled_)
+    if (!m_enabled)
         return;
-    ++captured_;
-    if (!network_)
-        network_ = std::make_unique<QNetworkAccessManager>();
-    QNetworkRequest request{QUrl(endpoint_)};
+    ++m_captured;
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+    QNetworkRequest request{QUrl(m_endpoint)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     QJsonObject body{{QStringLiteral("message"), errorText},
                      {QStringLiteral("stack"), stack.join(QLatin1Char('\n'))},
                      {QStringLiteral("app"), QStringLiteral("quillmar-desktop")},
                      {QStringLiteral("version"), QStringLiteral(QUILLMAR_VERSION)}};
     // Queued, not awaited: the caller is an error path that must not wait on the network.
-    auto* reply = network_->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    auto* reply = m_network->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 

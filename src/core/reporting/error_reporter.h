@@ -14,9 +14,9 @@ class ErrorReporter {
 public:
     explicit ErrorReporter(QString endpoint);
     ~ErrorReporter();
-    bool isEnabled() const { return enabled_; }
+    bool isEnabled() const { return m_enabled; }
     void capture(const QString& errorText, const QStringList& stack = {});
-    int capturedCount() const { return captured_; }
+    int capturedCount() const { return m_captured; }
 
     // The one reporter the global hooks use; set by main.
     static ErrorReporter* global();
@@ -26,10 +26,10 @@ public:
     static void logSetup(const QString& endpoint);
 
 private:
-    QString endpoint_;
-    bool enabled_ = false;
-    int captured_ = 0;
-    std::unique_ptr<QNetworkAccessManager> network_;
+    QString m_endpoint;
+    bool m_enabled = false;
+    int m_captured = 0;
+    std::unique_ptr<QNetworkAccessManager> m_network;
 };
 
 // Writes the framed debug lines of a hook and captures the error.

@@ -4,7 +4,7 @@
 #include <QUrlQuery>
 
 Router::Router(std::vector<RouteDefinition> routes, QObject* parent)
-    : QObject(parent), routes_(std::move(routes)) {}
+    : QObject(parent), m_routes(std::move(routes)) {}
 
 Router::~Router() = default;
 
@@ -51,7 +51,7 @@ RouteState Router::match(const QString& location) const {
                 s.queryParameters.insert(key, value);
         }
     }
-    for (const auto& r : routes_) {
+    for (const auto& r : m_routes) {
         QHash<QString, QString> params;
         if (matchPattern(r.pattern, s.path, &params)) {
             s.name = r.name;
@@ -64,24 +64,24 @@ RouteState Router::match(const QString& location) const {
 }
 
 const RouteDefinition* Router::definitionFor(const RouteState& state) const {
-    for (const auto& r : routes_)
+    for (const auto& r : m_routes)
         if (r.name == state.name && r.pattern == state.pattern)
             return &r;
     return nullptr;
 }
 
 const RouteState& Router::current() const {
-    return stack_.empty() ? empty_ : stack_.back().state;
+    return m_stack.empty() ? m_empty : m_stack.back().state;
 }
 
 QCoro::Task<std::optional<RouteState>> Router::resolve(QString location, quint64 navigation) {
     QPointer<Router> self(this);
     QString target = normalizedLocation(location);
     int redirects = 0;
-    while (redirect_) {
-        auto redirect = redirect_;
+    while (m_redirect) {
+        auto redirect = m_redirect;
         const std::optional<QString> next = co_await redirect(target);
-        if (!self || navigation != navigation_)
+        if (!self || navigation != m_navigation)
             co_return std::nullopt; // superseded by a newer navigation
         if (!next || normalizedLocation(*next) == target)
             break;
@@ -98,25 +98,25 @@ QCoro::Task<std::optional<RouteState>> Router::resolve(QString location, quint64
 
 QCoro::Task<void> Router::go(QString location) {
     QPointer<Router> self(this);
-    const auto navigation = ++navigation_;
+    const auto navigation = ++m_navigation;
     auto state = co_await resolve(location, navigation);
     if (!self || !state)
         co_return;
     popEntries(0);
-    stack_.push_back(Entry{nextEntryId_++, std::move(*state)});
+    m_stack.push_back(Entry{m_nextEntryId++, std::move(*state)});
     Q_EMIT currentChanged(true);
 }
 
 QCoro::Task<QVariant> Router::push(QString location) {
     QPointer<Router> self(this);
-    const auto navigation = ++navigation_;
+    const auto navigation = ++m_navigation;
     auto state = co_await resolve(location, navigation);
     if (!self || !state)
         co_return QVariant();
-    const auto id = nextEntryId_++;
+    const auto id = m_nextEntryId++;
     auto waiter = std::make_shared<Waiter>();
-    waiters_[id] = waiter;
-    stack_.push_back(Entry{id, std::move(*state)});
+    m_waiters[id] = waiter;
+    m_stack.push_back(Entry{id, std::move(*state)});
     Q_EMIT currentChanged(false);
     // Each entry has its own waiter, settled once: a `go` that drops several pushed entries at once must
     // not hand one caller's resumption to another (awaiting the shared signal did, and crashed).
@@ -128,11 +128,11 @@ QCoro::Task<QVariant> Router::push(QString location) {
 }
 
 void Router::settle(quint64 entryId, const QVariant& result) {
-    const auto it = waiters_.find(entryId);
-    if (it == waiters_.end())
+    const auto it = m_waiters.find(entryId);
+    if (it == m_waiters.end())
         return;
     const std::shared_ptr<Waiter> waiter = it->second;
-    waiters_.erase(it);
+    m_waiters.erase(it);
     waiter->result = result;
     // The caller resumes on the next turn, never inside the navigation that removed its page.
     QMetaObject::invokeMethod(
@@ -145,19 +145,19 @@ void Router::settle(quint64 entryId, const QVariant& result) {
 }
 
 void Router::pop(QVariant result) {
-    if (stack_.size() <= 1)
+    if (m_stack.size() <= 1)
         return;
-    const auto id = stack_.back().id;
-    stack_.pop_back();
+    const auto id = m_stack.back().id;
+    m_stack.pop_back();
     Q_EMIT currentChanged(false);
     settle(id, result);
     Q_EMIT entryPopped(id, result);
 }
 
 void Router::popEntries(int keep) {
-    while (int(stack_.size()) > keep) {
-        const auto id = stack_.back().id;
-        stack_.pop_back();
+    while (int(m_stack.size()) > keep) {
+        const auto id = m_stack.back().id;
+        m_stack.pop_back();
         settle(id, QVariant());
         Q_EMIT entryPopped(id, QVariant());
     }

@@ -74,11 +74,11 @@ public:
     explicit Router(std::vector<RouteDefinition> routes, QObject* parent = nullptr);
     ~Router() override;
 
-    void setRedirect(Redirect redirect) { redirect_ = std::move(redirect); }
+    void setRedirect(Redirect redirect) { m_redirect = std::move(redirect); }
 
     // Matches a location against the table; an unmatched location gives a state without name.
     RouteState match(const QString& location) const;
-    const std::vector<RouteDefinition>& routes() const { return routes_; }
+    const std::vector<RouteDefinition>& routes() const { return m_routes; }
     const RouteDefinition* definitionFor(const RouteState& state) const;
 
     // Replaces the stack with `location` (after the redirect). Completes when the page is current.
@@ -86,11 +86,11 @@ public:
     // Puts `location` on top; completes with the value handed to `pop` (invalid when popped without).
     QCoro::Task<QVariant> push(QString location);
     void pop(QVariant result = {});
-    bool canPop() const { return stack_.size() > 1; }
+    bool canPop() const { return m_stack.size() > 1; }
 
     const RouteState& current() const;
-    QString currentLocation() const { return stack_.empty() ? QString() : stack_.back().state.location; }
-    int depth() const { return int(stack_.size()); }
+    QString currentLocation() const { return m_stack.empty() ? QString() : m_stack.back().state.location; }
+    int depth() const { return int(m_stack.size()); }
 
 Q_SIGNALS:
     // The visible page changed (go, push or pop). `replaced` is true for go.
@@ -118,13 +118,13 @@ private:
     void popEntries(int keep);
     void settle(quint64 entryId, const QVariant& result);
 
-    std::vector<RouteDefinition> routes_;
-    Redirect redirect_;
-    std::vector<Entry> stack_;
-    quint64 nextEntryId_ = 1;
-    std::unordered_map<quint64, std::shared_ptr<Waiter>> waiters_;
-    quint64 navigation_ = 0;
-    RouteState empty_;
+    std::vector<RouteDefinition> m_routes;
+    Redirect m_redirect;
+    std::vector<Entry> m_stack;
+    quint64 m_nextEntryId = 1;
+    std::unordered_map<quint64, std::shared_ptr<Waiter>> m_waiters;
+    quint64 m_navigation = 0;
+    RouteState m_empty;
 };
 
 // Normalises a location: a leading "/", the query kept as given, and no fragment: a "#" ends the location,

@@ -4,72 +4,72 @@
 #include <algorithm>
 
 Consumer::Consumer(ProviderContainer& container, QObject* owner, std::function<void()> onChange)
-    : QObject(owner), container_(&container), onChange_(std::move(onChange)) {}
+    : QObject(owner), m_container(&container), m_onChange(std::move(onChange)) {}
 
 Consumer::~Consumer() {
-    alive_.reset();
-    watches_.clear();
+    m_alive.reset();
+    m_watches.clear();
 }
 
 void Consumer::subscribe(const std::shared_ptr<ElementBase>& element) {
-    if (stopped_)
+    if (m_stopped)
         return;
-    for (auto& w : watches_) {
+    for (auto& w : m_watches) {
         if (w.element.lock() == element) {
             w.usedThisRun = true;
             return;
         }
     }
-    std::weak_ptr<bool> alive = alive_;
+    std::weak_ptr<bool> alive = m_alive;
     auto id = element->addListener([this, alive] {
         if (!alive.expired())
             scheduleRebuild();
     });
-    watches_.push_back(Watch{element, Subscription(element, id), true, !tracking_});
+    m_watches.push_back(Watch{element, Subscription(element, id), true, !m_tracking});
 }
 
 void Consumer::scheduleRebuild() {
-    if (scheduled_ || stopped_)
+    if (m_scheduled || m_stopped)
         return;
-    scheduled_ = true;
+    m_scheduled = true;
     QMetaObject::invokeMethod(
         this, [this] { rebuildNow(); }, Qt::QueuedConnection);
 }
 
 void Consumer::rebuildNow() {
-    scheduled_ = false;
-    if (tracking_ || stopped_)
+    m_scheduled = false;
+    if (m_tracking || m_stopped)
         return; // a change during our own render is picked up by the render itself
-    for (auto& w : watches_)
+    for (auto& w : m_watches)
         w.usedThisRun = false;
-    tracking_ = true;
-    std::weak_ptr<bool> alive = alive_;
+    m_tracking = true;
+    std::weak_ptr<bool> alive = m_alive;
     try {
-        if (onChange_)
-            onChange_();
+        if (m_onChange)
+            m_onChange();
     } catch (...) {
         if (!alive.expired())
-            tracking_ = false;
+            m_tracking = false;
         throw;
     }
     if (alive.expired())
         return;
-    tracking_ = false;
-    if (stopped_) {
-        watches_.clear();
+    m_tracking = false;
+    if (m_stopped) {
+        m_watches.clear();
         return;
     }
-    watches_.erase(
-        std::remove_if(watches_.begin(), watches_.end(),
+    m_watches.erase(
+        std::remove_if(m_watches.begin(), m_watches.end(),
                        [](const Watch& w) { return (!w.usedThisRun && !w.sticky) || w.element.expired(); }),
-        watches_.end());
+        m_watches.end());
 }
 
 void Consumer::stop() {
-    stopped_ = true;
+    m_stopped = true;
     // During the owner's own render the loop over the watches is still running: only forget them after it.
-    if (!tracking_)
-        watches_.clear();
+    if (!m_tracking)
+        m_watches.clear();
 }
 
 void Consumer::stopAllUnder(QObject* widget) {

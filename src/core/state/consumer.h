@@ -11,8 +11,8 @@
 // holders through it, and gets its `onChange` callback at most once per event-loop turn however
 // many holders changed. Destroying the Consumer (with its widget) unsubscribes everything.
 //
-//   consumer_ = new Consumer(container, this, [this] { render(); });
-//   void render() { const auto& viagens = consumer_->watch(viagensProvider); ... }
+//   m_consumer = new Consumer(container, this, [this] { render(); });
+//   void render() { const auto& viagens = m_consumer->watch(viagensProvider); ... }
 //
 // Holders watched during one `onChange` run and not watched again during the next are released
 // (so a screen that switches boats lets the previous boat's holder be disposed); holders watched
@@ -23,15 +23,15 @@ public:
     Consumer(ProviderContainer& container, QObject* owner, std::function<void()> onChange);
     ~Consumer() override;
 
-    ProviderContainer& container() const { return *container_; }
+    ProviderContainer& container() const { return *m_container; }
 
     template <class P> decltype(auto) watch(const P& provider) {
-        auto e = container_->elementFor(provider);
+        auto e = m_container->elementFor(provider);
         subscribe(e);
         e->ensureBuilt();
         return e->value();
     }
-    template <class P> decltype(auto) read(const P& provider) { return container_->read(provider); }
+    template <class P> decltype(auto) read(const P& provider) { return m_container->read(provider); }
 
     // Runs `onChange` now (tracking what it watches), e.g. for the first render.
     void rebuildNow();
@@ -53,11 +53,11 @@ private:
         bool sticky = false;
     };
 
-    ProviderContainer* container_;
-    std::function<void()> onChange_;
-    std::vector<Watch> watches_;
-    bool scheduled_ = false;
-    bool tracking_ = false;
-    bool stopped_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    ProviderContainer* m_container;
+    std::function<void()> m_onChange;
+    std::vector<Watch> m_watches;
+    bool m_scheduled = false;
+    bool m_tracking = false;
+    bool m_stopped = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

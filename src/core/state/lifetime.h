@@ -25,13 +25,13 @@ public:
     static constexpr LifetimeEvent write(const char* name) { return LifetimeEvent(name); }
 
     constexpr bool operator==(const LifetimeEvent& o) const {
-        return std::string_view(name_) == std::string_view(o.name_);
+        return std::string_view(m_name) == std::string_view(o.m_name);
     }
-    QString name() const { return QString::fromUtf8(name_); }
+    QString name() const { return QString::fromUtf8(m_name); }
 
 private:
-    explicit constexpr LifetimeEvent(const char* name) : name_(name) {}
-    const char* name_;
+    explicit constexpr LifetimeEvent(const char* name) : m_name(name) {}
+    const char* m_name;
 };
 
 inline constexpr LifetimeEvent LifetimeEvent::SignOut{"sign-out"};
@@ -64,12 +64,12 @@ public:
     // Also dropped by `event`, for the members `scope` picks.
     Lifetime on(LifetimeEvent event, Scope scope = Scope::Every) const {
         Lifetime copy = *this;
-        copy.rules_.emplace_back(event, scope);
+        copy.m_rules.emplace_back(event, scope);
         return copy;
     }
 
     bool declares(const LifetimeEvent& event) const {
-        for (const auto& r : rules_)
+        for (const auto& r : m_rules)
             if (r.first == event)
                 return true;
         return false;
@@ -78,7 +78,7 @@ public:
     bool drops(const LifetimeEvent& event, const ArgBase* arg, const std::optional<QString>& subject) const;
 
 private:
-    std::vector<std::pair<LifetimeEvent, Scope>> rules_;
+    std::vector<std::pair<LifetimeEvent, Scope>> m_rules;
 };
 
 // Caches kept outside the holders that hold records (a table's measured widths, a statement made from a

@@ -48,18 +48,18 @@ template <class T> bool sameValue(const T& a, const T& b) {
 class DefinitionBase {
 public:
     DefinitionBase(QString name, KeepAlive keepAlive, std::optional<Lifetime> lifetime = std::nullopt)
-        : name_(std::move(name)), keepAlive_(keepAlive),
-          lifetime_(lifetime ? std::make_shared<const Lifetime>(std::move(*lifetime)) : nullptr) {}
-    const QString& name() const { return name_; }
-    KeepAlive keepAlivePolicy() const { return keepAlive_; }
+        : m_name(std::move(name)), m_keepAlive(keepAlive),
+          m_lifetime(lifetime ? std::make_shared<const Lifetime>(std::move(*lifetime)) : nullptr) {}
+    const QString& name() const { return m_name; }
+    KeepAlive keepAlivePolicy() const { return m_keepAlive; }
     // Null: per user, the default.
-    const std::shared_ptr<const Lifetime>& lifetime() const { return lifetime_; }
-    void setLifetime(std::shared_ptr<const Lifetime> lifetime) { lifetime_ = std::move(lifetime); }
+    const std::shared_ptr<const Lifetime>& lifetime() const { return m_lifetime; }
+    void setLifetime(std::shared_ptr<const Lifetime> lifetime) { m_lifetime = std::move(lifetime); }
     // Plain providers are their own identity; family members carry their family and argument.
-    ProviderKey key() const { return familyKey_.definition ? familyKey_ : ProviderKey{this, nullptr}; }
+    ProviderKey key() const { return m_familyKey.definition ? m_familyKey : ProviderKey{this, nullptr}; }
 
     // Family members are built by value; their identity is the family plus the argument.
-    void bindToFamily(ProviderKey k) { familyKey_ = std::move(k); }
+    void bindToFamily(ProviderKey k) { m_familyKey = std::move(k); }
 
 protected:
     // An override that builds elements from `replaced` (a copy of a definition with another builder).
@@ -73,16 +73,16 @@ protected:
     // Creates an element of kind E carrying this definition's lifetime.
     template <class E, class... A>
     std::shared_ptr<ElementBase> make(ProviderContainer& c, ProviderKey k, A&&... extra) const {
-        auto e = std::make_shared<E>(c, std::move(k), name_, keepAlive_, std::forward<A>(extra)...);
-        e->setLifetime(lifetime_);
+        auto e = std::make_shared<E>(c, std::move(k), m_name, m_keepAlive, std::forward<A>(extra)...);
+        e->setLifetime(m_lifetime);
         return e;
     }
 
 private:
-    QString name_;
-    KeepAlive keepAlive_;
-    std::shared_ptr<const Lifetime> lifetime_;
-    ProviderKey familyKey_;
+    QString m_name;
+    KeepAlive m_keepAlive;
+    std::shared_ptr<const Lifetime> m_lifetime;
+    ProviderKey m_familyKey;
 };
 
 } // namespace state_detail
@@ -93,48 +93,48 @@ template <class T> class ValueElement : public ElementBase {
 public:
     using Builder = std::function<T(Ref)>;
     ValueElement(ProviderContainer& c, ProviderKey k, QString name, KeepAlive ka, Builder b)
-        : ElementBase(c, std::move(k), std::move(name), ka), builder_(std::move(b)) {}
+        : ElementBase(c, std::move(k), std::move(name), ka), m_builder(std::move(b)) {}
 
     const T& value() {
-        if (error_)
-            std::rethrow_exception(error_);
-        if (!value_)
+        if (m_error)
+            std::rethrow_exception(m_error);
+        if (!m_value)
             throw std::logic_error("holder read before its build: " + name().toStdString());
-        return *value_;
+        return *m_value;
     }
     void setState(T v) {
-        if (value_ && state_detail::sameValue(*value_, v))
+        if (m_value && state_detail::sameValue(*m_value, v))
             return;
-        value_ = std::move(v);
-        error_ = nullptr;
+        m_value = std::move(v);
+        m_error = nullptr;
         notifyChanged();
     }
 
 protected:
     void clearState() override {
-        value_.reset();
-        error_ = nullptr;
+        m_value.reset();
+        m_error = nullptr;
     }
     void runBuild(Ref ref) override {
-        const bool rebuilt = value_.has_value() || error_;
+        const bool rebuilt = m_value.has_value() || m_error;
         try {
-            T v = builder_(ref);
-            error_ = nullptr;
-            if (rebuilt && value_ && state_detail::sameValue(*value_, v))
+            T v = m_builder(ref);
+            m_error = nullptr;
+            if (rebuilt && m_value && state_detail::sameValue(*m_value, v))
                 return;
-            value_ = std::move(v);
+            m_value = std::move(v);
         } catch (...) {
-            error_ = std::current_exception();
-            value_.reset();
+            m_error = std::current_exception();
+            m_value.reset();
         }
         if (rebuilt)
             notifyChanged();
     }
 
 private:
-    Builder builder_;
-    std::optional<T> value_;
-    std::exception_ptr error_;
+    Builder m_builder;
+    std::optional<T> m_value;
+    std::exception_ptr m_error;
 };
 
 template <class T> class Provider : public state_detail::DefinitionBase {
@@ -144,12 +144,12 @@ public:
 
     Provider(QString name, Builder builder, KeepAlive keepAlive = KeepAlive::Yes,
              std::optional<Lifetime> lifetime = std::nullopt)
-        : DefinitionBase(std::move(name), keepAlive, std::move(lifetime)), builder_(std::move(builder)) {}
+        : DefinitionBase(std::move(name), keepAlive, std::move(lifetime)), m_builder(std::move(builder)) {}
 
     std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const;
     Override overrideWith(Builder builder) const {
         auto self = *this;
-        self.builder_ = std::move(builder);
+        self.m_builder = std::move(builder);
         return overrideOf(self, key());
     }
     Override overrideWithValue(T value) const {
@@ -157,7 +157,7 @@ public:
     }
 
 private:
-    Builder builder_;
+    Builder m_builder;
 };
 
 // A value anyone may replace; the builder gives the initial value.
@@ -173,18 +173,18 @@ public:
     using ElementBase::ElementBase;
     using DataType = T;
 
-    const AsyncValue<T>& value() const { return state_; }
-    bool hasFailed() const override { return state_.hasError(); }
+    const AsyncValue<T>& value() const { return m_state; }
+    bool hasFailed() const override { return m_state.hasError(); }
     // Replaces the state (used by notifiers for their mutations and by stream emitters).
     void setState(AsyncValue<T> v) {
-        state_ = std::move(v);
+        m_state = std::move(v);
         notifyChanged();
-        if (!state_.isLoading())
+        if (!m_state.isLoading())
             emitSettled();
     }
 
 protected:
-    void clearState() override { state_ = AsyncValue<T>::loading(); }
+    void clearState() override { m_state = AsyncValue<T>::loading(); }
     bool canStayUnbuilt() const override { return true; }
 
     // Makes the build's task and starts it; a builder that throws before returning its task ends
@@ -202,8 +202,8 @@ protected:
 
     // The build failed before it could start loading: error, keeping a previous value.
     void failBuild(std::exception_ptr failure) {
-        const bool rebuilt = built_;
-        state_ = state_.failedWith(exceptionText(failure), failure);
+        const bool rebuilt = m_built;
+        m_state = m_state.failedWith(exceptionText(failure), failure);
         if (rebuilt)
             notifyChanged();
         emitSettled();
@@ -211,11 +211,11 @@ protected:
 
     // Starts a load whose answer is dropped if a newer build began meanwhile.
     void startLoad(Ref ref, QCoro::Task<T> task) {
-        const bool rebuilt = built_;
-        state_ = rebuilt ? state_.reloading() : AsyncValue<T>::loading();
+        const bool rebuilt = m_built;
+        m_state = rebuilt ? m_state.reloading() : AsyncValue<T>::loading();
         if (rebuilt)
             notifyChanged();
-        drive(weak_from_this(), generation_, ref, std::move(task));
+        drive(weak_from_this(), m_generation, ref, std::move(task));
     }
 
     static QCoro::Task<void> drive(std::weak_ptr<ElementBase> weak, std::uint64_t generation, Ref ref,
@@ -232,27 +232,27 @@ protected:
             co_return; // superseded or disposed: a late answer never overwrites a newer one
         auto* self = static_cast<AsyncElementBase<T>*>(e.get());
         if (failure)
-            self->setState(self->state_.failedWith(exceptionText(failure), failure));
+            self->setState(self->m_state.failedWith(exceptionText(failure), failure));
         else
             self->setState(AsyncValue<T>::data(std::move(*data)));
     }
 
-    AsyncValue<T> state_ = AsyncValue<T>::loading();
+    AsyncValue<T> m_state = AsyncValue<T>::loading();
 };
 
 template <class T> class FutureElement : public AsyncElementBase<T> {
 public:
     using Builder = std::function<QCoro::Task<T>(Ref)>;
     FutureElement(ProviderContainer& c, ProviderKey k, QString name, KeepAlive ka, Builder b)
-        : AsyncElementBase<T>(c, std::move(k), std::move(name), ka), builder_(std::move(b)) {}
+        : AsyncElementBase<T>(c, std::move(k), std::move(name), ka), m_builder(std::move(b)) {}
 
 protected:
     void runBuild(Ref ref) override {
-        this->load(ref, [&] { return builder_(ref); });
+        this->load(ref, [&] { return m_builder(ref); });
     }
 
 private:
-    Builder builder_;
+    Builder m_builder;
 };
 
 template <class T> class FutureProvider : public state_detail::DefinitionBase {
@@ -263,17 +263,17 @@ public:
 
     FutureProvider(QString name, Builder builder, KeepAlive keepAlive = KeepAlive::No,
                    std::optional<Lifetime> lifetime = std::nullopt)
-        : DefinitionBase(std::move(name), keepAlive, std::move(lifetime)), builder_(std::move(builder)) {}
+        : DefinitionBase(std::move(name), keepAlive, std::move(lifetime)), m_builder(std::move(builder)) {}
 
     std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const;
     Override overrideWith(Builder builder) const {
         auto self = *this;
-        self.builder_ = std::move(builder);
+        self.m_builder = std::move(builder);
         return overrideOf(self, key());
     }
 
 private:
-    Builder builder_;
+    Builder m_builder;
 };
 
 // ---------------------------------------------------------------- streams
@@ -282,7 +282,7 @@ private:
 template <class T> class StreamEmitter {
 public:
     StreamEmitter(std::weak_ptr<ElementBase> e, std::uint64_t generation)
-        : element_(std::move(e)), generation_(generation) {}
+        : m_element(std::move(e)), m_generation(generation) {}
     void operator()(T value) const {
         if (auto e = live())
             e->setState(AsyncValue<T>::data(std::move(value)));
@@ -294,34 +294,34 @@ public:
 
 private:
     std::shared_ptr<AsyncElementBase<T>> live() const {
-        auto e = element_.lock();
-        if (!e || e->generation() != generation_)
+        auto e = m_element.lock();
+        if (!e || e->generation() != m_generation)
             return nullptr;
         return std::static_pointer_cast<AsyncElementBase<T>>(e);
     }
-    std::weak_ptr<ElementBase> element_;
-    std::uint64_t generation_;
+    std::weak_ptr<ElementBase> m_element;
+    std::uint64_t m_generation;
 };
 
 template <class T> class StreamElement : public AsyncElementBase<T> {
 public:
     using Builder = std::function<void(Ref, StreamEmitter<T>)>;
     StreamElement(ProviderContainer& c, ProviderKey k, QString name, KeepAlive ka, Builder b)
-        : AsyncElementBase<T>(c, std::move(k), std::move(name), ka), builder_(std::move(b)) {}
+        : AsyncElementBase<T>(c, std::move(k), std::move(name), ka), m_builder(std::move(b)) {}
 
 protected:
     void runBuild(Ref ref) override {
-        if (this->built_)
-            this->state_ = this->state_.reloading();
+        if (this->m_built)
+            this->m_state = this->m_state.reloading();
         try {
-            builder_(ref, StreamEmitter<T>(this->weak_from_this(), this->generation_));
+            m_builder(ref, StreamEmitter<T>(this->weak_from_this(), this->m_generation));
         } catch (...) {
             this->failBuild(std::current_exception());
         }
     }
 
 private:
-    Builder builder_;
+    Builder m_builder;
 };
 
 template <class T> class StreamProvider : public state_detail::DefinitionBase {
@@ -332,17 +332,17 @@ public:
 
     StreamProvider(QString name, Builder builder, KeepAlive keepAlive = KeepAlive::No,
                    std::optional<Lifetime> lifetime = std::nullopt)
-        : DefinitionBase(std::move(name), keepAlive, std::move(lifetime)), builder_(std::move(builder)) {}
+        : DefinitionBase(std::move(name), keepAlive, std::move(lifetime)), m_builder(std::move(builder)) {}
 
     std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const;
     Override overrideWith(Builder builder) const {
         auto self = *this;
-        self.builder_ = std::move(builder);
+        self.m_builder = std::move(builder);
         return overrideOf(self, key());
     }
 
 private:
-    Builder builder_;
+    Builder m_builder;
 };
 
 // ---------------------------------------------------------------- notifiers
@@ -358,74 +358,74 @@ public:
     virtual T build(Ref ref) = 0;
 
     // The current value; rethrows the build's exception while the holder is in error.
-    const T& state() const { return element_->value(); }
+    const T& state() const { return m_element->value(); }
     void setState(T value) {
-        if (element_)
-            element_->setState(std::move(value));
+        if (m_element)
+            m_element->setState(std::move(value));
     }
 
 protected:
-    Ref ref() const { return ref_; }
+    Ref ref() const { return m_ref; }
 
 private:
     friend class NotifierElement<T>;
-    NotifierElement<T>* element_ = nullptr;
-    Ref ref_;
+    NotifierElement<T>* m_element = nullptr;
+    Ref m_ref;
 };
 
 template <class T> class NotifierElement : public ElementBase {
 public:
     NotifierElement(ProviderContainer& c, ProviderKey k, QString name, KeepAlive ka,
                     std::unique_ptr<Notifier<T>> notifier)
-        : ElementBase(c, std::move(k), std::move(name), ka), notifier_(std::move(notifier)) {
-        notifier_->element_ = this;
+        : ElementBase(c, std::move(k), std::move(name), ka), m_notifier(std::move(notifier)) {
+        m_notifier->m_element = this;
     }
     // The value; while the last build failed, its exception.
     const T& value() const {
-        if (error_)
-            std::rethrow_exception(error_);
-        if (!value_)
+        if (m_error)
+            std::rethrow_exception(m_error);
+        if (!m_value)
             throw std::logic_error("notifier read before its build: " + name().toStdString());
-        return *value_;
+        return *m_value;
     }
-    const std::optional<T>& currentValue() const { return value_; }
-    Notifier<T>& notifierBase() { return *notifier_; }
+    const std::optional<T>& currentValue() const { return m_value; }
+    Notifier<T>& notifierBase() { return *m_notifier; }
     // A mutation: the holder leaves any error with the value it sets.
     void setState(T v) {
-        if (!error_ && value_ && state_detail::sameValue(*value_, v))
+        if (!m_error && m_value && state_detail::sameValue(*m_value, v))
             return;
-        value_ = std::move(v);
-        error_ = nullptr;
+        m_value = std::move(v);
+        m_error = nullptr;
         notifyChanged();
     }
 
 protected:
     void clearState() override {
-        value_.reset();
-        error_ = nullptr;
+        m_value.reset();
+        m_error = nullptr;
     }
     void runBuild(Ref ref) override {
-        const bool rebuilt = value_.has_value() || error_;
-        notifier_->ref_ = ref;
+        const bool rebuilt = m_value.has_value() || m_error;
+        m_notifier->m_ref = ref;
         try {
-            T v = notifier_->build(ref);
-            const bool wasError = error_ != nullptr;
-            error_ = nullptr;
-            if (rebuilt && !wasError && value_ && state_detail::sameValue(*value_, v))
+            T v = m_notifier->build(ref);
+            const bool wasError = m_error != nullptr;
+            m_error = nullptr;
+            if (rebuilt && !wasError && m_value && state_detail::sameValue(*m_value, v))
                 return;
-            value_ = std::move(v);
+            m_value = std::move(v);
         } catch (...) {
-            error_ = std::current_exception();
-            value_.reset();
+            m_error = std::current_exception();
+            m_value.reset();
         }
         if (rebuilt)
             notifyChanged();
     }
 
 private:
-    std::unique_ptr<Notifier<T>> notifier_;
-    std::optional<T> value_;
-    std::exception_ptr error_;
+    std::unique_ptr<Notifier<T>> m_notifier;
+    std::optional<T> m_value;
+    std::exception_ptr m_error;
 };
 
 template <class N> class NotifierProvider : public state_detail::DefinitionBase {
@@ -440,21 +440,21 @@ public:
     explicit NotifierProvider(
         QString name, KeepAlive keepAlive = KeepAlive::Yes,
         Factory factory = [] { return std::make_unique<N>(); })
-        : DefinitionBase(std::move(name), keepAlive), factory_(std::move(factory)) {}
+        : DefinitionBase(std::move(name), keepAlive), m_factory(std::move(factory)) {}
     NotifierProvider(
         QString name, KeepAlive keepAlive, Lifetime lifetime,
         Factory factory = [] { return std::make_unique<N>(); })
-        : DefinitionBase(std::move(name), keepAlive, std::move(lifetime)), factory_(std::move(factory)) {}
+        : DefinitionBase(std::move(name), keepAlive, std::move(lifetime)), m_factory(std::move(factory)) {}
 
     std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const;
     Override overrideWith(Factory factory) const {
         auto self = *this;
-        self.factory_ = std::move(factory);
+        self.m_factory = std::move(factory);
         return overrideOf(self, key());
     }
 
 private:
-    Factory factory_;
+    Factory m_factory;
 };
 
 template <class T> class AsyncNotifierElement;
@@ -466,39 +466,39 @@ public:
     virtual ~AsyncNotifier() = default;
     virtual QCoro::Task<T> build(Ref ref) = 0;
 
-    const AsyncValue<T>& state() const { return element_->value(); }
+    const AsyncValue<T>& state() const { return m_element->value(); }
     void setState(AsyncValue<T> value) {
-        if (element_)
-            element_->setState(std::move(value));
+        if (m_element)
+            m_element->setState(std::move(value));
     }
     void setData(T value) { setState(AsyncValue<T>::data(std::move(value))); }
 
 protected:
-    Ref ref() const { return ref_; }
+    Ref ref() const { return m_ref; }
 
 private:
     friend class AsyncNotifierElement<T>;
-    AsyncNotifierElement<T>* element_ = nullptr;
-    Ref ref_;
+    AsyncNotifierElement<T>* m_element = nullptr;
+    Ref m_ref;
 };
 
 template <class T> class AsyncNotifierElement : public AsyncElementBase<T> {
 public:
     AsyncNotifierElement(ProviderContainer& c, ProviderKey k, QString name, KeepAlive ka,
                          std::unique_ptr<AsyncNotifier<T>> notifier)
-        : AsyncElementBase<T>(c, std::move(k), std::move(name), ka), notifier_(std::move(notifier)) {
-        notifier_->element_ = this;
+        : AsyncElementBase<T>(c, std::move(k), std::move(name), ka), m_notifier(std::move(notifier)) {
+        m_notifier->m_element = this;
     }
-    AsyncNotifier<T>& notifierBase() { return *notifier_; }
+    AsyncNotifier<T>& notifierBase() { return *m_notifier; }
 
 protected:
     void runBuild(Ref ref) override {
-        notifier_->ref_ = ref;
-        this->load(ref, [&] { return notifier_->build(ref); });
+        m_notifier->m_ref = ref;
+        this->load(ref, [&] { return m_notifier->build(ref); });
     }
 
 private:
-    std::unique_ptr<AsyncNotifier<T>> notifier_;
+    std::unique_ptr<AsyncNotifier<T>> m_notifier;
 };
 
 template <class N> class AsyncNotifierProvider : public state_detail::DefinitionBase {
@@ -513,21 +513,21 @@ public:
     explicit AsyncNotifierProvider(
         QString name, KeepAlive keepAlive = KeepAlive::No,
         Factory factory = [] { return std::make_unique<N>(); })
-        : DefinitionBase(std::move(name), keepAlive), factory_(std::move(factory)) {}
+        : DefinitionBase(std::move(name), keepAlive), m_factory(std::move(factory)) {}
     AsyncNotifierProvider(
         QString name, KeepAlive keepAlive, Lifetime lifetime,
         Factory factory = [] { return std::make_unique<N>(); })
-        : DefinitionBase(std::move(name), keepAlive, std::move(lifetime)), factory_(std::move(factory)) {}
+        : DefinitionBase(std::move(name), keepAlive, std::move(lifetime)), m_factory(std::move(factory)) {}
 
     std::shared_ptr<ElementBase> createElement(ProviderContainer& c, ProviderKey k) const;
     Override overrideWith(Factory factory) const {
         auto self = *this;
-        self.factory_ = std::move(factory);
+        self.m_factory = std::move(factory);
         return overrideOf(self, key());
     }
 
 private:
-    Factory factory_;
+    Factory m_factory;
 };
 
 // ---------------------------------------------------------------- families
@@ -538,22 +538,23 @@ template <class P, class Arg, class FamilyBuilder, class Bind> class FamilyOf {
 public:
     FamilyOf(QString name, FamilyBuilder builder, KeepAlive keepAlive, Bind bind,
              std::optional<Lifetime> lifetime = std::nullopt)
-        : name_(std::move(name)), builder_(std::move(builder)), keepAlive_(keepAlive), bind_(std::move(bind)),
-          lifetime_(lifetime ? std::make_shared<const Lifetime>(std::move(*lifetime)) : nullptr) {}
+        : m_name(std::move(name)), m_builder(std::move(builder)), m_keepAlive(keepAlive),
+          m_bind(std::move(bind)),
+          m_lifetime(lifetime ? std::make_shared<const Lifetime>(std::move(*lifetime)) : nullptr) {}
 
     P operator()(Arg arg) const;
     bool isFamily() const { return true; }
-    const QString& name() const { return name_; }
+    const QString& name() const { return m_name; }
 
     // Replaces the builder of every member.
     Override overrideWith(FamilyBuilder builder) const;
 
 private:
-    QString name_;
-    FamilyBuilder builder_;
-    KeepAlive keepAlive_;
-    Bind bind_;
-    std::shared_ptr<const Lifetime> lifetime_;
+    QString m_name;
+    FamilyBuilder m_builder;
+    KeepAlive m_keepAlive;
+    Bind m_bind;
+    std::shared_ptr<const Lifetime> m_lifetime;
 };
 
 template <class T, class Arg> struct ProviderFamilyBind {
@@ -685,30 +686,30 @@ public:
 
 template <class T>
 std::shared_ptr<ElementBase> Provider<T>::createElement(ProviderContainer& c, ProviderKey k) const {
-    return this->template make<ElementType>(c, std::move(k), builder_);
+    return this->template make<ElementType>(c, std::move(k), m_builder);
 }
 template <class T>
 std::shared_ptr<ElementBase> FutureProvider<T>::createElement(ProviderContainer& c, ProviderKey k) const {
-    return this->template make<ElementType>(c, std::move(k), builder_);
+    return this->template make<ElementType>(c, std::move(k), m_builder);
 }
 template <class T>
 std::shared_ptr<ElementBase> StreamProvider<T>::createElement(ProviderContainer& c, ProviderKey k) const {
-    return this->template make<ElementType>(c, std::move(k), builder_);
+    return this->template make<ElementType>(c, std::move(k), m_builder);
 }
 template <class N>
 std::shared_ptr<ElementBase> NotifierProvider<N>::createElement(ProviderContainer& c, ProviderKey k) const {
-    return this->template make<ElementType>(c, std::move(k), factory_());
+    return this->template make<ElementType>(c, std::move(k), m_factory());
 }
 template <class N>
 std::shared_ptr<ElementBase> AsyncNotifierProvider<N>::createElement(ProviderContainer& c,
                                                                      ProviderKey k) const {
-    return this->template make<ElementType>(c, std::move(k), factory_());
+    return this->template make<ElementType>(c, std::move(k), m_factory());
 }
 
 template <class P, class Arg, class FamilyBuilder, class Bind>
 P FamilyOf<P, Arg, FamilyBuilder, Bind>::operator()(Arg arg) const {
-    P member = bind_(name_, builder_, arg, keepAlive_);
-    member.setLifetime(lifetime_);
+    P member = m_bind(m_name, m_builder, arg, m_keepAlive);
+    member.setLifetime(m_lifetime);
     member.bindToFamily(ProviderKey{this, std::make_shared<ArgBox<Arg>>(std::move(arg))});
     return member;
 }
@@ -716,12 +717,12 @@ P FamilyOf<P, Arg, FamilyBuilder, Bind>::operator()(Arg arg) const {
 template <class P, class Arg, class FamilyBuilder, class Bind>
 Override FamilyOf<P, Arg, FamilyBuilder, Bind>::overrideWith(FamilyBuilder builder) const {
     FamilyOf copy = *this;
-    copy.builder_ = std::move(builder);
+    copy.m_builder = std::move(builder);
     const void* def = this;
     return {def, nullptr, [copy, def](ProviderContainer& c, ProviderKey k) {
                 auto* box = static_cast<const ArgBox<Arg>*>(k.arg.get());
-                P member = copy.bind_(copy.name_, copy.builder_, box->value, copy.keepAlive_);
-                member.setLifetime(copy.lifetime_);
+                P member = copy.m_bind(copy.m_name, copy.m_builder, box->value, copy.m_keepAlive);
+                member.setLifetime(copy.m_lifetime);
                 member.bindToFamily(k);
                 return member.createElement(c, std::move(k));
             }};

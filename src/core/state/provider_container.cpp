@@ -26,169 +26,169 @@ QString exceptionText(const std::exception_ptr& exception) {
 // --- ElementBase ---
 
 ElementBase::ElementBase(ProviderContainer& container, ProviderKey key, QString name, KeepAlive keepAlive)
-    : container_(&container), containerAlive_(container.aliveToken()), key_(std::move(key)),
-      name_(std::move(name)), keepAlive_(keepAlive) {}
+    : m_container(&container), m_containerAlive(container.aliveToken()), m_key(std::move(key)),
+      m_name(std::move(name)), m_keepAlive(keepAlive) {}
 
 ElementBase::~ElementBase() = default;
 
 const Lifetime& ElementBase::lifetime() const {
     static const Lifetime perUser = Lifetime::perUser();
-    return lifetime_ ? *lifetime_ : perUser;
+    return m_lifetime ? *m_lifetime : perUser;
 }
 
 void ElementBase::ensureBuilt() {
-    if (!dirty_ || disposed_ || dormant_)
+    if (!m_dirty || m_disposed || m_dormant)
         return;
-    if (building_)
-        throw std::logic_error("provider cycle: " + name_.toStdString());
-    dirty_ = false;
+    if (m_building)
+        throw std::logic_error("provider cycle: " + m_name.toStdString());
+    m_dirty = false;
     runDisposers();
     clearDependencies();
-    ++generation_;
-    building_ = true;
+    ++m_generation;
+    m_building = true;
     auto self = shared_from_this(); // the build may dispose other elements; keep this one
     try {
-        runBuild(Ref(container_, weak_from_this(), generation_));
+        runBuild(Ref(m_container, weak_from_this(), m_generation));
     } catch (...) {
-        building_ = false;
-        built_ = true;
+        m_building = false;
+        m_built = true;
         throw;
     }
-    building_ = false;
-    built_ = true;
-    if (notifyAfterBuild_) {
-        notifyAfterBuild_ = false;
+    m_building = false;
+    m_built = true;
+    if (m_notifyAfterBuild) {
+        m_notifyAfterBuild = false;
         notifyChanged();
     }
 }
 
 void ElementBase::forget() {
-    if (disposed_)
+    if (m_disposed)
         return;
-    ++generation_;
+    ++m_generation;
     runDisposers();
     clearDependencies();
     clearState();
-    built_ = false;
-    dirty_ = true;
-    notifyAfterBuild_ = false;
-    const auto dependents = std::vector<ElementBase*>(dependents_.begin(), dependents_.end());
+    m_built = false;
+    m_dirty = true;
+    m_notifyAfterBuild = false;
+    const auto dependents = std::vector<ElementBase*>(m_dependents.begin(), m_dependents.end());
     for (auto* d : dependents)
         d->invalidate();
 }
 
 void ElementBase::invalidate() {
-    if (disposed_ || (dirty_ && built_) || !built_)
+    if (m_disposed || (m_dirty && m_built) || !m_built)
         return;
-    dirty_ = true;
+    m_dirty = true;
     // A newer build supersedes whatever the old one still has in flight.
-    ++generation_;
+    ++m_generation;
     runDisposers();
-    const auto dependents = std::vector<ElementBase*>(dependents_.begin(), dependents_.end());
+    const auto dependents = std::vector<ElementBase*>(m_dependents.begin(), m_dependents.end());
     for (auto* d : dependents)
         d->invalidate();
-    container_->scheduleFlush();
+    m_container->scheduleFlush();
 }
 
 ElementBase::ListenerId ElementBase::addListener(std::function<void()> onChange) {
-    const auto id = nextListenerId_++;
-    listeners_.emplace_back(id, std::move(onChange));
+    const auto id = m_nextListenerId++;
+    m_listeners.emplace_back(id, std::move(onChange));
     return id;
 }
 
 void ElementBase::removeListener(ListenerId id) {
-    listeners_.erase(
-        std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; }),
-        listeners_.end());
+    m_listeners.erase(
+        std::remove_if(m_listeners.begin(), m_listeners.end(), [id](const auto& l) { return l.first == id; }),
+        m_listeners.end());
     if (!isWatched() && containerAlive())
-        container_->scheduleFlush();
+        m_container->scheduleFlush();
 }
 
 void ElementBase::releaseRead() {
-    if (pendingReads_ > 0)
-        --pendingReads_;
+    if (m_pendingReads > 0)
+        --m_pendingReads;
     if (!isWatched() && containerAlive())
-        container_->scheduleFlush();
+        m_container->scheduleFlush();
 }
 
 std::shared_ptr<ElementSignaller> ElementBase::signaller() {
-    if (!signaller_)
-        signaller_ = std::make_shared<ElementSignaller>();
-    return signaller_;
+    if (!m_signaller)
+        m_signaller = std::make_shared<ElementSignaller>();
+    return m_signaller;
 }
 
 void ElementBase::notifyChanged() {
-    if (disposed_)
+    if (m_disposed)
         return;
-    if (building_) {
-        notifyAfterBuild_ = true;
+    if (m_building) {
+        m_notifyAfterBuild = true;
         return;
     }
     auto self = shared_from_this();
-    const auto dependents = std::vector<ElementBase*>(dependents_.begin(), dependents_.end());
+    const auto dependents = std::vector<ElementBase*>(m_dependents.begin(), m_dependents.end());
     for (auto* d : dependents)
         d->invalidate();
     // Listeners may unsubscribe (or subscribe) while being told; walk a snapshot of ids.
     std::vector<ListenerId> ids;
-    ids.reserve(listeners_.size());
-    for (const auto& l : listeners_)
+    ids.reserve(m_listeners.size());
+    for (const auto& l : m_listeners)
         ids.push_back(l.first);
     for (auto id : ids) {
-        auto it =
-            std::find_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; });
-        if (it == listeners_.end())
+        auto it = std::find_if(m_listeners.begin(), m_listeners.end(),
+                               [id](const auto& l) { return l.first == id; });
+        if (it == m_listeners.end())
             continue;
         auto fn = it->second;
         fn();
-        if (disposed_)
+        if (m_disposed)
             return;
     }
 }
 
 void ElementBase::emitSettled() {
-    if (signaller_)
-        Q_EMIT signaller_->settled();
+    if (m_signaller)
+        Q_EMIT m_signaller->settled();
 }
 
 void ElementBase::addDependency(ElementBase* dependency) {
     if (dependency == this)
         return;
-    dependencies_.insert(dependency);
-    dependency->dependents_.insert(this);
+    m_dependencies.insert(dependency);
+    dependency->m_dependents.insert(this);
 }
 
 void ElementBase::clearDependencies() {
-    for (auto* d : dependencies_) {
-        d->dependents_.erase(this);
+    for (auto* d : m_dependencies) {
+        d->m_dependents.erase(this);
         if (!d->isWatched() && containerAlive())
-            container_->scheduleFlush();
+            m_container->scheduleFlush();
     }
-    dependencies_.clear();
+    m_dependencies.clear();
 }
 
 void ElementBase::runDisposers() {
-    auto disposers = std::move(disposers_);
-    disposers_.clear();
+    auto disposers = std::move(m_disposers);
+    m_disposers.clear();
     for (auto& fn : disposers)
         fn();
 }
 
 void ElementBase::dispose() {
-    if (disposed_)
+    if (m_disposed)
         return;
-    disposed_ = true;
-    ++generation_;
+    m_disposed = true;
+    ++m_generation;
     runDisposers();
     clearDependencies();
-    for (auto* d : dependents_)
-        d->dependencies_.erase(this);
-    dependents_.clear();
-    listeners_.clear();
+    for (auto* d : m_dependents)
+        d->m_dependencies.erase(this);
+    m_dependents.clear();
+    m_listeners.clear();
     // When the container ends, whoever still awaits this element wakes on the next turn, outside the
     // container's destructor, and finds it gone. An ordinary disposal has no awaiter: an await counts as
     // a watcher.
-    if (signaller_ && !containerAlive()) {
-        std::shared_ptr<ElementSignaller> signaller = signaller_;
+    if (m_signaller && !containerAlive()) {
+        std::shared_ptr<ElementSignaller> signaller = m_signaller;
         QMetaObject::invokeMethod(
             signaller.get(), [signaller] { Q_EMIT signaller->settled(); }, Qt::QueuedConnection);
     }
@@ -201,7 +201,7 @@ bool Lifetime::drops(const LifetimeEvent& event, const ArgBase* arg,
     // A plain holder is the "all" member: the one keyed by none.
     const bool none = !arg || arg->isNone();
     const bool isSubject = subject && arg && arg->isSubject(*subject);
-    for (const auto& [e, scope] : rules_) {
+    for (const auto& [e, scope] : m_rules) {
         if (!(e == event))
             continue;
         switch (scope) {
@@ -227,43 +227,43 @@ bool Lifetime::drops(const LifetimeEvent& event, const ArgBase* arg,
 // --- Subscription ---
 
 void Subscription::reset() {
-    if (id_ != 0) {
-        if (auto e = element_.lock())
-            e->removeListener(id_);
+    if (m_id != 0) {
+        if (auto e = m_element.lock())
+            e->removeListener(m_id);
     }
-    id_ = 0;
-    element_.reset();
+    m_id = 0;
+    m_element.reset();
 }
 
 // --- Ref ---
 
 void Ref::onDispose(std::function<void()> fn) const {
-    auto e = element_.lock();
-    if (!e || e->generation() != generation_ || alive_.expired()) {
+    auto e = m_element.lock();
+    if (!e || e->generation() != m_generation || m_alive.expired()) {
         // Too late: the build this belongs to is already gone.
         fn();
         return;
     }
-    e->disposers_.push_back(std::move(fn));
+    e->m_disposers.push_back(std::move(fn));
 }
 
 // --- ProviderContainer ---
 
 ProviderContainer::ProviderContainer(std::vector<Override> overrides, QObject* parent)
-    : QObject(parent), overrides_(std::move(overrides)) {}
+    : QObject(parent), m_overrides(std::move(overrides)) {}
 
 ProviderContainer::~ProviderContainer() {
-    destroying_ = true;
-    alive_.reset();
-    auto elements = std::move(elements_);
-    elements_.clear();
+    m_destroying = true;
+    m_alive.reset();
+    auto elements = std::move(m_elements);
+    m_elements.clear();
     for (auto& [key, e] : elements)
         e->dispose();
 }
 
 const Override* ProviderContainer::findOverride(const ProviderKey& key) const {
     const Override* familyWide = nullptr;
-    for (const auto& o : overrides_) {
+    for (const auto& o : m_overrides) {
         if (o.definition != key.definition)
             continue;
         if (!o.arg)
@@ -275,8 +275,8 @@ const Override* ProviderContainer::findOverride(const ProviderKey& key) const {
 }
 
 void ProviderContainer::invalidateKey(const ProviderKey& key) {
-    auto it = elements_.find(key);
-    if (it == elements_.end())
+    auto it = m_elements.find(key);
+    if (it == m_elements.end())
         return;
     auto e = it->second;
     if (!e->isWatched() && !e->keepAlive()) {
@@ -287,8 +287,8 @@ void ProviderContainer::invalidateKey(const ProviderKey& key) {
 }
 
 void ProviderContainer::retryKey(const ProviderKey& key) {
-    auto it = elements_.find(key);
-    if (it == elements_.end())
+    auto it = m_elements.find(key);
+    if (it == m_elements.end())
         return;
     std::vector<ProviderKey> failed;
     std::unordered_set<ElementBase*> seen;
@@ -296,7 +296,7 @@ void ProviderContainer::retryKey(const ProviderKey& key) {
     while (!open.empty()) {
         ElementBase* e = open.back();
         open.pop_back();
-        for (ElementBase* d : e->dependencies_) {
+        for (ElementBase* d : e->m_dependencies) {
             if (!seen.insert(d).second)
                 continue;
             if (d->hasFailed())
@@ -312,7 +312,7 @@ void ProviderContainer::retryKey(const ProviderKey& key) {
 
 int ProviderContainer::raise(const LifetimeEvent& event, const std::optional<QString>& subject) {
     std::vector<ProviderKey> keys;
-    for (const auto& [key, e] : elements_)
+    for (const auto& [key, e] : m_elements)
         if (e->lifetime().drops(event, key.arg.get(), subject))
             keys.push_back(key);
     const bool signOut = event == LifetimeEvent::SignOut;
@@ -326,8 +326,8 @@ int ProviderContainer::raise(const LifetimeEvent& event, const std::optional<QSt
     recordCaches::forgetAll();
     std::vector<std::shared_ptr<ElementBase>> kept;
     for (const auto& k : keys) {
-        auto it = elements_.find(k);
-        if (it == elements_.end())
+        auto it = m_elements.find(k);
+        if (it == m_elements.end())
             continue;
         auto e = it->second;
         e->forget();
@@ -336,20 +336,20 @@ int ProviderContainer::raise(const LifetimeEvent& event, const std::optional<QSt
     }
     // Unwatched ones go (forgetting may have left more of them unwatched).
     for (const auto& k : keys) {
-        auto it = elements_.find(k);
-        if (it != elements_.end() && !it->second->isWatched())
+        auto it = m_elements.find(k);
+        if (it != m_elements.end() && !it->second->isWatched())
             removeElement(it->second.get());
     }
     // Watched ones build afresh (one being awaited always does), and their watchers hear it.
     for (auto& e : kept) {
-        if (e->disposed_)
+        if (e->m_disposed)
             continue;
-        if (signOut && e->pendingReads_ == 0) {
+        if (signOut && e->m_pendingReads == 0) {
             // A leaving screen that renders once more must not load it again without a user.
-            e->dormant_ = e->canStayUnbuilt();
+            e->m_dormant = e->canStayUnbuilt();
             continue;
         }
-        e->dormant_ = false;
+        e->m_dormant = false;
         e->ensureBuilt();
         e->notifyChanged();
     }
@@ -358,14 +358,14 @@ int ProviderContainer::raise(const LifetimeEvent& event, const std::optional<QSt
 
 void ProviderContainer::wakeAfterSignIn() {
     std::vector<std::shared_ptr<ElementBase>> woken;
-    for (const auto& [key, e] : elements_)
-        if (e->dormant_) {
-            e->dormant_ = false;
+    for (const auto& [key, e] : m_elements)
+        if (e->m_dormant) {
+            e->m_dormant = false;
             if (e->isWatched())
                 woken.push_back(e);
         }
     for (auto& e : woken) {
-        if (e->disposed_)
+        if (e->m_disposed)
             continue;
         e->ensureBuilt();
         e->notifyChanged();
@@ -374,7 +374,7 @@ void ProviderContainer::wakeAfterSignIn() {
 
 void ProviderContainer::invalidateDefinition(const void* definition) {
     std::vector<ProviderKey> keys;
-    for (const auto& [key, e] : elements_)
+    for (const auto& [key, e] : m_elements)
         if (key.definition == definition)
             keys.push_back(key);
     for (const auto& k : keys)
@@ -382,42 +382,42 @@ void ProviderContainer::invalidateDefinition(const void* definition) {
 }
 
 void ProviderContainer::removeElement(ElementBase* element) {
-    auto it = elements_.find(element->key());
-    if (it == elements_.end() || it->second.get() != element)
+    auto it = m_elements.find(element->key());
+    if (it == m_elements.end() || it->second.get() != element)
         return;
     auto keep = it->second;
-    elements_.erase(it);
+    m_elements.erase(it);
     keep->dispose();
 }
 
 void ProviderContainer::scheduleFlush() {
-    if (flushScheduled_ || destroying_)
+    if (m_flushScheduled || m_destroying)
         return;
-    flushScheduled_ = true;
+    m_flushScheduled = true;
     QMetaObject::invokeMethod(
         this, [this] { flush(); }, Qt::QueuedConnection);
 }
 
 void ProviderContainer::flush() {
-    flushScheduled_ = false;
+    m_flushScheduled = false;
     // Rebuild what is watched and stale; a rebuild may make others stale or unwatched, so loop.
     for (int pass = 0; pass < 64; ++pass) {
         bool changed = false;
         std::vector<std::shared_ptr<ElementBase>> snapshot;
-        snapshot.reserve(elements_.size());
-        for (const auto& [key, e] : elements_)
+        snapshot.reserve(m_elements.size());
+        for (const auto& [key, e] : m_elements)
             snapshot.push_back(e);
         for (auto& e : snapshot) {
-            if (e->disposed_)
+            if (e->m_disposed)
                 continue;
-            if (e->dirty_ && e->built_ && e->isWatched()) {
+            if (e->m_dirty && e->m_built && e->isWatched()) {
                 e->ensureBuilt();
                 changed = true;
             }
         }
         for (auto& e : snapshot) {
             // A forgotten element nobody watches holds nothing worth keeping, even when kept alive.
-            if (e->disposed_ || (e->keepAlive() && e->built_) || e->isWatched() || e->building_)
+            if (e->m_disposed || (e->keepAlive() && e->m_built) || e->isWatched() || e->m_building)
                 continue;
             removeElement(e.get());
             changed = true;

@@ -165,9 +165,9 @@ public:
     ElementBase(ProviderContainer& container, ProviderKey key, QString name, KeepAlive keepAlive);
     virtual ~ElementBase();
 
-    const ProviderKey& key() const { return key_; }
-    const QString& name() const { return name_; }
-    ProviderContainer& container() const { return *container_; }
+    const ProviderKey& key() const { return m_key; }
+    const QString& name() const { return m_name; }
+    ProviderContainer& container() const { return *m_container; }
 
     // Makes sure the value is current (builds a new or invalidated element).
     void ensureBuilt();
@@ -176,20 +176,20 @@ public:
     using ListenerId = std::uint64_t;
     ListenerId addListener(std::function<void()> onChange);
     void removeListener(ListenerId id);
-    bool isWatched() const { return !listeners_.empty() || !dependents_.empty() || pendingReads_ > 0; }
-    bool keepAlive() const { return keepAlive_ == KeepAlive::Yes; }
-    bool isDirty() const { return dirty_; }
-    bool isBuilding() const { return building_; }
+    bool isWatched() const { return !m_listeners.empty() || !m_dependents.empty() || m_pendingReads > 0; }
+    bool keepAlive() const { return m_keepAlive == KeepAlive::Yes; }
+    bool isDirty() const { return m_dirty; }
+    bool isBuilding() const { return m_building; }
     // Whether the element's last load ended in failure (an asynchronous one; a value never does).
     virtual bool hasFailed() const { return false; }
-    std::uint64_t generation() const { return generation_; }
+    std::uint64_t generation() const { return m_generation; }
     const Lifetime& lifetime() const;
-    void setLifetime(std::shared_ptr<const Lifetime> lifetime) { lifetime_ = std::move(lifetime); }
+    void setLifetime(std::shared_ptr<const Lifetime> lifetime) { m_lifetime = std::move(lifetime); }
 
     // Counted as watchers while someone awaits the element's next settled value.
     void retainRead() {
-        ++pendingReads_;
-        dormant_ = false; // someone awaits it on purpose
+        ++m_pendingReads;
+        m_dormant = false; // someone awaits it on purpose
     }
     void releaseRead();
 
@@ -197,7 +197,7 @@ public:
     // disposed, so that an await in progress wakes and finds it gone. Shared: a waiter keeps it past the
     // element, or the wake-up queued at disposal would die with it.
     std::shared_ptr<ElementSignaller> signaller();
-    bool isDisposed() const { return disposed_; }
+    bool isDisposed() const { return m_disposed; }
 
 protected:
     friend class Ref;
@@ -223,30 +223,30 @@ protected:
     void dispose();
 
     // Whether the container still exists: an element kept by a late holder must not reach into a freed one.
-    bool containerAlive() const { return !containerAlive_.expired(); }
+    bool containerAlive() const { return !m_containerAlive.expired(); }
 
-    ProviderContainer* container_;
-    std::weak_ptr<bool> containerAlive_;
-    ProviderKey key_;
-    QString name_;
-    KeepAlive keepAlive_;
-    bool built_ = false;
-    bool dirty_ = true;
-    bool building_ = false;
-    bool notifyAfterBuild_ = false;
-    bool disposed_ = false;
+    ProviderContainer* m_container;
+    std::weak_ptr<bool> m_containerAlive;
+    ProviderKey m_key;
+    QString m_name;
+    KeepAlive m_keepAlive;
+    bool m_built = false;
+    bool m_dirty = true;
+    bool m_building = false;
+    bool m_notifyAfterBuild = false;
+    bool m_disposed = false;
     // Forgotten at sign-out while a leaving screen still watched it: it must not load again for nobody,
     // so it stays unbuilt until the next sign-in wakes it or its last watcher goes.
-    bool dormant_ = false;
-    std::uint64_t generation_ = 0;
-    int pendingReads_ = 0;
-    std::unordered_set<ElementBase*> dependencies_;
-    std::unordered_set<ElementBase*> dependents_;
-    std::vector<std::pair<ListenerId, std::function<void()>>> listeners_;
-    ListenerId nextListenerId_ = 1;
-    std::vector<std::function<void()>> disposers_;
-    std::shared_ptr<ElementSignaller> signaller_;
-    std::shared_ptr<const Lifetime> lifetime_; // null: per user
+    bool m_dormant = false;
+    std::uint64_t m_generation = 0;
+    int m_pendingReads = 0;
+    std::unordered_set<ElementBase*> m_dependencies;
+    std::unordered_set<ElementBase*> m_dependents;
+    std::vector<std::pair<ListenerId, std::function<void()>>> m_listeners;
+    ListenerId m_nextListenerId = 1;
+    std::vector<std::function<void()>> m_disposers;
+    std::shared_ptr<ElementSignaller> m_signaller;
+    std::shared_ptr<const Lifetime> m_lifetime; // null: per user
 };
 
 // An RAII listener registration: destroying it stops the notifications.
@@ -254,26 +254,26 @@ class Subscription {
 public:
     Subscription() = default;
     Subscription(std::weak_ptr<ElementBase> element, ElementBase::ListenerId id)
-        : element_(std::move(element)), id_(id) {}
+        : m_element(std::move(element)), m_id(id) {}
     Subscription(const Subscription&) = delete;
     Subscription& operator=(const Subscription&) = delete;
-    Subscription(Subscription&& o) noexcept : element_(std::move(o.element_)), id_(o.id_) { o.id_ = 0; }
+    Subscription(Subscription&& o) noexcept : m_element(std::move(o.m_element)), m_id(o.m_id) { o.m_id = 0; }
     Subscription& operator=(Subscription&& o) noexcept {
         if (this != &o) {
             reset();
-            element_ = std::move(o.element_);
-            id_ = o.id_;
-            o.id_ = 0;
+            m_element = std::move(o.m_element);
+            m_id = o.m_id;
+            o.m_id = 0;
         }
         return *this;
     }
     ~Subscription() { reset(); }
     void reset();
-    bool isActive() const { return id_ != 0 && !element_.expired(); }
+    bool isActive() const { return m_id != 0 && !m_element.expired(); }
 
 private:
-    std::weak_ptr<ElementBase> element_;
-    ElementBase::ListenerId id_ = 0;
+    std::weak_ptr<ElementBase> m_element;
+    ElementBase::ListenerId m_id = 0;
 };
 
 class ProviderContainer : public QObject {
@@ -404,9 +404,9 @@ public:
         }
     }
 
-    bool contains(const ProviderKey& key) const { return elements_.count(key) != 0; }
+    bool contains(const ProviderKey& key) const { return m_elements.count(key) != 0; }
     template <class P> bool exists(const P& provider) const { return contains(provider.key()); }
-    std::size_t elementCount() const { return elements_.size(); }
+    std::size_t elementCount() const { return m_elements.size(); }
 
     // Runs pending rebuilds and disposals now (normally done at the next event-loop turn).
     void flush();
@@ -414,14 +414,14 @@ public:
     // --- untyped plumbing used by Ref, Consumer and the provider kinds ---
     template <class P> std::shared_ptr<typename P::ElementType> elementFor(const P& provider) {
         auto key = provider.key();
-        auto it = elements_.find(key);
-        if (it == elements_.end()) {
+        auto it = m_elements.find(key);
+        if (it == m_elements.end()) {
             std::shared_ptr<ElementBase> created;
             if (auto* o = findOverride(key))
                 created = o->create(*this, key);
             else
                 created = provider.createElement(*this, key);
-            it = elements_.emplace(key, std::move(created)).first;
+            it = m_elements.emplace(key, std::move(created)).first;
         }
         return std::static_pointer_cast<typename P::ElementType>(it->second);
     }
@@ -429,18 +429,18 @@ public:
     void retryKey(const ProviderKey& key);
     void invalidateDefinition(const void* definition);
     void scheduleFlush();
-    std::weak_ptr<bool> aliveToken() const { return alive_; }
+    std::weak_ptr<bool> aliveToken() const { return m_alive; }
 
 private:
     friend class ElementBase;
     const Override* findOverride(const ProviderKey& key) const;
     void removeElement(ElementBase* element);
 
-    std::vector<Override> overrides_;
-    std::unordered_map<ProviderKey, std::shared_ptr<ElementBase>, ProviderKeyHash> elements_;
-    bool flushScheduled_ = false;
-    bool destroying_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::vector<Override> m_overrides;
+    std::unordered_map<ProviderKey, std::shared_ptr<ElementBase>, ProviderKeyHash> m_elements;
+    bool m_flushScheduled = false;
+    bool m_destroying = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // The handle a builder gets. Copy it freely; after the element is disposed, or after a newer
@@ -449,47 +449,47 @@ class Ref {
 public:
     Ref() = default;
     Ref(ProviderContainer* container, std::weak_ptr<ElementBase> element, std::uint64_t generation)
-        : container_(container), alive_(container ? container->aliveToken() : std::weak_ptr<bool>{}),
-          element_(std::move(element)), generation_(generation) {}
+        : m_container(container), m_alive(container ? container->aliveToken() : std::weak_ptr<bool>{}),
+          m_element(std::move(element)), m_generation(generation) {}
 
-    ProviderContainer& container() const { return *container_; }
+    ProviderContainer& container() const { return *m_container; }
     bool isAlive() const {
-        auto e = element_.lock();
-        return !alive_.expired() && e && e->generation() == generation_;
+        auto e = m_element.lock();
+        return !m_alive.expired() && e && e->generation() == m_generation;
     }
 
     template <class P> decltype(auto) watch(const P& provider) const {
-        auto dep = container_->elementFor(provider);
+        auto dep = m_container->elementFor(provider);
         // Build the dependency before linking to it: its own rebuild notice must not invalidate
         // the element that is building right now (that would load it twice).
         dep->ensureBuilt();
         if (isAlive())
-            element_.lock()->addDependency(dep.get());
+            m_element.lock()->addDependency(dep.get());
         return dep->value();
     }
-    template <class P> decltype(auto) read(const P& provider) const { return container_->read(provider); }
+    template <class P> decltype(auto) read(const P& provider) const { return m_container->read(provider); }
     template <class P, class F> Subscription listen(const P& provider, F onChange) const {
-        return container_->listen(provider, std::move(onChange));
+        return m_container->listen(provider, std::move(onChange));
     }
-    template <class P> void invalidate(const P& provider) const { container_->invalidate(provider); }
+    template <class P> void invalidate(const P& provider) const { m_container->invalidate(provider); }
     template <class P> decltype(auto) refresh(const P& provider) const {
-        return container_->refresh(provider);
+        return m_container->refresh(provider);
     }
     template <class P, class V> void set(const P& provider, V&& v) const {
-        container_->set(provider, std::forward<V>(v));
+        m_container->set(provider, std::forward<V>(v));
     }
-    template <class P> auto& notifier(const P& provider) const { return container_->notifier(provider); }
+    template <class P> auto& notifier(const P& provider) const { return m_container->notifier(provider); }
 
     // Drops this element's own cached value (e.g. a notifier reloading itself).
     void invalidateSelf() const {
-        if (auto e = element_.lock())
+        if (auto e = m_element.lock())
             e->invalidate();
     }
     void onDispose(std::function<void()> fn) const;
 
 private:
-    ProviderContainer* container_ = nullptr;
-    std::weak_ptr<bool> alive_;
-    std::weak_ptr<ElementBase> element_;
-    std::uint64_t generation_ = 0;
+    ProviderContainer* m_container = nullptr;
+    std::weak_ptr<bool> m_alive;
+    std::weak_ptr<ElementBase> m_element;
+    std::uint64_t m_generation = 0;
 };

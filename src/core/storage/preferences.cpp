@@ -15,36 +15,36 @@ std::optional<bool> Preferences::getBool(const QString& key) const {
     return std::nullopt;
 }
 
-SettingsPreferences::SettingsPreferences(QString filePath) : path_(std::move(filePath)) {
-    if (path_.isEmpty()) {
+SettingsPreferences::SettingsPreferences(QString filePath) : m_path(std::move(filePath)) {
+    if (m_path.isEmpty()) {
         const auto dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
         QDir().mkpath(dir);
-        path_ = dir + QStringLiteral("/preferences.ini");
+        m_path = dir + QStringLiteral("/preferences.ini");
     }
 }
 
 std::optional<QString> SettingsPreferences::getString(const QString& key) const {
-    QSettings s(path_, QSettings::IniFormat);
+    QSettings s(m_path, QSettings::IniFormat);
     if (!s.contains(key))
         return std::nullopt;
     return s.value(key).toString();
 }
 
 void SettingsPreferences::setString(const QString& key, const QString& value) {
-    QSettings s(path_, QSettings::IniFormat);
+    QSettings s(m_path, QSettings::IniFormat);
     s.setValue(key, value);
     s.sync();
 }
 
 void SettingsPreferences::remove(const QString& key) {
-    QSettings s(path_, QSettings::IniFormat);
+    QSettings s(m_path, QSettings::IniFormat);
     s.remove(key);
     s.sync();
 }
 
 std::optional<QString> MemoryPreferences::getString(const QString& key) const {
-    auto it = values_.constFind(key);
-    if (it == values_.constEnd())
+    auto it = m_values.constFind(key);
+    if (it == m_values.constEnd())
         return std::nullopt;
     return *it;
 }

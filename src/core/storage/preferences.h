@@ -31,20 +31,20 @@ public:
     std::optional<QString> getString(const QString& key) const override;
     void setString(const QString& key, const QString& value) override;
     void remove(const QString& key) override;
-    QString filePath() const { return path_; }
+    QString filePath() const { return m_path; }
 
 private:
-    QString path_;
+    QString m_path;
 };
 
 class MemoryPreferences : public Preferences {
 public:
     std::optional<QString> getString(const QString& key) const override;
-    void setString(const QString& key, const QString& value) override { values_.insert(key, value); }
-    void remove(const QString& key) override { values_.remove(key); }
+    void setString(const QString& key, const QString& value) override { m_values.insert(key, value); }
+    void remove(const QString& key) override { m_values.remove(key); }
 
 private:
-    QHash<QString, QString> values_;
+    QHash<QString, QString> m_values;
 };
 
 extern const Provider<std::shared_ptr<Preferences>> preferencesProvider;

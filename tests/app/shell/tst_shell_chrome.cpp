@@ -88,12 +88,12 @@ public:
 };
 class CountingReceber : public ContasReceberNotifier {
 public:
-    explicit CountingReceber(std::optional<QString> id) : ContasReceberNotifier(id), id_(std::move(id)) {}
+    explicit CountingReceber(std::optional<QString> id) : ContasReceberNotifier(id), m_id(std::move(id)) {}
     QCoro::Task<QList<ContaReceber>> build(Ref) override {
-        ++builds()[QStringLiteral("receber:") + id_.value_or(QStringLiteral("-"))];
+        ++builds()[QStringLiteral("receber:") + m_id.value_or(QStringLiteral("-"))];
         co_return QList<ContaReceber>{};
     }
-    std::optional<QString> id_;
+    std::optional<QString> m_id;
 };
 class CountingMovimentos : public MovimentosCaixaNotifier {
 public:

@@ -8,18 +8,18 @@
 namespace {
 class FakeConnectivitySource : public ConnectivitySource {
 public:
-    explicit FakeConnectivitySource(Connectivity initial) : current_(initial) {}
-    Connectivity current() const override { return current_; }
+    explicit FakeConnectivitySource(Connectivity initial) : m_current(initial) {}
+    Connectivity current() const override { return m_current; }
     // Like the platform's stream: a state equal to the previous one is not delivered again.
     void set(Connectivity c) {
-        if (c == current_)
+        if (c == m_current)
             return;
-        current_ = c;
+        m_current = c;
         Q_EMIT changed(c);
     }
 
 private:
-    Connectivity current_;
+    Connectivity m_current;
 };
 } // namespace
 

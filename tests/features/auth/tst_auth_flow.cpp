@@ -93,11 +93,11 @@ struct LoginWindow {
 class TstAuthFlow : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<StandinFixture> fixture_;
+    std::unique_ptr<StandinFixture> m_fixture;
 
 private slots:
-    void initTestCase() { fixture_ = std::make_unique<StandinFixture>(); }
-    void init() { fixture_->clearFaults(); }
+    void initTestCase() { m_fixture = std::make_unique<StandinFixture>(); }
+    void init() { m_fixture->clearFaults(); }
 
     void landsWhereTheRoleMayGo_data() {
         QTest::addColumn<QString>("usuario");
@@ -115,8 +115,8 @@ private slots:
         QFETCH(bool, permissionsDown);
         QFETCH(QString, route);
         if (permissionsDown)
-            fixture_->failWith(QStringLiteral("GET"), QStringLiteral("/permissoes/me"), 503, {});
-        AuthHarness h(fixture_->baseUrl());
+            m_fixture->failWith(QStringLiteral("GET"), QStringLiteral("/permissoes/me"), 503, {});
+        AuthHarness h(m_fixture->baseUrl());
         QCOMPARE(signIn(h.c(), usuario), route);
         // The session is stored and the context fetched for this user.
         QVERIFY(h.storage->readToken().has_value());
@@ -129,7 +129,7 @@ private slots:
     }
 
     void failedAttemptLeavesNoSession() {
-        AuthHarness h(fixture_->baseUrl());
+        AuthHarness h(m_fixture->baseUrl());
         QCOMPARE(signIn(h.c(), QStringLiteral("dono")), QStringLiteral("/home"));
         auto& controller = h.c().notifier(loginControllerProvider);
         testsupport::await(controller.login(QStringLiteral("dono"), QStringLiteral("errada"), std::nullopt));
@@ -156,8 +156,8 @@ private slots:
             body.remove(drop);
         else
             body.insert(drop, replace);
-        fixture_->failWith(QStringLiteral("POST"), QStringLiteral("/auth/login"), 200, body);
-        AuthHarness h(fixture_->baseUrl());
+        m_fixture->failWith(QStringLiteral("POST"), QStringLiteral("/auth/login"), 200, body);
+        AuthHarness h(m_fixture->baseUrl());
         QCOMPARE(signIn(h.c(), QStringLiteral("dono")),
                  QStringLiteral("error: Não foi possível entrar. Tente novamente."));
         QCOMPARE(h.c().read(loginControllerProvider).code, std::optional<QString>());
@@ -165,7 +165,7 @@ private slots:
     }
 
     void loginClearsTheSelectedBoat() {
-        AuthHarness h(fixture_->baseUrl());
+        AuthHarness h(m_fixture->baseUrl());
         // Remembered from an earlier run.
         h.prefs->setString(QStringLiteral("selected_barco_id"), QStringLiteral("b1"));
         QCOMPARE(signIn(h.c(), QStringLiteral("dono")), QStringLiteral("/home"));
@@ -181,7 +181,7 @@ private slots:
     }
 
     void logoutLeavesNothingBehind() {
-        AuthHarness h(fixture_->baseUrl());
+        AuthHarness h(m_fixture->baseUrl());
         // A holder nobody lists anywhere: per user by default, so the sign-out drops it too.
         const Provider<int> probe{"perUserProbe", [](Ref) { return 1; }};
         QCOMPARE(signIn(h.c(), QStringLiteral("dono")), QStringLiteral("/home"));
@@ -192,7 +192,7 @@ private slots:
         const auto barcos = testsupport::await(h.c().future(barcosProvider));
         QVERIFY(!barcos.isEmpty());
         testsupport::await(h.c().notifier(selectedBarcoProvider).select(barcos.first().id));
-        const int barcosReads = fixture_->requestCount(QStringLiteral("GET"), QStringLiteral("/barcos"));
+        const int barcosReads = m_fixture->requestCount(QStringLiteral("GET"), QStringLiteral("/barcos"));
 
         QTest::ignoreMessage(QtDebugMsg, "[PushService] unregister: sem token registrado nesta sessão, skip");
         testsupport::await(performLogout(h.container.get()));
@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(testsupport::await(h.c().future(currentPapelProvider)), std::optional<QString>());
         QVERIFY(h.c().read(pushServiceProvider) != pushBefore);
         QVERIFY(!h.c().exists(probe));
-        QCOMPARE(fixture_->requestCount(QStringLiteral("POST"), QStringLiteral("/auth/logout")), 0);
+        QCOMPARE(m_fixture->requestCount(QStringLiteral("POST"), QStringLiteral("/auth/logout")), 0);
 
         // The next user gets their own role, context and landing.
         QCOMPARE(signIn(h.c(), QStringLiteral("mestre")), QStringLiteral("/viagens"));
@@ -217,18 +217,18 @@ private slots:
         const PermissionMap permissoes = testsupport::await(h.c().future(minhasPermissoesProvider));
         QVERIFY(permissoes.contains(QStringLiteral("vendas")));
         testsupport::await(h.c().future(barcosProvider));
-        QCOMPARE(fixture_->requestCount(QStringLiteral("GET"), QStringLiteral("/barcos")), barcosReads + 1);
+        QCOMPARE(m_fixture->requestCount(QStringLiteral("GET"), QStringLiteral("/barcos")), barcosReads + 1);
     }
 
     void contextRefreshKeepsTheLastGoodOne() {
-        AuthHarness h(fixture_->baseUrl());
+        AuthHarness h(m_fixture->baseUrl());
         QCOMPARE(signIn(h.c(), QStringLiteral("dono")), QStringLiteral("/home"));
         auto& controller = h.c().notifier(organizationContextProvider);
         const auto good = h.c().read(organizationContextProvider).valueOr(std::nullopt);
         QVERIFY(good);
 
         // An answer without "organizacao": reported, previous context kept, nothing else changes.
-        fixture_->failWith(
+        m_fixture->failWith(
             QStringLiteral("GET"), QStringLiteral("/me/context"), 200,
             QJsonObject{
                 {"usuario", QJsonObject{{"id", "u"}, {"papel", "mestre"}, {"is_account_owner", false}}}});
@@ -239,7 +239,7 @@ private slots:
         QVERIFY(!h.c().read(organizationContextProvider).hasError());
 
         // An organization without a name clears the shown account name.
-        fixture_->failWith(
+        m_fixture->failWith(
             QStringLiteral("GET"), QStringLiteral("/me/context"), 200,
             QJsonObject{{"usuario", QJsonObject{{"id", "u"}, {"papel", "admin"}, {"is_account_owner", true}}},
                         {"organizacao", QJsonObject{{"id", "o"}, {"nome", QJsonValue::Null}}}});
@@ -248,9 +248,9 @@ private slots:
     }
 
     void resumeRefreshesTheContextWhileSignedIn() {
-        AuthHarness h(fixture_->baseUrl());
+        AuthHarness h(m_fixture->baseUrl());
         QCOMPARE(signIn(h.c(), QStringLiteral("dono")), QStringLiteral("/home"));
-        fixture_->clearFaults();
+        m_fixture->clearFaults();
         int builds = 0;
         const Provider<int> probe{"resumeProbe", [&builds](Ref) { return ++builds; }, KeepAlive::Yes,
                                   Lifetime::perUser().on(LifetimeEvent::Resume)};
@@ -263,13 +263,13 @@ private slots:
         lifecycle.onResumed();
         h.c().read(probe);
         // Both resumes refresh the context; only the first drops the cached lists.
-        QTRY_COMPARE(fixture_->requestCount(QStringLiteral("GET"), QStringLiteral("/me/context")), 2);
+        QTRY_COMPARE(m_fixture->requestCount(QStringLiteral("GET"), QStringLiteral("/me/context")), 2);
         QCOMPARE(builds, 2);
         now += 30'000;
         lifecycle.onResumed();
         h.c().read(probe);
         QCOMPARE(builds, 3);
-        QTRY_COMPARE(fixture_->requestCount(QStringLiteral("GET"), QStringLiteral("/me/context")), 3);
+        QTRY_COMPARE(m_fixture->requestCount(QStringLiteral("GET"), QStringLiteral("/me/context")), 3);
     }
 
     // --- splash gate ---
@@ -277,8 +277,8 @@ private slots:
     void splashWithoutTokenGoesToLoginWithoutRequests() {
         // A minimum of its own, short: what counts is that the splash keeps it, not how long it is.
         constexpr int kMinimoMs = 400;
-        AuthHarness h(fixture_->baseUrl(), {splashMinimumDurationProvider.overrideWithValue(
-                                               std::chrono::milliseconds(kMinimoMs))});
+        AuthHarness h(m_fixture->baseUrl(), {splashMinimumDurationProvider.overrideWithValue(
+                                                std::chrono::milliseconds(kMinimoMs))});
         initAssets();
         auto router = h.c().read(appRouterProvider);
         // The splash acts only while the router shows it.
@@ -288,8 +288,8 @@ private slots:
         SplashOrGateScreen splash(h.c(), *router);
         QTRY_COMPARE_WITH_TIMEOUT(router->currentLocation(), QStringLiteral("/login"), 5000);
         QVERIFY2(clock.elapsed() >= kMinimoMs, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(fixture_->requestCount(QStringLiteral("GET"), QStringLiteral("/me/context")), 0);
-        QCOMPARE(fixture_->requestCount(QStringLiteral("POST"), QStringLiteral("/auth/refresh")), 0);
+        QCOMPARE(m_fixture->requestCount(QStringLiteral("GET"), QStringLiteral("/me/context")), 0);
+        QCOMPARE(m_fixture->requestCount(QStringLiteral("POST"), QStringLiteral("/auth/refresh")), 0);
     }
 
     void splashWithTokenAndServiceDownEndsOnLogin() {
@@ -352,7 +352,7 @@ private slots:
     // Keys only: the user name, Tab, the password, Enter signs in. Tab from the user name goes to the
     // password, not to the user field's icon buttons, which come after the form's fields and "Entrar".
     void keysOnlySignIn() {
-        AuthHarness h(fixture_->baseUrl());
+        AuthHarness h(m_fixture->baseUrl());
         LoginWindow w(h.c());
         QApplication::setActiveWindow(&w.window);
         w.edit("usuario-input")->setFocus(Qt::OtherFocusReason);
@@ -390,7 +390,7 @@ private slots:
         QFETCH(QString, saved);
         QFETCH(QString, focused);
         QFETCH(QString, afterTab);
-        AuthHarness h(fixture_->baseUrl());
+        AuthHarness h(m_fixture->baseUrl());
         if (!saved.isEmpty())
             h.prefs->setString(QStringLiteral("saved_usuario"), saved);
         LoginWindow w(h.c());
@@ -410,7 +410,7 @@ private slots:
     // Neither sign-in screen keeps a scroll area in the Tab chain: the first Tab of the account-closed
     // screen goes to "Voltar ao início".
     void signInScreensHaveNoScrollAreaStop() {
-        AuthHarness h(fixture_->baseUrl());
+        AuthHarness h(m_fixture->baseUrl());
         initAssets();
         auto router = h.c().read(appRouterProvider);
         ContaEncerradaScreen encerrada(h.c(), *router);
@@ -451,7 +451,7 @@ private slots:
         QFETCH(QString, usuario);
         QFETCH(QString, senha);
         QFETCH(QString, toast);
-        AuthHarness h(fixture_->baseUrl());
+        AuthHarness h(m_fixture->baseUrl());
         LoginWindow w(h.c());
         w.type("usuario-input", usuario);
         w.type("senha-input", senha);
@@ -459,7 +459,7 @@ private slots:
         QCOMPARE(w.toast(), toast);
         QCOMPARE(w.host->currentBackground(), AppColorsCtx::col(w.host).danger());
         testsupport::letStrayRequestsArrive();
-        QCOMPARE(fixture_->requestCount(QStringLiteral("POST"), QStringLiteral("/auth/login")), 0);
+        QCOMPARE(m_fixture->requestCount(QStringLiteral("POST"), QStringLiteral("/auth/login")), 0);
     }
 
     // The screen's reaction to each error code: the toast, PIN mode, and which fields are cleared.
@@ -500,7 +500,7 @@ private slots:
         QFETCH(QString, toast);
         QFETCH(bool, pinKept);
         QFETCH(bool, senhaKept);
-        AuthHarness h(fixture_->baseUrl());
+        AuthHarness h(m_fixture->baseUrl());
         LoginWindow w(h.c());
         auto* pin = w.edit("pin-input");
         QVERIFY(!pin->isVisibleTo(w.screen));
@@ -513,10 +513,10 @@ private slots:
         QTRY_COMPARE(int(h.c().read(loginControllerProvider).kind), int(LoginState::Kind::Idle));
 
         w.type("pin-input", QStringLiteral("1234"));
-        fixture_->failWithRaw(QStringLiteral("POST"), QStringLiteral("/auth/login"), status, body.toUtf8());
+        m_fixture->failWithRaw(QStringLiteral("POST"), QStringLiteral("/auth/login"), status, body.toUtf8());
         w.shown.mark(); // "pin_required" repeats the message that opened PIN mode
         QTest::keyClick(pin, Qt::Key_Return);
-        QTRY_COMPARE(fixture_->requestCount(QStringLiteral("POST"), QStringLiteral("/auth/login")), 2);
+        QTRY_COMPARE(m_fixture->requestCount(QStringLiteral("POST"), QStringLiteral("/auth/login")), 2);
         QTRY_COMPARE(int(h.c().read(loginControllerProvider).kind), int(LoginState::Kind::Idle));
         QCOMPARE(w.toast(), toast);
         QVERIFY(w.screen->isPinMode()); // only a success leaves PIN mode
@@ -557,9 +557,9 @@ private slots:
     }
 
     void buttonIsBusyWhileSigningIn() {
-        AuthHarness h(fixture_->baseUrl());
+        AuthHarness h(m_fixture->baseUrl());
         LoginWindow w(h.c());
-        fixture_->hang(QStringLiteral("POST"), QStringLiteral("/auth/login"));
+        m_fixture->hang(QStringLiteral("POST"), QStringLiteral("/auth/login"));
         w.type("usuario-input", QStringLiteral("dono"));
         w.type("senha-input", kPassword);
         QTest::mouseClick(w.entrar(), Qt::LeftButton);
@@ -567,15 +567,15 @@ private slots:
         QVERIFY(!w.entrar()->isEnabled());
         QTest::mouseClick(w.entrar(), Qt::LeftButton);
         QTest::keyClick(w.edit("senha-input"), Qt::Key_Return);
-        QTRY_COMPARE(fixture_->requestCount(QStringLiteral("POST"), QStringLiteral("/auth/login")), 1);
+        QTRY_COMPARE(m_fixture->requestCount(QStringLiteral("POST"), QStringLiteral("/auth/login")), 1);
         testsupport::letStrayRequestsArrive();
-        QCOMPARE(fixture_->requestCount(QStringLiteral("POST"), QStringLiteral("/auth/login")), 1);
-        fixture_->clearFaults(); // releases the hung call with a normal answer
+        QCOMPARE(m_fixture->requestCount(QStringLiteral("POST"), QStringLiteral("/auth/login")), 1);
+        m_fixture->clearFaults(); // releases the hung call with a normal answer
         QTRY_VERIFY_WITH_TIMEOUT(!w.entrar()->isBusy(), 10000);
     }
 
     void savedUserName() {
-        AuthHarness h(fixture_->baseUrl());
+        AuthHarness h(m_fixture->baseUrl());
         {
             LoginWindow w(h.c());
             QVERIFY(!w.screen->isUsuarioSaved());
@@ -603,11 +603,11 @@ private slots:
         // Enter in the user-name field does nothing.
         QTest::keyClick(usuario, Qt::Key_Return);
         testsupport::letStrayRequestsArrive();
-        QCOMPARE(fixture_->requestCount(QStringLiteral("POST"), QStringLiteral("/auth/login")), 0);
+        QCOMPARE(m_fixture->requestCount(QStringLiteral("POST"), QStringLiteral("/auth/login")), 0);
     }
 
     void contaEncerradaGoesBackToLogin() {
-        AuthHarness h(fixture_->baseUrl());
+        AuthHarness h(m_fixture->baseUrl());
         initAssets();
         auto router = h.c().read(appRouterProvider);
         ContaEncerradaScreen screen(h.c(), *router);

@@ -197,48 +197,48 @@ class TstAcertoGolden : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(arquivo_.open());
-        arquivo_.write(kSemente);
-        arquivo_.flush();
-        s_.processo.start(testsupport::builtProgram(STANDIN_EXE),
-                          {"--port", "0", "--seed-file", arquivo_.fileName(), "--quiet"});
-        QVERIFY(s_.processo.waitForStarted());
-        QVERIFY(s_.processo.waitForReadyRead(60000));
-        const QString linha = QString::fromUtf8(s_.processo.readLine()).trimmed();
+        QVERIFY(m_arquivo.open());
+        m_arquivo.write(kSemente);
+        m_arquivo.flush();
+        m_s.processo.start(testsupport::builtProgram(STANDIN_EXE),
+                           {"--port", "0", "--seed-file", m_arquivo.fileName(), "--quiet"});
+        QVERIFY(m_s.processo.waitForStarted());
+        QVERIFY(m_s.processo.waitForReadyRead(60000));
+        const QString linha = QString::fromUtf8(m_s.processo.readLine()).trimmed();
         const auto m = QRegularExpression(QStringLiteral(R"(:(\d+)/v1$)")).match(linha);
-        QVERIFY2(m.hasMatch(), qPrintable(linha + s_.processo.readAllStandardError()));
-        s_.porta = m.captured(1).toInt();
+        QVERIFY2(m.hasMatch(), qPrintable(linha + m_s.processo.readAllStandardError()));
+        m_s.porta = m.captured(1).toInt();
     }
     void cleanupTestCase() {
-        s_.processo.terminate();
-        s_.processo.waitForFinished(5000);
+        m_s.processo.terminate();
+        m_s.processo.waitForFinished(5000);
     }
 
     void arquivoServidoComoDado() {
-        const QString token = tokenOf(s_.porta, QStringLiteral("admin"));
-        const Answer a = call(s_.porta, "GET", "/v1/acertos/?barco_id=barco-g", {}, token);
+        const QString token = tokenOf(m_s.porta, QStringLiteral("admin"));
+        const Answer a = call(m_s.porta, "GET", "/v1/acertos/?barco_id=barco-g", {}, token);
         QCOMPARE(a.status, 200);
         QCOMPARE(a.json.toArray().size(), 1);
         QCOMPARE(a.json.toArray().at(0).toObject().value("chave_extra").toString(),
                  QStringLiteral("mantida"));
-        const Answer dre = call(s_.porta, "GET", "/v1/viagens/g4/dre", {}, token);
+        const Answer dre = call(m_s.porta, "GET", "/v1/viagens/g4/dre", {}, token);
         QCOMPARE(dre.object().value("resultado").toDouble(), 5000.25);
-        const Answer semDre = call(s_.porta, "GET", "/v1/viagens/g5/dre", {}, token);
+        const Answer semDre = call(m_s.porta, "GET", "/v1/viagens/g5/dre", {}, token);
         QCOMPARE(semDre.status, 200);
         QCOMPARE(semDre.object().value("resultado").toDouble(), 0.0);
-        const Answer outra = call(s_.porta, "GET", "/v1/viagens/nao-existe/dre", {}, token);
+        const Answer outra = call(m_s.porta, "GET", "/v1/viagens/nao-existe/dre", {}, token);
         QCOMPARE(outra.status, 404);
 
         // A role the file names under an id of its own is answered by that name, wherever it is read.
         QStringList alocacoes;
-        const QJsonObject adm = call(s_.porta, "GET", "/v1/ajustes/barcos-adm", {}, token).object();
+        const QJsonObject adm = call(m_s.porta, "GET", "/v1/ajustes/barcos-adm", {}, token).object();
         for (const QJsonValue& a : adm.value("Golfinho").toArray())
             alocacoes << a.toObject().value("pescador").toString() + ": " +
                              a.toObject().value("funcao_id").toString() + " " +
                              a.toObject().value("funcao").toString();
         alocacoes.sort();
         QCOMPARE(alocacoes, (QStringList{"João: f-mestre Mestre", "Pedro: f-mar Marinheiro"}));
-        const QJsonArray pescadores = call(s_.porta, "GET", "/v1/pescadores", {}, token).json.toArray();
+        const QJsonArray pescadores = call(m_s.porta, "GET", "/v1/pescadores", {}, token).json.toArray();
         QCOMPARE(pescadores.size(), 2);
         for (const QJsonValue& p : pescadores)
             if (p.toObject().value("id").toString() == QLatin1String("pes-joao"))
@@ -246,7 +246,7 @@ private Q_SLOTS:
     }
 
     void figurasEFechamento() {
-        QJsonObject b = barco(figuras(s_), QStringLiteral("Golfinho"));
+        QJsonObject b = barco(figuras(m_s), QStringLiteral("Golfinho"));
         QVERIFY(!b.isEmpty());
         QCOMPARE(b.value("barco_id").toString(), QStringLiteral("barco-g"));
         QCOMPARE(b.value("regra").toObject().value("viagensPorAcerto").toInt(), 2);
@@ -343,8 +343,8 @@ private Q_SLOTS:
 
         // Closing it: the service keeps the figures, works out the carried balances and the master's bonus
         // (10000.25 a month reaches the band; 1 share over 2 + 1,5 + 1).
-        const QString token = tokenOf(s_.porta, QStringLiteral("admin"));
-        const Answer fechado = call(s_.porta, "POST", "/v1/acertos/fechar", json(corpo), token);
+        const QString token = tokenOf(m_s.porta, QStringLiteral("admin"));
+        const Answer fechado = call(m_s.porta, "POST", "/v1/acertos/fechar", json(corpo), token);
         QCOMPARE(fechado.status, 200);
         const QJsonObject r = fechado.object();
         QCOMPARE(r.value("numero").toInt(), 2);
@@ -355,7 +355,7 @@ private Q_SLOTS:
         QCOMPARE(r.value("bonus_mestre_snapshot").toObject().value("faixa_label").toString(),
                  QStringLiteral("R$ 5.000,00 · 1 parte"));
 
-        b = barco(figuras(s_), QStringLiteral("Golfinho"));
+        b = barco(figuras(m_s), QStringLiteral("Golfinho"));
         const QJsonObject fechadoAgora = acertoComViagem(b, 3);
         QCOMPARE(fechadoAgora.value("status").toString(), QStringLiteral("fechado"));
         QCOMPARE(fechadoAgora.value("acertoPersistidoId").toString(), r.value("id").toString());
@@ -366,7 +366,7 @@ private Q_SLOTS:
         QCOMPARE(proximo.value("saldoDonoAnterior").toDouble(), liquido - 700 + 2850);
 
         // The same close again is refused: its trips are settled now.
-        QCOMPARE(call(s_.porta, "POST", "/v1/acertos/fechar", json(corpo), token).status, 422);
+        QCOMPARE(call(m_s.porta, "POST", "/v1/acertos/fechar", json(corpo), token).status, 422);
     }
 
     void arquivoGuardaOQueOServicoResponde() {
@@ -473,8 +473,8 @@ private Q_SLOTS:
     }
 
 private:
-    QTemporaryFile arquivo_;
-    Servico s_;
+    QTemporaryFile m_arquivo;
+    Servico m_s;
 };
 
 QTEST_GUILESS_MAIN(TstAcertoGolden)

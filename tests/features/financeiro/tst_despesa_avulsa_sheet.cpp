@@ -34,12 +34,12 @@ using testsupport::await;
 class TstDespesaAvulsaSheet : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<DespesasStandin> s_;
-    std::unique_ptr<ProviderContainer> container_;
-    std::unique_ptr<QWidget> window_;
-    AppSnackbarHost* snackbar_ = nullptr;
-    Barco barco_;
-    QPointer<QWidget> ultimoDialogo_;
+    std::unique_ptr<DespesasStandin> m_s;
+    std::unique_ptr<ProviderContainer> m_container;
+    std::unique_ptr<QWidget> m_window;
+    AppSnackbarHost* m_snackbar = nullptr;
+    Barco m_barco;
+    QPointer<QWidget> m_ultimoDialogo;
 
     // How an opening ended: unset while the sheet is open; then its answer (none: closed without a write).
     using Fim = std::shared_ptr<std::optional<std::optional<QString>>>;
@@ -49,7 +49,7 @@ class TstDespesaAvulsaSheet : public QObject {
     };
 
     // The latest message, kept after its seconds on screen (each test has a host of its own).
-    QString mensagem() const { return snackbar_->lastMessage(); }
+    QString mensagem() const { return m_snackbar->lastMessage(); }
 
     static QCoro::Task<> aguardar(Fim fim, QWidget* janela, ProviderContainer* container, Barco barco,
                                   std::optional<Despesa> despesa, DespesaAvulsaSheet::Acoes acoes) {
@@ -57,16 +57,16 @@ class TstDespesaAvulsaSheet : public QObject {
     }
 
     Aberta abrir(std::optional<Despesa> despesa = std::nullopt, DespesaAvulsaAcoes acoes = {}) {
-        const QList<DespesaAvulsaSheet*> antes = window_->findChildren<DespesaAvulsaSheet*>();
+        const QList<DespesaAvulsaSheet*> antes = m_window->findChildren<DespesaAvulsaSheet*>();
         Aberta a;
         a.fim = std::make_shared<std::optional<std::optional<QString>>>();
-        aguardar(a.fim, window_.get(), container_.get(), barco_, std::move(despesa), acoes);
-        for (DespesaAvulsaSheet* s : window_->findChildren<DespesaAvulsaSheet*>())
+        aguardar(a.fim, m_window.get(), m_container.get(), m_barco, std::move(despesa), acoes);
+        for (DespesaAvulsaSheet* s : m_window->findChildren<DespesaAvulsaSheet*>())
             if (!antes.contains(s))
                 a.sheet = s;
         if (a.sheet)
             connect(a.sheet, &DespesaAvulsaSheet::dialogOpened, this,
-                    [this](QWidget* d) { ultimoDialogo_ = d; });
+                    [this](QWidget* d) { m_ultimoDialogo = d; });
         return a;
     }
 
@@ -88,13 +88,13 @@ class TstDespesaAvulsaSheet : public QObject {
     }
 
     QJsonObject corpoDoPost(int i = -1) const {
-        const auto posts = s_->fixture.requests("POST", "/despesas");
+        const auto posts = m_s->fixture.requests("POST", "/despesas");
         const auto& r = posts.at(i < 0 ? posts.size() - 1 : size_t(i));
         return QJsonDocument::fromJson(r.body).object();
     }
     QStringList chaves() const {
         QStringList out;
-        for (const auto& r : s_->fixture.requests("POST", "/despesas"))
+        for (const auto& r : m_s->fixture.requests("POST", "/despesas"))
             out << r.header("Idempotency-Key");
         return out;
     }
@@ -102,40 +102,40 @@ class TstDespesaAvulsaSheet : public QObject {
     Despesa criar(const QString& origem, const QString& categoria, const QString& descricao, double valor,
                   const QString& data = QDate::currentDate().toString(Qt::ISODate)) {
         FinanceiroRepository::NovaDespesa d;
-        d.barcoId = barco_.id;
+        d.barcoId = m_barco.id;
         d.categoria = categoria;
         d.descricao = descricao;
         d.data = data;
         d.origem = origem;
         d.valor = Dinheiro(valor);
-        auto repo = std::make_shared<HttpFinanceiroRepository>(s_->clientAs("admin"));
+        auto repo = std::make_shared<HttpFinanceiroRepository>(m_s->clientAs("admin"));
         return await(repo->createDespesa(d, generateIdempotencyKey()));
     }
 
 private Q_SLOTS:
     void init() {
-        s_ = std::make_unique<DespesasStandin>();
-        container_ = std::make_unique<ProviderContainer>(
-            std::vector<Override>{httpClientProvider.overrideWithValue(s_->clientAs("admin"))});
-        const auto linha = s_->fixture.server().store().queryOne(
+        m_s = std::make_unique<DespesasStandin>();
+        m_container = std::make_unique<ProviderContainer>(
+            std::vector<Override>{httpClientProvider.overrideWithValue(m_s->clientAs("admin"))});
+        const auto linha = m_s->fixture.server().store().queryOne(
             "SELECT b.id, b.nome FROM barcos b JOIN usuarios u ON u.conta_id = b.conta_id WHERE u.login = ? "
             "ORDER BY b.rowid LIMIT 1",
             {QStringLiteral("admin")});
         QVERIFY(linha);
-        barco_.id = linha->value("id").toString();
-        barco_.nome = linha->value("nome").toString();
-        window_ = std::make_unique<QWidget>();
-        window_->resize(1280, 800);
-        snackbar_ = new AppSnackbarHost(window_.get());
-        AppSnackbarHost::setRoot(snackbar_);
-        window_->show();
-        s_->fixture.clearFaults();
+        m_barco.id = linha->value("id").toString();
+        m_barco.nome = linha->value("nome").toString();
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1280, 800);
+        m_snackbar = new AppSnackbarHost(m_window.get());
+        AppSnackbarHost::setRoot(m_snackbar);
+        m_window->show();
+        m_s->fixture.clearFaults();
     }
     void cleanup() {
         AppSnackbarHost::setRoot(nullptr);
-        window_.reset();
-        container_.reset();
-        s_.reset();
+        m_window.reset();
+        m_container.reset();
+        m_s.reset();
     }
 
     // A new sheet: "Caixa 13º", today, no amount, the boat's fishermen to choose from; each type then shows
@@ -145,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(a.sheet);
         DespesaAvulsaSheet* s = a.sheet;
         QCOMPARE(s->tituloLabel()->text(), QString("Despesa avulsa"));
-        QVERIFY(s->findChild<QLabel*>("barcoNome")->text() == barco_.nome);
+        QVERIFY(s->findChild<QLabel*>("barcoNome")->text() == m_barco.nome);
         QCOMPARE(s->tipoCombo()->currentText(), QString("Caixa 13º"));
         QCOMPARE(s->vencimentoButton()->text(), QDate::currentDate().toString("dd/MM/yyyy"));
         QCOMPARE(s->valorField()->text(), QString());
@@ -157,7 +157,7 @@ private Q_SLOTS:
 
         QComboBox* pescadores = lista(s, "pesc_caixa_13");
         QVERIFY(pescadores);
-        const Answer resposta = s_->as("admin", "GET", "/pescadores?barco_id=" + barco_.id);
+        const Answer resposta = m_s->as("admin", "GET", "/pescadores?barco_id=" + m_barco.id);
         const QJsonArray doBarco =
             resposta.json.isArray() ? resposta.json.toArray() : resposta.object().value("items").toArray();
         QCOMPARE(pescadores->count(), int(doBarco.size()));
@@ -195,7 +195,7 @@ private Q_SLOTS:
         s->fecharButton()->click();
         QTRY_VERIFY(a.fim->has_value());
         QVERIFY(!a.fim->value());
-        QCOMPARE(s_->fixture.requestCount("POST", "/despesas"), 0);
+        QCOMPARE(m_s->fixture.requestCount("POST", "/despesas"), 0);
     }
 
     // With "Gelo extra" and R$ 12,34 typed, Escape and a click outside ask "Descartar alterações?":
@@ -208,7 +208,7 @@ private Q_SLOTS:
     }
     void dismissingAsksBeforeDroppingWhatWasTyped() {
         QFETCH(QString, how);
-        QApplication::setActiveWindow(window_.get());
+        QApplication::setActiveWindow(m_window.get());
         Aberta a = abrir();
         QVERIFY(a.sheet);
         DespesaAvulsaSheet* s = a.sheet;
@@ -223,10 +223,10 @@ private Q_SLOTS:
         testsupport::settle();
         QVERIFY(s->isVisible());
         QVERIFY(!s->discardQuestion());
-        QApplication::setActiveWindow(window_.get()); // the offscreen platform does not after a popup
+        QApplication::setActiveWindow(m_window.get()); // the offscreen platform does not after a popup
         const auto dispensar = [&] {
             if (how == "escape")
-                QTest::keyClick(window_->focusWidget(), Qt::Key_Escape);
+                QTest::keyClick(m_window->focusWidget(), Qt::Key_Escape);
             else
                 QTest::mouseClick(s->barrier(), Qt::LeftButton, {}, QPoint(5, 5));
         };
@@ -243,7 +243,7 @@ private Q_SLOTS:
         qobject_cast<AppDialog*>(s->discardQuestion())->actionButton()->click();
         QTRY_VERIFY(a.fim->has_value());
         QVERIFY(!a.fim->value());
-        QCOMPARE(s_->fixture.requestCount("POST", "/despesas"), 0);
+        QCOMPARE(m_s->fixture.requestCount("POST", "/despesas"), 0);
         Aberta b = abrir();
         QVERIFY(b.sheet);
         QCOMPARE(b.sheet->descricaoField()->text(), QString());
@@ -329,7 +329,7 @@ private Q_SLOTS:
         QCOMPARE(corpo.value("origem").toString(), origem);
         QCOMPARE(corpo.value("valor").toDouble(), 1234.56);
         QCOMPARE(corpo.value("data").toString(), QDate::currentDate().toString(Qt::ISODate));
-        QCOMPARE(corpo.value("barco_id").toString(), barco_.id);
+        QCOMPARE(corpo.value("barco_id").toString(), m_barco.id);
         QCOMPARE(corpo.contains("fornecedor_id"), fornecedor);
         if (fornecedor)
             QCOMPARE(corpo.value("fornecedor_id").toString(), fornecedorId);
@@ -383,13 +383,13 @@ private Q_SLOTS:
         QVERIFY(!s->ocupada());
         QVERIFY(!a.fim->has_value());
         QCOMPARE(s->valorField()->text(), valor);
-        QCOMPARE(s_->fixture.requestCount("POST", "/despesas"), 0);
+        QCOMPARE(m_s->fixture.requestCount("POST", "/despesas"), 0);
     }
 
     // A failed attempt keeps everything typed and the opening's key: the retry sends the same key; the next
     // opening has a key of its own.
     void oneKeyPerOpening() {
-        s_->fixture.failWith("POST", "/despesas", 500, QJsonObject{{"message", "falhou"}}, 1);
+        m_s->fixture.failWith("POST", "/despesas", 500, QJsonObject{{"message", "falhou"}}, 1);
         Aberta a = abrir();
         DespesaAvulsaSheet* s = a.sheet;
         s->setOrigem("vale_tripulacao");
@@ -426,11 +426,11 @@ private Q_SLOTS:
     void reusedKeyWithChangedInputsShowsTheRefusal() {
         Aberta a = abrir();
         DespesaAvulsaSheet* s = a.sheet;
-        const QJsonObject anterior{{"barco_id", barco_.id},     {"categoria", "Vale"},
+        const QJsonObject anterior{{"barco_id", m_barco.id},    {"categoria", "Vale"},
                                    {"descricao", "Tripulação"}, {"valor", 80},
                                    {"data", "2026-03-01"},      {"origem", "vale_tripulacao"}};
         const Answer primeira =
-            call(s_->fixture.port(), "POST", "/v1/despesas", corpo(anterior), s_->token("admin"), 5000,
+            call(m_s->fixture.port(), "POST", "/v1/despesas", corpo(anterior), m_s->token("admin"), 5000,
                  {{"Idempotency-Key", s->idempotencyKey().toStdString()}});
         QCOMPARE(primeira.status, 201);
         s->setOrigem("vale_tripulacao");
@@ -450,9 +450,9 @@ private Q_SLOTS:
     // sheet's own controls, never on to the window behind it, and Escape then asks before dropping what was
     // typed, as a click outside does.
     void enterWithAChoiceMissingKeepsTheKeysInTheSheet() {
-        auto* atras = new QPushButton(QStringLiteral("atrás"), window_.get());
+        auto* atras = new QPushButton(QStringLiteral("atrás"), m_window.get());
         atras->show();
-        QApplication::setActiveWindow(window_.get());
+        QApplication::setActiveWindow(m_window.get());
         Aberta a = abrir();
         DespesaAvulsaSheet* s = a.sheet;
         QTRY_VERIFY(s && s->isVisible());
@@ -461,7 +461,7 @@ private Q_SLOTS:
         QTest::keyClicks(campo, QStringLiteral("50,00"));
         QTest::keyClick(campo, Qt::Key_Return);
         QTRY_VERIFY(!mensagem().isEmpty());
-        QCOMPARE(s_->fixture.requestCount("POST", "/despesas"), 0);
+        QCOMPARE(m_s->fixture.requestCount("POST", "/despesas"), 0);
         for (int i = 0; i < 15; ++i) {
             QWidget* foco = QApplication::focusWidget();
             QVERIFY2(foco && s->isAncestorOf(foco),
@@ -475,14 +475,14 @@ private Q_SLOTS:
 
     // Enter in the amount sends; a second Enter while the first is on its way sends nothing more.
     void enterWhileSendingIsIgnored() {
-        s_->fixture.hold("POST", "/despesas");
+        m_s->fixture.hold("POST", "/despesas");
         Aberta a = abrir();
         DespesaAvulsaSheet* s = a.sheet;
         s->setOrigem("retirada_dono");
         s->valorField()->setText("50,00");
         QLineEdit* campo = s->valorField()->lineEdit();
         QTest::keyClick(campo, Qt::Key_Return);
-        QTRY_COMPARE(s_->fixture.requestCount("POST", "/despesas"), 1);
+        QTRY_COMPARE(m_s->fixture.requestCount("POST", "/despesas"), 1);
         QVERIFY(s->ocupada());
         QVERIFY(!s->salvarButton()->isEnabled());
         QVERIFY(!s->tipoCombo()->isEnabled());
@@ -490,11 +490,11 @@ private Q_SLOTS:
         QTest::keyClick(campo, Qt::Key_Return);
         s->salvarButton()->click();
         testsupport::letStrayRequestsArrive();
-        QCOMPARE(s_->fixture.requestCount("POST", "/despesas"), 1);
-        s_->fixture.release();
+        QCOMPARE(m_s->fixture.requestCount("POST", "/despesas"), 1);
+        m_s->fixture.release();
         QTRY_VERIFY(a.fim->has_value());
         QCOMPARE(a.fim->value(), std::optional<QString>("aprovada"));
-        QCOMPARE(s_->fixture.requestCount("POST", "/despesas"), 1);
+        QCOMPARE(m_s->fixture.requestCount("POST", "/despesas"), 1);
     }
 
     // Editing opens on the expense; an origin the sheet does not know opens on the 13th box and an unreadable
@@ -560,7 +560,7 @@ private Q_SLOTS:
         s->salvarButton()->click();
         QTRY_VERIFY(a.fim->has_value());
         QCOMPARE(a.fim->value(), std::optional<QString>("atualizada"));
-        const auto puts = s_->fixture.requests("PUT", "/despesas/" + criada.id + "/manual");
+        const auto puts = m_s->fixture.requests("PUT", "/despesas/" + criada.id + "/manual");
         QCOMPARE(int(puts.size()), 1);
         const QJsonObject corpo = QJsonDocument::fromJson(puts[0].body).object();
         QCOMPARE(corpo.value("descricao").toString(), enviada);
@@ -577,30 +577,30 @@ private Q_SLOTS:
         Aberta a = abrir(criada);
         DespesaAvulsaSheet* s = a.sheet;
         s->excluirButton()->click();
-        QTRY_VERIFY(ultimoDialogo_);
-        auto* dialogo = qobject_cast<AppDialog*>(ultimoDialogo_.data());
+        QTRY_VERIFY(m_ultimoDialogo);
+        auto* dialogo = qobject_cast<AppDialog*>(m_ultimoDialogo.data());
         QCOMPARE(dialogo->title(), QString("Excluir despesa?"));
         QVERIFY(dialogo->isDestructive());
         dialogo->cancelButton()->click();
-        QTRY_VERIFY(!ultimoDialogo_ || !ultimoDialogo_->isVisible());
-        QCOMPARE(s_->fixture.requestCount("DELETE", "/despesas/" + criada.id + "/manual"), 0);
+        QTRY_VERIFY(!m_ultimoDialogo || !m_ultimoDialogo->isVisible());
+        QCOMPARE(m_s->fixture.requestCount("DELETE", "/despesas/" + criada.id + "/manual"), 0);
 
-        s_->fixture.failWith("DELETE", "/despesas/" + criada.id + "/manual", 500, QJsonObject{}, 1);
-        ultimoDialogo_ = nullptr;
+        m_s->fixture.failWith("DELETE", "/despesas/" + criada.id + "/manual", 500, QJsonObject{}, 1);
+        m_ultimoDialogo = nullptr;
         s->excluirButton()->click();
-        QTRY_VERIFY(ultimoDialogo_);
-        qobject_cast<AppDialog*>(ultimoDialogo_.data())->actionButton()->click();
+        QTRY_VERIFY(m_ultimoDialogo);
+        qobject_cast<AppDialog*>(m_ultimoDialogo.data())->actionButton()->click();
         QTRY_COMPARE(mensagem(), QString("Não foi possível excluir a despesa. Tente novamente."));
         QTRY_VERIFY(!s->ocupada());
         QVERIFY(!a.fim->has_value());
 
-        ultimoDialogo_ = nullptr;
+        m_ultimoDialogo = nullptr;
         s->excluirButton()->click();
-        QTRY_VERIFY(ultimoDialogo_);
-        qobject_cast<AppDialog*>(ultimoDialogo_.data())->actionButton()->click();
+        QTRY_VERIFY(m_ultimoDialogo);
+        qobject_cast<AppDialog*>(m_ultimoDialogo.data())->actionButton()->click();
         QTRY_VERIFY(a.fim->has_value());
         QCOMPARE(a.fim->value(), std::optional<QString>("excluida"));
-        QCOMPARE(s_->fixture.requestCount("DELETE", "/despesas/" + criada.id + "/manual"), 2);
+        QCOMPARE(m_s->fixture.requestCount("DELETE", "/despesas/" + criada.id + "/manual"), 2);
     }
 };
 

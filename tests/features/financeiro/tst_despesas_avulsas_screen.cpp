@@ -38,25 +38,25 @@ class TstDespesasAvulsasScreen : public QObject {
         std::optional<QString> build(Ref) override { return std::nullopt; }
     };
 
-    std::unique_ptr<DespesasStandin> s_;
-    std::unique_ptr<ProviderContainer> container_;
-    std::unique_ptr<Router> router_;
-    std::unique_ptr<QWidget> window_;
-    AppSnackbarHost* snackbar_ = nullptr;
+    std::unique_ptr<DespesasStandin> m_s;
+    std::unique_ptr<ProviderContainer> m_container;
+    std::unique_ptr<Router> m_router;
+    std::unique_ptr<QWidget> m_window;
+    AppSnackbarHost* m_snackbar = nullptr;
 
     // The latest message, kept after its seconds on screen (each test has a host of its own).
-    QString mensagem() const { return snackbar_->lastMessage(); }
+    QString mensagem() const { return m_snackbar->lastMessage(); }
 
     std::unique_ptr<DespesasAvulsasScreen> open(const QString& login = "admin", int largura = 1280) {
         const std::optional<QString> papel = login == "admin" ? QString("admin") : QString("financeiro");
-        container_ = std::make_unique<ProviderContainer>(std::vector<Override>{
-            httpClientProvider.overrideWithValue(s_->clientAs(login)),
+        m_container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            httpClientProvider.overrideWithValue(m_s->clientAs(login)),
             selectedBarcoProvider.overrideWith([] { return std::make_unique<SemBarco>(); }),
             currentPapelProvider.overrideWith(
                 [papel](Ref) -> QCoro::Task<std::optional<QString>> { co_return papel; }),
         });
-        window_->resize(largura, 800);
-        auto s = std::make_unique<DespesasAvulsasScreen>(*container_, *router_, window_.get());
+        m_window->resize(largura, 800);
+        auto s = std::make_unique<DespesasAvulsasScreen>(*m_container, *m_router, m_window.get());
         s->resize(largura, 800);
         s->show();
         return s;
@@ -75,13 +75,13 @@ class TstDespesasAvulsasScreen : public QObject {
                  {"despesa-avulsa",
                   QJsonObject{{"ver", true}, {"lancar", true}, {"editar", editar}, {"excluir", excluir}}},
                  {"caixa", QJsonObject{{"ver", true}, {"aprovar_saida", false}}}}}};
-        s_->fixture.server().store().exec(
+        m_s->fixture.server().store().exec(
             "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
             {QString::fromUtf8(QJsonDocument(mapa).toJson(QJsonDocument::Compact))});
     }
 
     DespesaAvulsaSheet* sheetAberta() const {
-        for (DespesaAvulsaSheet* s : window_->findChildren<DespesaAvulsaSheet*>())
+        for (DespesaAvulsaSheet* s : m_window->findChildren<DespesaAvulsaSheet*>())
             if (s->isVisible())
                 return s;
         return nullptr;
@@ -99,20 +99,20 @@ class TstDespesasAvulsasScreen : public QObject {
 
 private Q_SLOTS:
     void init() {
-        s_ = std::make_unique<DespesasStandin>();
-        router_ = std::make_unique<Router>(appRoutes());
-        window_ = std::make_unique<QWidget>();
-        window_->resize(1280, 800);
-        snackbar_ = new AppSnackbarHost(window_.get());
-        AppSnackbarHost::setRoot(snackbar_);
-        window_->show();
+        m_s = std::make_unique<DespesasStandin>();
+        m_router = std::make_unique<Router>(appRoutes());
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1280, 800);
+        m_snackbar = new AppSnackbarHost(m_window.get());
+        AppSnackbarHost::setRoot(m_snackbar);
+        m_window->show();
     }
     void cleanup() {
         AppSnackbarHost::setRoot(nullptr);
-        container_.reset();
-        window_.reset();
-        router_.reset();
-        s_.reset();
+        m_container.reset();
+        m_window.reset();
+        m_router.reset();
+        m_s.reset();
     }
 
     // The boat's expenses as the service lists them, kept by plain reading: no trip, not refused, one of the
@@ -121,7 +121,7 @@ private Q_SLOTS:
         static const QStringList tipos{"caixa_13",        "caixa_ferias", "caixa_manutencao",
                                        "vale_tripulacao", "vale_usuario", "retirada_dono"};
         QList<QJsonObject> out;
-        for (const QJsonValue& v : s_->as("admin", "GET", "/despesas?page=1&size=1000&barco_id=" + barcoId)
+        for (const QJsonValue& v : m_s->as("admin", "GET", "/despesas?page=1&size=1000&barco_id=" + barcoId)
                                        .object()
                                        .value("items")
                                        .toArray()) {
@@ -337,17 +337,17 @@ private Q_SLOTS:
         QTRY_VERIFY(carregada(s.get()));
         QVERIFY(s->barco());
         const QString barcoId = s->barco()->id;
-        const Answer criada = s_->as("admin", "POST", "/despesas",
-                                     corpo({{"barco_id", barcoId},
-                                            {"categoria", "Teste"},
-                                            {"descricao", "Beneficiário"},
-                                            {"valor", 850},
-                                            {"data", QDate::currentDate().toString(Qt::ISODate)},
-                                            {"origem", de}}));
+        const Answer criada = m_s->as("admin", "POST", "/despesas",
+                                      corpo({{"barco_id", barcoId},
+                                             {"categoria", "Teste"},
+                                             {"descricao", "Beneficiário"},
+                                             {"valor", 850},
+                                             {"data", QDate::currentDate().toString(Qt::ISODate)},
+                                             {"origem", de}}));
         QCOMPARE(criada.status, 201);
         QCOMPARE(criada.object().value("status").toString(), QString("aprovada"));
         const QString id = criada.object().value("id").toString();
-        container_->invalidate(despesasBarcoProvider(barcoId));
+        m_container->invalidate(despesasBarcoProvider(barcoId));
         const auto linha = [&] {
             for (int i = 0; i < s->linhas().size(); ++i)
                 if (s->linhas().at(i).id == id)
@@ -368,7 +368,7 @@ private Q_SLOTS:
 
     // The expenses failing to load show the failure and a retry, not an empty list.
     void aFailedLoadIsNotAnEmptyList() {
-        s_->fixture.failWith("GET", "/despesas", 500, QJsonObject{{"message", "fora do ar"}}, 1);
+        m_s->fixture.failWith("GET", "/despesas", 500, QJsonObject{{"message", "fora do ar"}}, 1);
         auto s = open();
         QTRY_VERIFY(s->despesasSection());
         QTRY_COMPARE(s->despesasSection()->state(), AppAsyncSectionBase::State::Error);

@@ -19,10 +19,10 @@ using testsupport::errorText;
 class TstDespesasStandin : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<DespesasStandin> s_;
+    std::unique_ptr<DespesasStandin> m_s;
 
     std::shared_ptr<FinanceiroRepository> repo(const QString& login = "admin") {
-        return std::make_shared<HttpFinanceiroRepository>(s_->clientAs(login));
+        return std::make_shared<HttpFinanceiroRepository>(m_s->clientAs(login));
     }
     static FinanceiroRepository::NovaDespesa nova(const QJsonObject& trip, const QString& origem,
                                                   double valor, const QString& categoria = "Gelo") {
@@ -40,7 +40,7 @@ class TstDespesasStandin : public QObject {
     FinanceiroRepository::NovaDespesa avulsa(const QString& origem, double valor,
                                              const QString& categoria = "Caixa 13º") {
         FinanceiroRepository::NovaDespesa d;
-        d.barcoId = s_->trip("aberta").value("barco_id").toString();
+        d.barcoId = m_s->trip("aberta").value("barco_id").toString();
         d.categoria = categoria;
         d.descricao = "Beneficiário";
         d.data = "2026-03-31";
@@ -51,14 +51,14 @@ class TstDespesasStandin : public QObject {
     // The boat-level expense as the service lists it, with its payable id.
     QJsonObject despesaListada(const QString& id) {
         for (const QJsonValue& v :
-             s_->as("admin", "GET", "/despesas?page=1&size=1000").object().value("items").toArray())
+             m_s->as("admin", "GET", "/despesas?page=1&size=1000").object().value("items").toArray())
             if (v.toObject().value("id").toString() == id)
                 return v.toObject();
         return {};
     }
     // The demo finance profile without the right to approve cash-outs.
     void financeiroSemAprovarSaida() {
-        s_->fixture.server().store().exec(
+        m_s->fixture.server().store().exec(
             "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
             {QStringLiteral(R"({"financeiro": {"caixa": {"ver": true, "aprovar_saida": false}}})")});
     }
@@ -74,19 +74,19 @@ class TstDespesasStandin : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { s_ = std::make_unique<DespesasStandin>(); }
-    void cleanup() { s_.reset(); }
+    void init() { m_s = std::make_unique<DespesasStandin>(); }
+    void cleanup() { m_s.reset(); }
 
     // Created with its supplier and payment method, listed with their names, edited and deleted; the payable
     // it created follows every step.
     void expenseAndItsPayableMoveTogether() {
-        const QJsonObject trip = s_->trip("aberta");
+        const QJsonObject trip = m_s->trip("aberta");
         const QString viagemId = trip.value("id").toString();
         auto r = repo();
-        const int antes = int(s_->despesas(viagemId).size());
+        const int antes = int(m_s->despesas(viagemId).size());
         auto d = nova(trip, "viagem_variavel", 1234.56);
-        d.fornecedorId = s_->idDe("fornecedores", "Gelo Sul");
-        d.formaPagamentoId = s_->idDe("formas-pagamento", "PIX");
+        d.fornecedorId = m_s->idDe("fornecedores", "Gelo Sul");
+        d.formaPagamentoId = m_s->idDe("formas-pagamento", "PIX");
         QVERIFY(d.fornecedorId && !d.fornecedorId->isEmpty());
         const Despesa criada = await(r->createDespesa(d, generateIdempotencyKey()));
         QCOMPARE(criada.fornecedorNome, std::optional<QString>("Gelo Sul"));
@@ -98,8 +98,8 @@ private Q_SLOTS:
         QCOMPARE(lista.last().valor.valor(), 1234.56);
         QCOMPARE(lista.last().origem, std::optional<QString>("viagem_variavel"));
 
-        const QString contaId = s_->despesas(viagemId).last().toObject().value("conta_pagar_id").toString();
-        QJsonObject conta = s_->contaPagar(contaId);
+        const QString contaId = m_s->despesas(viagemId).last().toObject().value("conta_pagar_id").toString();
+        QJsonObject conta = m_s->contaPagar(contaId);
         QCOMPARE(conta.value("status").toString(), QString("aberta"));
         QCOMPARE(conta.value("valor").toDouble(), 1234.56);
         QCOMPARE(conta.value("vencimento").toString(), QString("2025-03-10"));
@@ -107,26 +107,26 @@ private Q_SLOTS:
         d.valor = Dinheiro(99.9);
         d.data = "2025-04-01";
         QCOMPARE(await(r->updateDespesa(criada.id, d)).valor.valor(), 99.9);
-        conta = s_->contaPagar(contaId);
+        conta = m_s->contaPagar(contaId);
         QCOMPARE(conta.value("valor").toDouble(), 99.9);
         QCOMPARE(conta.value("vencimento").toString(), QString("2025-04-01"));
 
         QVERIFY(!awaitError(r->deleteDespesa(criada.id, generateIdempotencyKey())));
-        QCOMPARE(s_->despesas(viagemId).size(), antes);
-        QVERIFY(s_->contaPagar(contaId).isEmpty());
+        QCOMPARE(m_s->despesas(viagemId).size(), antes);
+        QVERIFY(m_s->contaPagar(contaId).isEmpty());
     }
 
     // The first answer is lost after the service saved the expense; the retry with the same key gets the
     // first answer back, and the next expense, with its own key, is a second one.
     void droppedAnswerIsBookedOnce() {
-        const QJsonObject trip = s_->trip("aberta");
+        const QJsonObject trip = m_s->trip("aberta");
         const QString viagemId = trip.value("id").toString();
         auto r = repo();
-        const int antes = int(s_->despesas(viagemId).size());
+        const int antes = int(m_s->despesas(viagemId).size());
         standin::Fault drop;
         drop.dropAfterHandling = true;
         drop.times = 1;
-        s_->fixture.setFault("POST", "/despesas", drop);
+        m_s->fixture.setFault("POST", "/despesas", drop);
         const QString chave = generateIdempotencyKey();
         const auto d = nova(trip, "viagem_variavel", 250);
         // The client may resend by itself; the caller retries with the same key until an answer arrives.
@@ -138,12 +138,12 @@ private Q_SLOTS:
             }
         }
         QVERIFY(salva);
-        QVERIFY(s_->fixture.requestCount("POST", "/despesas") >= 2); // the first answer really was lost
-        QCOMPARE(s_->despesas(viagemId).size(), antes + 1);
-        QCOMPARE(s_->despesas(viagemId).last().toObject().value("id").toString(), salva->id);
+        QVERIFY(m_s->fixture.requestCount("POST", "/despesas") >= 2); // the first answer really was lost
+        QCOMPARE(m_s->despesas(viagemId).size(), antes + 1);
+        QCOMPARE(m_s->despesas(viagemId).last().toObject().value("id").toString(), salva->id);
 
         await(r->createDespesa(nova(trip, "viagem_variavel", 250), generateIdempotencyKey()));
-        QCOMPARE(s_->despesas(viagemId).size(), antes + 2);
+        QCOMPARE(m_s->despesas(viagemId).size(), antes + 2);
     }
 
     // Each phase takes expenses only in its status; the account owner may still correct a closed trip.
@@ -185,9 +185,9 @@ private Q_SLOTS:
         QFETCH(QString, origem);
         QFETCH(QString, login);
         QFETCH(int, esperado);
-        const QJsonObject trip = s_->trip(status);
+        const QJsonObject trip = m_s->trip(status);
         QVERIFY(!trip.isEmpty());
-        const Answer a = s_->as(login, "POST", "/despesas", corpo(body(trip, origem, 10.0)));
+        const Answer a = m_s->as(login, "POST", "/despesas", corpo(body(trip, origem, 10.0)));
         QCOMPARE(a.status, esperado);
         if (esperado == 409)
             QVERIFY(a.object().value("message").toString().contains(status));
@@ -219,13 +219,13 @@ private Q_SLOTS:
         QFETCH(QJsonValue, valor);
         QFETCH(QString, data);
         QFETCH(int, esperado);
-        const QJsonObject trip = s_->trip("aberta");
+        const QJsonObject trip = m_s->trip("aberta");
         const QString existente =
-            s_->despesas(trip.value("id").toString()).first().toObject().value("id").toString();
+            m_s->despesas(trip.value("id").toString()).first().toObject().value("id").toString();
         const QString path = metodo == "POST" ? QString("/despesas") : "/despesas/" + existente;
         const Answer a =
-            s_->as(login, metodo.toStdString(), path,
-                   metodo == "DELETE" ? QByteArray() : corpo(body(trip, "viagem_variavel", valor, data)));
+            m_s->as(login, metodo.toStdString(), path,
+                    metodo == "DELETE" ? QByteArray() : corpo(body(trip, "viagem_variavel", valor, data)));
         QCOMPARE(a.status, esperado);
         if (esperado >= 400)
             QVERIFY(!a.object().value("message").toString().isEmpty());
@@ -259,23 +259,29 @@ private Q_SLOTS:
         QFETCH(QString, status);
         if (semAprovar)
             financeiroSemAprovarSaida();
-        const int contasAntes =
-            s_->as("admin", "GET", "/contas-pagar?page=1&size=1000").object().value("items").toArray().size();
+        const int contasAntes = m_s->as("admin", "GET", "/contas-pagar?page=1&size=1000")
+                                    .object()
+                                    .value("items")
+                                    .toArray()
+                                    .size();
         const Despesa criada =
             await(repo(login)->createDespesa(avulsa(origem, 321.5), generateIdempotencyKey()));
         QCOMPARE(criada.status.toJson(), status);
         QVERIFY(!criada.viagemId);
         QCOMPARE(criada.origem, std::optional<QString>(origem));
         const QJsonObject listada = despesaListada(criada.id);
-        const int contasDepois =
-            s_->as("admin", "GET", "/contas-pagar?page=1&size=1000").object().value("items").toArray().size();
+        const int contasDepois = m_s->as("admin", "GET", "/contas-pagar?page=1&size=1000")
+                                     .object()
+                                     .value("items")
+                                     .toArray()
+                                     .size();
         if (status == "pendente") {
             QVERIFY(listada.value("conta_pagar_id").isNull());
             QCOMPARE(contasDepois, contasAntes);
         } else {
             // A reserve box pays its approved expense at once; any other waits for the main box.
             const bool daReserva = origem.startsWith("caixa_");
-            const QJsonObject conta = s_->contaPagar(listada.value("conta_pagar_id").toString());
+            const QJsonObject conta = m_s->contaPagar(listada.value("conta_pagar_id").toString());
             QCOMPARE(conta.value("status").toString(), daReserva ? QString("paga") : QString("aberta"));
             QCOMPARE(conta.value("valor").toDouble(), 321.5);
             QCOMPARE(conta.value("valor_pago").toDouble(), daReserva ? 321.5 : 0.0);
@@ -302,8 +308,8 @@ private Q_SLOTS:
     void boatLevelCreationTakesEitherRight() {
         QFETCH(QString, mapa);
         QFETCH(bool, aceita);
-        s_->fixture.server().store().exec("UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
-                                          {mapa});
+        m_s->fixture.server().store().exec("UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
+                                           {mapa});
         auto r = repo("financeiro");
         if (aceita) {
             QCOMPARE(await(r->createDespesa(avulsa("vale_tripulacao", 40, "Vale"), generateIdempotencyKey()))
@@ -343,25 +349,25 @@ private Q_SLOTS:
         QCOMPARE(editada.valor.valor(), 612.4);
         QCOMPARE(editada.origem, std::optional<QString>("caixa_ferias"));
         QCOMPARE(editada.status.toJson(), QString("aprovada"));
-        QJsonObject conta = s_->contaPagar(contaId);
+        QJsonObject conta = m_s->contaPagar(contaId);
         QCOMPARE(conta.value("valor").toDouble(), 612.4);
         QCOMPARE(conta.value("vencimento").toString(), QString("2026-04-01"));
         QCOMPARE(conta.value("descricao").toString(), QString("Pedro"));
         await(r->deleteDespesaAvulsa(criada.id, generateIdempotencyKey()));
         QVERIFY(despesaListada(criada.id).isEmpty());
-        QVERIFY(s_->contaPagar(contaId).isEmpty());
+        QVERIFY(m_s->contaPagar(contaId).isEmpty());
 
         const Despesa paga = await(
             r->createDespesa(avulsa("retirada_dono", 300, "Retirada do dono"), generateIdempotencyKey()));
         const QString contaPaga = despesaListada(paga.id).value("conta_pagar_id").toString();
-        s_->fixture.server().store().exec(
+        m_s->fixture.server().store().exec(
             "UPDATE contas_pagar SET valor_pago = 300, status = 'paga' WHERE id = ?", {contaPaga});
         // Paid: the expense stays with its payable until the payment is undone.
         const QString erro =
             testsupport::errorText(awaitError(r->deleteDespesaAvulsa(paga.id, generateIdempotencyKey())));
         QVERIFY2(erro.contains("pagamento"), qPrintable(erro));
         QVERIFY(!despesaListada(paga.id).isEmpty());
-        QCOMPARE(s_->contaPagar(contaPaga).value("status").toString(), QString("paga"));
+        QCOMPARE(m_s->contaPagar(contaPaga).value("status").toString(), QString("paga"));
     }
 
     // Reserve money leaves a box only with an approver's consent, edits included. An edit by a user who may
@@ -426,7 +432,7 @@ private Q_SLOTS:
         if (!editorAprova)
             financeiroSemAprovarSaida();
         else
-            s_->fixture.server().store().exec(
+            m_s->fixture.server().store().exec(
                 "UPDATE perfis SET permissoes = '{}' WHERE codigo = 'financeiro'");
 
         const Despesa editada =
@@ -438,9 +444,9 @@ private Q_SLOTS:
         QCOMPARE(editada.origem, std::optional<QString>(para));
 
         const auto saidas =
-            s_->fixture.server().store().query("SELECT origem, valor FROM movimentos_caixa WHERE "
-                                               "referencia_tipo = 'despesa' AND referencia_id = ?",
-                                               {criada.id});
+            m_s->fixture.server().store().query("SELECT origem, valor FROM movimentos_caixa WHERE "
+                                                "referencia_tipo = 'despesa' AND referencia_id = ?",
+                                                {criada.id});
         QCOMPARE(int(saidas.size()), saida > 0 ? 1 : 0);
         if (saida > 0) {
             QCOMPARE(saidas.front().value("origem").toString(), para);
@@ -450,9 +456,9 @@ private Q_SLOTS:
         if (conta.isEmpty()) {
             QVERIFY2(contaId.isEmpty(), qPrintable(contaId));
             if (!contaAntes.isEmpty())
-                QVERIFY(s_->contaPagar(contaAntes).isEmpty());
+                QVERIFY(m_s->contaPagar(contaAntes).isEmpty());
         } else {
-            const QJsonObject c = s_->contaPagar(contaId);
+            const QJsonObject c = m_s->contaPagar(contaId);
             QCOMPARE(c.value("status").toString(), conta);
             QCOMPARE(c.value("valor").toDouble(), valorPara);
         }
@@ -460,16 +466,16 @@ private Q_SLOTS:
         // Waiting, it is on the approvals list and an approver books it as a new one; otherwise there is
         // nothing to decide.
         bool listada = false;
-        for (const QJsonValue& v : s_->as("admin", "GET", "/despesas?page=1&size=1000&status=pendente")
+        for (const QJsonValue& v : m_s->as("admin", "GET", "/despesas?page=1&size=1000&status=pendente")
                                        .object()
                                        .value("items")
                                        .toArray())
             listada = listada || v.toObject().value("id").toString() == criada.id;
         QCOMPARE(listada, status == "pendente");
-        const Answer aprovacao = s_->as("admin", "POST", "/despesas/" + criada.id + "/aprovar");
+        const Answer aprovacao = m_s->as("admin", "POST", "/despesas/" + criada.id + "/aprovar");
         QCOMPARE(aprovacao.status, status == "pendente" ? 200 : para.startsWith("caixa_") ? 409 : 404);
         if (status == "pendente") {
-            const auto depois = s_->fixture.server().store().query(
+            const auto depois = m_s->fixture.server().store().query(
                 "SELECT valor FROM movimentos_caixa WHERE referencia_tipo = 'despesa' AND referencia_id = ?",
                 {criada.id});
             QCOMPARE(int(depois.size()), 1);
@@ -533,11 +539,11 @@ private Q_SLOTS:
         QFETCH(QString, sufixo);
         QFETCH(QString, origem);
         QFETCH(int, esperado);
-        const QJsonObject trip = s_->trip("aberta");
+        const QJsonObject trip = m_s->trip("aberta");
         const Despesa existente =
             await(repo()->createDespesa(avulsa("caixa_13", 50), generateIdempotencyKey()));
         const QString deViagem =
-            s_->despesas(trip.value("id").toString()).first().toObject().value("id").toString();
+            m_s->despesas(trip.value("id").toString()).first().toObject().value("id").toString();
         QString path = "/despesas";
         if (alvo != "nova")
             path += "/" + (alvo == "avulsa" ? existente.id : deViagem) + sufixo;
@@ -548,7 +554,7 @@ private Q_SLOTS:
                             {"data", "2026-03-01"},
                             {"origem", origem}};
         const Answer a =
-            s_->as(login, metodo.toStdString(), path, metodo == "DELETE" ? QByteArray() : corpo(b));
+            m_s->as(login, metodo.toStdString(), path, metodo == "DELETE" ? QByteArray() : corpo(b));
         QCOMPARE(a.status, esperado);
         if (esperado >= 400)
             QVERIFY(!a.object().value("message").toString().isEmpty());
@@ -556,15 +562,15 @@ private Q_SLOTS:
 
     // The statement sums every expense of the trip to the cent and follows each write.
     void statementFollowsTheWrites() {
-        const QJsonObject trip = s_->trip("vendas_lancadas");
+        const QJsonObject trip = m_s->trip("vendas_lancadas");
         const QString viagemId = trip.value("id").toString();
-        const QJsonObject antes = s_->dre(viagemId);
+        const QJsonObject antes = m_s->dre(viagemId);
         const double despesasAntes = antes.value("total_despesas").toDouble();
         auto r = repo();
         const Despesa a =
             await(r->createDespesa(nova(trip, "viagem_pos_chegada", 0.1), generateIdempotencyKey()));
         await(r->createDespesa(nova(trip, "viagem_pos_chegada", 0.2), generateIdempotencyKey()));
-        QJsonObject depois = s_->dre(viagemId);
+        QJsonObject depois = m_s->dre(viagemId);
         QCOMPARE(depois.value("total_despesas").toDouble(), std::round((despesasAntes + 0.3) * 100) / 100);
         QCOMPARE(depois.value("resultado").toDouble(),
                  std::round(
@@ -576,25 +582,25 @@ private Q_SLOTS:
         QCOMPARE(depois.value("despesas_variaveis").toArray().last().toObject().value("valor").toDouble(),
                  0.2);
         await(r->deleteDespesa(a.id, generateIdempotencyKey()));
-        QCOMPARE(s_->dre(viagemId).value("total_despesas").toDouble(),
+        QCOMPARE(m_s->dre(viagemId).value("total_despesas").toDouble(),
                  std::round((despesasAntes + 0.2) * 100) / 100);
     }
 
     // A new trip goes to sea only after a pre-departure expense.
     void releaseNeedsAPreDepartureExpense() {
-        const QJsonObject aberta = s_->trip("aberta");
+        const QJsonObject aberta = m_s->trip("aberta");
         const Answer criada =
-            s_->as("admin", "POST", "/viagens", corpo({{"barco_id", aberta.value("barco_id")}}));
+            m_s->as("admin", "POST", "/viagens", corpo({{"barco_id", aberta.value("barco_id")}}));
         QCOMPARE(criada.status, 201);
         const QJsonObject trip = criada.object();
         const QString path = "/viagens/" + trip.value("id").toString() + "/iniciar";
-        const Answer recusada = s_->as("admin", "POST", path);
+        const Answer recusada = m_s->as("admin", "POST", path);
         QCOMPARE(recusada.status, 409);
         QCOMPARE(recusada.object().value("message").toString(),
                  QString("Lance as despesas pré-saída antes de liberar produção"));
-        QCOMPARE(s_->as("admin", "POST", "/despesas", corpo(body(trip, "viagem_variavel", 80.0))).status,
+        QCOMPARE(m_s->as("admin", "POST", "/despesas", corpo(body(trip, "viagem_variavel", 80.0))).status,
                  201);
-        const Answer liberada = s_->as("admin", "POST", path);
+        const Answer liberada = m_s->as("admin", "POST", path);
         QCOMPARE(liberada.status, 200);
         QCOMPARE(liberada.object().value("status").toString(), QString("em_viagem"));
     }
@@ -603,12 +609,12 @@ private Q_SLOTS:
     // production released, a haul saved, production closed, the conference confirmed, a sale entered and the
     // sales finished, and the trip closed with its return date.
     void mainRoadEndToEnd() {
-        auto viagens = std::make_shared<HttpViagemRepository>(s_->clientAs("admin"));
+        auto viagens = std::make_shared<HttpViagemRepository>(m_s->clientAs("admin"));
         auto financeiro = repo();
-        const QString barcoId = s_->trip("aberta").value("barco_id").toString();
+        const QString barcoId = m_s->trip("aberta").value("barco_id").toString();
         const Viagem trip = await(viagens->create(barcoId, IdempotencyKey::generate()));
         QCOMPARE(trip.status.toJson(), QString("aberta"));
-        if (s_->as("admin", "GET", "/viagens/" + trip.id + "/vendas").status == 404)
+        if (m_s->as("admin", "GET", "/viagens/" + trip.id + "/vendas").status == 404)
             QSKIP("this service does not keep sales yet");
 
         QVERIFY(awaitError(viagens->iniciar(trip.id, IdempotencyKey::generate())));
@@ -635,9 +641,9 @@ private Q_SLOTS:
 
         VendaEnvio venda;
         venda.data = "2025-03-11";
-        venda.compradorId = s_->idDe("compradores", "Peixaria Central");
+        venda.compradorId = m_s->idDe("compradores", "Peixaria Central");
         VendaItemEnvio linha;
-        linha.peixeId = s_->idDe("peixes", "Atum");
+        linha.peixeId = m_s->idDe("peixes", "Atum");
         linha.quantidade = 10;
         linha.quantidadeKg = 100;
         linha.precoKg = Dinheiro(28.5);
@@ -651,7 +657,7 @@ private Q_SLOTS:
         const Viagem fechada = await(viagens->fechar(trip.id, "2025-03-12", IdempotencyKey::generate()));
         QCOMPARE(fechada.status.toJson(), QString("fechada"));
         QCOMPARE(fechada.dataRetorno, std::optional<QString>("2025-03-12"));
-        const QJsonObject dre = s_->dre(trip.id);
+        const QJsonObject dre = m_s->dre(trip.id);
         QCOMPARE(dre.value("total_despesas").toDouble(), 620.4);
         QCOMPARE(dre.value("total_receitas").toDouble(), 2850.0);
         QCOMPARE(dre.value("resultado").toDouble(), 2229.6);

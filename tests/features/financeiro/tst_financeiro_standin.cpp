@@ -55,41 +55,41 @@ double saldoEmAberto(const ContaPagar& c) {
 class TstFinanceiroStandin : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<StandinFixture> f_;
-    std::unique_ptr<FinanceiroRepository> repo_;
-    std::shared_ptr<HttpClient> http_;
-    QStringList barcos_; // the admin's boats, active first
-    int seq_ = 0;
+    std::unique_ptr<StandinFixture> m_f;
+    std::unique_ptr<FinanceiroRepository> m_repo;
+    std::shared_ptr<HttpClient> m_http;
+    QStringList m_barcos; // the admin's boats, active first
+    int m_seq = 0;
 
-    QString chave() { return QStringLiteral("00000000-0000-4000-8000-%1").arg(++seq_, 12, 10, QChar('0')); }
+    QString chave() { return QStringLiteral("00000000-0000-4000-8000-%1").arg(++m_seq, 12, 10, QChar('0')); }
 
     std::shared_ptr<HttpClient> clientAs(const QString& login) {
-        const QString token = f_->signIn(login).value("access_token").toString();
+        const QString token = m_f->signIn(login).value("access_token").toString();
         auto storage = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
         storage->saveTokens(token, std::nullopt, std::nullopt);
         HttpClientOptions options;
-        options.baseUrl = QUrl(f_->baseUrl());
+        options.baseUrl = QUrl(m_f->baseUrl());
         return buildSessionHttpClient(options, storage, {});
     }
 
     double saldoPrincipal(const QString& barco) {
-        return saldoMovimentos(await(repo_->listMovimentos(barco))).valor();
+        return saldoMovimentos(await(m_repo->listMovimentos(barco))).valor();
     }
     ContaPagar pagar(const QString& barco, const QString& descricao) {
-        for (const ContaPagar& c : await(repo_->listContasPagar(barco)))
+        for (const ContaPagar& c : await(m_repo->listContasPagar(barco)))
             if (c.descricao == descricao)
                 return c;
         return {};
     }
     ContaReceber receber(const QString& barco, const QString& descricao) {
-        for (const ContaReceber& c : await(repo_->listContasReceber(barco)))
+        for (const ContaReceber& c : await(m_repo->listContasReceber(barco)))
             if (c.descricao == descricao)
                 return c;
         return {};
     }
-    QList<CaixaCheque> carteira(const QString& barco) { return await(repo_->listCaixaCheques(barco)); }
+    QList<CaixaCheque> carteira(const QString& barco) { return await(m_repo->listCaixaCheques(barco)); }
     int movimentosDe(const QString& referenciaId) {
-        return f_->server()
+        return m_f->server()
             .store()
             .scalar("SELECT COUNT(*) FROM movimentos_caixa WHERE referencia_id = ?", {referenciaId})
             .toInt();
@@ -99,20 +99,20 @@ private Q_SLOTS:
     void init() {
         StandinFixture::Config config;
         config.recordRequests = false;
-        f_ = std::make_unique<StandinFixture>(config);
-        http_ = clientAs("admin");
-        repo_ = std::make_unique<HttpFinanceiroRepository>(http_);
-        barcos_.clear();
-        for (const auto& r : f_->server().store().query("SELECT id FROM barcos WHERE conta_id = (SELECT "
-                                                        "conta_id FROM usuarios WHERE login = 'admin') "
-                                                        "ORDER BY ativo DESC, rowid"))
-            barcos_ << r.value("id").toString();
-        QCOMPARE(barcos_.size(), 3);
+        m_f = std::make_unique<StandinFixture>(config);
+        m_http = clientAs("admin");
+        m_repo = std::make_unique<HttpFinanceiroRepository>(m_http);
+        m_barcos.clear();
+        for (const auto& r : m_f->server().store().query("SELECT id FROM barcos WHERE conta_id = (SELECT "
+                                                         "conta_id FROM usuarios WHERE login = 'admin') "
+                                                         "ORDER BY ativo DESC, rowid"))
+            m_barcos << r.value("id").toString();
+        QCOMPARE(m_barcos.size(), 3);
     }
     void cleanup() {
-        repo_.reset();
-        http_.reset();
-        f_.reset();
+        m_repo.reset();
+        m_http.reset();
+        m_f.reset();
     }
 
     void deleteWhoseAnswerIsCutIsDoneOnce_data() {
@@ -126,17 +126,17 @@ private Q_SLOTS:
     // and the service answers it as done, never "not found" for what it deleted itself.
     void deleteWhoseAnswerIsCutIsDoneOnce() {
         QFETCH(QString, kind);
-        const QString b1 = barcos_.at(0);
+        const QString b1 = m_barcos.at(0);
         QString id;
         QString path;
         if (kind == "pagar") {
-            for (const ContaPagar& c : await(repo_->listContasPagar(b1)))
+            for (const ContaPagar& c : await(m_repo->listContasPagar(b1)))
                 if (id.isEmpty() && c.status.toJson() == "aberta" && c.valorPago == Dinheiro() &&
                     c.pacotes.isEmpty())
                     id = c.id;
             path = "/contas-pagar/" + id;
         } else if (kind == "receber") {
-            for (const ContaReceber& c : await(repo_->listContasReceber(b1)))
+            for (const ContaReceber& c : await(m_repo->listContasReceber(b1)))
                 if (id.isEmpty() && c.valorRecebido == Dinheiro() && c.status.toJson() == "aberta")
                     id = c.id;
             path = "/contas-receber/" + id;
@@ -149,12 +149,12 @@ private Q_SLOTS:
             nova.origem = kind == "avulsa" ? QStringLiteral("caixa_13") : QStringLiteral("viagem_variavel");
             if (kind == "despesa")
                 nova.viagemId =
-                    f_->server()
+                    m_f->server()
                         .store()
                         .scalar("SELECT id FROM viagens WHERE barco_id = ? ORDER BY rowid DESC", {b1})
                         .toString();
             nova.valor = Dinheiro(120);
-            id = await(repo_->createDespesa(nova, chave())).id;
+            id = await(m_repo->createDespesa(nova, chave())).id;
             path = "/despesas/" + id + (kind == "avulsa" ? "/manual" : "");
         }
         QVERIFY(!id.isEmpty());
@@ -162,7 +162,7 @@ private Q_SLOTS:
             const char* tabela = kind == "pagar"     ? "contas_pagar"
                                  : kind == "receber" ? "contas_receber"
                                                      : "despesas";
-            return f_->server()
+            return m_f->server()
                        .store()
                        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id = ?").arg(tabela), {id})
                        .toInt() > 0;
@@ -172,24 +172,24 @@ private Q_SLOTS:
         standin::Fault drop;
         drop.dropAfterHandling = true;
         drop.times = 1;
-        f_->setFault("DELETE", path, drop);
+        m_f->setFault("DELETE", path, drop);
         const QString key = chave();
-        const std::exception_ptr e = awaitError(kind == "pagar"     ? repo_->deleteContaPagar(id, key)
-                                                : kind == "receber" ? repo_->deleteContaReceber(id, key)
-                                                : kind == "despesa" ? repo_->deleteDespesa(id, key)
-                                                                    : repo_->deleteDespesaAvulsa(id, key));
+        const std::exception_ptr e = awaitError(kind == "pagar"     ? m_repo->deleteContaPagar(id, key)
+                                                : kind == "receber" ? m_repo->deleteContaReceber(id, key)
+                                                : kind == "despesa" ? m_repo->deleteDespesa(id, key)
+                                                                    : m_repo->deleteDespesaAvulsa(id, key));
         QVERIFY2(!e, qPrintable(errorText(e)));
-        QVERIFY(f_->requestCount("DELETE", path) >= 2); // the answer was cut: it was sent again
+        QVERIFY(m_f->requestCount("DELETE", path) >= 2); // the answer was cut: it was sent again
         QVERIFY(!existe());
     }
 
     // Everything the money screens show has an example in the demo, and the client reads all of it.
     void seedCoversEveryStatusAndReadsThroughTheRepository() {
-        const QString b1 = barcos_.at(0);
+        const QString b1 = m_barcos.at(0);
         QSet<QString> statusPagar;
         bool parcial = false;
         bool pacotePendente = false;
-        for (const ContaPagar& c : await(repo_->listContasPagar(b1))) {
+        for (const ContaPagar& c : await(m_repo->listContasPagar(b1))) {
             statusPagar << c.status.toJson();
             parcial |= c.status.toJson() != QLatin1String("paga") && c.valorPago > Dinheiro();
             for (const ContaPagarPacote& p : c.pacotes)
@@ -202,7 +202,7 @@ private Q_SLOTS:
 
         QSet<QString> statusReceber;
         bool semVencimento = false;
-        for (const ContaReceber& c : await(repo_->listContasReceber(b1))) {
+        for (const ContaReceber& c : await(m_repo->listContasReceber(b1))) {
             statusReceber << c.status.toJson();
             semVencimento |= !c.vencimento;
         }
@@ -217,11 +217,11 @@ private Q_SLOTS:
 
         // One boat's statement (years of sales received and paid out) runs past a page: the reader takes
         // exactly the pages it needs.
-        f_->clearFaults();
-        const QList<MovimentoCaixa> movimentos = await(repo_->listMovimentos(b1));
+        m_f->clearFaults();
+        const QList<MovimentoCaixa> movimentos = await(m_repo->listMovimentos(b1));
         const int pagina = HttpFinanceiroRepository::kPageSize;
         QVERIFY2(movimentos.size() > pagina, qPrintable(QString::number(movimentos.size())));
-        QCOMPARE(f_->requestCount("GET", "/caixa"), int((movimentos.size() + pagina - 1) / pagina));
+        QCOMPARE(m_f->requestCount("GET", "/caixa"), int((movimentos.size() + pagina - 1) / pagina));
         for (const MovimentoCaixa& m : movimentos)
             QVERIFY(!m.origem ||
                     !QStringList({kCaixa13, kCaixaFerias, kCaixaManutencao}).contains(*m.origem));
@@ -230,14 +230,14 @@ private Q_SLOTS:
         const int anoAtual = QDate::currentDate().year();
         for (const QString& origem : {kCaixa13, kCaixaFerias, kCaixaManutencao}) {
             QSet<int> anos;
-            for (const MovimentoCaixa& m : await(repo_->listMovimentos(b1, origem))) {
+            for (const MovimentoCaixa& m : await(m_repo->listMovimentos(b1, origem))) {
                 QCOMPARE(m.origem, std::optional<QString>(origem));
                 anos << QDate::fromString(m.data, Qt::ISODate).year();
             }
             QCOMPARE(anos, QSet<int>({anoAtual - 2, anoAtual - 1, anoAtual}));
         }
         // The second boat's statement dips below zero for a few days and comes back.
-        QList<MovimentoCaixa> b2 = await(repo_->listMovimentos(barcos_.at(1)));
+        QList<MovimentoCaixa> b2 = await(m_repo->listMovimentos(m_barcos.at(1)));
         std::stable_sort(b2.begin(), b2.end(), [](const auto& a, const auto& b) { return a.data < b.data; });
         double corrente = 0;
         bool negativo = false;
@@ -248,7 +248,7 @@ private Q_SLOTS:
         QVERIFY(negativo);
         QVERIFY(corrente > 0);
 
-        const auto fechamentos = await(listFechamentosManutencao(http_, b1));
+        const auto fechamentos = await(listFechamentosManutencao(m_http, b1));
         QCOMPARE(fechamentos.size(), 2);
         QCOMPARE(fechamentos.at(0).ano, anoAtual - 2);
         QCOMPARE(fechamentos.at(1).ano, anoAtual - 1);
@@ -257,7 +257,7 @@ private Q_SLOTS:
 
     // The consolidated figures, the per-boat statements and the open lists tell one story, to the cent.
     void balancesAgreeAcrossEndpoints() {
-        const QVariantMap consolidado = await(repo_->getConsolidadoFinanceiro());
+        const QVariantMap consolidado = await(m_repo->getConsolidadoFinanceiro());
         const QVariantMap totais = consolidado.value("totais").toMap();
         double soma = 0;
         for (const QVariant& v : consolidado.value("por_barco").toList()) {
@@ -270,11 +270,11 @@ private Q_SLOTS:
         // transfers or adjustments), so it is the boxes' sum that the statements add up to.
         QCOMPARE(centavos(soma), centavos(consolidado.value("caixa").toMap().value("saldo").toDouble()));
         double aPagar = 0;
-        for (const ContaPagar& c : await(repo_->listContasPagar(std::nullopt)))
+        for (const ContaPagar& c : await(m_repo->listContasPagar(std::nullopt)))
             aPagar += saldoEmAberto(c);
         QCOMPARE(centavos(aPagar), centavos(totais.value("a_pagar").toDouble()));
         double aReceber = 0;
-        for (const ContaReceber& c : await(repo_->listContasReceber(std::nullopt)))
+        for (const ContaReceber& c : await(m_repo->listContasReceber(std::nullopt)))
             if (c.status.toJson() != QLatin1String("recebida") &&
                 c.status.toJson() != QLatin1String("credito"))
                 aReceber += c.saldoPendente.valor();
@@ -286,7 +286,7 @@ private Q_SLOTS:
     void closedConnectionIsRepeatedWithTheSameKey() {
         QString barco;
         ContaReceber conta;
-        for (const QString& b : barcos_) {
+        for (const QString& b : m_barcos) {
             conta = receber(b, "Venda de pescado - lote 2");
             if (!conta.id.isEmpty()) {
                 barco = b;
@@ -299,13 +299,13 @@ private Q_SLOTS:
         standin::Fault drop;
         drop.dropAfterHandling = true;
         drop.times = 1;
-        f_->setFault("POST", path, drop);
+        m_f->setFault("POST", path, drop);
         const QString key = chave();
-        await(repo_->receberConta(conta.id, "Dinheiro", key,
-                                  {{"Dinheiro", Dinheiro(250.75), std::nullopt, std::nullopt}}));
+        await(m_repo->receberConta(conta.id, "Dinheiro", key,
+                                   {{"Dinheiro", Dinheiro(250.75), std::nullopt, std::nullopt}}));
         // Two calls reached the service and one receipt was booked: the repeat carried the first call's key
         // (with another key the service would have booked it again).
-        QCOMPARE(f_->requestCount("POST", path), 2);
+        QCOMPARE(m_f->requestCount("POST", path), 2);
         QCOMPARE(centavos(saldoPrincipal(barco)), centavos(caixaAntes + 250.75));
         QCOMPARE(centavos(receber(barco, conta.descricao).valorRecebido),
                  centavos(conta.valorRecebido.valor() + 250.75));
@@ -313,7 +313,7 @@ private Q_SLOTS:
 
     // A receipt whose answer is lost, sent again with its key, books its cash and its two cheques once.
     void receiptWithChequesBooksOnceAfterADroppedAnswer() {
-        const QString b1 = barcos_.at(0);
+        const QString b1 = m_barcos.at(0);
         const ContaReceber conta = receber(b1, "Venda de pescado - lote 1");
         QCOMPARE(conta.status.toJson(), QString("aberta"));
         const double caixaAntes = saldoPrincipal(b1);
@@ -326,17 +326,18 @@ private Q_SLOTS:
         standin::Fault drop;
         drop.dropAfterHandling = true;
         drop.times = 2; // the call and the client's own repeat: the unknown outcome reaches the caller
-        f_->setFault("POST", path, drop);
+        m_f->setFault("POST", path, drop);
         const QString key = chave();
         // The network layer may resend the dropped call by itself; either way the caller repeats it.
-        awaitError(repo_->receberConta(conta.id, "Dinheiro", key, partes));
-        await(repo_->receberConta(conta.id, "Dinheiro", key, partes)); // answered from the first booking
-        QVERIFY(f_->requestCount("POST", path) >= 2);
+        awaitError(m_repo->receberConta(conta.id, "Dinheiro", key, partes));
+        await(m_repo->receberConta(conta.id, "Dinheiro", key, partes)); // answered from the first booking
+        QVERIFY(m_f->requestCount("POST", path) >= 2);
 
         // The same key with other parts names another request: refused, nothing booked.
         QList<RecebimentoPagamento> outras = partes;
         outras[0].valor = Dinheiro(10);
-        const QString refused = errorText(awaitError(repo_->receberConta(conta.id, "Dinheiro", key, outras)));
+        const QString refused =
+            errorText(awaitError(m_repo->receberConta(conta.id, "Dinheiro", key, outras)));
         QVERIFY2(!refused.isEmpty() && refused != QLatin1String("Erro ao receber conta"),
                  qPrintable(refused));
 
@@ -354,9 +355,9 @@ private Q_SLOTS:
         QCOMPARE(novos.at(1).vencimento, std::nullopt);
 
         // A receipt beyond the open amount leaves the customer's credit; the reversal takes all of it back.
-        await(repo_->receberConta(conta.id, "PIX", chave(), {}));
+        await(m_repo->receberConta(conta.id, "PIX", chave(), {}));
         QCOMPARE(receber(b1, conta.descricao).status.toJson(), QString("recebida"));
-        await(repo_->reabrirContaReceber(conta.id, generateIdempotencyKey()));
+        await(m_repo->reabrirContaReceber(conta.id, generateIdempotencyKey()));
         const ContaReceber estornada = receber(b1, conta.descricao);
         QCOMPARE(estornada.status, conta.status);
         QCOMPARE(estornada.valorRecebido.valor(), 0.0);
@@ -366,24 +367,24 @@ private Q_SLOTS:
 
         const QList<RecebimentoPagamento> excesso{
             {"PIX", conta.valor + Dinheiro(75.5), std::nullopt, std::nullopt}};
-        await(repo_->receberConta(conta.id, "PIX", chave(), excesso));
+        await(m_repo->receberConta(conta.id, "PIX", chave(), excesso));
         const ContaReceber quitada = receber(b1, conta.descricao);
         QCOMPARE(quitada.status.toJson(), QString("recebida"));
         QCOMPARE(centavos(quitada.creditoGerado), centavos(75.5));
         QCOMPARE(centavos(receber(b1, "Crédito do cliente - " + conta.descricao).valor), centavos(75.5));
-        QCOMPARE(errorText(awaitError(repo_->receberConta(conta.id, "PIX", chave(), {}))),
+        QCOMPARE(errorText(awaitError(m_repo->receberConta(conta.id, "PIX", chave(), {}))),
                  QString("Só uma conta em aberto, vencida ou parcial pode ser recebida."));
-        QCOMPARE(errorText(awaitError(repo_->deleteContaReceber(conta.id, generateIdempotencyKey()))),
+        QCOMPARE(errorText(awaitError(m_repo->deleteContaReceber(conta.id, generateIdempotencyKey()))),
                  QString("Uma conta com recebimento registrado não pode ser excluída."));
-        await(repo_->reabrirContaReceber(conta.id, generateIdempotencyKey()));
+        await(m_repo->reabrirContaReceber(conta.id, generateIdempotencyKey()));
         QCOMPARE(receber(b1, "Crédito do cliente - " + conta.descricao).id, QString());
-        await(repo_->deleteContaReceber(conta.id, generateIdempotencyKey()));
+        await(m_repo->deleteContaReceber(conta.id, generateIdempotencyKey()));
         QCOMPARE(receber(b1, conta.descricao).id, QString());
     }
 
     // A cleared cheque cannot be taken back by reversing its receipt.
     void reversalRefusedOnceAChequeWasCleared() {
-        const QString b1 = barcos_.at(0);
+        const QString b1 = m_barcos.at(0);
         const ContaReceber conta = receber(b1, "Venda de pescado - lote 3");
         QCOMPARE(conta.status.toJson(), QString("recebida"));
         CaixaCheque cheque;
@@ -392,58 +393,58 @@ private Q_SLOTS:
                 cheque = c;
         QVERIFY(!cheque.id.isEmpty());
         const double antes = saldoPrincipal(b1);
-        await(repo_->compensarCheque(cheque.id, chave()));
+        await(m_repo->compensarCheque(cheque.id, chave()));
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(antes + cheque.valor.valor()));
-        QCOMPARE(errorText(awaitError(repo_->compensarCheque(cheque.id, chave()))),
+        QCOMPARE(errorText(awaitError(m_repo->compensarCheque(cheque.id, chave()))),
                  QString("Este cheque já saiu do Caixa Cheque."));
-        QCOMPARE(errorText(awaitError(repo_->reabrirContaReceber(conta.id, generateIdempotencyKey()))),
+        QCOMPARE(errorText(awaitError(m_repo->reabrirContaReceber(conta.id, generateIdempotencyKey()))),
                  QString("Um cheque deste recebimento já foi compensado ou usado em pacote."));
         CaixaCheque credito;
         for (const CaixaCheque& c : carteira(b1))
             if (c.isCreditoFornecedor())
                 credito = c;
-        QCOMPARE(errorText(awaitError(repo_->compensarCheque(credito.id, chave()))),
+        QCOMPARE(errorText(awaitError(m_repo->compensarCheque(credito.id, chave()))),
                  QString("Um crédito de fornecedor não é compensado."));
     }
 
     // A payment whose connection drops after booking, sent again with its key, leaves the box once.
     void paymentBooksOnceAfterADroppedConnection() {
-        const QString b1 = barcos_.at(0);
+        const QString b1 = m_barcos.at(0);
         const ContaPagar conta = pagar(b1, "Reparo de redes");
         QCOMPARE(conta.status.toJson(), QString("autorizada"));
         const double antes = saldoPrincipal(b1);
         standin::Fault drop;
         drop.dropAfterHandling = true;
         drop.times = 2; // the call and the client's own repeat: the unknown outcome reaches the caller
-        f_->setFault("POST", "/contas-pagar/" + conta.id + "/pagar", drop);
+        m_f->setFault("POST", "/contas-pagar/" + conta.id + "/pagar", drop);
         const QString key = chave();
         const QString hoje = QDate::currentDate().toString(Qt::ISODate);
-        awaitError(repo_->pagarConta(conta.id, hoje, key, 400.0));
-        await(repo_->pagarConta(conta.id, hoje, key, 400.0));
-        QVERIFY(f_->requestCount("POST", "/contas-pagar/" + conta.id + "/pagar") >= 2);
+        awaitError(m_repo->pagarConta(conta.id, hoje, key, 400.0));
+        await(m_repo->pagarConta(conta.id, hoje, key, 400.0));
+        QVERIFY(m_f->requestCount("POST", "/contas-pagar/" + conta.id + "/pagar") >= 2);
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(antes - 400.0));
         const ContaPagar parcial = pagar(b1, conta.descricao);
         QCOMPARE(parcial.status.toJson(), QString("autorizada"));
         QCOMPARE(centavos(parcial.valorPago), centavos(400.0));
-        QVERIFY(!errorText(awaitError(repo_->pagarConta(conta.id, hoje, key, 580.0))).isEmpty());
+        QVERIFY(!errorText(awaitError(m_repo->pagarConta(conta.id, hoje, key, 580.0))).isEmpty());
 
-        await(repo_->pagarConta(conta.id, hoje, chave(), 580.0));
+        await(m_repo->pagarConta(conta.id, hoje, chave(), 580.0));
         QCOMPARE(pagar(b1, conta.descricao).status.toJson(), QString("paga"));
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(antes - 980.0));
         // Reopening takes both payments back out of the statement.
-        await(repo_->reabrirContaPagar(conta.id, generateIdempotencyKey()));
+        await(m_repo->reabrirContaPagar(conta.id, generateIdempotencyKey()));
         const ContaPagar reaberta = pagar(b1, conta.descricao);
         QCOMPARE(reaberta.status.toJson(), QString("vencida"));
         QCOMPARE(reaberta.valorPago.valor(), 0.0);
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(antes));
-        QCOMPARE(errorText(awaitError(repo_->reabrirContaPagar(conta.id, generateIdempotencyKey()))),
+        QCOMPARE(errorText(awaitError(m_repo->reabrirContaPagar(conta.id, generateIdempotencyKey()))),
                  QString("Esta conta não tem pagamento para desfazer."));
     }
 
     // A bundle worth more than the payable pays it and leaves the excess as the supplier's credit; reopening
     // puts the cheques back in the wallet and drops that credit.
     void bundleLifeCycle() {
-        const QString b1 = barcos_.at(0);
+        const QString b1 = m_barcos.at(0);
         ContaPagar conta = pagar(b1, "Reparo de redes"); // 980, authorised
         QStringList cheques;
         double totalCheques = 0;
@@ -455,18 +456,19 @@ private Q_SLOTS:
         QCOMPARE(centavos(totalCheques), centavos(1000.0));
         const int walletAntes = carteira(b1).size();
         const double caixaAntes = saldoPrincipal(b1);
-        await(repo_->montarPacoteCheque(conta.id, cheques, {}, Dinheiro(), chave()));
+        await(m_repo->montarPacoteCheque(conta.id, cheques, {}, Dinheiro(), chave()));
         QCOMPARE(carteira(b1).size(), walletAntes - 1);
         conta = pagar(b1, conta.descricao);
         QCOMPARE(conta.pacotes.size(), 1);
         QCOMPARE(conta.pacotes.at(0).pagoEm, std::nullopt);
-        QCOMPARE(errorText(awaitError(repo_->montarPacoteCheque(conta.id, cheques, {}, Dinheiro(), chave()))),
-                 QString("Esta conta já tem um pacote de cheques aguardando baixa."));
-        QCOMPARE(errorText(awaitError(repo_->deleteContaPagar(conta.id, generateIdempotencyKey()))),
+        QCOMPARE(
+            errorText(awaitError(m_repo->montarPacoteCheque(conta.id, cheques, {}, Dinheiro(), chave()))),
+            QString("Esta conta já tem um pacote de cheques aguardando baixa."));
+        QCOMPARE(errorText(awaitError(m_repo->deleteContaPagar(conta.id, generateIdempotencyKey()))),
                  QString("Uma conta com pacote de cheques não pode ser excluída."));
 
         const QString hoje = QDate::currentDate().toString(Qt::ISODate);
-        await(repo_->pagarConta(conta.id, hoje, chave()));
+        await(m_repo->pagarConta(conta.id, hoje, chave()));
         conta = pagar(b1, conta.descricao);
         QCOMPARE(conta.status.toJson(), QString("paga"));
         QCOMPARE(conta.pacotes.at(0).pagoEm, std::optional<QString>(hoje));
@@ -479,7 +481,7 @@ private Q_SLOTS:
             }
         QCOMPARE(creditos, 1);
 
-        await(repo_->reabrirContaPagar(conta.id, generateIdempotencyKey()));
+        await(m_repo->reabrirContaPagar(conta.id, generateIdempotencyKey()));
         conta = pagar(b1, conta.descricao);
         QVERIFY(conta.pacotes.isEmpty());
         QCOMPARE(conta.valorPago.valor(), 0.0);
@@ -488,7 +490,7 @@ private Q_SLOTS:
         // The seeded pending bundle pays its cash complement out of the main box.
         const ContaPagar gelo = pagar(b1, "Gelo em escamas");
         QCOMPARE(gelo.pacotes.size(), 1);
-        await(repo_->pagarConta(gelo.id, hoje, chave()));
+        await(m_repo->pagarConta(gelo.id, hoje, chave()));
         QCOMPARE(pagar(b1, gelo.descricao).status.toJson(), QString("paga"));
         QCOMPARE(centavos(saldoPrincipal(b1)),
                  centavos(caixaAntes - gelo.pacotes.at(0).complementoDinheiro.valor()));
@@ -498,15 +500,15 @@ private Q_SLOTS:
     // way the screens pay a payable: the payables screen offers it no action, the cheque bundle does not
     // offer it, and each call those would send is refused. The boat's boxes hold exactly 500 less.
     void reserveExpenseLeavesTheBoxesOnce() {
-        const QString b1 = barcos_.at(0);
-        f_->server().store().exec(
+        const QString b1 = m_barcos.at(0);
+        m_f->server().store().exec(
             "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
             {QStringLiteral(R"({"financeiro": {"caixa": {"ver": true, "aprovar_saida": false}}})")});
         HttpFinanceiroRepository lancador(clientAs("financeiro"));
         auto caixas = [&] {
             double total = saldoPrincipal(b1);
             for (const QString& o : {kCaixa13, kCaixaFerias, kCaixaManutencao})
-                total += saldoMovimentos(await(repo_->listMovimentos(b1, o))).valor();
+                total += saldoMovimentos(await(m_repo->listMovimentos(b1, o))).valor();
             return centavos(total);
         };
         const qint64 antes = caixas();
@@ -519,11 +521,11 @@ private Q_SLOTS:
         nova.valor = Dinheiro(500);
         const Despesa d = await(lancador.createDespesa(nova, chave()));
         QCOMPARE(d.status.toJson(), QString("pendente"));
-        await(repo_->aprovarDespesa(d.id, chave()));
+        await(m_repo->aprovarDespesa(d.id, chave()));
         QCOMPARE(caixas(), antes - 50000);
 
         ContaPagar conta;
-        for (const ContaPagar& c : await(repo_->listContasPagar(b1)))
+        for (const ContaPagar& c : await(m_repo->listContasPagar(b1)))
             if (c.tramite->despesaId == d.id)
                 conta = c;
         QCOMPARE(conta.status.toJson(), QString("paga"));
@@ -531,7 +533,7 @@ private Q_SLOTS:
         const PagarAcoes acoes = pagarAcoes(conta, PagarPermissoes{true, true, true, true, true});
         QVERIFY(!acoes.solicitar && !acoes.autorizar && !acoes.pagar && !acoes.reabrir && !acoes.excluir);
         // Nor is the demo's ice payable, whose bundle waits to be paid.
-        for (const ContaPagar& c : pacote::contasOferecidas(await(repo_->listContasPagar(b1)), b1))
+        for (const ContaPagar& c : pacote::contasOferecidas(await(m_repo->listContasPagar(b1)), b1))
             QVERIFY(c.id != conta.id && c.descricao != "Gelo em escamas");
 
         const QString hoje = QDate::currentDate().toString(Qt::ISODate);
@@ -539,69 +541,71 @@ private Q_SLOTS:
         for (const CaixaCheque& c : carteira(b1))
             if (!c.isCreditoFornecedor())
                 cheque = c.id;
-        const QString recusa = errorText(awaitError(repo_->pagarConta(conta.id, hoje, chave(), 500.0)));
+        const QString recusa = errorText(awaitError(m_repo->pagarConta(conta.id, hoje, chave(), 500.0)));
         QVERIFY(recusa.contains("caixa de reserva"));
-        QVERIFY(!errorText(awaitError(repo_->pagarConta(conta.id, hoje, chave()))).isEmpty());
+        QVERIFY(!errorText(awaitError(m_repo->pagarConta(conta.id, hoje, chave()))).isEmpty());
         QVERIFY(!errorText(
-                     awaitError(repo_->montarPacoteCheque(conta.id, {cheque}, {}, Dinheiro(500.0), chave())))
+                     awaitError(m_repo->montarPacoteCheque(conta.id, {cheque}, {}, Dinheiro(500.0), chave())))
                      .isEmpty());
         QVERIFY(
-            !errorText(awaitError(repo_->reabrirContaPagar(conta.id, generateIdempotencyKey()))).isEmpty());
-        QVERIFY(!errorText(awaitError(repo_->solicitarAutorizacao(conta.id, chave()))).isEmpty());
-        QVERIFY(!errorText(awaitError(repo_->autorizarPagamento(conta.id, chave()))).isEmpty());
+            !errorText(awaitError(m_repo->reabrirContaPagar(conta.id, generateIdempotencyKey()))).isEmpty());
+        QVERIFY(!errorText(awaitError(m_repo->solicitarAutorizacao(conta.id, chave()))).isEmpty());
+        QVERIFY(!errorText(awaitError(m_repo->autorizarPagamento(conta.id, chave()))).isEmpty());
         QVERIFY(
-            !errorText(awaitError(repo_->deleteContaPagar(conta.id, generateIdempotencyKey()))).isEmpty());
+            !errorText(awaitError(m_repo->deleteContaPagar(conta.id, generateIdempotencyKey()))).isEmpty());
         QCOMPARE(caixas(), antes - 50000);
         QCOMPARE(pagar(b1, conta.descricao).valorPago.valor(), 500.0);
     }
 
     // Adjustment, transfer and loan: each books where it should, and the transfer is one pair.
     void cashOperations() {
-        const QString b1 = barcos_.at(0);
-        const QString b2 = barcos_.at(1);
+        const QString b1 = m_barcos.at(0);
+        const QString b2 = m_barcos.at(1);
         const double s1 = saldoPrincipal(b1);
         const double s2 = saldoPrincipal(b2);
-        await(repo_->registrarAcertoCaixa(b1, "saida", 120.35, "Diferença de contagem", chave()));
+        await(m_repo->registrarAcertoCaixa(b1, "saida", 120.35, "Diferença de contagem", chave()));
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(s1 - 120.35));
 
         const QString key = chave();
         standin::Fault drop;
         drop.dropAfterHandling = true;
         drop.times = 1;
-        f_->setFault("POST", "/caixa/transferencias", drop);
-        awaitError(repo_->transferirEntreCaixas(b1, b2, 1500.10, "Reforço de caixa", key));
-        await(repo_->transferirEntreCaixas(b1, b2, 1500.10, "Reforço de caixa", key));
-        QVERIFY(f_->requestCount("POST", "/caixa/transferencias") >= 2);
+        m_f->setFault("POST", "/caixa/transferencias", drop);
+        awaitError(m_repo->transferirEntreCaixas(b1, b2, 1500.10, "Reforço de caixa", key));
+        await(m_repo->transferirEntreCaixas(b1, b2, 1500.10, "Reforço de caixa", key));
+        QVERIFY(m_f->requestCount("POST", "/caixa/transferencias") >= 2);
         QCOMPARE(centavos(saldoPrincipal(b1)), centavos(s1 - 120.35 - 1500.10));
         QCOMPARE(centavos(saldoPrincipal(b2)), centavos(s2 + 1500.10));
-        QCOMPARE(errorText(awaitError(repo_->transferirEntreCaixas(b1, b1, 10, "Mesmo barco", chave()))),
+        QCOMPARE(errorText(awaitError(m_repo->transferirEntreCaixas(b1, b1, 10, "Mesmo barco", chave()))),
                  QString("Escolha um barco de destino diferente do barco de origem."));
 
-        const int pagarAntes = await(repo_->listContasPagar(b2)).size();
-        await(
-            repo_->registrarEmprestimoCaixa(b2, std::nullopt, 5000, "2030-06-30", "Banco do Porto", chave()));
+        const int pagarAntes = await(m_repo->listContasPagar(b2)).size();
+        await(m_repo->registrarEmprestimoCaixa(b2, std::nullopt, 5000, "2030-06-30", "Banco do Porto",
+                                               chave()));
         QCOMPARE(centavos(saldoPrincipal(b2)), centavos(s2 + 1500.10 + 5000));
         const ContaPagar devolucao = pagar(b2, "Devolução de empréstimo: Banco do Porto");
         QCOMPARE(devolucao.status.toJson(), QString("aberta"));
         QCOMPARE(devolucao.vencimento, QString("2030-06-30"));
-        QCOMPARE(await(repo_->listContasPagar(b2)).size(), pagarAntes + 1);
+        QCOMPARE(await(m_repo->listContasPagar(b2)).size(), pagarAntes + 1);
     }
 
     // The statement the cash screen exports: a PDF for who sees the box, a refusal for who does not.
     void cashStatementExport() {
-        const std::string path = "/v1/relatorios/caixas/exportar?escopo=" + barcos_.at(0).toStdString() +
+        const std::string path = "/v1/relatorios/caixas/exportar?escopo=" + m_barcos.at(0).toStdString() +
                                  "&data_inicio=2020-01-01&data_fim=2100-01-01&origem=principal&formato=a4";
         const Answer pdf =
-            call(f_->port(), "GET", path, {}, f_->signIn("admin").value("access_token").toString());
+            call(m_f->port(), "GET", path, {}, m_f->signIn("admin").value("access_token").toString());
         QCOMPARE(pdf.status, 200);
         QVERIFY(pdf.body.startsWith("%PDF"));
         QCOMPARE(
-            call(f_->port(), "GET", path, {}, f_->signIn("mestre").value("access_token").toString()).status,
+            call(m_f->port(), "GET", path, {}, m_f->signIn("mestre").value("access_token").toString()).status,
             403);
-        const std::string semPeriodo = "/v1/relatorios/caixas/exportar?escopo=" + barcos_.at(0).toStdString();
-        QCOMPARE(call(f_->port(), "GET", semPeriodo, {}, f_->signIn("admin").value("access_token").toString())
-                     .status,
-                 422);
+        const std::string semPeriodo =
+            "/v1/relatorios/caixas/exportar?escopo=" + m_barcos.at(0).toStdString();
+        QCOMPARE(
+            call(m_f->port(), "GET", semPeriodo, {}, m_f->signIn("admin").value("access_token").toString())
+                .status,
+            422);
     }
 
     // Refusals reach the user as the repository's texts.
@@ -618,11 +622,11 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         HttpFinanceiroRepository http(clientAs(login));
         FinanceiroRepository& repo = http;
-        const double antes = saldoPrincipal(barcos_.at(0));
+        const double antes = saldoPrincipal(m_barcos.at(0));
         QCOMPARE(errorText(awaitError(
-                     repo.registrarAcertoCaixa(barcos_.at(0), "entrada", 0, "Teste de texto", chave()))),
+                     repo.registrarAcertoCaixa(m_barcos.at(0), "entrada", 0, "Teste de texto", chave()))),
                  expected);
-        QCOMPARE(saldoPrincipal(barcos_.at(0)), antes);
+        QCOMPARE(saldoPrincipal(m_barcos.at(0)), antes);
     }
 };
 

@@ -36,23 +36,23 @@ class TstViagemFinanceiroScreen : public QObject {
         std::optional<QString> build(Ref) override { return std::nullopt; }
     };
 
-    std::unique_ptr<DespesasStandin> s_;
-    std::unique_ptr<ProviderContainer> container_;
-    std::unique_ptr<Router> router_;
-    std::unique_ptr<QWidget> window_;
-    AppSnackbarHost* snackbar_ = nullptr;
-    QPointer<QDialog> lastDialog_;
+    std::unique_ptr<DespesasStandin> m_s;
+    std::unique_ptr<ProviderContainer> m_container;
+    std::unique_ptr<Router> m_router;
+    std::unique_ptr<QWidget> m_window;
+    AppSnackbarHost* m_snackbar = nullptr;
+    QPointer<QDialog> m_lastDialog;
 
     // The latest message, kept after its seconds on screen (each test has a host of its own).
-    QString mensagem() const { return snackbar_->lastMessage(); }
+    QString mensagem() const { return m_snackbar->lastMessage(); }
 
     std::unique_ptr<ViagemFinanceiroScreen> open(const std::optional<QString>& id,
                                                  const QString& login = "admin", bool dono = false,
                                                  bool novaDespesa = false,
                                                  const QString& papelTexto = "admin") {
         const std::optional<QString> papel = papelTexto;
-        container_ = std::make_unique<ProviderContainer>(std::vector<Override>{
-            httpClientProvider.overrideWithValue(s_->clientAs(login)),
+        m_container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            httpClientProvider.overrideWithValue(m_s->clientAs(login)),
             selectedBarcoProvider.overrideWith([] { return std::make_unique<SemBarco>(); }),
             currentPapelProvider.overrideWith([papel](Ref) -> QCoro::Task<std::optional<QString>> {
                 // A role that cannot be read stays unknown.
@@ -62,14 +62,14 @@ class TstViagemFinanceiroScreen : public QObject {
             }),
             currentIsAccountOwnerProvider.overrideWith([dono](Ref) -> QCoro::Task<bool> { co_return dono; }),
         });
-        auto s =
-            std::make_unique<ViagemFinanceiroScreen>(*container_, *router_, id, novaDespesa, window_.get());
+        auto s = std::make_unique<ViagemFinanceiroScreen>(*m_container, *m_router, id, novaDespesa,
+                                                          m_window.get());
         connect(s.get(), &ViagemFinanceiroScreen::dialogOpened, this,
-                [this](QDialog* d) { lastDialog_ = d; });
-        s->resize(window_->size());
+                [this](QDialog* d) { m_lastDialog = d; });
+        s->resize(m_window->size());
         s->show();
         if (id)
-            router_->go("/viagens/" + *id + "/financeiro");
+            m_router->go("/viagens/" + *id + "/financeiro");
         return s;
     }
 
@@ -101,37 +101,37 @@ class TstViagemFinanceiroScreen : public QObject {
 
     QStringList chavesPost(const QString& path) const {
         QStringList out;
-        for (const auto& r : s_->fixture.requests("POST", path))
+        for (const auto& r : m_s->fixture.requests("POST", path))
             out << r.header("Idempotency-Key");
         return out;
     }
 
 private Q_SLOTS:
     void init() {
-        s_ = std::make_unique<DespesasStandin>();
-        router_ = std::make_unique<Router>(appRoutes());
-        window_ = std::make_unique<QWidget>();
-        window_->resize(1280, 800);
-        snackbar_ = new AppSnackbarHost(window_.get());
-        AppSnackbarHost::setRoot(snackbar_);
-        window_->show();
+        m_s = std::make_unique<DespesasStandin>();
+        m_router = std::make_unique<Router>(appRoutes());
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1280, 800);
+        m_snackbar = new AppSnackbarHost(m_window.get());
+        AppSnackbarHost::setRoot(m_snackbar);
+        m_window->show();
     }
     void cleanup() {
         AppSnackbarHost::setRoot(nullptr);
-        container_.reset();
-        window_.reset();
-        router_.reset();
-        s_.reset();
+        m_container.reset();
+        m_window.reset();
+        m_router.reset();
+        m_s.reset();
     }
 
     // A save whose answer was lost is repeated with its key and booked once; the next expense gets a new
     // key; the list, the total and the form follow.
     void savedAfterDroppedAnswerIsBookedOnce() {
-        const QJsonObject trip = s_->trip("aberta");
+        const QJsonObject trip = m_s->trip("aberta");
         const QString id = trip.value("id").toString();
-        const int antes = int(s_->despesas(id).size());
+        const int antes = int(m_s->despesas(id).size());
         double totalAntes = 0;
-        for (const QJsonValue& v : s_->despesas(id))
+        for (const QJsonValue& v : m_s->despesas(id))
             totalAntes += v.toObject().value("valor").toDouble();
         auto s = open(id);
         QTRY_VERIFY(carregada(s.get()));
@@ -143,7 +143,7 @@ private Q_SLOTS:
         preencher(s.get(), "Gelo", "0,00");
         s->form()->salvar()->click();
         QCOMPARE(mensagem(), QString("Informe um valor válido"));
-        QCOMPARE(s_->fixture.requestCount("POST", "/despesas"), 0);
+        QCOMPARE(m_s->fixture.requestCount("POST", "/despesas"), 0);
 
         preencher(s.get(), "Gelo", "1.234,56");
         escolher(s->form()->fornecedor(), "Gelo Sul");
@@ -152,7 +152,7 @@ private Q_SLOTS:
         standin::Fault drop;
         drop.dropAfterHandling = true;
         drop.times = 1;
-        s_->fixture.setFault("POST", "/despesas", drop);
+        m_s->fixture.setFault("POST", "/despesas", drop);
         s->form()->salvar()->click();
         QTRY_VERIFY(s->form()->salvar()->isEnabled());
         if (mensagem() != QStringLiteral("Despesa lançada")) {
@@ -166,8 +166,8 @@ private Q_SLOTS:
         QVERIFY(chaves.size() >= 2); // the first answer really was lost
         QCOMPARE(chaves.count(chaves[0]), chaves.size());
         QVERIFY(!chaves[0].isEmpty());
-        QCOMPARE(s_->despesas(id).size(), antes + 1);
-        const QJsonObject salva = s_->despesas(id).last().toObject();
+        QCOMPARE(m_s->despesas(id).size(), antes + 1);
+        const QJsonObject salva = m_s->despesas(id).last().toObject();
         QCOMPARE(salva.value("descricao").toString(), QString("Gelo Sul - escamas"));
         QCOMPARE(salva.value("fornecedor_nome").toString(), QString("Gelo Sul"));
         QCOMPARE(salva.value("origem").toString(), QString("viagem_variavel"));
@@ -181,18 +181,18 @@ private Q_SLOTS:
         s->form()->valor()->setText("0,10");
         s->form()->vencimento()->setText("05/03/2026");
         s->form()->salvar()->click();
-        QTRY_COMPARE(s_->despesas(id).size(), antes + 2);
+        QTRY_COMPARE(m_s->despesas(id).size(), antes + 2);
         const QStringList todas = chavesPost("/despesas");
         QCOMPARE(todas.size(), chaves.size() + 1);
         QVERIFY(todas.last() != chaves[0]);
-        QCOMPARE(s_->despesas(id).last().toObject().value("data").toString(), QString("2026-03-05"));
+        QCOMPARE(m_s->despesas(id).last().toObject().value("data").toString(), QString("2026-03-05"));
         QTRY_COMPARE(s->totalLabel()->text(), fmtBrlPrefixed(totalAntes + 1234.66));
     }
 
     // Editing loads the expense with its note and sends no key; deleting the expense in the form asks
     // first, removes it and its open payable, and empties the form.
     void editAndDeleteKeepTheNoteAndThePayables() {
-        const QJsonObject trip = s_->trip("aberta");
+        const QJsonObject trip = m_s->trip("aberta");
         const QString id = trip.value("id").toString();
         auto s = open(id);
         QTRY_VERIFY(carregada(s.get()));
@@ -201,10 +201,10 @@ private Q_SLOTS:
         s->form()->observacao()->setText("carne");
         s->form()->salvar()->click();
         QTRY_COMPARE(mensagem(), QString("Despesa lançada"));
-        const QJsonObject salva = s_->despesas(id).last().toObject();
+        const QJsonObject salva = m_s->despesas(id).last().toObject();
         const QString despesaId = salva.value("id").toString();
         const QString contaId = salva.value("conta_pagar_id").toString();
-        QVERIFY(!s_->contaPagar(contaId).isEmpty());
+        QVERIFY(!m_s->contaPagar(contaId).isEmpty());
 
         QTRY_VERIFY(icone(s.get(), despesaId, "editar"));
         icone(s.get(), despesaId, "editar")->click();
@@ -215,28 +215,28 @@ private Q_SLOTS:
         s->form()->valor()->setText("320,00");
         s->form()->salvar()->click();
         QTRY_COMPARE(mensagem(), QString("Despesa atualizada"));
-        const auto puts = s_->fixture.requests("PUT", "/despesas/" + despesaId);
+        const auto puts = m_s->fixture.requests("PUT", "/despesas/" + despesaId);
         QCOMPARE(puts.size(), size_t(1));
         QVERIFY(puts[0].header("Idempotency-Key").isEmpty());
-        QCOMPARE(s_->despesas(id).last().toObject().value("descricao").toString(),
+        QCOMPARE(m_s->despesas(id).last().toObject().value("descricao").toString(),
                  QString("Rancho Bom Mercado - carne"));
-        QCOMPARE(s_->contaPagar(contaId).value("valor").toDouble(), 320.0);
+        QCOMPARE(m_s->contaPagar(contaId).value("valor").toDouble(), 320.0);
 
         QTRY_VERIFY(icone(s.get(), despesaId, "editar"));
         icone(s.get(), despesaId, "editar")->click();
         // Cancelling the question sends nothing.
         icone(s.get(), despesaId, "excluir")->click();
-        QTRY_VERIFY(lastDialog_);
-        QCOMPARE(static_cast<AppDialog*>(lastDialog_.data())->actionButton()->text(), QString("Excluir"));
-        static_cast<AppDialog*>(lastDialog_.data())->cancelButton()->click();
-        QTRY_VERIFY(!lastDialog_ || !lastDialog_->isVisible());
-        QCOMPARE(s_->fixture.requestCount("DELETE", "/despesas/" + despesaId), 0);
-        lastDialog_.clear();
+        QTRY_VERIFY(m_lastDialog);
+        QCOMPARE(static_cast<AppDialog*>(m_lastDialog.data())->actionButton()->text(), QString("Excluir"));
+        static_cast<AppDialog*>(m_lastDialog.data())->cancelButton()->click();
+        QTRY_VERIFY(!m_lastDialog || !m_lastDialog->isVisible());
+        QCOMPARE(m_s->fixture.requestCount("DELETE", "/despesas/" + despesaId), 0);
+        m_lastDialog.clear();
         icone(s.get(), despesaId, "excluir")->click();
-        QTRY_VERIFY(lastDialog_ && lastDialog_->isVisible());
-        static_cast<AppDialog*>(lastDialog_.data())->actionButton()->click();
+        QTRY_VERIFY(m_lastDialog && m_lastDialog->isVisible());
+        static_cast<AppDialog*>(m_lastDialog.data())->actionButton()->click();
         QTRY_COMPARE(mensagem(), QString("Despesa excluída"));
-        QVERIFY(s_->contaPagar(contaId).isEmpty());
+        QVERIFY(m_s->contaPagar(contaId).isEmpty());
         QCOMPARE(s->editandoId(), std::optional<QString>());
         QCOMPARE(s->form()->titulo()->text(), QString("Nova despesa"));
         QCOMPARE(s->form()->categoria()->currentIndex(), 0);
@@ -244,22 +244,22 @@ private Q_SLOTS:
 
     // Releasing production moves the trip to sea.
     void releaseMovesTheTripToSea() {
-        const QString id = s_->trip("aberta").value("id").toString();
+        const QString id = m_s->trip("aberta").value("id").toString();
         auto s = open(id);
         QTRY_VERIFY(carregada(s.get()));
         QTRY_VERIFY(s->liberarButton()->isEnabled());
         QVERIFY(!s->liberarMotivo()->isVisibleTo(s.get()));
         s->liberarButton()->click();
         QTRY_COMPARE(mensagem(), QString("Produção liberada"));
-        QCOMPARE(s_->as("admin", "GET", "/viagens/" + id).object().value("status").toString(),
+        QCOMPARE(m_s->as("admin", "GET", "/viagens/" + id).object().value("status").toString(),
                  QString("em_viagem"));
     }
 
     // Without a pre-departure expense the release is refused, and the screen says why beside the button.
     void releaseWithoutAnExpenseSaysWhy() {
-        const QString id = s_->trip("aberta").value("id").toString();
-        for (const QJsonValue& d : s_->despesas(id))
-            QCOMPARE(s_->as("admin", "DELETE", "/despesas/" + d.toObject().value("id").toString()).status,
+        const QString id = m_s->trip("aberta").value("id").toString();
+        for (const QJsonValue& d : m_s->despesas(id))
+            QCOMPARE(m_s->as("admin", "DELETE", "/despesas/" + d.toObject().value("id").toString()).status,
                      204);
         auto s = open(id);
         QTRY_VERIFY(carregada(s.get()));
@@ -272,7 +272,7 @@ private Q_SLOTS:
     // Closing: a cancelled dialog sends nothing; a failed close is retried with the screen's key; the trip
     // ends closed with its return date.
     void closeRepeatsTheScreensKey() {
-        const QString id = s_->trip("vendas_lancadas").value("id").toString();
+        const QString id = m_s->trip("vendas_lancadas").value("id").toString();
         auto s = open(id);
         QTRY_VERIFY(carregada(s.get()));
         QTRY_VERIFY(s->fecharButton()->isVisible());
@@ -280,34 +280,34 @@ private Q_SLOTS:
         const QString path = "/viagens/" + id + "/fechar";
 
         s->fecharButton()->click();
-        QTRY_VERIFY(lastDialog_);
-        static_cast<FecharViagemDialog*>(lastDialog_.data())->cancelarButton()->click();
-        QTRY_VERIFY(!lastDialog_ || !lastDialog_->isVisible());
-        QCOMPARE(s_->fixture.requestCount("POST", path), 0);
+        QTRY_VERIFY(m_lastDialog);
+        static_cast<FecharViagemDialog*>(m_lastDialog.data())->cancelarButton()->click();
+        QTRY_VERIFY(!m_lastDialog || !m_lastDialog->isVisible());
+        QCOMPARE(m_s->fixture.requestCount("POST", path), 0);
         QVERIFY(s->fecharButton()->isEnabled());
 
-        s_->fixture.failWith("POST", path, 500, QJsonObject{{"message", "falhou"}}, 1);
-        lastDialog_.clear();
+        m_s->fixture.failWith("POST", path, 500, QJsonObject{{"message", "falhou"}}, 1);
+        m_lastDialog.clear();
         s->fecharButton()->click();
-        QTRY_VERIFY(lastDialog_);
-        auto* dialog = static_cast<FecharViagemDialog*>(lastDialog_.data());
+        QTRY_VERIFY(m_lastDialog);
+        auto* dialog = static_cast<FecharViagemDialog*>(m_lastDialog.data());
         dialog->dataField()->setText("31/12/2024");
         dialog->fecharButton()->click();
         QTRY_VERIFY(!mensagem().isEmpty() && !mensagem().startsWith("Exception: "));
         QTRY_VERIFY(s->fecharButton()->isEnabled());
 
-        lastDialog_.clear();
+        m_lastDialog.clear();
         s->fecharButton()->click();
-        QTRY_VERIFY(lastDialog_);
-        dialog = static_cast<FecharViagemDialog*>(lastDialog_.data());
+        QTRY_VERIFY(m_lastDialog);
+        dialog = static_cast<FecharViagemDialog*>(m_lastDialog.data());
         dialog->dataField()->setText("02/01/2025");
         dialog->fecharButton()->click();
         QTRY_COMPARE(mensagem(), QString("Financeiro fechado"));
-        const auto pedidos = s_->fixture.requests("POST", path);
+        const auto pedidos = m_s->fixture.requests("POST", path);
         QCOMPARE(pedidos.size(), size_t(2));
         QCOMPARE(pedidos[0].header("Idempotency-Key"), s->chaveFechamento());
         QCOMPARE(pedidos[1].header("Idempotency-Key"), s->chaveFechamento());
-        const QJsonObject fechada = s_->as("admin", "GET", "/viagens/" + id).object();
+        const QJsonObject fechada = m_s->as("admin", "GET", "/viagens/" + id).object();
         QCOMPARE(fechada.value("status").toString(), QString("fechada"));
         QCOMPARE(fechada.value("data_retorno").toString(), QString("2025-01-02"));
     }
@@ -342,7 +342,7 @@ private Q_SLOTS:
         QFETCH(QString, acao);
         QFETCH(bool, banner);
         QFETCH(bool, dre);
-        const QString id = s_->trip(status).value("id").toString();
+        const QString id = m_s->trip(status).value("id").toString();
         auto s = open(id, dono ? "dono" : "admin", dono);
         QTRY_VERIFY(carregada(s.get()));
         QTRY_COMPARE(s->form()->isVisible(), !form.isEmpty());
@@ -412,19 +412,19 @@ private Q_SLOTS:
         QFETCH(bool, excluir);
         QFETCH(bool, fechar);
         QFETCH(QStringList, atalhos);
-        const QJsonObject trip = s_->trip(status);
+        const QJsonObject trip = m_s->trip(status);
         const QString id = trip.value("id").toString();
         // The open phase has an expense, so its row shows the icons the reader may use.
         const QString origem =
             status == "aberta" ? viagem_financeiro::kPreSaida : viagem_financeiro::kPosChegada;
-        QCOMPARE(s_->as("admin", "POST", "/despesas",
-                        corpo({{"barco_id", trip.value("barco_id")},
-                               {"viagem_id", id},
-                               {"categoria", "Gelo"},
-                               {"descricao", "Gelo"},
-                               {"valor", 10},
-                               {"data", "2025-03-10"},
-                               {"origem", origem}}))
+        QCOMPARE(m_s->as("admin", "POST", "/despesas",
+                         corpo({{"barco_id", trip.value("barco_id")},
+                                {"viagem_id", id},
+                                {"categoria", "Gelo"},
+                                {"descricao", "Gelo"},
+                                {"valor", 10},
+                                {"data", "2025-03-10"},
+                                {"origem", origem}}))
                      .status,
                  201);
         auto s = open(id, papel == "<erro>" ? QString("admin") : papel, dono, false, papel);
@@ -445,16 +445,16 @@ private Q_SLOTS:
         QCOMPARE(oferecidos, atalhos);
         QCOMPARE(s->findChild<QWidget*>("atalhosCard")->isVisibleTo(s.get()), !atalhos.isEmpty());
         QTest::mouseClick(s->chip(), Qt::LeftButton);
-        QCOMPARE(lastDialog_ != nullptr, fechar);
-        if (lastDialog_)
-            static_cast<FecharViagemDialog*>(lastDialog_.data())->cancelarButton()->click();
+        QCOMPARE(m_lastDialog != nullptr, fechar);
+        if (m_lastDialog)
+            static_cast<FecharViagemDialog*>(m_lastDialog.data())->cancelarButton()->click();
     }
 
     // Without a trip id: nothing to post, the no-trip box, and the statement shortcut goes nowhere.
     void withoutATrip() {
         auto s = open(std::nullopt);
-        router_->go("/viagem-financeiro");
-        QTRY_COMPARE(router_->currentLocation(), QString("/viagem-financeiro"));
+        m_router->go("/viagem-financeiro");
+        QTRY_COMPARE(m_router->currentLocation(), QString("/viagem-financeiro"));
         QCOMPARE(s->chip()->label(), QString("Sem viagem"));
         QVERIFY(s->subtitulo().startsWith("Financeiro · "));
         QVERIFY(!s->form()->isVisible());
@@ -467,29 +467,29 @@ private Q_SLOTS:
         QVERIFY(!s->atalho("DRE")->isVisibleTo(s.get())); // no trip, no statement to open
         s->atalho("DRE")->click();
         s->atalho("Caixa")->click();
-        QTRY_COMPARE(router_->currentLocation(), QString("/caixa"));
-        router_->pop();
-        QCOMPARE(router_->currentLocation(), QString("/viagem-financeiro"));
+        QTRY_COMPARE(m_router->currentLocation(), QString("/caixa"));
+        m_router->pop();
+        QCOMPARE(m_router->currentLocation(), QString("/viagem-financeiro"));
     }
 
     // The trip detail's financial area leads here, and the route's "nova=despesa" opens the form of the
     // trip's open phase.
     void detailAreaOpensThisScreen() {
-        const QString id = s_->trip("aberta").value("id").toString();
+        const QString id = m_s->trip("aberta").value("id").toString();
         bool leva = false;
         for (const AreaViagem& a : areasDaViagem(EtapaViagem::Aberta, id))
             leva = leva || a.destino == "/viagens/" + id + "/financeiro";
         QVERIFY(leva);
         open(std::nullopt); // the container and the session of the test
         const QString location = "/viagens/" + id + "/financeiro?nova=despesa";
-        const RouteState state = router_->match(location);
-        const RouteDefinition* rota = router_->definitionFor(state);
+        const RouteState state = m_router->match(location);
+        const RouteDefinition* rota = m_router->definitionFor(state);
         QVERIFY(rota && rota->build);
         std::unique_ptr<QWidget> tela(
-            rota->build(RouteContext{*container_, *router_, state}, rota->arguments(state)));
+            rota->build(RouteContext{*m_container, *m_router, state}, rota->arguments(state)));
         auto* s = qobject_cast<ViagemFinanceiroScreen*>(tela.get());
         QVERIFY(s);
-        s->setParent(window_.get());
+        s->setParent(m_window.get());
         s->show();
         QTRY_COMPARE(s->formOrigem(), std::optional<QString>(viagem_financeiro::kPreSaida));
         QVERIFY(s->form()->isVisible());
@@ -497,15 +497,16 @@ private Q_SLOTS:
 
     // The statement card reads again after an expense write.
     void statementFollowsTheWrites() {
-        const QString id = s_->trip("vendas_lancadas").value("id").toString();
-        const double antes = s_->dre(id).value("total_despesas").toDouble();
+        const QString id = m_s->trip("vendas_lancadas").value("id").toString();
+        const double antes = m_s->dre(id).value("total_despesas").toDouble();
         auto s = open(id);
         QTRY_VERIFY(carregada(s.get()));
         QTRY_COMPARE(s->dreValor("total_despesas")->text(), fmtBrlPrefixed(antes));
         preencher(s.get(), "Combustível", "10,05");
         s->form()->salvar()->click();
         QTRY_COMPARE(s->dreValor("total_despesas")->text(), fmtBrlPrefixed(antes + 10.05));
-        QCOMPARE(s->dreValor("resultado")->text(), fmtBrlPrefixed(s_->dre(id).value("resultado").toDouble()));
+        QCOMPARE(s->dreValor("resultado")->text(),
+                 fmtBrlPrefixed(m_s->dre(id).value("resultado").toDouble()));
     }
 };
 

@@ -22,18 +22,18 @@ public:
     class Gate {
     public:
         void hold() {
-            if (!promise_) {
-                promise_ = std::make_shared<QPromise<void>>();
-                promise_->start();
+            if (!m_promise) {
+                m_promise = std::make_shared<QPromise<void>>();
+                m_promise->start();
             }
         }
         void release() {
-            if (auto promise = std::exchange(promise_, nullptr))
+            if (auto promise = std::exchange(m_promise, nullptr))
                 promise->finish();
         }
         // At the gate while it is held, else `delayMs`.
         QCoro::Task<> pass(int delayMs) {
-            if (const auto promise = promise_) { // this call's own reference: a release drops the member
+            if (const auto promise = m_promise) { // this call's own reference: a release drops the member
                 const QFuture<void> released = promise->future();
                 co_await released;
             } else {
@@ -42,7 +42,7 @@ public:
         }
 
     private:
-        std::shared_ptr<QPromise<void>> promise_;
+        std::shared_ptr<QPromise<void>> m_promise;
     };
     Gate lists;  // list()
     Gate writes; // create, updateAdmin, deleteAdmin

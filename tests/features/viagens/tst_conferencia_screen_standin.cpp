@@ -23,18 +23,18 @@
 class TstConferenciaScreenStandin : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProducaoTelaStandin> f_;
+    std::unique_ptr<ProducaoTelaStandin> m_f;
     // A push completes when its page is popped: the task lives until then.
-    std::vector<QCoro::Task<QVariant>> navegacoes_;
+    std::vector<QCoro::Task<QVariant>> m_navegacoes;
 
     // Waited for until its items are read.
     std::unique_ptr<ConferenciaScreen> open(const QString& role, const QString& id) {
-        ProviderContainer& c = f_->container ? *f_->container : f_->start(role);
-        auto s = std::make_unique<ConferenciaScreen>(c, *f_->router, id, f_->window.get());
-        connect(s.get(), &ConferenciaScreen::dialogOpened, this, [this](QDialog* d) { f_->lastDialog = d; });
-        s->resize(f_->window->size());
+        ProviderContainer& c = m_f->container ? *m_f->container : m_f->start(role);
+        auto s = std::make_unique<ConferenciaScreen>(c, *m_f->router, id, m_f->window.get());
+        connect(s.get(), &ConferenciaScreen::dialogOpened, this, [this](QDialog* d) { m_f->lastDialog = d; });
+        s->resize(m_f->window->size());
         s->show();
-        const QString heading = f_->heading(id);
+        const QString heading = m_f->heading(id);
         if (!testsupport::waitFor([&] { return !s->isCarregando() && s->scaffold()->subtitle() == heading; },
                                   10000))
             qWarning("the conference did not load");
@@ -66,19 +66,19 @@ class TstConferenciaScreenStandin : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { f_ = std::make_unique<ProducaoTelaStandin>(); }
+    void init() { m_f = std::make_unique<ProducaoTelaStandin>(); }
     void cleanup() {
-        f_.reset();
-        navegacoes_.clear();
+        m_f.reset();
+        m_navegacoes.clear();
     }
 
     // The hauls summed by exact name; a different count asks for its justification before the item checks;
     // the confirm posts every item, moves the trip, leaves no draft and closes the screen 700 ms later.
     void divergentCountNeedsJustificationAndConfirmMovesTheTrip() {
-        const QString id = f_->tripId("descarregando");
+        const QString id = m_f->tripId("descarregando");
         // Opened from the trip detail, as the app does.
-        testsupport::await(f_->router->go("/viagem-detalhe/" + id));
-        navegacoes_.push_back(f_->router->push("/viagens/" + id + "/conferencia"));
+        testsupport::await(m_f->router->go("/viagem-detalhe/" + id));
+        m_navegacoes.push_back(m_f->router->push("/viagens/" + id + "/conferencia"));
         auto s = open("admin", id);
         QStringList nomes;
         for (const auto& i : s->itens())
@@ -97,7 +97,7 @@ private Q_SLOTS:
         QCOMPARE(atum->diferencaCor(), AppColorsCtx::col(atum).danger());
         QCOMPARE(s->totais()->diferenca(), QString("-3 un"));
         atum->okButton()->click();
-        QCOMPARE(f_->mensagem(), QString("Informe a justificativa antes de confirmar"));
+        QCOMPARE(m_f->mensagem(), QString("Informe a justificativa antes de confirmar"));
         justificar(atum, "   ");
         atum->okButton()->click();
         QVERIFY(!s->itens()[0].conferido); // blanks are no justification
@@ -108,15 +108,15 @@ private Q_SLOTS:
 
         s->acoes()->confirmar()->click(); // faded: does nothing
         s->confirmar();
-        QCOMPARE(f_->mensagem(), QString("Confirme todos os itens antes de prosseguir"));
+        QCOMPARE(m_f->mensagem(), QString("Confirme todos os itens antes de prosseguir"));
         conferirTodos(s.get());
         QTRY_VERIFY(s->acoes()->habilitado());
         s->acoes()->confirmar()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(f_->mensagem(), QString("Conferência confirmada"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->mensagem(), QString("Conferência confirmada"), 10000);
         QVERIFY(s->banner()->isVisibleTo(s.get()));
-        QCOMPARE(f_->status(id), QString("conferencia_fechada"));
+        QCOMPARE(m_f->status(id), QString("conferencia_fechada"));
 
-        const auto posts = f_->s.fixture.requests("POST", "/viagens/" + id + "/conferencia");
+        const auto posts = m_f->s.fixture.requests("POST", "/viagens/" + id + "/conferencia");
         QCOMPARE(int(posts.size()), 1);
         const QJsonObject corpo = QJsonDocument::fromJson(posts.front().body).object();
         QCOMPARE(corpo.value("data").toString(), QDate::currentDate().toString("yyyy-MM-dd"));
@@ -128,22 +128,22 @@ private Q_SLOTS:
                                                    {"justificativa", "Tres avariados"}}));
         QCOMPARE(itens[1].toObject(),
                  (QJsonObject{{"peixe", "Dourado"}, {"qtd_lancada", 40}, {"qtd_conferida", 40}}));
-        QVERIFY(!f_->prefs->getString(draftKey(id)));
+        QVERIFY(!m_f->prefs->getString(draftKey(id)));
 
-        QTRY_COMPARE_WITH_TIMEOUT(f_->router->currentLocation(), "/viagem-detalhe/" + id, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->router->currentLocation(), "/viagem-detalhe/" + id, 3000);
         s.reset(); // leaving after the confirm writes no draft
-        QVERIFY(!f_->prefs->getString(draftKey(id)));
+        QVERIFY(!m_f->prefs->getString(draftKey(id)));
     }
 
     // Checks, counts and an added fish come back from the draft after leaving the screen.
     void draftSurvivesReopening() {
-        const QString id = f_->tripId("descarregando");
+        const QString id = m_f->tripId("descarregando");
         auto s = open("admin", id);
         s->cards().at(indiceDe(s.get(), "Dourado"))->okButton()->click();
         contar(s->cards().at(indiceDe(s.get(), "Corvina")), "58");
         s->adicionarButton()->click();
-        QTRY_VERIFY(f_->lastDialog);
-        auto* sheet = qobject_cast<SelecionarPeixeSheet*>(f_->lastDialog.data());
+        QTRY_VERIFY(m_f->lastDialog);
+        auto* sheet = qobject_cast<SelecionarPeixeSheet*>(m_f->lastDialog.data());
         QVERIFY(sheet);
         // Offered: every registered species not yet an item, inactive ones included.
         QCOMPARE(sheet->count(), 1);
@@ -154,7 +154,7 @@ private Q_SLOTS:
         QVERIFY(s->cards().last()->adicionadoVisivel());
         s.reset();
 
-        QVERIFY(f_->prefs->getString(draftKey(id)));
+        QVERIFY(m_f->prefs->getString(draftKey(id)));
         s = open("admin", id);
         QCOMPARE(s->itens().size(), 6);
         QVERIFY(s->itens()[indiceDe(s.get(), "Dourado")].conferido);
@@ -165,21 +165,22 @@ private Q_SLOTS:
 
         // Nothing left to add now.
         s->adicionarButton()->click();
-        QTRY_COMPARE(f_->mensagem(), QString("Todos os peixes cadastrados já foram adicionados"));
+        QTRY_COMPARE(m_f->mensagem(), QString("Todos os peixes cadastrados já foram adicionados"));
     }
 
     // Leaving before the items arrive keeps the stored draft; the next opening merges it.
     void leavingBeforeTheLoadKeepsTheStoredDraft() {
-        const QString id = f_->tripId("descarregando");
+        const QString id = m_f->tripId("descarregando");
         const QString rascunho = QStringLiteral(
             R"([{"peixe":"Atum","qtd_lancada":23,"qtd_conferida":21,"conferido":false,"justificativa":"x",)"
             R"("adicionado":false}])");
-        f_->prefs->setString(draftKey(id), rascunho);
-        f_->s.fixture.delay("GET", "/viagens/" + id + "/largadas", 300);
-        auto s = std::make_unique<ConferenciaScreen>(f_->start("admin"), *f_->router, id, f_->window.get());
+        m_f->prefs->setString(draftKey(id), rascunho);
+        m_f->s.fixture.delay("GET", "/viagens/" + id + "/largadas", 300);
+        auto s =
+            std::make_unique<ConferenciaScreen>(m_f->start("admin"), *m_f->router, id, m_f->window.get());
         s.reset();
-        QCOMPARE(f_->prefs->getString(draftKey(id)), std::optional<QString>(rascunho));
-        f_->s.fixture.clearFaults();
+        QCOMPARE(m_f->prefs->getString(draftKey(id)), std::optional<QString>(rascunho));
+        m_f->s.fixture.clearFaults();
         s = open("admin", id);
         QCOMPARE(s->itens()[0].qtdTexto, QString("21"));
         QCOMPARE(s->itens()[0].justificativaTexto, QString("x"));
@@ -187,16 +188,16 @@ private Q_SLOTS:
 
     // A species read that fails says so on the screen.
     void failedSpeciesReadShowsItsMessage() {
-        auto s = open("admin", f_->tripId("descarregando"));
-        f_->s.fixture.failWith("GET", "/peixes", 422, QJsonObject{{"message", "Cadastro indisponível"}});
+        auto s = open("admin", m_f->tripId("descarregando"));
+        m_f->s.fixture.failWith("GET", "/peixes", 422, QJsonObject{{"message", "Cadastro indisponível"}});
         s->adicionarButton()->click();
-        QTRY_COMPARE(f_->mensagem(), QString("Cadastro indisponível"));
+        QTRY_COMPARE(m_f->mensagem(), QString("Cadastro indisponível"));
         QCOMPARE(s->itens().size(), 5);
     }
 
     // A confirm that failed is sent again with its key: one conference, one move of the trip.
     void confirmRetriedAfterAFailureIsBookedOnce() {
-        const QString id = f_->tripId("descarregando");
+        const QString id = m_f->tripId("descarregando");
         auto s = open("admin", id);
         conferirTodos(s.get());
         const QString path = "/viagens/" + id + "/conferencia";
@@ -204,35 +205,36 @@ private Q_SLOTS:
         falha.times = 1;
         falha.status = 503;
         falha.body = R"({"message":"fora do ar"})";
-        f_->s.fixture.setFault("POST", path, falha);
+        m_f->s.fixture.setFault("POST", path, falha);
         s->acoes()->confirmar()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(
-            f_->mensagem(), QString("Servico indisponivel no momento. Tente novamente em instantes."), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->mensagem(),
+                                  QString("Servico indisponivel no momento. Tente novamente em instantes."),
+                                  10000);
         QTRY_VERIFY(!s->acoes()->ocupado());
         QVERIFY(!s->isReadOnly());
-        QVERIFY(f_->prefs->getString(draftKey(id))); // the checks were kept as a draft
+        QVERIFY(m_f->prefs->getString(draftKey(id))); // the checks were kept as a draft
         s->acoes()->confirmar()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(f_->mensagem(), QString("Conferência confirmada"), 10000);
-        const auto posts = f_->s.fixture.requests("POST", path);
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->mensagem(), QString("Conferência confirmada"), 10000);
+        const auto posts = m_f->s.fixture.requests("POST", path);
         QCOMPARE(int(posts.size()), 2);
         QCOMPARE(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
-        QCOMPARE(f_->status(id), QString("conferencia_fechada"));
+        QCOMPARE(m_f->status(id), QString("conferencia_fechada"));
     }
 
     // A stored conference opens read-only; "Editar conferência" sends PUT with the stored date; "Reabrir"
     // removes it and the items come from the hauls again.
     void editKeepsTheStoredDateAndReopenReturnsTheTrip() {
-        const QString id = f_->tripId("descarregando");
+        const QString id = m_f->tripId("descarregando");
         QJsonArray itens;
         for (const auto& [peixe, qtd] : std::vector<std::pair<QString, int>>{
                  {"Atum", 23}, {"Dourado", 40}, {"Galha", 120}, {"Corvina", 60}, {"Espadarte", 2}})
             itens.append(QJsonObject{{"peixe", peixe}, {"qtd_lancada", qtd}, {"qtd_conferida", qtd}});
-        QCOMPARE(f_->as("POST", "/viagens/" + id + "/conferencia",
-                        json({{"data", "2025-03-12"}, {"itens", itens}}), {{"Idempotency-Key", "conf-1"}})
+        QCOMPARE(m_f->as("POST", "/viagens/" + id + "/conferencia",
+                         json({{"data", "2025-03-12"}, {"itens", itens}}), {{"Idempotency-Key", "conf-1"}})
                      .status,
                  201);
         const QString conferenciaId =
-            f_->as("GET", "/viagens/" + id + "/conferencia").object().value("id").toString();
+            m_f->as("GET", "/viagens/" + id + "/conferencia").object().value("id").toString();
 
         auto s = open("admin", id);
         QTRY_VERIFY(s->manutencao()->isVisibleTo(s.get()));
@@ -249,21 +251,21 @@ private Q_SLOTS:
         justificar(corvina, "Recontagem");
         corvina->okButton()->click();
         s->acoes()->confirmar()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(f_->mensagem(), QString("Conferência confirmada"), 10000);
-        const auto puts = f_->s.fixture.requests("PUT", "/viagens/" + id + "/conferencia/" + conferenciaId);
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->mensagem(), QString("Conferência confirmada"), 10000);
+        const auto puts = m_f->s.fixture.requests("PUT", "/viagens/" + id + "/conferencia/" + conferenciaId);
         QCOMPARE(int(puts.size()), 1);
         QCOMPARE(QJsonDocument::fromJson(puts.front().body).object().value("data").toString(),
                  QString("2025-03-12"));
-        QCOMPARE(f_->status(id), QString("conferencia_fechada"));
+        QCOMPARE(m_f->status(id), QString("conferencia_fechada"));
         s.reset();
 
         s = open("admin", id);
         QTRY_VERIFY(s->manutencao()->reabrir()->isVisibleTo(s.get()));
         QCOMPARE(s->itens()[indiceDe(s.get(), "Corvina")].qtdTexto, QString("62"));
         s->manutencao()->reabrir()->click();
-        QVERIFY(f_->answer(true));
-        QTRY_COMPARE_WITH_TIMEOUT(f_->mensagem(), QString("Conferência reaberta"), 10000);
-        QCOMPARE(f_->status(id), QString("descarregando"));
+        QVERIFY(m_f->answer(true));
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->mensagem(), QString("Conferência reaberta"), 10000);
+        QCOMPARE(m_f->status(id), QString("descarregando"));
         QVERIFY(!s->isReadOnly());
         QCOMPARE(s->acoes()->rotulo(), QString("Confirmar Conferência"));
         QCOMPARE(s->itens()[indiceDe(s.get(), "Corvina")].qtdTexto, QString("60"));
@@ -272,7 +274,7 @@ private Q_SLOTS:
 
     // Who may do what: without "confirmar" no action row; without "editar" no unchecking.
     void permissionsShapeTheScreen() {
-        const QString id = f_->tripId("descarregando");
+        const QString id = m_f->tripId("descarregando");
         // A master may confirm but not edit.
         auto s = open("mestre", id);
         s->cards().first()->okButton()->click();
@@ -281,7 +283,7 @@ private Q_SLOTS:
         QVERIFY(s->itens()[0].conferido);
         QVERIFY(s->acoes()->isVisibleTo(s.get()));
         s.reset();
-        f_->container.reset();
+        m_f->container.reset();
         // A partner sees the items and checks them, without the action row.
         s = open("socio", id);
         QVERIFY(!s->acoes()->isVisibleTo(s.get()));
@@ -289,7 +291,7 @@ private Q_SLOTS:
     }
 
     void statusesOutsideTheConferenceAreReadOnly() {
-        auto s = open("admin", f_->tripId("em_viagem"));
+        auto s = open("admin", m_f->tripId("em_viagem"));
         QVERIFY(s->isReadOnly());
         QVERIFY(s->banner()->isVisibleTo(s.get()));
         QVERIFY(!s->acoes()->isVisibleTo(s.get()));
@@ -312,15 +314,15 @@ private Q_SLOTS:
     void headingNamesTheTripsBoat() {
         QFETCH(QString, barco);
         QFETCH(QString, nome);
-        const QJsonObject v = f_->trip("descarregando", barco);
+        const QJsonObject v = m_f->trip("descarregando", barco);
         auto s = open("admin", v.value("id").toString());
         QCOMPARE(s->scaffold()->subtitle(),
                  QStringLiteral("Viagem %1 · ").arg(v.value("numero").toInt()) + nome);
     }
 
     void withoutATripNothingIsRead() {
-        auto s = std::make_unique<ConferenciaScreen>(f_->start("admin"), *f_->router, std::nullopt,
-                                                     f_->window.get());
+        auto s = std::make_unique<ConferenciaScreen>(m_f->start("admin"), *m_f->router, std::nullopt,
+                                                     m_f->window.get());
         s->show();
         QTRY_COMPARE(s->scaffold()->subtitle(), QString("Nenhuma viagem selecionada"));
         QCOMPARE(s->vazio()->text(), QString("Abra uma viagem para conferir a produção."));

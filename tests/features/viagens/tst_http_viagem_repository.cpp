@@ -88,9 +88,9 @@ using viagens_test::waitForError;
 class TstHttpViagemRepository : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ViagensStandinSetup> s_;
+    std::unique_ptr<ViagensStandinSetup> m_s;
     std::shared_ptr<HttpViagemRepository> repo(const QString& role = "admin") {
-        return std::make_shared<HttpViagemRepository>(s_->clientAs(role));
+        return std::make_shared<HttpViagemRepository>(m_s->clientAs(role));
     }
     QString firstTripWith(const QString& status) {
         const auto all = viagens_test::await(fetchAllViagens(repo(), QString("b1"), status));
@@ -98,7 +98,7 @@ class TstHttpViagemRepository : public QObject {
     }
 
 private Q_SLOTS:
-    void cleanup() { s_.reset(); }
+    void cleanup() { m_s.reset(); }
 
     void readsEveryPageFromTheService_data() {
         QTest::addColumn<int>("count");
@@ -111,18 +111,18 @@ private Q_SLOTS:
     void readsEveryPageFromTheService() {
         QFETCH(int, count);
         QFETCH(int, requests);
-        s_ = std::make_unique<ViagensStandinSetup>(false);
-        s_->insertTrips("b1", count);
-        s_->insertTrips("b2", 5);
+        m_s = std::make_unique<ViagensStandinSetup>(false);
+        m_s->insertTrips("b1", count);
+        m_s->insertTrips("b2", 5);
         const QList<Viagem> all = viagens_test::await(fetchAllViagens(repo(), QString("b1")));
         QCOMPARE(all.size(), count);
-        QCOMPARE(s_->fixture.requestCount("GET", "/viagens"), requests);
+        QCOMPARE(m_s->fixture.requestCount("GET", "/viagens"), requests);
         for (int i = 0; i < all.size(); ++i)
             QCOMPARE(all[i].numero, i + 1); // the service's order, page after page
     }
 
     void createsReadsEditsAndDeletes() {
-        s_ = std::make_unique<ViagensStandinSetup>();
+        m_s = std::make_unique<ViagensStandinSetup>();
         auto r = repo();
         const Viagem nova = viagens_test::await(r->create("b2", IdempotencyKey::generate()));
         QCOMPARE(nova.barcoId, QString("b2"));
@@ -146,10 +146,10 @@ private Q_SLOTS:
     }
 
     void transitionsFollowTheStatusMachine() {
-        s_ = std::make_unique<ViagensStandinSetup>();
+        m_s = std::make_unique<ViagensStandinSetup>();
         auto r = repo();
         const QString id = firstTripWith("aberta");
-        s_->addPreSaida(id);
+        m_s->addPreSaida(id);
         QCOMPARE(viagens_test::await(r->iniciar(id, IdempotencyKey::generate())).status.toJson(),
                  QString("em_viagem"));
         const QString refused = errorText(waitForError(r->iniciar(id, IdempotencyKey::generate())));
@@ -178,14 +178,14 @@ private Q_SLOTS:
     }
     void droppedCreationMakesOneTrip() {
         QFETCH(int, drops);
-        s_ = std::make_unique<ViagensStandinSetup>(false);
+        m_s = std::make_unique<ViagensStandinSetup>(false);
         auto r = repo();
         standin::Fault drop;
         drop.dropAfterHandling = true;
         drop.times = drops;
-        s_->fixture.setFault("POST", "/viagens", drop);
+        m_s->fixture.setFault("POST", "/viagens", drop);
         const auto tripsOfB2 = [this] {
-            return s_->fixture.server()
+            return m_s->fixture.server()
                 .store()
                 .queryOne("SELECT COUNT(*) AS n FROM viagens WHERE barco_id = 'b2'")
                 ->value("n")
@@ -200,12 +200,12 @@ private Q_SLOTS:
         } catch (...) {
             error = std::current_exception();
         }
-        QVERIFY(s_->fixture.requestCount("POST", "/viagens") >= 2); // the network layer did resend
+        QVERIFY(m_s->fixture.requestCount("POST", "/viagens") >= 2); // the network layer did resend
         QCOMPARE(tripsOfB2(), 1);
         if (error) {
             // The service was reached and closed without answering: no "no connection".
             QCOMPARE(errorText(error), QString("Exception: Erro ao criar viagem"));
-            s_->fixture.clearFaults();
+            m_s->fixture.clearFaults();
             criada = viagens_test::await(r->create("b2", key));
         }
         QVERIFY(criada);
@@ -237,8 +237,8 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, expected);
-        s_ = std::make_unique<ViagensStandinSetup>(false);
-        s_->fixture.failWithRaw("GET", "/viagens", status, body);
+        m_s = std::make_unique<ViagensStandinSetup>(false);
+        m_s->fixture.failWithRaw("GET", "/viagens", status, body);
         const auto error = waitForError(repo()->list(std::nullopt, 1, 200, std::nullopt));
         QVERIFY(viagens_test::holds<AppException>(error));
         QCOMPARE(errorText(error), expected);
@@ -373,13 +373,13 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QByteArray, answer);
         QFETCH(QString, fallback);
-        s_ = std::make_unique<ViagensStandinSetup>(false);
-        HttpViagemRepository r(s_->clientAs("admin"));
+        m_s = std::make_unique<ViagensStandinSetup>(false);
+        HttpViagemRepository r(m_s->clientAs("admin"));
 
-        s_->fixture.failWithRaw(method, path, 200, answer);
+        m_s->fixture.failWithRaw(method, path, 200, answer);
         const auto error = runOp(r, op);
         QVERIFY2(!error, qPrintable(errorText(error)));
-        const auto sent = s_->fixture.requests(method, path);
+        const auto sent = m_s->fixture.requests(method, path);
         QCOMPARE(int(sent.size()), 1);
         QCOMPARE(sent[0].query, query);
         if (body.isEmpty())
@@ -388,8 +388,8 @@ private Q_SLOTS:
             QCOMPARE(QJsonDocument::fromJson(sent[0].body), QJsonDocument::fromJson(body));
         QCOMPARE(sent[0].header("Idempotency-Key"), key);
 
-        s_->fixture.clearFaults();
-        s_->fixture.failWithRaw(method, path, 400, "{}");
+        m_s->fixture.clearFaults();
+        m_s->fixture.failWithRaw(method, path, 400, "{}");
         QCOMPARE(errorText(runOp(r, op)), "Exception: " + fallback);
     }
 
@@ -409,24 +409,24 @@ private Q_SLOTS:
     }
     void missingConferenceIsNone() {
         QFETCH(QByteArray, body);
-        s_ = std::make_unique<ViagensStandinSetup>(false);
-        s_->fixture.failWithRaw("GET", "/viagens/v1/conferencia", 200, body);
+        m_s = std::make_unique<ViagensStandinSetup>(false);
+        m_s->fixture.failWithRaw("GET", "/viagens/v1/conferencia", 200, body);
         QVERIFY(!viagens_test::await(repo()->getConferencia("v1")));
     }
 
     void idsStayInsideTheirSegment() {
-        s_ = std::make_unique<ViagensStandinSetup>(false);
+        m_s = std::make_unique<ViagensStandinSetup>(false);
         // A crafted id cannot reach another resource: it is one encoded segment, so the service 404s it.
         const QString text = errorText(waitForError(repo()->get("../barcos")));
         QVERIFY2(text.contains("não encontrad"), qPrintable(text));
-        QCOMPARE(s_->fixture.requestCount("GET", "/barcos"), 0);
+        QCOMPARE(m_s->fixture.requestCount("GET", "/barcos"), 0);
 
         // "." and ".." would be resolved by the URL layer ("GET /viagens/.." going out as "GET /v1"): the
         // request is refused before it leaves, with the operation's own text.
-        s_->fixture.clearFaults();
+        m_s->fixture.clearFaults();
         QCOMPARE(errorText(waitForError(repo()->get(".."))), QString("Exception: Erro ao obter viagem"));
         QCOMPARE(errorText(waitForError(repo()->getDre("."))), QString("Exception: Erro ao obter DRE"));
-        QVERIFY(s_->fixture.requests().empty());
+        QVERIFY(m_s->fixture.requests().empty());
     }
 };
 

@@ -23,12 +23,12 @@
 class TstProducaoScreenStandin : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProducaoTelaStandin> f_;
+    std::unique_ptr<ProducaoTelaStandin> m_f;
 
     std::unique_ptr<ProducaoScreen> open(const QString& role, const std::optional<QString>& id) {
-        auto s = std::make_unique<ProducaoScreen>(f_->start(role), *f_->router, id, f_->window.get());
-        connect(s.get(), &ProducaoScreen::dialogOpened, this, [this](QDialog* d) { f_->lastDialog = d; });
-        s->resize(f_->window->size());
+        auto s = std::make_unique<ProducaoScreen>(m_f->start(role), *m_f->router, id, m_f->window.get());
+        connect(s.get(), &ProducaoScreen::dialogOpened, this, [this](QDialog* d) { m_f->lastDialog = d; });
+        s->resize(m_f->window->size());
         s->show();
         return s;
     }
@@ -36,7 +36,7 @@ class TstProducaoScreenStandin : public QObject {
     std::unique_ptr<ProducaoScreen> openTrip(const QString& role, const QString& id) {
         auto s = open(role, id);
         // The heading names the trip's own boat, not the one selected.
-        const QString heading = f_->heading(id);
+        const QString heading = m_f->heading(id);
         if (!testsupport::waitFor(
                 [&] {
                     return !s->carregando()->isVisibleTo(s.get()) && s->scaffold()->subtitle() == heading;
@@ -77,8 +77,8 @@ class TstProducaoScreenStandin : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { f_ = std::make_unique<ProducaoTelaStandin>(); }
-    void cleanup() { f_.reset(); }
+    void init() { m_f = std::make_unique<ProducaoTelaStandin>(); }
+    void cleanup() { m_f.reset(); }
 
     // The seeded hauls read back collapsed with their forecast; money only with the financial view.
     void savedHaulsShowTheirForecast_data() {
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QFETCH(QString, role);
         QFETCH(QString, resumo);
         QFETCH(QStringList, consolidado);
-        auto s = openTrip(role, f_->tripId("em_viagem"));
+        auto s = openTrip(role, m_f->tripId("em_viagem"));
         QTRY_COMPARE(s->cards().size(), 2);
         LargadaCard* primeira = s->cards().first();
         QCOMPARE(primeira->titulo(), QString("Largada 1"));
@@ -139,7 +139,7 @@ private Q_SLOTS:
     }
     void haulSavedAfterFailedAttemptIsBookedOnce() {
         QFETCH(bool, respostaPerdida);
-        const QString id = f_->tripId("em_viagem");
+        const QString id = m_f->tripId("em_viagem");
         auto s = openTrip("mestre", id);
         QTRY_COMPARE(s->cards().size(), 2);
         LargadaCard* card = novaLargada(s.get(), "Atum", "10");
@@ -159,23 +159,23 @@ private Q_SLOTS:
             falha.status = 503;
             falha.body = R"({"message":"fora do ar"})";
         }
-        f_->s.fixture.setFault("POST", path, falha);
-        for (int tentativa = 0; tentativa < 3 && f_->mensagem() != "Largada 3 salva"; ++tentativa) {
+        m_f->s.fixture.setFault("POST", path, falha);
+        for (int tentativa = 0; tentativa < 3 && m_f->mensagem() != "Largada 3 salva"; ++tentativa) {
             card->salvarButton()->click();
             QTRY_VERIFY_WITH_TIMEOUT(!s->isSalvando(), 15000);
             if (tentativa == 0 && !respostaPerdida) {
-                QCOMPARE(f_->mensagem(), QString("Servico indisponivel no momento. Tente novamente em "
-                                                 "instantes."));
+                QCOMPARE(m_f->mensagem(), QString("Servico indisponivel no momento. Tente novamente em "
+                                                  "instantes."));
                 QCOMPARE(card->salvarButton()->text(), QString("Salvar Largada 3")); // still unsaved
                 QCOMPARE(s->largadas().last().idempotencyKey, chave);
             }
         }
-        QCOMPARE(f_->mensagem(), QString("Largada 3 salva"));
-        const auto posts = f_->s.fixture.requests("POST", path);
+        QCOMPARE(m_f->mensagem(), QString("Largada 3 salva"));
+        const auto posts = m_f->s.fixture.requests("POST", path);
         QVERIFY(posts.size() >= 2);
         for (const auto& p : posts)
             QCOMPARE(p.header("Idempotency-Key"), chave);
-        QCOMPARE(f_->as("GET", "/viagens/" + id + "/largadas").json.toArray().size(), 3);
+        QCOMPARE(m_f->as("GET", "/viagens/" + id + "/largadas").json.toArray().size(), 3);
 
         const LargadaEntry salva = s->largadas().last();
         QVERIFY(salva.id && salva.salva && !salva.expanded);
@@ -189,42 +189,42 @@ private Q_SLOTS:
     // Hauls that could not be read are said, with "Tentar novamente", never shown as a trip without hauls;
     // the retry reads them again and shows them.
     void failedHaulsReadOffersRetry() {
-        const QString id = f_->tripId("em_viagem");
-        f_->s.fixture.failWith("GET", "/viagens/" + id + "/largadas", 500, QJsonObject{{"message", "fora"}});
+        const QString id = m_f->tripId("em_viagem");
+        m_f->s.fixture.failWith("GET", "/viagens/" + id + "/largadas", 500, QJsonObject{{"message", "fora"}});
         auto s = open("admin", id);
         auto* secao = s->findChild<AppAsyncSectionBase*>(QStringLiteral("secaoLargadas"));
         QVERIFY(secao);
         QTRY_COMPARE(secao->state(), AppAsyncSectionBase::State::Error);
         QVERIFY(secao->errorState()->isVisibleTo(s.get()));
         QVERIFY(!s->findChild<QLabel*>(QStringLiteral("vazio"))->isVisibleTo(s.get()));
-        f_->s.fixture.clearFaults();
+        m_f->s.fixture.clearFaults();
         QTest::mouseClick(secao->retryButton(), Qt::LeftButton);
         QTRY_COMPARE(s->cards().size(), 2);
         QCOMPARE(secao->state(), AppAsyncSectionBase::State::Data);
     }
 
     void serviceRefusalShowsItsText() {
-        const QString id = f_->tripId("em_viagem");
+        const QString id = m_f->tripId("em_viagem");
         auto s = openTrip("admin", id);
         QTRY_COMPARE(s->cards().size(), 2);
         LargadaCard* card = novaLargada(s.get(), "Dourado", "4");
         QVERIFY(card);
-        f_->s.fixture.failWith("POST", "/viagens/" + id + "/largada", 409,
-                               QJsonObject{{"message", "Viagem bloqueada para produção."}});
+        m_f->s.fixture.failWith("POST", "/viagens/" + id + "/largada", 409,
+                                QJsonObject{{"message", "Viagem bloqueada para produção."}});
         card->salvarButton()->click();
-        QTRY_COMPARE(f_->mensagem(), QString("Viagem bloqueada para produção."));
+        QTRY_COMPARE(m_f->mensagem(), QString("Viagem bloqueada para produção."));
         QVERIFY(!s->largadas().last().salva);
 
         // A line with a species and no count is not a haul.
         digitar(card, 0, "");
         card->salvarButton()->click();
-        QCOMPARE(f_->mensagem(), QString("Adicione pelo menos um peixe com quantidade"));
+        QCOMPARE(m_f->mensagem(), QString("Adicione pelo menos um peixe com quantidade"));
     }
 
     // An admin changes a saved haul, removes a line after the question, and deletes the first haul; the
     // others keep their numbers and the next haul takes the number after the highest one.
     void editAndDeleteHauls() {
-        const QString id = f_->tripId("em_viagem");
+        const QString id = m_f->tripId("em_viagem");
         auto s = openTrip("admin", id);
         QTRY_COMPARE(s->cards().size(), 2);
         LargadaCard* segunda = s->cards().at(1);
@@ -232,26 +232,26 @@ private Q_SLOTS:
         QTRY_VERIFY(segunda->corpo()->isVisibleTo(segunda));
         QCOMPARE(segunda->salvarButton()->text(), QString("Atualizar Largada 2"));
         segunda->linhas().at(2)->remover()->click();
-        QVERIFY(f_->answer(true));
+        QVERIFY(m_f->answer(true));
         QTRY_COMPARE(segunda->linhas().size(), 2);
         QCOMPARE(segunda->selo(), QString("Alterada"));
         QCOMPARE(segunda->subtotal(), QString("69 un · 288 kg · R$ 8.208,00"));
         segunda->salvarButton()->click();
-        QTRY_COMPARE(f_->mensagem(), QString("Largada 2 salva"));
-        QCOMPARE(f_->s.fixture.requestCount("POST", "/viagens/" + id + "/largada"), 0);
-        const QJsonArray guardadas = f_->as("GET", "/viagens/" + id + "/largadas").json.toArray();
+        QTRY_COMPARE(m_f->mensagem(), QString("Largada 2 salva"));
+        QCOMPARE(m_f->s.fixture.requestCount("POST", "/viagens/" + id + "/largada"), 0);
+        const QJsonArray guardadas = m_f->as("GET", "/viagens/" + id + "/largadas").json.toArray();
         QCOMPARE(guardadas.at(1).toObject().value("tripulacao").toArray().size(), 2);
 
         s->cards().first()->excluirButton()->click();
-        QVERIFY(f_->answer(true));
-        QTRY_COMPARE(f_->mensagem(), QString("Largada excluída"));
+        QVERIFY(m_f->answer(true));
+        QTRY_COMPARE(m_f->mensagem(), QString("Largada excluída"));
         QCOMPARE(s->cards().size(), 1);
         QCOMPARE(s->cards().first()->titulo(), QString("Largada 2"));
-        QCOMPARE(f_->as("GET", "/viagens/" + id + "/largadas").json.toArray().size(), 1);
+        QCOMPARE(m_f->as("GET", "/viagens/" + id + "/largadas").json.toArray().size(), 1);
         s->acoes()->novaLargada()->click();
         QTRY_COMPARE(s->cards().size(), 2);
         QCOMPARE(s->cards().last()->titulo(), QString("Largada 3"));
-        QCOMPARE(f_->mensagem(), QString("Largada 3 aberta"));
+        QCOMPARE(m_f->mensagem(), QString("Largada 3 aberta"));
     }
 
     // Closing needs every haul saved (checked after the question); then the trip is unloading, and only an
@@ -265,28 +265,28 @@ private Q_SLOTS:
     void closingProductionNeedsEveryHaulSaved() {
         QFETCH(QString, role);
         QFETCH(bool, segueEditavel);
-        const QString id = f_->tripId("em_viagem");
+        const QString id = m_f->tripId("em_viagem");
         auto s = openTrip(role, id);
         QTRY_COMPARE(s->cards().size(), 2);
         LargadaCard* nova = novaLargada(s.get(), "Atum", "3");
         QVERIFY(nova);
         s->acoes()->encerrar()->click();
-        QVERIFY(f_->answer(true));
-        QTRY_COMPARE(f_->mensagem(), QString("Salve todas as largadas antes de encerrar produção"));
-        QCOMPARE(f_->s.fixture.requestCount("POST", "/viagens/" + id + "/encerrar-producao"), 0);
+        QVERIFY(m_f->answer(true));
+        QTRY_COMPARE(m_f->mensagem(), QString("Salve todas as largadas antes de encerrar produção"));
+        QCOMPARE(m_f->s.fixture.requestCount("POST", "/viagens/" + id + "/encerrar-producao"), 0);
 
         // A haul never saved goes without a request.
         nova->excluirButton()->click();
-        QVERIFY(f_->answer(true));
+        QVERIFY(m_f->answer(true));
         QTRY_COMPARE(s->cards().size(), 2);
-        QCOMPARE(f_->s.fixture.requestCount("DELETE", "/viagens/" + id + "/largadas/"), 0);
+        QCOMPARE(m_f->s.fixture.requestCount("DELETE", "/viagens/" + id + "/largadas/"), 0);
 
         s->acoes()->encerrar()->click();
-        QVERIFY(f_->answer(false)); // "Cancelar" sends nothing
+        QVERIFY(m_f->answer(false)); // "Cancelar" sends nothing
         s->acoes()->encerrar()->click();
-        QVERIFY(f_->answer(true));
-        QTRY_COMPARE_WITH_TIMEOUT(f_->mensagem(), QString("Produção encerrada"), 10000);
-        QCOMPARE(f_->status(id), QString("descarregando"));
+        QVERIFY(m_f->answer(true));
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->mensagem(), QString("Produção encerrada"), 10000);
+        QCOMPARE(m_f->status(id), QString("descarregando"));
         QTRY_COMPARE(s->isReadOnly(), !segueEditavel);
         QCOMPARE(s->banner()->isVisibleTo(s.get()), !segueEditavel);
         QCOMPARE(s->acoes()->isVisibleTo(s.get()), segueEditavel);
@@ -294,9 +294,9 @@ private Q_SLOTS:
     }
 
     void closingProductionWithoutHaulsIsRefused() {
-        const QString id = f_->tripId("em_viagem", "b2");
-        for (const QJsonValue& l : f_->as("GET", "/viagens/" + id + "/largadas").json.toArray())
-            QCOMPARE(f_->as("DELETE", "/viagens/" + id + "/largadas/" + l.toObject().value("id").toString())
+        const QString id = m_f->tripId("em_viagem", "b2");
+        for (const QJsonValue& l : m_f->as("GET", "/viagens/" + id + "/largadas").json.toArray())
+            QCOMPARE(m_f->as("DELETE", "/viagens/" + id + "/largadas/" + l.toObject().value("id").toString())
                          .status,
                      204);
         auto s = openTrip("admin", id);
@@ -304,9 +304,9 @@ private Q_SLOTS:
         QCOMPARE(s->vazio()->text(), QString("Nenhuma largada lançada."));
         QVERIFY(!s->consolidado()->isVisibleTo(s.get()));
         s->acoes()->encerrar()->click();
-        QVERIFY(f_->answer(true));
-        QTRY_COMPARE(f_->mensagem(), QString("Salve todas as largadas antes de encerrar produção"));
-        QCOMPARE(f_->status(id), QString("em_viagem"));
+        QVERIFY(m_f->answer(true));
+        QTRY_COMPARE(m_f->mensagem(), QString("Salve todas as largadas antes de encerrar produção"));
+        QCOMPARE(m_f->status(id), QString("em_viagem"));
     }
 
     void closedStatusesOpenReadOnly_data() {
@@ -328,7 +328,7 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(QString, role);
         QFETCH(bool, readOnly);
-        auto s = openTrip(role, f_->tripId(status));
+        auto s = openTrip(role, m_f->tripId(status));
         QTRY_COMPARE(s->isReadOnly(), readOnly);
         QCOMPARE(s->banner()->isVisibleTo(s.get()), readOnly);
         QCOMPARE(s->acoes()->isVisibleTo(s.get()), !readOnly);
@@ -340,38 +340,39 @@ private Q_SLOTS:
 
     // Leaving while a create is on its way: no crash, and the trip's hauls holder still hears of it.
     void closingTheScreenWhileASaveIsInFlight() {
-        const QString id = f_->tripId("em_viagem");
+        const QString id = m_f->tripId("em_viagem");
         auto s = openTrip("admin", id);
         QTRY_COMPARE(s->cards().size(), 2);
-        ProviderContainer& c = *f_->container;
+        ProviderContainer& c = *m_f->container;
         QCOMPARE(testsupport::await(c.future(viagemLargadasProvider(id))).size(), 2);
         LargadaCard* card = novaLargada(s.get(), "Atum", "5");
         QVERIFY(card);
-        f_->s.fixture.delay("POST", "/viagens/" + id + "/largada", 400);
+        m_f->s.fixture.delay("POST", "/viagens/" + id + "/largada", 400);
         card->salvarButton()->click();
         s.reset();
-        QTRY_COMPARE_WITH_TIMEOUT(f_->s.fixture.requestCount("POST", "/viagens/" + id + "/largada"), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->s.fixture.requestCount("POST", "/viagens/" + id + "/largada"), 1,
+                                  5000);
         QTRY_COMPARE_WITH_TIMEOUT(testsupport::await(c.future(viagemLargadasProvider(id))).size(), 3, 5000);
     }
 
     // A count typed while the create is on its way was not sent: the haul keeps it, unsaved, for the update.
     void linesChangedDuringASaveStayUnsaved() {
-        const QString id = f_->tripId("em_viagem");
+        const QString id = m_f->tripId("em_viagem");
         auto s = openTrip("admin", id);
         QTRY_COMPARE(s->cards().size(), 2);
         LargadaCard* card = novaLargada(s.get(), "Atum", "5");
         QVERIFY(card);
-        f_->s.fixture.delay("POST", "/viagens/" + id + "/largada", 500);
+        m_f->s.fixture.delay("POST", "/viagens/" + id + "/largada", 500);
         card->salvarButton()->click();
         digitar(card, 0, "7");
-        QTRY_COMPARE_WITH_TIMEOUT(f_->mensagem(), QString("Largada 3 salva"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->mensagem(), QString("Largada 3 salva"), 5000);
         QCOMPARE(card->selo(), QString("Alterada"));
         QCOMPARE(card->salvarButton()->text(), QString("Atualizar Largada 3"));
         QCOMPARE(card->linhas().first()->qtd()->text(), QString("7"));
         card->salvarButton()->click();
         QTRY_VERIFY(s->largadas().last().salva);
-        QCOMPARE(f_->s.fixture.requestCount("POST", "/viagens/" + id + "/largada"), 1);
-        const QJsonArray guardadas = f_->as("GET", "/viagens/" + id + "/largadas").json.toArray();
+        QCOMPARE(m_f->s.fixture.requestCount("POST", "/viagens/" + id + "/largada"), 1);
+        const QJsonArray guardadas = m_f->as("GET", "/viagens/" + id + "/largadas").json.toArray();
         QCOMPARE(guardadas.size(), 3);
         QCOMPARE(
             guardadas.at(2).toObject().value("tripulacao").toArray().at(0).toObject().value("qtd").toDouble(),
@@ -383,7 +384,7 @@ private Q_SLOTS:
         QTRY_COMPARE(s->scaffold()->subtitle(), QString("Nenhuma viagem selecionada"));
         QCOMPARE(s->vazio()->text(), QString("Abra uma viagem para lançar produção."));
         s->novaLargada();
-        QCOMPARE(f_->mensagem(), QString("Abra uma viagem para lançar produção"));
+        QCOMPARE(m_f->mensagem(), QString("Abra uma viagem para lançar produção"));
         QVERIFY(s->cards().isEmpty());
     }
 };

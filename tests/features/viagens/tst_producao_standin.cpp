@@ -17,9 +17,9 @@ using viagens_test::waitForError;
 class TstProducaoStandin : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ViagensStandinSetup> s_;
+    std::unique_ptr<ViagensStandinSetup> m_s;
     std::shared_ptr<HttpViagemRepository> repo(const QString& role = "admin") {
-        return std::make_shared<HttpViagemRepository>(s_->clientAs(role));
+        return std::make_shared<HttpViagemRepository>(m_s->clientAs(role));
     }
     QString tripWith(const QString& status) {
         const auto all = await(fetchAllViagens(repo(), QString("b1"), status));
@@ -30,8 +30,8 @@ class TstProducaoStandin : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { s_ = std::make_unique<ViagensStandinSetup>(); }
-    void cleanup() { s_.reset(); }
+    void init() { m_s = std::make_unique<ViagensStandinSetup>(); }
+    void cleanup() { m_s.reset(); }
 
     // The first create is saved but its answer is lost: the retry carries the same key and books nothing
     // new; after the success the entry's next create is a new intent.
@@ -44,7 +44,7 @@ private Q_SLOTS:
         standin::Fault drop;
         drop.dropAfterHandling = true;
         drop.times = 1;
-        s_->fixture.setFault("POST", path, drop);
+        m_s->fixture.setFault("POST", path, drop);
 
         const Largada body = buildLargadaPayload(e, "2025-03-10");
         std::optional<Largada> salva;
@@ -57,7 +57,7 @@ private Q_SLOTS:
         }
         QVERIFY(salva && salva->id);
         e.aplicarSalvamento(*salva, body);
-        QVERIFY(s_->fixture.requestCount("POST", path) >= 2); // the first answer really was lost
+        QVERIFY(m_s->fixture.requestCount("POST", path) >= 2); // the first answer really was lost
         QCOMPARE(await(r->listLargadas(id)).size(), 1);
 
         LargadaEntry segunda = haul(proximoNumeroLargada({e}), "Dourado", 4);
@@ -99,7 +99,7 @@ private Q_SLOTS:
         QFETCH(bool, aceita);
         const QString id = tripWith(status);
         if (role == "dono") { // the account's owner, in a role that is not the admin one
-            s_->fixture.server().store().exec(
+            m_s->fixture.server().store().exec(
                 "UPDATE usuarios SET is_account_owner = 1 WHERE id = 'u-socio'");
             role = "socio";
         }
@@ -174,16 +174,16 @@ private Q_SLOTS:
 
         // Once the sales are finished (or later) the conference they were checked against stays as it is.
         for (const char* depoisDasVendas : {"vendas_lancadas", "fechada"}) {
-            s_->fixture.server().store().exec("UPDATE viagens SET status = ? WHERE id = ?",
-                                              {QString(depoisDasVendas), id});
+            m_s->fixture.server().store().exec("UPDATE viagens SET status = ? WHERE id = ?",
+                                               {QString(depoisDasVendas), id});
             editados[0].qtdTexto = "7";
             const QString recusa = errorText(waitForError(
                 r->updateConferencia(id, stored.id, conferenciaBody(editados, stored.data, "x"))));
             QVERIFY2(recusa.contains(depoisDasVendas), qPrintable(recusa));
             QCOMPARE(await(r->getConferencia(id))->itens[0].qtdConferida, std::optional<double>(10));
         }
-        s_->fixture.server().store().exec("UPDATE viagens SET status = 'conferencia_fechada' WHERE id = ?",
-                                          {id});
+        m_s->fixture.server().store().exec("UPDATE viagens SET status = 'conferencia_fechada' WHERE id = ?",
+                                           {id});
 
         QVERIFY(!waitForError(r->deleteConferencia(id, stored.id, IdempotencyKey::generate())));
         QCOMPARE(await(r->get(id)).status.toJson(), QString("descarregando"));

@@ -51,16 +51,16 @@ class TstVendasStandin : public QObject {
         std::optional<QString> build(Ref) override { return std::nullopt; }
     };
 
-    std::unique_ptr<ViagensStandinSetup> s_;
-    std::unique_ptr<ProviderContainer> container_;
-    std::unique_ptr<Router> router_;
-    std::unique_ptr<QWidget> window_;
-    AppSnackbarHost* snackbar_ = nullptr;
-    QPointer<QDialog> lastDialog_;
+    std::unique_ptr<ViagensStandinSetup> m_s;
+    std::unique_ptr<ProviderContainer> m_container;
+    std::unique_ptr<Router> m_router;
+    std::unique_ptr<QWidget> m_window;
+    AppSnackbarHost* m_snackbar = nullptr;
+    QPointer<QDialog> m_lastDialog;
 
     Answer as(const std::string& method, const QString& path, const QByteArray& body = {},
               const QString& role = "admin") {
-        return call(s_->fixture.port(), method, "/v1" + path.toStdString(), body, s_->tokens.value(role));
+        return call(m_s->fixture.port(), method, "/v1" + path.toStdString(), body, m_s->tokens.value(role));
     }
     QJsonObject tripIn(const QString& barco, const QString& status) {
         const Answer a = as("GET", "/viagens?page=1&size=200&barco_id=" + barco + "&status=" + status);
@@ -68,14 +68,14 @@ class TstVendasStandin : public QObject {
     }
     // The latest message, kept after its two seconds on screen: each step's message differs from the
     // one before it, and a loaded machine may look only after the message has gone.
-    QString mensagem() const { return snackbar_->lastMessage(); }
+    QString mensagem() const { return m_snackbar->lastMessage(); }
     std::shared_ptr<HttpViagemRepository> repo(const QString& role = "admin") {
-        return std::make_shared<HttpViagemRepository>(s_->clientAs(role));
+        return std::make_shared<HttpViagemRepository>(m_s->clientAs(role));
     }
 
     // Species and buyers of the organisation, and a conference of A 100 and B 50 on the trip.
     void registros() {
-        standin::Store& store = s_->fixture.server().store();
+        standin::Store& store = m_s->fixture.server().store();
         store.exec(
             "INSERT INTO peixes (id, conta_id, nome, unidade, ativo) VALUES ('pa', 'c1', 'A', 'kg', 1), "
             "('pb', 'c1', 'B', 'kg', 1)");
@@ -84,7 +84,7 @@ class TstVendasStandin : public QObject {
             "('c-central', 'c1', 'Central', 1)");
     }
     void conferencia(const QString& viagemId) {
-        s_->fixture.server().store().exec(
+        m_s->fixture.server().store().exec(
             "INSERT INTO viagens_conferencias (id, conta_id, viagem_id, data, itens) VALUES (?, 'c1', ?, "
             "'2025-03-01', ?)",
             {"conf-" + viagemId, viagemId,
@@ -111,7 +111,7 @@ class TstVendasStandin : public QObject {
         return as("GET", "/viagens/" + id + "/vendas").object().value("items").toArray();
     }
     int recebiveisDe(const QString& vendaId) {
-        return s_->fixture.server()
+        return m_s->fixture.server()
             .store()
             .scalar(
                 "SELECT COUNT(*) FROM vendas_recebiveis l JOIN contas_receber c ON c.id = l.conta_receber_id "
@@ -122,8 +122,8 @@ class TstVendasStandin : public QObject {
 
     void container(const QString& role = "admin", bool dono = false) {
         const std::optional<QString> papel = role;
-        container_ = std::make_unique<ProviderContainer>(std::vector<Override>{
-            httpClientProvider.overrideWithValue(s_->clientAs(role)),
+        m_container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            httpClientProvider.overrideWithValue(m_s->clientAs(role)),
             selectedBarcoProvider.overrideWith([] { return std::make_unique<BarcoMemoria>(); }),
             currentPapelProvider.overrideWith(
                 [papel](Ref) -> QCoro::Task<std::optional<QString>> { co_return papel; }),
@@ -133,10 +133,10 @@ class TstVendasStandin : public QObject {
     std::unique_ptr<VendasLancarScreen> abrir(const QString& id, bool nova = false,
                                               const QString& role = "admin", bool dono = false) {
         container(role, dono);
-        router_->go("/viagens");
-        router_->push("/viagens/" + id + "/vendas-lancar");
-        auto s = std::make_unique<VendasLancarScreen>(*container_, *router_, id, nova, window_.get());
-        connect(s.get(), &VendasLancarScreen::dialogOpened, this, [this](QDialog* d) { lastDialog_ = d; });
+        m_router->go("/viagens");
+        m_router->push("/viagens/" + id + "/vendas-lancar");
+        auto s = std::make_unique<VendasLancarScreen>(*m_container, *m_router, id, nova, m_window.get());
+        connect(s.get(), &VendasLancarScreen::dialogOpened, this, [this](QDialog* d) { m_lastDialog = d; });
         s->setAtrasoSaida(50);
         s->resize(1280, 800);
         s->show();
@@ -155,10 +155,10 @@ class TstVendasStandin : public QObject {
     }
     bool leuTudo(const QString& id) const {
         const auto veio = [](const auto& v) { return !v.isLoading() && (v.hasValue() || v.hasError()); };
-        return veio(container_->read(viagemDetalheProvider(id))) &&
-               veio(container_->read(viagemConferenciaProvider(id))) &&
-               veio(container_->read(viagemVendasProvider(id))) && veio(container_->read(peixesProvider)) &&
-               veio(container_->read(compradoresProvider));
+        return veio(m_container->read(viagemDetalheProvider(id))) &&
+               veio(m_container->read(viagemConferenciaProvider(id))) &&
+               veio(m_container->read(viagemVendasProvider(id))) && veio(m_container->read(peixesProvider)) &&
+               veio(m_container->read(compradoresProvider));
     }
     // Fills sale `i` with one line through the screen's own writes.
     static void preencher(VendasLancarScreen* s, int i, const char* cliente, const char* clienteId,
@@ -173,21 +173,21 @@ class TstVendasStandin : public QObject {
 
 private Q_SLOTS:
     void init() {
-        s_ = std::make_unique<ViagensStandinSetup>();
+        m_s = std::make_unique<ViagensStandinSetup>();
         registros();
-        router_ = std::make_unique<Router>(appRoutes());
-        window_ = std::make_unique<QWidget>();
-        window_->resize(1280, 800);
-        snackbar_ = new AppSnackbarHost(window_.get());
-        AppSnackbarHost::setRoot(snackbar_);
-        window_->show();
+        m_router = std::make_unique<Router>(appRoutes());
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1280, 800);
+        m_snackbar = new AppSnackbarHost(m_window.get());
+        AppSnackbarHost::setRoot(m_snackbar);
+        m_window->show();
     }
     void cleanup() {
         AppSnackbarHost::setRoot(nullptr);
-        container_.reset();
-        window_.reset();
-        router_.reset();
-        s_.reset();
+        m_container.reset();
+        m_window.reset();
+        m_router.reset();
+        m_s.reset();
     }
 
     // ------------------------------------------------------------------------------------ the service
@@ -208,7 +208,7 @@ private Q_SLOTS:
         QCOMPARE(v.value("itens").toArray()[0].toObject().value("peixe_nome").toString(), QString("A"));
         const QString vendaId = v.value("id").toString();
         QCOMPARE(recebiveisDe(vendaId), 1);
-        standin::Store& store = s_->fixture.server().store();
+        standin::Store& store = m_s->fixture.server().store();
         const auto valor = [&] {
             return store
                 .scalar("SELECT c.valor FROM vendas_recebiveis l JOIN contas_receber c ON c.id = "
@@ -241,7 +241,7 @@ private Q_SLOTS:
                 .object()
                 .value("id")
                 .toString();
-        standin::Store& store = s_->fixture.server().store();
+        standin::Store& store = m_s->fixture.server().store();
         store.exec("UPDATE contas_receber SET valor_recebido = 50, status = 'parcial' WHERE id = (SELECT "
                    "conta_receber_id FROM vendas_recebiveis WHERE venda_id = ?)",
                    {vendaId});
@@ -365,7 +365,7 @@ private Q_SLOTS:
                 .object()
                 .value("id")
                 .toString();
-        s_->fixture.server().store().exec("UPDATE viagens SET status = ? WHERE id = ?", {status, id});
+        m_s->fixture.server().store().exec("UPDATE viagens SET status = ? WHERE id = ?", {status, id});
         auto s = lancar(id, false, "admin", dono);
         QTRY_COMPARE_WITH_TIMEOUT(s->vendas().size(), 1, 10000);
         QTRY_COMPARE(s->modo() == QStringLiteral("Visualização"), !oferece);
@@ -377,8 +377,8 @@ private Q_SLOTS:
         QTRY_COMPARE(int(botao("editar")), oferece ? 1 : 0);
         QCOMPARE(int(botao("excluir")), oferece ? 1 : 0);
         // What is offered, the service takes; what is not, it refuses.
-        s_->fixture.server().store().exec("UPDATE usuarios SET is_account_owner = ? WHERE papel = 'admin'",
-                                          {int(dono)});
+        m_s->fixture.server().store().exec("UPDATE usuarios SET is_account_owner = ? WHERE papel = 'admin'",
+                                           {int(dono)});
         const Answer apagar = as("DELETE", "/viagens/" + id + "/vendas/" + vendaId, {}, "admin");
         QCOMPARE(apagar.status, oferece ? 204 : 409);
     }
@@ -397,7 +397,7 @@ private Q_SLOTS:
         standin::Fault drop;
         drop.dropAfterHandling = true;
         drop.times = 1;
-        s_->fixture.setFault("POST", path, drop);
+        m_s->fixture.setFault("POST", path, drop);
         s->salvar(0);
         QTRY_VERIFY_WITH_TIMEOUT(!s->ocupado(), 15000);
         if (!s->vendas()[0].salva) { // the drop reached the screen: retry the same sale
@@ -407,7 +407,7 @@ private Q_SLOTS:
         }
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QString("Venda salva"), 10000);
         QCOMPARE(vendasDe(id).size(), 1);
-        const auto posts = s_->fixture.requests("POST", path);
+        const auto posts = m_s->fixture.requests("POST", path);
         for (const auto& p : posts)
             QCOMPARE(p.header("Idempotency-Key"), chave);
         QCOMPARE(s->vendas().size(), 1);
@@ -517,9 +517,9 @@ private Q_SLOTS:
         s->adicionar();
         s->adicionar();
         preencher(s.get(), salva, "Porto", "c-porto", "A", "pa", "100", "500", "10,00");
-        s_->fixture.delay("POST", "/viagens/" + id + "/vendas", 60000);
+        m_s->fixture.delay("POST", "/viagens/" + id + "/vendas", 60000);
         s->salvar(salva);
-        QTRY_COMPARE_WITH_TIMEOUT(s_->fixture.requestCount("POST", "/viagens/" + id + "/vendas"), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_s->fixture.requestCount("POST", "/viagens/" + id + "/vendas"), 1, 10000);
 
         const auto cliente = [&s](int venda) -> PickerField* {
             auto* cartao = s->cartoes()->findChild<QWidget*>(QString("venda%1").arg(venda));
@@ -536,7 +536,7 @@ private Q_SLOTS:
                 });
         campo->abrir();
         QTRY_VERIFY(lista && sheet->isVisible());
-        s_->fixture.release();
+        m_s->fixture.release();
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QString("Venda salva"), 10000);
         testsupport::settle();
         QVERIFY(sheet && sheet->isVisible());
@@ -573,7 +573,7 @@ private Q_SLOTS:
         QTRY_VERIFY(s->finalizarButton()->isEnabled());
         s->finalizar();
         QCOMPARE(mensagem(), QString("Justificativa obrigatória quando há divergência na venda"));
-        QCOMPARE(s_->fixture.requestCount("POST", "/viagens/" + id + "/vendas/fechar"), 0);
+        QCOMPARE(m_s->fixture.requestCount("POST", "/viagens/" + id + "/vendas/fechar"), 0);
     }
 
     // Finishing checks the sales against the conference: while it is still on its way the button waits, and a
@@ -583,7 +583,7 @@ private Q_SLOTS:
         conferencia(id);
         as("POST", "/viagens/" + id + "/vendas",
            venda("c-porto", {peixe("pa", 100, 1, 1), peixe("pb", 40, 1, 1)}));
-        s_->fixture.delay("GET", "/viagens/" + id + "/conferencia", 60000);
+        m_s->fixture.delay("GET", "/viagens/" + id + "/conferencia", 60000);
         auto s = abrir(id);
         QTRY_COMPARE_WITH_TIMEOUT(s->vendas().size(), 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(s->modo(), QString("Pendente"), 10000);
@@ -592,13 +592,13 @@ private Q_SLOTS:
         testsupport::settle();
         QCOMPARE(mensagem(), QString());
         const QString fechar = "/viagens/" + id + "/vendas/fechar";
-        QCOMPARE(s_->fixture.requestCount("POST", fechar), 0);
+        QCOMPARE(m_s->fixture.requestCount("POST", fechar), 0);
 
-        s_->fixture.release();
+        m_s->fixture.release();
         QTRY_VERIFY_WITH_TIMEOUT(s->finalizarButton()->isEnabled(), 10000);
         s->finalizar();
         QCOMPARE(mensagem(), QString("Justificativa obrigatória quando há divergência na venda"));
-        QCOMPARE(s_->fixture.requestCount("POST", fechar), 0);
+        QCOMPARE(m_s->fixture.requestCount("POST", fechar), 0);
     }
 
     // With a justification: refused, the service's lines; accepted, the trip moves, its boat is selected
@@ -619,22 +619,22 @@ private Q_SLOTS:
             R"({"detail":{"message":"Venda acima","details":{"divergencias":[{"tipo":"vendido_acima",
             "peixe":"A","qtd_conferida":100,"qtd_vendida":101,"excesso":1}]}}})";
         recusa.times = 1;
-        s_->fixture.setFault("POST", path, recusa);
+        m_s->fixture.setFault("POST", path, recusa);
         s->finalizar();
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(),
                                   QString("Venda acima\nA: conferido 100, vendido 101 (excesso 1)"), 10000);
         QTRY_VERIFY(!s->ocupado());
-        QCOMPARE(router_->currentLocation(), "/viagens/" + id + "/vendas-lancar");
+        QCOMPARE(m_router->currentLocation(), "/viagens/" + id + "/vendas-lancar");
 
         s->finalizar();
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(),
                                   QString("Vendas finalizadas — viagem marcada como vendas fechadas"), 10000);
-        const auto fechar = s_->fixture.requests("POST", path);
+        const auto fechar = m_s->fixture.requests("POST", path);
         QCOMPARE(QJsonDocument::fromJson(fechar.back().body).object(),
                  QJsonObject({{"justificativa_divergencia", "Perda no gelo"}}));
         QCOMPARE(as("GET", "/viagens/" + id).object().value("status").toString(), QString("vendas_lancadas"));
-        QCOMPARE(container_->read(selectedBarcoProvider), std::optional<QString>("b1"));
-        QTRY_COMPARE_WITH_TIMEOUT(router_->currentLocation(), QString("/viagens"), 5000);
+        QCOMPARE(m_container->read(selectedBarcoProvider), std::optional<QString>("b1"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_router->currentLocation(), QString("/viagens"), 5000);
     }
 
     // "Finalizar vendas" whose answer is lost, pressed again: the same intent goes with the same key, so the
@@ -652,28 +652,28 @@ private Q_SLOTS:
         standin::Fault drop;
         drop.dropAfterHandling = true;
         drop.times = 1;
-        s_->fixture.setFault("POST", path, drop);
+        m_s->fixture.setFault("POST", path, drop);
         const QString finalizadas =
             QStringLiteral("Vendas finalizadas — viagem marcada como vendas fechadas");
         s->finalizar();
-        QTRY_VERIFY_WITH_TIMEOUT(s_->fixture.requestCount("POST", path) >= 1 && !s->ocupado(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_s->fixture.requestCount("POST", path) >= 1 && !s->ocupado(), 15000);
         if (mensagem() != finalizadas) { // the lost answer reached the screen: the user presses again
-            QCOMPARE(router_->currentLocation(), "/viagens/" + id + "/vendas-lancar");
+            QCOMPARE(m_router->currentLocation(), "/viagens/" + id + "/vendas-lancar");
             s->finalizar();
         }
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(), finalizadas, 10000);
-        const auto fechar = s_->fixture.requests("POST", path);
+        const auto fechar = m_s->fixture.requests("POST", path);
         QVERIFY(fechar.size() >= 2);
         for (const auto& f : fechar)
             QCOMPARE(f.header("Idempotency-Key"), fechar.front().header("Idempotency-Key"));
         QVERIFY(!fechar.front().header("Idempotency-Key").isEmpty());
         QCOMPARE(as("GET", "/viagens/" + id).object().value("status").toString(), QString("vendas_lancadas"));
-        QTRY_COMPARE_WITH_TIMEOUT(router_->currentLocation(), QString("/viagens"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_router->currentLocation(), QString("/viagens"), 5000);
     }
 
     void salesListShowsReleasedTripsOfEveryBoat() {
         container();
-        VendasScreen s(*container_, *router_, std::nullopt, window_.get());
+        VendasScreen s(*m_container, *m_router, std::nullopt, m_window.get());
         s.show();
         QTRY_VERIFY_WITH_TIMEOUT(s.lista()->isVisible(), 15000);
         QSet<QString> barcos;
@@ -703,13 +703,13 @@ private Q_SLOTS:
     // para vendas."; the retry reads it again.
     void salesListFailureOffersRetry() {
         container();
-        s_->fixture.failWith("GET", "/viagens", 500, QJsonObject{{"message", "fora"}});
-        VendasScreen s(*container_, *router_, std::nullopt, window_.get());
+        m_s->fixture.failWith("GET", "/viagens", 500, QJsonObject{{"message", "fora"}});
+        VendasScreen s(*m_container, *m_router, std::nullopt, m_window.get());
         s.show();
         QTRY_COMPARE_WITH_TIMEOUT(s.secao()->state(), AppAsyncSectionBase::State::Error, 15000);
         QVERIFY(s.secao()->errorState()->isVisibleTo(&s));
         QVERIFY(!s.mensagem()->isVisibleTo(&s));
-        s_->fixture.clearFaults();
+        m_s->fixture.clearFaults();
         QTest::mouseClick(s.secao()->retryButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(s.lista()->isVisibleTo(&s), 15000);
         QVERIFY(s.lista()->rowCount() > 0);
@@ -737,8 +737,8 @@ private Q_SLOTS:
                                     .value("id")
                                     .toString();
         container();
-        VendasConsolidacaoScreen s(*container_, *router_, id, window_.get());
-        connect(&s, &VendasConsolidacaoScreen::dialogOpened, this, [this](QDialog* d) { lastDialog_ = d; });
+        VendasConsolidacaoScreen s(*m_container, *m_router, id, m_window.get());
+        connect(&s, &VendasConsolidacaoScreen::dialogOpened, this, [this](QDialog* d) { m_lastDialog = d; });
         s.resize(1280, 800);
         s.show();
         QTRY_COMPARE_WITH_TIMEOUT(s.vendas().size(), 1, 10000);
@@ -751,8 +751,8 @@ private Q_SLOTS:
         QCOMPARE(s.vendas()[0].qtd, 3.0);
         QVERIFY(detalheVendaFechada(s.vendas()[0]).startsWith("3 un · "));
         s.editarVenda(0);
-        QTRY_VERIFY(lastDialog_);
-        auto* d = qobject_cast<EditarVendaDialog*>(lastDialog_.data());
+        QTRY_VERIFY(m_lastDialog);
+        auto* d = qobject_cast<EditarVendaDialog*>(m_lastDialog.data());
         QVERIFY(d);
         QCOMPARE(d->linhaCount(), 2);
         QCOMPARE(d->produto(1)->currentText(), QString("Galha"));
@@ -787,14 +787,14 @@ private Q_SLOTS:
         QFETCH(QString, path);
         const QString id = tripIn("b1", "vendas_lancadas").value("id").toString();
         as("POST", "/viagens/" + id + "/vendas", venda("c-porto", {peixe("pa", 3, 10, 10)}));
-        s_->fixture.delay("GET", path, 60000);
+        m_s->fixture.delay("GET", path, 60000);
         container();
-        VendasConsolidacaoScreen s(*container_, *router_, id, window_.get());
-        connect(&s, &VendasConsolidacaoScreen::dialogOpened, this, [this](QDialog* d) { lastDialog_ = d; });
+        VendasConsolidacaoScreen s(*m_container, *m_router, id, m_window.get());
+        connect(&s, &VendasConsolidacaoScreen::dialogOpened, this, [this](QDialog* d) { m_lastDialog = d; });
         s.resize(1280, 800);
         s.show();
-        QTRY_VERIFY_WITH_TIMEOUT(s_->fixture.requestCount("GET", path) >= 1 &&
-                                     container_->read(viagemVendasProvider(id)).hasValue(),
+        QTRY_VERIFY_WITH_TIMEOUT(m_s->fixture.requestCount("GET", path) >= 1 &&
+                                     m_container->read(viagemVendasProvider(id)).hasValue(),
                                  10000);
         testsupport::settle();
         const auto editar = [&s]() -> QPushButton* {
@@ -805,11 +805,11 @@ private Q_SLOTS:
         };
         QVERIFY(!editar());
 
-        s_->fixture.release();
+        m_s->fixture.release();
         QTRY_VERIFY_WITH_TIMEOUT(editar(), 10000);
         editar()->click();
-        QTRY_VERIFY(lastDialog_);
-        auto* d = qobject_cast<EditarVendaDialog*>(lastDialog_.data());
+        QTRY_VERIFY(m_lastDialog);
+        auto* d = qobject_cast<EditarVendaDialog*>(m_lastDialog.data());
         QVERIFY(d);
         QCOMPARE(d->produto(0)->currentText(), QString("A"));
         d->campo(0, 1)->setText("12");
@@ -834,16 +834,16 @@ private Q_SLOTS:
                 .toString();
         QCOMPARE(recebiveisDe(vendaId), 1);
         container();
-        VendasConsolidacaoScreen s(*container_, *router_, id, window_.get());
-        connect(&s, &VendasConsolidacaoScreen::dialogOpened, this, [this](QDialog* d) { lastDialog_ = d; });
+        VendasConsolidacaoScreen s(*m_container, *m_router, id, m_window.get());
+        connect(&s, &VendasConsolidacaoScreen::dialogOpened, this, [this](QDialog* d) { m_lastDialog = d; });
         s.show();
         QTRY_COMPARE_WITH_TIMEOUT(s.vendas().size(), 1, 10000);
         s.excluirVenda(0);
-        QTRY_VERIFY(lastDialog_);
-        qobject_cast<AppDialog*>(lastDialog_.data())->actionButton()->click();
+        QTRY_VERIFY(m_lastDialog);
+        qobject_cast<AppDialog*>(m_lastDialog.data())->actionButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QString("Venda excluída"), 10000);
-        QCOMPARE(s_->fixture.server().store().scalar("SELECT COUNT(*) FROM vendas_recebiveis").toInt(), 0);
-        QCOMPARE(s_->fixture.server().store().scalar("SELECT COUNT(*) FROM contas_receber").toInt(), 0);
+        QCOMPARE(m_s->fixture.server().store().scalar("SELECT COUNT(*) FROM vendas_recebiveis").toInt(), 0);
+        QCOMPARE(m_s->fixture.server().store().scalar("SELECT COUNT(*) FROM contas_receber").toInt(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(s.vendas().size(), 0, 10000);
     }
 };

@@ -87,8 +87,8 @@ template <class T> T* shown(QWidget* s, const QString& name) {
 class TstViagemDetalheScreen : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ViagensTelaFixture> f_;
-    QPointer<QDialog> lastDialog_;
+    std::unique_ptr<ViagensTelaFixture> m_f;
+    QPointer<QDialog> m_lastDialog;
 
     std::unique_ptr<ViagemDetalheScreen>
     open(const QString& status, std::optional<QString> saida = std::nullopt, const QJsonObject& extra = {}) {
@@ -98,9 +98,9 @@ class TstViagemDetalheScreen : public QObject {
             t.insert("data_saida", *saida);
         for (auto it = extra.begin(); it != extra.end(); ++it)
             t.insert(it.key(), it.value());
-        f_->repo->trips.append(t);
-        auto s = std::make_unique<ViagemDetalheScreen>(f_->start(), *f_->router, "v7", &f_->window);
-        connect(s.get(), &ViagemDetalheScreen::dialogOpened, this, [this](QDialog* d) { lastDialog_ = d; });
+        m_f->repo->trips.append(t);
+        auto s = std::make_unique<ViagemDetalheScreen>(m_f->start(), *m_f->router, "v7", &m_f->window);
+        connect(s.get(), &ViagemDetalheScreen::dialogOpened, this, [this](QDialog* d) { m_lastDialog = d; });
         s->show();
         if (!testsupport::waitFor([&] { return s->findChild<QLabel*>("title")->text() == "Viagem 7"; }))
             QTest::qFail("the trip did not load", __FILE__, __LINE__);
@@ -112,11 +112,11 @@ class TstViagemDetalheScreen : public QObject {
 
 private Q_SLOTS:
     void init() {
-        f_ = std::make_unique<ViagensTelaFixture>();
+        m_f = std::make_unique<ViagensTelaFixture>();
         testsupport::settle(); // the shown window's own events
     }
     void cleanup() {
-        f_.reset();
+        m_f.reset();
         ThemeContext::instance().setDark(false);
     }
 
@@ -187,15 +187,15 @@ private Q_SLOTS:
         auto s = open(status, "2025-03-05");
         if (!expected.isEmpty())
             QTRY_COMPARE(areaTexts(s.get()), expected);
-        f_->router->go("/viagem-detalhe/v7");
-        QTRY_COMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/v7"));
+        m_f->router->go("/viagem-detalhe/v7");
+        QTRY_COMPARE(m_f->router->currentLocation(), QString("/viagem-detalhe/v7"));
         QTRY_VERIFY(area(s.get(), tap) >= 0);
         viagens_test::clickRow(areaList(s.get()), area(s.get(), tap));
         if (opened.isEmpty()) {
             QCoreApplication::processEvents(); // an opening row navigates from its click
-            QCOMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/v7"));
+            QCOMPARE(m_f->router->currentLocation(), QString("/viagem-detalhe/v7"));
         } else {
-            QTRY_COMPARE(f_->router->currentLocation(), opened);
+            QTRY_COMPARE(m_f->router->currentLocation(), opened);
         }
         const bool ambar =
             status == "descarregando" || status == "conferencia_fechada" || status == "vendas_lancadas";
@@ -250,10 +250,10 @@ private Q_SLOTS:
         QFETCH(bool, dono);
         QFETCH(QString, status);
         QFETCH(QStringList, expected);
-        f_->papel = papel;
-        f_->dono = dono;
+        m_f->papel = papel;
+        m_f->dono = dono;
         if (papel == "mestre") // the trip's money and its sales taken away from the role's defaults
-            f_->permissoes =
+            m_f->permissoes =
                 QJsonObject{{"financeiro", QJsonObject{{"viagem-financeiro", QJsonObject{{"ver", false}}}}},
                             {"vendas", QJsonObject{{"vendas", QJsonObject{{"ver", false}}}}}};
         auto s = open(status, "2025-03-05");
@@ -300,7 +300,7 @@ private Q_SLOTS:
         auto s = open(status, "2025-03-05");
         // Opened light and wide; the change comes while the screen is shown.
         ThemeContext::instance().setDark(dark);
-        f_->window.resize(width, 800);
+        m_f->window.resize(width, 800);
         const auto pillNow = [&] {
             auto* p = visible<AppStatusBadge>(s.get(), "statusPill");
             if (!p)
@@ -328,8 +328,8 @@ private Q_SLOTS:
         card->dataField()->setText("05/03/2025");
         card->confirmarButton()->click();
         card->confirmarButton()->click(); // a second tap while saving does nothing
-        QTRY_COMPARE(f_->repo->updateCalls.size(), 1);
-        const auto& u = f_->repo->updateCalls.first();
+        QTRY_COMPARE(m_f->repo->updateCalls.size(), 1);
+        const auto& u = m_f->repo->updateCalls.first();
         QCOMPARE(u.numero.value_or(-1), 12);
         QCOMPARE(u.dataSaida.value_or("<none>"), QString("2025-03-05"));
         QVERIFY(!u.observacoes);
@@ -361,12 +361,12 @@ private Q_SLOTS:
         s->confirmaCard()->numeroField()->setText(numero);
         s->confirmaCard()->dataField()->setText(data);
         s->confirmaCard()->confirmarButton()->click();
-        QTRY_COMPARE(f_->mensagem(), message);
-        QVERIFY(f_->repo->updateCalls.isEmpty());
+        QTRY_COMPARE(m_f->mensagem(), message);
+        QVERIFY(m_f->repo->updateCalls.isEmpty());
     }
 
     void permissionsDecideTheCards() {
-        f_->papel = "mestre"; // vendas: ver, lancar, confirmar; neither editar nor excluir
+        m_f->papel = "mestre"; // vendas: ver, lancar, confirmar; neither editar nor excluir
         auto s = open("aberta");
         QVERIFY(!s->confirmaCard());
         QVERIFY(!visible<QWidget>(s.get(), "administracao"));
@@ -381,7 +381,7 @@ private Q_SLOTS:
         auto* card = s->confirmaCard();
         QVERIFY(card->styleSheet().contains("#1e2a4a"));
         QTRY_VERIFY(card->findChild<QLabel*>("barco")->text().contains("#5b6b82"));
-        f_->window.resize(400, 860);
+        m_f->window.resize(400, 860);
         QTRY_VERIFY(card->findChild<QLabel*>("barco")->text().contains("#a1aec4"));
     }
 
@@ -409,10 +409,10 @@ private Q_SLOTS:
         QFETCH(QJsonObject, mapa);
         QFETCH(QStringList, buttons);
         QFETCH(bool, card);
-        f_->papel = papel;
-        f_->dono = dono;
+        m_f->papel = papel;
+        m_f->dono = dono;
         if (!mapa.isEmpty())
-            f_->permissoes = mapa;
+            m_f->permissoes = mapa;
         auto s = open("aberta");
         const auto botoes = [&] {
             QStringList out;
@@ -465,52 +465,52 @@ private Q_SLOTS:
 
     // A refused write shows the failure's text and changes nothing: no navigation, the card ready again.
     void failedWritesShowTheFailure() {
-        f_->repo->failWrites = "Exception: Já existe uma viagem com esse número";
+        m_f->repo->failWrites = "Exception: Já existe uma viagem com esse número";
         auto s = open("aberta");
         QTRY_VERIFY(s->confirmaCard());
         s->confirmaCard()->confirmarButton()->click();
         QCOMPARE(s->confirmaCard()->confirmarButton()->text(), QString("Salvando..."));
-        QTRY_COMPARE(f_->mensagem(), f_->repo->failWrites.mid(11));
+        QTRY_COMPARE(m_f->mensagem(), m_f->repo->failWrites.mid(11));
         QTRY_VERIFY(s->confirmaCard()->confirmarButton()->isEnabled());
         QCOMPARE(s->confirmaCard()->confirmarButton()->text(), QString("Confirmar e continuar"));
 
-        f_->repo->failWrites = "Exception: Erro ao editar viagem";
+        m_f->repo->failWrites = "Exception: Erro ao editar viagem";
         shown<QPushButton>(s.get(), "editarViagem")->click();
-        QTRY_VERIFY(lastDialog_);
-        lastDialog_->findChild<QPushButton*>("salvar")->click();
-        QTRY_COMPARE(f_->mensagem(), f_->repo->failWrites.mid(11));
-        QCOMPARE(f_->repo->updateCalls.size(), 2);
+        QTRY_VERIFY(m_lastDialog);
+        m_lastDialog->findChild<QPushButton*>("salvar")->click();
+        QTRY_COMPARE(m_f->mensagem(), m_f->repo->failWrites.mid(11));
+        QCOMPARE(m_f->repo->updateCalls.size(), 2);
 
-        f_->router->go("/viagem-detalhe/v7");
-        QTRY_COMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/v7"));
-        f_->repo->failWrites = "Exception: Erro ao excluir viagem";
-        lastDialog_ = nullptr;
+        m_f->router->go("/viagem-detalhe/v7");
+        QTRY_COMPARE(m_f->router->currentLocation(), QString("/viagem-detalhe/v7"));
+        m_f->repo->failWrites = "Exception: Erro ao excluir viagem";
+        m_lastDialog = nullptr;
         shown<QPushButton>(s.get(), "excluirViagem")->click();
-        QTRY_VERIFY(lastDialog_);
-        lastDialog_->findChild<QPushButton*>("excluir")->click();
-        QTRY_COMPARE(f_->mensagem(), f_->repo->failWrites.mid(11));
-        QCOMPARE(f_->repo->deleteCalls.size(), 1);
+        QTRY_VERIFY(m_lastDialog);
+        m_lastDialog->findChild<QPushButton*>("excluir")->click();
+        QTRY_COMPARE(m_f->mensagem(), m_f->repo->failWrites.mid(11));
+        QCOMPARE(m_f->repo->deleteCalls.size(), 1);
         // The failure's text is the write's end: a navigation could only have come before it.
         QCoreApplication::processEvents();
-        QCOMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/v7"));
-        QCOMPARE(f_->repo->trips.size(), 1);
+        QCOMPARE(m_f->router->currentLocation(), QString("/viagem-detalhe/v7"));
+        QCOMPARE(m_f->repo->trips.size(), 1);
     }
 
     void deleteLandsOnTheTripsList() {
         auto s = open("fechada", "2025-03-05");
         QVERIFY(!s->confirmaCard()); // a trip with a departure date never asks for it
         shown<QPushButton>(s.get(), "excluirViagem")->click();
-        QTRY_VERIFY(lastDialog_);
-        QCOMPARE(lastDialog_->findChild<QLabel*>("titulo")->text(), QString("Excluir viagem?"));
+        QTRY_VERIFY(m_lastDialog);
+        QCOMPARE(m_lastDialog->findChild<QLabel*>("titulo")->text(), QString("Excluir viagem?"));
         QStringList textos;
-        for (auto* l : lastDialog_->findChildren<QLabel*>())
+        for (auto* l : m_lastDialog->findChildren<QLabel*>())
             textos.append(l->text());
         QVERIFY(textos.contains("Você está prestes a excluir a Viagem 7. Esta ação remove também lançamentos "
                                 "vinculados a ela."));
-        lastDialog_->findChild<QPushButton*>("excluir")->click();
-        QTRY_COMPARE(f_->router->currentLocation(), QString("/viagens"));
-        QCOMPARE(f_->repo->deleteCalls, QStringList({"v7"}));
-        QCOMPARE(f_->mensagem(), QString("Viagem excluída"));
+        m_lastDialog->findChild<QPushButton*>("excluir")->click();
+        QTRY_COMPARE(m_f->router->currentLocation(), QString("/viagens"));
+        QCOMPARE(m_f->repo->deleteCalls, QStringList({"v7"}));
+        QCOMPARE(m_f->mensagem(), QString("Viagem excluída"));
     }
 
     // "Cancelar" or the window's own close: no request and no message.
@@ -527,16 +527,16 @@ private Q_SLOTS:
         QFETCH(bool, byButton);
         auto s = open("fechada", "2025-03-05");
         visible<QPushButton>(s.get(), button)->click();
-        QTRY_VERIFY(lastDialog_);
+        QTRY_VERIFY(m_lastDialog);
         if (byButton)
-            lastDialog_->findChild<QPushButton*>("cancelar")->click();
+            m_lastDialog->findChild<QPushButton*>("cancelar")->click();
         else
-            lastDialog_->close();
-        QTRY_VERIFY(!lastDialog_);         // released once closed
+            m_lastDialog->close();
+        QTRY_VERIFY(!m_lastDialog);        // released once closed
         QCoreApplication::processEvents(); // a write would start as the dialog answers
-        QVERIFY(f_->repo->deleteCalls.isEmpty());
-        QVERIFY(f_->repo->updateCalls.isEmpty());
-        QVERIFY(f_->mensagem().isEmpty());
+        QVERIFY(m_f->repo->deleteCalls.isEmpty());
+        QVERIFY(m_f->repo->updateCalls.isEmpty());
+        QVERIFY(m_f->mensagem().isEmpty());
     }
 
     // Enter in "Excluir viagem?" cancels (the destructive action is never the default), Escape cancels either
@@ -559,24 +559,24 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(QString, how);
         auto s = open("fechada", "2025-03-05");
-        QApplication::setActiveWindow(&f_->window);
+        QApplication::setActiveWindow(&m_f->window);
         visible<QPushButton>(s.get(), button)->click();
-        QTRY_VERIFY(lastDialog_);
-        QTRY_VERIFY(lastDialog_->isVisible());
+        QTRY_VERIFY(m_lastDialog);
+        QTRY_VERIFY(m_lastDialog->isVisible());
         if (how == "screen") {
             s.reset();
         } else {
             QWidget* focus = nullptr;
             QTRY_VERIFY((focus = QApplication::focusWidget()));
-            QVERIFY(lastDialog_->isAncestorOf(focus));
+            QVERIFY(m_lastDialog->isAncestorOf(focus));
             QTest::keyClick(focus, how == "enter" ? Qt::Key_Return : Qt::Key_Escape);
         }
-        QTRY_VERIFY(!lastDialog_);
-        QTRY_VERIFY(!f_->window.findChild<QWidget*>("appModalBarrier"));
+        QTRY_VERIFY(!m_lastDialog);
+        QTRY_VERIFY(!m_f->window.findChild<QWidget*>("appModalBarrier"));
         QCoreApplication::processEvents(); // a write would start as the dialog answers
-        QVERIFY(f_->repo->deleteCalls.isEmpty());
-        QVERIFY(f_->repo->updateCalls.isEmpty());
-        QVERIFY(f_->mensagem().isEmpty());
+        QVERIFY(m_f->repo->deleteCalls.isEmpty());
+        QVERIFY(m_f->repo->updateCalls.isEmpty());
+        QVERIFY(m_f->mensagem().isEmpty());
     }
 
     void editSendsNumberAndNotesAndOnlyATypedDate_data() {
@@ -614,20 +614,20 @@ private Q_SLOTS:
         QFETCH(QString, sentDate);
         auto s = open("em_viagem", "2025-03-05");
         shown<QPushButton>(s.get(), "editarViagem")->click();
-        QTRY_VERIFY(lastDialog_);
-        auto* d = qobject_cast<EditarViagemDialog*>(lastDialog_.data());
+        QTRY_VERIFY(m_lastDialog);
+        auto* d = qobject_cast<EditarViagemDialog*>(m_lastDialog.data());
         QCOMPARE(d->dataField()->text(), QString("05/03/2025"));
         d->numeroField()->setText(numero);
         d->dataField()->setText(data);
         d->observacoesField()->setText(notas);
         d->findChild<QPushButton*>("salvar")->click();
-        QTRY_COMPARE(f_->mensagem(), message);
+        QTRY_COMPARE(m_f->mensagem(), message);
         if (sentDate.isEmpty()) {
-            QVERIFY(f_->repo->updateCalls.isEmpty());
+            QVERIFY(m_f->repo->updateCalls.isEmpty());
             return;
         }
-        QCOMPARE(f_->repo->updateCalls.size(), 1);
-        const auto& u = f_->repo->updateCalls.first();
+        QCOMPARE(m_f->repo->updateCalls.size(), 1);
+        const auto& u = m_f->repo->updateCalls.first();
         QCOMPARE(u.numero.value_or(-1), numero.toInt());
         QCOMPARE(u.dataSaida.value_or("<none>"), sentDate);
         QCOMPARE(u.observacoes.value_or("<none>"), notas); // always sent, the empty text included
@@ -648,14 +648,14 @@ private Q_SLOTS:
         QCOMPARE(card->dataField()->text(), QString("05/03/2025"));
         QTRY_VERIFY(!cal);
         card->confirmarButton()->click();
-        QTRY_COMPARE(f_->repo->updateCalls.size(), 1);
-        QCOMPARE(f_->repo->updateCalls.first().dataSaida.value_or("<none>"), QString("2025-03-05"));
+        QTRY_COMPARE(m_f->repo->updateCalls.size(), 1);
+        QCOMPARE(m_f->repo->updateCalls.first().dataSaida.value_or("<none>"), QString("2025-03-05"));
         QTRY_VERIFY(!s->confirmaCard());
 
         // The edit dialog's calendar opens on the stored date and still lets the user type afterwards.
         shown<QPushButton>(s.get(), "editarViagem")->click();
-        QTRY_VERIFY(lastDialog_);
-        auto* d = qobject_cast<EditarViagemDialog*>(lastDialog_.data());
+        QTRY_VERIFY(m_lastDialog);
+        auto* d = qobject_cast<EditarViagemDialog*>(m_lastDialog.data());
         QPointer<QDialog> cal2;
         connect(d, &EditarViagemDialog::calendarioAberto, this, [&cal2](QDialog* c) { cal2 = c; });
         d->findChild<QToolButton*>("calendario")->click();
@@ -666,8 +666,8 @@ private Q_SLOTS:
         Q_EMIT w2->activated(QDate(2034, 12, 9));
         QCOMPARE(d->dataField()->text(), QString("09/12/2034"));
         d->findChild<QPushButton*>("salvar")->click();
-        QTRY_COMPARE(f_->repo->updateCalls.size(), 2);
-        QCOMPARE(f_->repo->updateCalls.last().dataSaida.value_or("<none>"), QString("2034-12-09"));
+        QTRY_COMPARE(m_f->repo->updateCalls.size(), 2);
+        QCOMPARE(m_f->repo->updateCalls.last().dataSaida.value_or("<none>"), QString("2034-12-09"));
     }
 
     // A save still running when the screen and the container go away ends quietly: no message, no
@@ -675,24 +675,24 @@ private Q_SLOTS:
     void writeEndingAfterTheScreenLeftShowsNothing() {
         auto s = open("em_viagem", "2025-03-05");
         shown<QPushButton>(s.get(), "editarViagem")->click();
-        QTRY_VERIFY(lastDialog_);
-        f_->repo->writes.hold();
-        lastDialog_->findChild<QPushButton*>("salvar")->click();
-        QTRY_COMPARE(f_->repo->updateCalls.size(), 1);
-        const QString antes = f_->router->currentLocation();
+        QTRY_VERIFY(m_lastDialog);
+        m_f->repo->writes.hold();
+        m_lastDialog->findChild<QPushButton*>("salvar")->click();
+        QTRY_COMPARE(m_f->repo->updateCalls.size(), 1);
+        const QString antes = m_f->router->currentLocation();
         s.reset();
-        f_->container.reset();
-        QCOMPARE(f_->repo->writesEnded, 0);
-        f_->repo->writes.release();
-        QTRY_COMPARE(f_->repo->writesEnded, 1); // the write ended after the screen left
+        m_f->container.reset();
+        QCOMPARE(m_f->repo->writesEnded, 0);
+        m_f->repo->writes.release();
+        QTRY_COMPARE(m_f->repo->writesEnded, 1); // the write ended after the screen left
         testsupport::settle();
-        QVERIFY(f_->mensagem().isEmpty());
-        QCOMPARE(f_->router->currentLocation(), antes);
+        QVERIFY(m_f->mensagem().isEmpty());
+        QCOMPARE(m_f->router->currentLocation(), antes);
     }
 
     // Narrow windows carry the heading in the top bar (back, home, no boat chip) over the bottom navigation.
     void narrowWindowHeadingFollowsTheTrip() {
-        f_->window.resize(400, 860);
+        m_f->window.resize(400, 860);
         auto s = open("em_viagem", "2025-03-05");
         auto* topbar = s->findChild<QWidget*>("appTopbar");
         QTRY_VERIFY(topbar->isVisible());
@@ -702,7 +702,7 @@ private Q_SLOTS:
         QVERIFY(s->findChild<QWidget*>("appBottomNav")->isVisible());
         QVERIFY(!s->findChild<QLabel*>("title")->isVisible());
 
-        f_->window.resize(1280, 800);
+        m_f->window.resize(1280, 800);
         QTRY_VERIFY(!topbar->isVisible());
         QTRY_VERIFY(s->findChild<QLabel*>("title")->isVisible());
     }
@@ -711,8 +711,8 @@ private Q_SLOTS:
     void aFailedReloadShowsTheErrorState() {
         auto s = open("aberta");
         QTRY_VERIFY(s->confirmaCard() && s->confirmaCard()->isVisibleTo(s.get()));
-        f_->repo->trips.clear(); // the next read fails: "Viagem não encontrada."
-        f_->container->invalidate(viagemDetalheProvider("v7"));
+        m_f->repo->trips.clear(); // the next read fails: "Viagem não encontrada."
+        m_f->container->invalidate(viagemDetalheProvider("v7"));
         QTRY_COMPARE(s->section()->state(), AppAsyncSectionBase::State::Error);
         QCOMPARE(s->findChild<QLabel*>("title")->text(), QString("Erro"));
         QCOMPARE(s->findChild<QLabel*>("subtitle")->text(), QString("Viagem não encontrada."));
@@ -728,7 +728,7 @@ private Q_SLOTS:
     void typingSurvivesABackgroundReload() {
         auto s = open("aberta");
         QTRY_VERIFY(s->confirmaCard() && s->confirmaCard()->isVisibleTo(s.get()));
-        f_->window.activateWindow();
+        m_f->window.activateWindow();
         auto* card = s->confirmaCard();
         auto* campo = card->numeroField()->findChild<QLineEdit*>();
         QVERIFY(campo);
@@ -736,12 +736,12 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(campo));
         campo->selectAll();
         QTest::keyClicks(campo, "12");
-        const int leituras = f_->repo->getCalls.size();
-        invalidarViagens(*f_->container, QStringLiteral("v7"));
-        f_->container->invalidate(barcosProvider);
-        QTRY_VERIFY(f_->repo->getCalls.size() > leituras);
-        QTRY_VERIFY(!f_->container->read(viagemDetalheProvider("v7")).isLoading());
-        QTRY_VERIFY(!f_->container->read(barcosProvider).isLoading());
+        const int leituras = m_f->repo->getCalls.size();
+        invalidarViagens(*m_f->container, QStringLiteral("v7"));
+        m_f->container->invalidate(barcosProvider);
+        QTRY_VERIFY(m_f->repo->getCalls.size() > leituras);
+        QTRY_VERIFY(!m_f->container->read(viagemDetalheProvider("v7")).isLoading());
+        QTRY_VERIFY(!m_f->container->read(barcosProvider).isLoading());
         QCoreApplication::processEvents(); // the redraws the reload caused
         QCOMPARE(s->confirmaCard(), card);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(campo));
@@ -763,9 +763,9 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         QFETCH(int, width);
         ThemeContext::instance().setDark(dark);
-        f_->window.resize(width, 860);
+        m_f->window.resize(width, 860);
         if (dark && width >= 1024)
-            f_->window.setProperty(AppColorsCtx::kThemeDarkProperty, false); // as the desktop shell does
+            m_f->window.setProperty(AppColorsCtx::kThemeDarkProperty, false); // as the desktop shell does
         auto s = open("aberta");
         QTRY_VERIFY(s->confirmaCard());
         auto* card = s->confirmaCard();
@@ -778,7 +778,7 @@ private Q_SLOTS:
     }
 
     void failedLoadShowsTheError() {
-        auto s = std::make_unique<ViagemDetalheScreen>(f_->start(), *f_->router, "missing", &f_->window);
+        auto s = std::make_unique<ViagemDetalheScreen>(m_f->start(), *m_f->router, "missing", &m_f->window);
         s->show();
         QTRY_COMPARE(s->findChild<QLabel*>("title")->text(), QString("Erro"));
         QTRY_VERIFY(visible<QLabel>(s.get(), "erro")); // shown one event-loop turn after it is added
@@ -801,7 +801,7 @@ private Q_SLOTS:
     void closeDialogGivesTheShownDate() {
         QFETCH(QString, typed);
         QFETCH(QString, result);
-        FecharViagemDialog d(&f_->window, QDate(2025, 3, 5));
+        FecharViagemDialog d(&m_f->window, QDate(2025, 3, 5));
         QCOMPARE(d.dataField()->text(), QString("05/03/2025"));
         if (!typed.isEmpty())
             d.dataField()->setText(typed);
@@ -817,7 +817,7 @@ private Q_SLOTS:
     }
 
     void closeDialogPickAndCancel() {
-        FecharViagemDialog d(&f_->window, QDate(2025, 3, 5));
+        FecharViagemDialog d(&m_f->window, QDate(2025, 3, 5));
         QStringList textos;
         for (auto* l : d.findChildren<QLabel*>())
             textos.append(l->text());
@@ -830,7 +830,7 @@ private Q_SLOTS:
         QCOMPARE(d.dataField()->text(), QString("10/01/2026"));
         d.fecharButton()->click();
         QCOMPARE(d.resultado().value_or("<none>"), QString("2026-01-10"));
-        FecharViagemDialog c(&f_->window, QDate(2025, 3, 5));
+        FecharViagemDialog c(&m_f->window, QDate(2025, 3, 5));
         c.cancelarButton()->click();
         QCOMPARE(c.result(), int(QDialog::Rejected));
         QVERIFY(!c.resultado());
@@ -848,7 +848,7 @@ private Q_SLOTS:
     void closeDialogCalendarStartsAtTheTypedDate() {
         QFETCH(QString, typed);
         QFETCH(QDate, selected);
-        FecharViagemDialog d(&f_->window, QDate(2025, 3, 5));
+        FecharViagemDialog d(&m_f->window, QDate(2025, 3, 5));
         QPointer<QDialog> cal;
         connect(&d, &FecharViagemDialog::calendarioAberto, this, [&cal](QDialog* c) { cal = c; });
         d.dataField()->setText(typed);
@@ -866,16 +866,16 @@ private Q_SLOTS:
 
     // The opener's answer: the date on "Fechar", none on any other close.
     void closeDialogAnswersItsOpener() {
-        auto aceito = FecharViagemDialog::perguntar(&f_->window);
+        auto aceito = FecharViagemDialog::perguntar(&m_f->window);
         FecharViagemDialog* d = nullptr;
-        QTRY_VERIFY((d = f_->window.findChild<FecharViagemDialog*>()));
+        QTRY_VERIFY((d = m_f->window.findChild<FecharViagemDialog*>()));
         d->dataField()->setText("31/12/2024");
         d->fecharButton()->click();
         QCOMPARE(testsupport::await(std::move(aceito)).value_or("<none>"), QString("2024-12-31"));
 
-        QTRY_VERIFY(!f_->window.findChild<FecharViagemDialog*>());
-        auto fechado = FecharViagemDialog::perguntar(&f_->window);
-        QTRY_VERIFY((d = f_->window.findChild<FecharViagemDialog*>()));
+        QTRY_VERIFY(!m_f->window.findChild<FecharViagemDialog*>());
+        auto fechado = FecharViagemDialog::perguntar(&m_f->window);
+        QTRY_VERIFY((d = m_f->window.findChild<FecharViagemDialog*>()));
         d->close(); // the window's own close, not a button
         QVERIFY(!testsupport::await(std::move(fechado)));
     }

@@ -26,55 +26,56 @@ class TstViagemDetalheStandin : public QObject {
         std::optional<QString> build(Ref) override { return std::nullopt; }
     };
 
-    std::unique_ptr<ViagensStandinSetup> s_;
-    std::unique_ptr<ProviderContainer> container_;
-    std::unique_ptr<Router> router_;
-    std::unique_ptr<QWidget> window_;
-    AppSnackbarHost* snackbar_ = nullptr;
-    QPointer<QDialog> lastDialog_;
+    std::unique_ptr<ViagensStandinSetup> m_s;
+    std::unique_ptr<ProviderContainer> m_container;
+    std::unique_ptr<Router> m_router;
+    std::unique_ptr<QWidget> m_window;
+    AppSnackbarHost* m_snackbar = nullptr;
+    QPointer<QDialog> m_lastDialog;
 
     Answer as(const std::string& method, const QString& path, const QByteArray& body = {}) {
-        return call(s_->fixture.port(), method, "/v1" + path.toStdString(), body, s_->tokens.value("admin"));
+        return call(m_s->fixture.port(), method, "/v1" + path.toStdString(), body,
+                    m_s->tokens.value("admin"));
     }
     QJsonObject tripIn(const QString& barco, const QString& status) {
         const Answer a = as("GET", "/viagens?page=1&size=200&barco_id=" + barco + "&status=" + status);
         return a.object().value("items").toArray().first().toObject();
     }
     // The latest message, kept after its seconds on screen (each test has a host of its own).
-    QString mensagem() const { return snackbar_->lastMessage(); }
+    QString mensagem() const { return m_snackbar->lastMessage(); }
 
     std::unique_ptr<ViagemDetalheScreen> open(const QString& id) {
         const std::optional<QString> admin = QStringLiteral("admin");
-        container_ = std::make_unique<ProviderContainer>(std::vector<Override>{
-            httpClientProvider.overrideWithValue(s_->clientAs("admin")),
+        m_container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            httpClientProvider.overrideWithValue(m_s->clientAs("admin")),
             selectedBarcoProvider.overrideWith([] { return std::make_unique<SemBarco>(); }),
             currentPapelProvider.overrideWith(
                 [admin](Ref) -> QCoro::Task<std::optional<QString>> { co_return admin; }),
             currentIsAccountOwnerProvider.overrideWith([](Ref) -> QCoro::Task<bool> { co_return false; }),
         });
-        auto s = std::make_unique<ViagemDetalheScreen>(*container_, *router_, id, window_.get());
-        connect(s.get(), &ViagemDetalheScreen::dialogOpened, this, [this](QDialog* d) { lastDialog_ = d; });
+        auto s = std::make_unique<ViagemDetalheScreen>(*m_container, *m_router, id, m_window.get());
+        connect(s.get(), &ViagemDetalheScreen::dialogOpened, this, [this](QDialog* d) { m_lastDialog = d; });
         s->show();
-        router_->go("/viagem-detalhe/" + id);
+        m_router->go("/viagem-detalhe/" + id);
         return s;
     }
 
 private Q_SLOTS:
     void init() {
-        s_ = std::make_unique<ViagensStandinSetup>();
-        router_ = std::make_unique<Router>(appRoutes());
-        window_ = std::make_unique<QWidget>();
-        window_->resize(1280, 800);
-        snackbar_ = new AppSnackbarHost(window_.get());
-        AppSnackbarHost::setRoot(snackbar_);
-        window_->show();
+        m_s = std::make_unique<ViagensStandinSetup>();
+        m_router = std::make_unique<Router>(appRoutes());
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1280, 800);
+        m_snackbar = new AppSnackbarHost(m_window.get());
+        AppSnackbarHost::setRoot(m_snackbar);
+        m_window->show();
     }
     void cleanup() {
         AppSnackbarHost::setRoot(nullptr);
-        container_.reset();
-        window_.reset();
-        router_.reset();
-        s_.reset();
+        m_container.reset();
+        m_window.reset();
+        m_router.reset();
+        m_s.reset();
     }
 
     // The PATCH carries the number and the departure date and nothing else; the trip reloads with them and
@@ -92,7 +93,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!s->confirmaCard(), 10000);
         QTRY_COMPARE(s->findChild<QLabel*>("title")->text(), QString("Viagem 900"));
 
-        const auto patches = s_->fixture.requests("PATCH", "/viagens/" + id);
+        const auto patches = m_s->fixture.requests("PATCH", "/viagens/" + id);
         QCOMPARE(int(patches.size()), 1);
         const QJsonObject body = QJsonDocument::fromJson(patches.front().body).object();
         QCOMPARE(body, (QJsonObject{{"numero", 900}, {"data_saida", "2025-03-05"}}));
@@ -129,11 +130,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
             (excluir = s->findChild<QPushButton*>("excluirViagem")) && excluir->isVisibleTo(s.get()), 10000);
         excluir->click();
-        QTRY_VERIFY(lastDialog_);
-        lastDialog_->findChild<QPushButton*>("excluir")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(router_->currentLocation(), QString("/viagens"), 10000);
+        QTRY_VERIFY(m_lastDialog);
+        m_lastDialog->findChild<QPushButton*>("excluir")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(m_router->currentLocation(), QString("/viagens"), 10000);
         QCOMPARE(mensagem(), QString("Viagem excluída"));
-        QCOMPARE(s_->fixture.requestCount("DELETE", "/viagens/" + id), 1);
+        QCOMPARE(m_s->fixture.requestCount("DELETE", "/viagens/" + id), 1);
         QCOMPARE(as("GET", "/viagens/" + id).status, 404);
     }
 
@@ -149,10 +150,10 @@ private Q_SLOTS:
         const QString texto = as("DELETE", "/viagens/" + id).object().value("message").toString();
         QVERIFY(!texto.isEmpty());
         excluir->click();
-        QTRY_VERIFY(lastDialog_);
-        lastDialog_->findChild<QPushButton*>("excluir")->click();
+        QTRY_VERIFY(m_lastDialog);
+        m_lastDialog->findChild<QPushButton*>("excluir")->click();
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(), texto, 10000);
-        QCOMPARE(router_->currentLocation(), "/viagem-detalhe/" + id);
+        QCOMPARE(m_router->currentLocation(), "/viagem-detalhe/" + id);
     }
 };
 

@@ -19,23 +19,23 @@ using namespace viagens_test;
 class TstViagensScreen : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ViagensTelaFixture> f_;
+    std::unique_ptr<ViagensTelaFixture> m_f;
     void addTrip(int numero, const QString& status, const QString& barco = "b1", bool importada = false) {
         QJsonObject t = FakeViagemRepository::trip(numero, barco, status);
         t.insert("id", QStringLiteral("%1-%2").arg(barco).arg(numero));
         t.insert("importada", importada);
-        f_->repo->trips.append(t);
+        m_f->repo->trips.append(t);
     }
     std::unique_ptr<ViagensScreen> open(bool nova = false, int tab = 0) {
-        auto s = std::make_unique<ViagensScreen>(f_->start(), *f_->router, nova, tab, &f_->window);
+        auto s = std::make_unique<ViagensScreen>(m_f->start(), *m_f->router, nova, tab, &m_f->window);
         s->show();
         return s;
     }
 
 private Q_SLOTS:
-    void init() { f_ = std::make_unique<ViagensTelaFixture>(); }
+    void init() { m_f = std::make_unique<ViagensTelaFixture>(); }
     void cleanup() {
-        f_.reset();
+        m_f.reset();
         ThemeContext::instance().setDark(false);
     }
 
@@ -43,7 +43,7 @@ private Q_SLOTS:
         for (int n = 1; n <= 5; ++n)
             addTrip(n, n == 3 ? "fechada" : "aberta");
         addTrip(9, "aberta", "b2");
-        f_->selecionado = "gone"; // no longer among the boats: the first boat is shown
+        m_f->selecionado = "gone"; // no longer among the boats: the first boat is shown
         auto s = open();
         QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 5", "Viagem 4", "Viagem 3"}));
         QCOMPARE(s->findChild<QLabel*>("cardTitle")->text(), QString("Viagens do Estrela do Mar"));
@@ -87,95 +87,95 @@ private Q_SLOTS:
         addTrip(2, "aberta");
         auto s = open();
         QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 2", "Viagem 1"}));
-        f_->router->go("/viagens?tab=2");
+        m_f->router->go("/viagens?tab=2");
         QTRY_COMPARE(s->tab(), ViagensTab::Fechadas);
         QCOMPARE(rowTitles(s.get()), QStringList({"Viagem 1"}));
         button(s.get(), "tab1")->click();
-        f_->router->push("/viagem-detalhe/b1-2");
-        QTRY_COMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/b1-2"));
-        f_->router->pop();
-        QTRY_COMPARE(f_->router->currentLocation(), QString("/viagens?tab=2"));
+        m_f->router->push("/viagem-detalhe/b1-2");
+        QTRY_COMPARE(m_f->router->currentLocation(), QString("/viagem-detalhe/b1-2"));
+        m_f->router->pop();
+        QTRY_COMPARE(m_f->router->currentLocation(), QString("/viagens?tab=2"));
         testsupport::settle();
         QCOMPARE(s->tab(), ViagensTab::Abertas);
     }
 
     void addCreatesTheNextTripOnceAndOpensIt() {
         addTrip(1, "fechada");
-        f_->repo->writeDelayMs = 50;
+        m_f->repo->writeDelayMs = 50;
         auto s = open();
         QTRY_VERIFY(s->addButton()->isVisible());
         s->addButton()->click();
         s->addButton()->click(); // a second tap while the first runs does nothing
-        QTRY_COMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/novo-1"));
-        QCOMPARE(f_->repo->createCalls, QStringList({"b1"}));
-        QCOMPARE(f_->mensagem(), QString("Viagem 2 criada."));
+        QTRY_COMPARE(m_f->router->currentLocation(), QString("/viagem-detalhe/novo-1"));
+        QCOMPARE(m_f->repo->createCalls, QStringList({"b1"}));
+        QCOMPARE(m_f->mensagem(), QString("Viagem 2 criada."));
         QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 2", "Viagem 1"})); // the list was reloaded
     }
 
     // A creation that ends after the screen was closed drops the lists and says nothing.
     void aCreationOutlivingTheScreenOnlyDropsTheLists() {
         addTrip(1, "aberta");
-        f_->repo->writeDelayMs = 50;
+        m_f->repo->writeDelayMs = 50;
         auto s = open();
         QTRY_VERIFY(s->addButton()->isVisible());
         s->addButton()->click();
         s.reset();
-        QTRY_COMPARE(f_->repo->trips.size(), 2);
+        QTRY_COMPARE(m_f->repo->trips.size(), 2);
         testsupport::settle();
-        QCOMPARE(f_->router->currentLocation(), QString());
-        QVERIFY(f_->mensagem().isEmpty());
-        QTRY_COMPARE(f_->container->read(viagensProvider).valueOr({}).size(), 2); // read again, new trip in
+        QCOMPARE(m_f->router->currentLocation(), QString());
+        QVERIFY(m_f->mensagem().isEmpty());
+        QTRY_COMPARE(m_f->container->read(viagensProvider).valueOr({}).size(), 2); // read again, new trip in
     }
 
     void novaOnArrivalCreatesExactlyOnce() {
         addTrip(1, "aberta");
         auto s = open(true);
-        QTRY_COMPARE(f_->repo->createCalls.size(), 1);
+        QTRY_COMPARE(m_f->repo->createCalls.size(), 1);
         QTRY_COMPARE(rowTitles(s.get()).size(), 2);
-        f_->container->invalidate(viagensProvider); // later renders never create again
-        QTRY_COMPARE(f_->repo->calls.size(), 3);
+        m_f->container->invalidate(viagensProvider); // later renders never create again
+        QTRY_COMPARE(m_f->repo->calls.size(), 3);
         QTRY_COMPARE(rowTitles(s.get()).size(), 2);
         testsupport::settle();
-        QCOMPARE(f_->repo->createCalls.size(), 1);
+        QCOMPARE(m_f->repo->createCalls.size(), 1);
     }
 
     void withoutBoatsNothingIsCreated() {
-        f_->barcos.clear();
+        m_f->barcos.clear();
         auto s = open(true);
-        QTRY_COMPARE(f_->mensagem(), QString("Cadastre ou selecione um barco primeiro."));
-        f_->messages.mark();
+        QTRY_COMPARE(m_f->mensagem(), QString("Cadastre ou selecione um barco primeiro."));
+        m_f->messages.mark();
         s->addButton()->click();
-        QTRY_COMPARE(f_->mensagem(), QString("Cadastre ou selecione um barco primeiro."));
-        QVERIFY(f_->repo->createCalls.isEmpty());
+        QTRY_COMPARE(m_f->mensagem(), QString("Cadastre ou selecione um barco primeiro."));
+        QVERIFY(m_f->repo->createCalls.isEmpty());
         QTRY_VERIFY(s->card()->isShowingEmptyState());
         QCOMPARE(s->card()->emptyState()->hint(), QString("Nenhuma viagem registrada."));
     }
 
     void aFailedCreationShowsTheFullTextAndMayBeRetried() {
-        f_->repo->failWrites = "Exception: Barco não encontrado.";
+        m_f->repo->failWrites = "Exception: Barco não encontrado.";
         auto s = open();
         QTRY_VERIFY(s->addButton()->isVisible());
         s->addButton()->click();
-        QTRY_COMPARE(f_->mensagem(), QString("Barco não encontrado."));
-        QCOMPARE(f_->snackbar->currentBackground(), AppColorsCtx::col(s.get()).danger());
-        f_->messages.mark();
+        QTRY_COMPARE(m_f->mensagem(), QString("Barco não encontrado."));
+        QCOMPARE(m_f->snackbar->currentBackground(), AppColorsCtx::col(s.get()).danger());
+        m_f->messages.mark();
         s->addButton()->click();
-        QTRY_COMPARE(f_->mensagem(), QString("Barco não encontrado."));
-        QCOMPARE(f_->repo->createCalls.size(), 2);
+        QTRY_COMPARE(m_f->mensagem(), QString("Barco não encontrado."));
+        QCOMPARE(m_f->repo->createCalls.size(), 2);
         // The retry is the same creation: the service may have saved the first one, so the key is the same.
-        QCOMPARE(f_->repo->createKeys.at(1), f_->repo->createKeys.at(0));
+        QCOMPARE(m_f->repo->createKeys.at(1), m_f->repo->createKeys.at(0));
 
-        f_->repo->failWrites.clear();
+        m_f->repo->failWrites.clear();
         QTRY_VERIFY(s->addButton()->isEnabled());
         s->addButton()->click();
-        QTRY_COMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/novo-3"));
-        QCOMPARE(f_->repo->createKeys.at(2), f_->repo->createKeys.at(0));
+        QTRY_COMPARE(m_f->router->currentLocation(), QString("/viagem-detalhe/novo-3"));
+        QCOMPARE(m_f->repo->createKeys.at(2), m_f->repo->createKeys.at(0));
         // After a success the next "+" is a new trip with a new key.
-        f_->router->go("/viagens");
+        m_f->router->go("/viagens");
         QTRY_VERIFY(s->addButton()->isVisible());
         s->addButton()->click();
-        QTRY_COMPARE(f_->repo->createCalls.size(), 4);
-        QVERIFY(f_->repo->createKeys.at(3) != f_->repo->createKeys.at(0));
+        QTRY_COMPARE(m_f->repo->createCalls.size(), 4);
+        QVERIFY(m_f->repo->createKeys.at(3) != m_f->repo->createKeys.at(0));
     }
 
     // The list's messages are the app's plain, success and error messages of the default length.
@@ -195,13 +195,13 @@ private Q_SLOTS:
         QFETCH(QString, falha);
         QFETCH(QString, message);
         if (semBarcos)
-            f_->barcos.clear();
-        f_->repo->failWrites = falha;
+            m_f->barcos.clear();
+        m_f->repo->failWrites = falha;
         auto s = open();
         QTRY_VERIFY(s->barcosSection()->state() == AppAsyncSectionBase::State::Data);
         s->criarViagem();
-        QTRY_COMPARE(f_->mensagem(), message);
-        QCOMPARE(f_->snackbar->currentDuration(), SnackbarOptions{}.duration);
+        QTRY_COMPARE(m_f->mensagem(), message);
+        QCOMPARE(m_f->snackbar->currentDuration(), SnackbarOptions{}.duration);
     }
 
     // On narrow windows the heading with "+" steps aside; the bottom navigation's add button is there from
@@ -215,8 +215,8 @@ private Q_SLOTS:
     void narrowAddGoesThroughTheBottomNavigation() {
         QFETCH(QString, papel);
         QFETCH(int, creations);
-        f_->papel = papel;
-        f_->window.resize(400, 860);
+        m_f->papel = papel;
+        m_f->window.resize(400, 860);
         addTrip(1, "fechada");
         auto s = open();
         // The application's bottom navigation, handed to the screen through the page scaffold.
@@ -232,20 +232,20 @@ private Q_SLOTS:
         QVERIFY(navAntes->isVisible());
         QTest::mouseClick(add, Qt::LeftButton);
         testsupport::settle();
-        QCOMPARE(f_->repo->createCalls.size(), creations);
+        QCOMPARE(m_f->repo->createCalls.size(), creations);
         if (creations == 0) {
             const auto actions = navAntes->currentQuickActions();
             if (actions.size() == 1)
-                QTRY_COMPARE(f_->router->currentLocation(), actions.first().route);
+                QTRY_COMPARE(m_f->router->currentLocation(), actions.first().route);
             else
-                QTRY_VERIFY(f_->window.findChild<ShellOverlay*>());
+                QTRY_VERIFY(m_f->window.findChild<ShellOverlay*>());
         }
     }
 
     // Colours come from the theme in force: a switch made while the list is shown repaints its pills.
     void pillsFollowTheTheme() {
         addTrip(1, "em_viagem");
-        f_->window.resize(400, 860);
+        m_f->window.resize(400, 860);
         auto s = open();
         QTRY_COMPARE(rowTitles(s.get()).size(), 1);
         auto* l = linhas(s.get());
@@ -266,13 +266,13 @@ private Q_SLOTS:
     }
 
     void withoutThePermissionThereIsNoCreation() {
-        f_->papel = "socio";
+        m_f->papel = "socio";
         auto s = open(true);
         QTRY_VERIFY(s->card()->isShowingEmptyState());
         QVERIFY(!s->addButton()->isVisible());
         testsupport::settle();
-        QVERIFY(f_->repo->createCalls.isEmpty());
-        QVERIFY(f_->mensagem().isEmpty());
+        QVERIFY(m_f->repo->createCalls.isEmpty());
+        QVERIFY(m_f->mensagem().isEmpty());
     }
 
     // A failed reload of the trips keeps the trips known before it.
@@ -281,11 +281,11 @@ private Q_SLOTS:
         addTrip(2, "aberta");
         auto s = open();
         QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 2", "Viagem 1"}));
-        f_->repo->failOnPage = 1;
-        const int lidas = f_->repo->calls.size();
-        f_->container->invalidate(viagensProvider);
-        QTRY_VERIFY(f_->repo->calls.size() > lidas);
-        QTRY_VERIFY(!f_->container->read(viagensProvider).isLoading());
+        m_f->repo->failOnPage = 1;
+        const int lidas = m_f->repo->calls.size();
+        m_f->container->invalidate(viagensProvider);
+        QTRY_VERIFY(m_f->repo->calls.size() > lidas);
+        QTRY_VERIFY(!m_f->container->read(viagensProvider).isLoading());
         QTRY_COMPARE(s->viagensSection()->state(), AppAsyncSectionBase::State::Data);
         QCOMPARE(rowTitles(s.get()), QStringList({"Viagem 2", "Viagem 1"}));
     }
@@ -294,7 +294,7 @@ private Q_SLOTS:
     // that reads the trips again.
     void aFailedFirstLoadShowsTheErrorAndRetries() {
         addTrip(1, "aberta");
-        f_->repo->failOnPage = 1;
+        m_f->repo->failOnPage = 1;
         auto s = open();
         auto* section = s->viagensSection();
         QTRY_COMPARE(section->state(), AppAsyncSectionBase::State::Error);
@@ -302,7 +302,7 @@ private Q_SLOTS:
         QVERIFY(section->errorLabel()->isVisibleTo(s.get()));
         QVERIFY(!s->card()->isVisibleTo(s.get()));
         QVERIFY(section->retryButton()->isVisibleTo(s.get()));
-        f_->repo->failOnPage = 0;
+        m_f->repo->failOnPage = 0;
         section->retryButton()->click();
         QTRY_COMPARE(rowTitles(s.get()), QStringList({"Viagem 1"}));
         QVERIFY(!section->errorLabel()->isVisibleTo(s.get()));
@@ -319,11 +319,11 @@ private Q_SLOTS:
         auto* card = s->card();
         auto* list = linhas(s.get());
         addTrip(7, "aberta");
-        f_->repo->lists.hold(); // the indicator shows until the page comes
-        f_->container->invalidate(viagensProvider);
+        m_f->repo->lists.hold(); // the indicator shows until the page comes
+        m_f->container->invalidate(viagensProvider);
         QTRY_COMPARE(s->viagensSection()->state(), AppAsyncSectionBase::State::Loading);
         QVERIFY(s->viagensSection()->loadingIndicator()->isVisibleTo(s.get()));
-        f_->repo->lists.release();
+        m_f->repo->lists.release();
         QTRY_COMPARE(rowTitles(s.get()).size(), 7);
         QCOMPARE(s->card(), card);
         QCOMPARE(linhas(s.get()), list);
@@ -331,7 +331,7 @@ private Q_SLOTS:
     }
 
     void settledTripsOpenOnlyWhenImportedForNonAdmins() {
-        f_->papel = "mestre";
+        m_f->papel = "mestre";
         addTrip(1, "acertada", "b1", true);
         addTrip(2, "acertada");
         auto s = open();
@@ -343,9 +343,9 @@ private Q_SLOTS:
         QCOMPARE(l->row(1).tag, QString("Histórico"));
         clickRow(l, 0);
         testsupport::settle();
-        QCOMPARE(f_->router->currentLocation(), QString());
+        QCOMPARE(m_f->router->currentLocation(), QString());
         clickRow(l, 1);
-        QTRY_COMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/b1-1"));
+        QTRY_COMPARE(m_f->router->currentLocation(), QString("/viagem-detalhe/b1-1"));
     }
 
     // The rows' second line, as the user reads it.
@@ -354,7 +354,7 @@ private Q_SLOTS:
         t.insert("id", "b1-4");
         t.insert("data_saida", "2025-03-07");
         t.insert("observacoes", " casco ");
-        f_->repo->trips.append(t);
+        m_f->repo->trips.append(t);
         auto s = open();
         QTRY_COMPARE(rowTitles(s.get()).size(), 1);
         QCOMPARE(linhas(s.get())->row(0).subtitle,
@@ -364,12 +364,12 @@ private Q_SLOTS:
     // The rows are reached from the keyboard: Tab enters the list, arrows move, Enter opens; a row that
     // does not open ignores Enter.
     void rowsOpenFromTheKeyboard() {
-        f_->papel = "mestre";
+        m_f->papel = "mestre";
         addTrip(1, "aberta");
         addTrip(2, "acertada");
         auto s = open();
         QTRY_COMPARE(rowTitles(s.get()).size(), 2);
-        f_->window.activateWindow();
+        m_f->window.activateWindow();
         auto* l = linhas(s.get());
         button(s.get(), "tab2")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -377,11 +377,11 @@ private Q_SLOTS:
         QCOMPARE(l->currentIndex().row(), 0);
         QTest::keyClick(l, Qt::Key_Return); // "Viagem 2", settled: does not open
         testsupport::settle();
-        QCOMPARE(f_->router->currentLocation(), QString());
+        QCOMPARE(m_f->router->currentLocation(), QString());
         QTest::keyClick(l, Qt::Key_Down);
         QCOMPARE(l->currentIndex().row(), 1);
         QTest::keyClick(l, Qt::Key_Return);
-        QTRY_COMPARE(f_->router->currentLocation(), QString("/viagem-detalhe/b1-1"));
+        QTRY_COMPARE(m_f->router->currentLocation(), QString("/viagem-detalhe/b1-1"));
     }
 };
 

@@ -23,11 +23,11 @@ std::string q(const QString& s) {
 class TstViagensStandin : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ViagensStandinSetup> s_;
-    int port() const { return s_->fixture.port(); }
+    std::unique_ptr<ViagensStandinSetup> m_s;
+    int port() const { return m_s->fixture.port(); }
     Answer as(const QString& role, const std::string& method, const std::string& path,
               const QByteArray& body = {}) {
-        return call(port(), method, "/v1" + path, body, s_->tokens.value(role));
+        return call(port(), method, "/v1" + path, body, m_s->tokens.value(role));
     }
     QJsonArray allOf(const QString& role, const std::string& filter = {}) {
         QJsonArray all;
@@ -47,8 +47,8 @@ class TstViagensStandin : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { s_ = std::make_unique<ViagensStandinSetup>(); }
-    void cleanup() { s_.reset(); }
+    void init() { m_s = std::make_unique<ViagensStandinSetup>(); }
+    void cleanup() { m_s.reset(); }
 
     void seedGivesEveryBoatEveryStatusInPagesWithTotal() {
         const Answer first = as("admin", "GET", "/viagens?page=1&size=200");
@@ -61,7 +61,7 @@ private Q_SLOTS:
 
         QMap<QString, QSet<QString>> statusByBoat;
         QMap<QString, std::pair<int, QString>> newestByBoat; // numero, status
-        const QDate today = QDateTime::fromSecsSinceEpoch(s_->fixture.server().nowSecs(), Qt::UTC).date();
+        const QDate today = QDateTime::fromSecsSinceEpoch(m_s->fixture.server().nowSecs(), Qt::UTC).date();
         int imported = 0;
         QSet<QString> ids;
         for (const auto& v : all) {
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(semDespesa.status, 409);
         QCOMPARE(semDespesa.object().value("message").toString(),
                  QString("Lance as despesas pré-saída antes de liberar produção"));
-        s_->addPreSaida(aberta);
+        m_s->addPreSaida(aberta);
         const Answer started = as("mestre", "POST", base + "/iniciar");
         QCOMPARE(started.status, 200);
         QCOMPARE(started.object().value("status").toString(), QString("em_viagem"));
@@ -166,7 +166,7 @@ private Q_SLOTS:
 
         auto closeWithKey = [&](const std::string& p, const char* key) {
             httplib::Client cli("127.0.0.1", port());
-            httplib::Headers h{{"Authorization", "Bearer " + q(s_->tokens["financeiro"])},
+            httplib::Headers h{{"Authorization", "Bearer " + q(m_s->tokens["financeiro"])},
                                {"Idempotency-Key", key}};
             auto res = cli.Post("/v1" + p, h, "", "application/json");
             return std::make_pair(res ? res->status : 0,
@@ -300,7 +300,7 @@ private Q_SLOTS:
         QCOMPARE(as("admin", "DELETE", "/viagens/" + q(created.object().value("id").toString())).status, 204);
         QCOMPARE(total(), before);
         // A count taken inside a write that is then rolled back is not kept.
-        standin::Store& store = s_->fixture.server().store();
+        standin::Store& store = m_s->fixture.server().store();
         const QString sql = "SELECT seq FROM viagens WHERE conta_id = ? AND barco_id = ? ORDER BY seq";
         QCOMPARE(qint64(store.keys(sql, {"c1", "b1"})->size()), before);
         try {
@@ -328,10 +328,10 @@ private Q_SLOTS:
         QVERIFY(listed(id).value("observacoes") != QJsonValue("casco"));
         QCOMPARE(as("admin", "PATCH", "/viagens/" + q(id), json({{"observacoes", "casco"}})).status, 200);
         QCOMPARE(listed(id).value("observacoes"), QJsonValue("casco"));
-        s_->fixture.server().store().exec("UPDATE viagens SET status = 'em_viagem' WHERE id = ?", {id});
+        m_s->fixture.server().store().exec("UPDATE viagens SET status = 'em_viagem' WHERE id = ?", {id});
         QCOMPARE(listed(id).value("status"), QJsonValue("em_viagem"));
 
-        standin::Store& store = s_->fixture.server().store();
+        standin::Store& store = m_s->fixture.server().store();
         const standin::PagedSelect select{"viagens",
                                           "conta_id = ? AND id = ?",
                                           {"c1", id},

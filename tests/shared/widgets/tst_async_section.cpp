@@ -1117,24 +1117,24 @@ private Q_SLOTS:
         };
         QVERIFY(lane->run(write("cartao")));
         QVERIFY(lane->run(write("boleto")));
-        auto dropped_ = std::make_shared<std::optional<int>>();
-        guardar(awaitWritesBeforeSignOut(&window), dropped_);
+        auto m_dropped = std::make_shared<std::optional<int>>();
+        guardar(awaitWritesBeforeSignOut(&window), m_dropped);
         AppDialog* dialog = nullptr;
         QTRY_VERIFY((dialog = window.findChild<AppDialog*>("salvandoAlteracoes")) && dialog->isVisible());
         QCOMPARE(dialog->title(), QString("Salvando alterações..."));
         QVERIFY(!dialog->actionButton()->isVisible());
         if (cancel) {
             QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
-            QTRY_VERIFY(dropped_->has_value());
+            QTRY_VERIFY(m_dropped->has_value());
             gate.open(); // the write already sent still answers
         } else {
             gate.open();
             QTRY_COMPARE(out.size(), 2);
-            QVERIFY(!dropped_->has_value()); // the second is still out
+            QVERIFY(!m_dropped->has_value()); // the second is still out
             gate.open();
-            QTRY_VERIFY(dropped_->has_value());
+            QTRY_VERIFY(m_dropped->has_value());
         }
-        QCOMPARE(**dropped_, dropped);
+        QCOMPARE(**m_dropped, dropped);
         QTRY_COMPARE(PendingWrites::instance().count(), 0);
         QCOMPARE(out, sent);
         delete screen;

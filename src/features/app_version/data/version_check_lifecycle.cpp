@@ -7,8 +7,8 @@
 #include <QGuiApplication>
 
 VersionCheckLifecycle::VersionCheckLifecycle(ProviderContainer& container, QObject* parent)
-    : QObject(parent), container_(container), timers_(container.read(recheckTimerSourceProvider)),
-      lastState_(QGuiApplication::applicationState()), everActive_(lastState_ == Qt::ApplicationActive) {
+    : QObject(parent), m_container(container), m_timers(container.read(recheckTimerSourceProvider)),
+      m_lastState(QGuiApplication::applicationState()), m_everActive(m_lastState == Qt::ApplicationActive) {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             &VersionCheckLifecycle::onApplicationStateChanged);
     startTimer();
@@ -17,18 +17,18 @@ VersionCheckLifecycle::VersionCheckLifecycle(ProviderContainer& container, QObje
 VersionCheckLifecycle::~VersionCheckLifecycle() = default;
 
 void VersionCheckLifecycle::onApplicationStateChanged(Qt::ApplicationState state) {
-    const Qt::ApplicationState previous = lastState_;
-    lastState_ = state;
+    const Qt::ApplicationState previous = m_lastState;
+    m_lastState = state;
     switch (state) {
     case Qt::ApplicationActive:
         if (previous == Qt::ApplicationActive)
             return;
-        if (everActive_) {
-            recheck(QPointer<VersionCheckLifecycle>(this), &container_);
+        if (m_everActive) {
+            recheck(QPointer<VersionCheckLifecycle>(this), &m_container);
             // The next periodic check comes a full interval after the return, not sooner.
             startTimer();
         }
-        everActive_ = true;
+        m_everActive = true;
         return;
     case Qt::ApplicationSuspended:
         stopTimer();
@@ -42,15 +42,15 @@ void VersionCheckLifecycle::onApplicationStateChanged(Qt::ApplicationState state
 void VersionCheckLifecycle::startTimer() {
     stopTimer();
     QPointer<VersionCheckLifecycle> self(this);
-    ProviderContainer* container = &container_;
-    timer_ = timers_->startPeriodic(kRecheckInterval, [self, container] {
+    ProviderContainer* container = &m_container;
+    m_timer = m_timers->startPeriodic(kRecheckInterval, [self, container] {
         if (self)
             recheck(self, container);
     });
 }
 
 void VersionCheckLifecycle::stopTimer() {
-    timer_.reset();
+    m_timer.reset();
 }
 
 QCoro::Task<void> VersionCheckLifecycle::recheck(QPointer<VersionCheckLifecycle> self,

@@ -20,7 +20,7 @@ public:
     explicit VersionCheckLifecycle(ProviderContainer& container, QObject* parent = nullptr);
     ~VersionCheckLifecycle() override;
 
-    bool timerRunning() const { return timer_ != nullptr; }
+    bool timerRunning() const { return m_timer != nullptr; }
 
 public Q_SLOTS:
     void onApplicationStateChanged(Qt::ApplicationState state);
@@ -30,10 +30,10 @@ private:
     void stopTimer();
     static QCoro::Task<void> recheck(QPointer<VersionCheckLifecycle> self, ProviderContainer* container);
 
-    ProviderContainer& container_;
-    std::shared_ptr<RecheckTimerSource> timers_;
-    std::unique_ptr<QObject> timer_;
-    Qt::ApplicationState lastState_;
+    ProviderContainer& m_container;
+    std::shared_ptr<RecheckTimerSource> m_timers;
+    std::unique_ptr<QObject> m_timer;
+    Qt::ApplicationState m_lastState;
     // The first activation after start is not a return: the splash gate makes the first check.
-    bool everActive_;
+    bool m_everActive;
 };

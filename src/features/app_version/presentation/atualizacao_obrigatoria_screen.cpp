@@ -85,32 +85,32 @@ AtualizacaoObrigatoriaScreen::AtualizacaoObrigatoriaScreen(ProviderContainer& co
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text);
 
-    atualizar_ = new QPushButton(QStringLiteral("Atualizar agora"), body);
-    atualizar_->setObjectName(QStringLiteral("atualizar"));
-    atualizar_->setMinimumHeight(44);
-    atualizar_->setStyleSheet(
+    m_atualizar = new QPushButton(QStringLiteral("Atualizar agora"), body);
+    m_atualizar->setObjectName(QStringLiteral("atualizar"));
+    m_atualizar->setMinimumHeight(44);
+    m_atualizar->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: "
                        "12px; font-weight: 600; }"
                        "QPushButton:disabled { background: %3; color: %4; }")
             .arg(appCss(kGold), appCss(kNavy), appCss(AppFixed::kUpdateGoldOff),
                  appCss(AppFixed::kUpdateNavyOff)));
-    column->addWidget(atualizar_);
-    connect(atualizar_, &QPushButton::clicked, this, &AtualizacaoObrigatoriaScreen::openStore);
+    column->addWidget(m_atualizar);
+    connect(m_atualizar, &QPushButton::clicked, this, &AtualizacaoObrigatoriaScreen::openStore);
 
-    consumer_ = new Consumer(container, this, [this] { render(); });
-    consumer_->rebuildNow();
+    m_consumer = new Consumer(container, this, [this] { render(); });
+    m_consumer->rebuildNow();
 }
 
 void AtualizacaoObrigatoriaScreen::render() {
-    const AsyncValue<VersionCheckResponse>& answer = consumer_->watch(versionCheckProvider);
+    const AsyncValue<VersionCheckResponse>& answer = m_consumer->watch(versionCheckProvider);
     const bool settled = !answer.isLoading() && !answer.hasError() && answer.hasValue();
-    storeUrl_ = settled ? answer.value().storeUrl : QString();
-    atualizar_->setEnabled(!storeUrl_.isEmpty());
+    m_storeUrl = settled ? answer.value().storeUrl : QString();
+    m_atualizar->setEnabled(!m_storeUrl.isEmpty());
 }
 
 void AtualizacaoObrigatoriaScreen::openStore() {
-    const UrlLauncher launcher = consumer_->read(urlLauncherProvider);
-    if (!launchStoreUrl(storeUrl_, launcher))
+    const UrlLauncher launcher = m_consumer->read(urlLauncherProvider);
+    if (!launchStoreUrl(m_storeUrl, launcher))
         AppSnackbar::show(this, QStringLiteral("Não foi possível abrir a loja. Tente novamente."),
                           SnackbarOptions{std::chrono::milliseconds(kSnackbarMs), true});
 }

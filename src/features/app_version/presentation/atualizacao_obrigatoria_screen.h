@@ -17,7 +17,7 @@ public:
 
     explicit AtualizacaoObrigatoriaScreen(ProviderContainer& container, QWidget* parent = nullptr);
 
-    QPushButton* atualizarButton() const { return atualizar_; }
+    QPushButton* atualizarButton() const { return m_atualizar; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,7 +26,7 @@ private:
     void render();
     void openStore();
 
-    Consumer* consumer_ = nullptr;
-    QPushButton* atualizar_ = nullptr;
-    QString storeUrl_;
+    Consumer* m_consumer = nullptr;
+    QPushButton* m_atualizar = nullptr;
+    QString m_storeUrl;
 };

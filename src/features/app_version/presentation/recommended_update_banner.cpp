@@ -31,24 +31,24 @@ RecommendedUpdateBanner::RecommendedUpdateBanner(ProviderContainer& container, Q
     row->addWidget(dispensar);
 
     connect(atualizar, &QPushButton::clicked, this, [this] {
-        if (!launchStoreUrl(storeUrl_, consumer_->read(urlLauncherProvider)))
+        if (!launchStoreUrl(m_storeUrl, m_consumer->read(urlLauncherProvider)))
             AppSnackbar::show(this, QStringLiteral("Não foi possível abrir a loja. Tente novamente."),
                               SnackbarOptions{std::chrono::milliseconds(4000), true});
     });
     connect(dispensar, &QPushButton::clicked, this,
-            [this] { consumer_->container().set(recommendedUpdateDismissedProvider, true); });
+            [this] { m_consumer->container().set(recommendedUpdateDismissedProvider, true); });
 
     setVisible(false);
-    consumer_ = new Consumer(container, this, [this] { render(); });
-    consumer_->rebuildNow();
+    m_consumer = new Consumer(container, this, [this] { render(); });
+    m_consumer->rebuildNow();
 }
 
 void RecommendedUpdateBanner::render() {
-    const AsyncValue<VersionCheckResponse>& answer = consumer_->watch(versionCheckProvider);
-    const bool dismissed = consumer_->watch(recommendedUpdateDismissedProvider);
+    const AsyncValue<VersionCheckResponse>& answer = m_consumer->watch(versionCheckProvider);
+    const bool dismissed = m_consumer->watch(recommendedUpdateDismissedProvider);
     const bool recommends =
         !answer.isLoading() && !answer.hasError() && answer.hasValue() && answer.value().recommendUpdate;
-    storeUrl_ = recommends ? answer.value().storeUrl : QString();
+    m_storeUrl = recommends ? answer.value().storeUrl : QString();
     setVisible(recommends && !dismissed);
 }
 

@@ -15,6 +15,6 @@ public:
 private:
     void render();
 
-    Consumer* consumer_ = nullptr;
-    QString storeUrl_;
+    Consumer* m_consumer = nullptr;
+    QString m_storeUrl;
 };

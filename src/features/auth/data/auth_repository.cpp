@@ -59,7 +59,7 @@ QString extractLoginApiError(const HttpFailure& failure) {
 }
 
 QCoro::Task<LoginResponse> HttpAuthRepository::login(LoginRequest request) {
-    auto client = client_;
+    auto client = m_client;
     HttpResponse response;
     try {
         // An authentication path: the client attaches no token and renews nothing on a 401.

@@ -17,11 +17,11 @@ public:
 
 class HttpAuthRepository : public AuthRepository {
 public:
-    explicit HttpAuthRepository(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+    explicit HttpAuthRepository(std::shared_ptr<HttpClient> client) : m_client(std::move(client)) {}
     QCoro::Task<LoginResponse> login(LoginRequest request) override;
 
 private:
-    std::shared_ptr<HttpClient> client_;
+    std::shared_ptr<HttpClient> m_client;
 };
 
 // The user text of a failed sign-in request: conflicts by code, then the service's own message in

@@ -11,12 +11,12 @@ public:
     static inline const QString kKey = QStringLiteral("device_had_successful_login");
 
     explicit DeviceLoginHistoryService(std::shared_ptr<Preferences> preferences)
-        : prefs_(std::move(preferences)) {}
-    void marcarLoginBemSucedido() { prefs_->setBool(kKey, true); }
-    bool dispositivoJaTeveLogin() const { return prefs_->getBool(kKey).value_or(false); }
+        : m_prefs(std::move(preferences)) {}
+    void marcarLoginBemSucedido() { m_prefs->setBool(kKey, true); }
+    bool dispositivoJaTeveLogin() const { return m_prefs->getBool(kKey).value_or(false); }
 
 private:
-    std::shared_ptr<Preferences> prefs_;
+    std::shared_ptr<Preferences> m_prefs;
 };
 
 extern const Provider<std::shared_ptr<DeviceLoginHistoryService>> deviceLoginHistoryServiceProvider;

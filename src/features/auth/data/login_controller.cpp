@@ -5,15 +5,15 @@
 #include "core/reporting/error_reporter.h"
 
 LoginState LoginController::build(Ref ref) {
-    repository_ = ref.watch(authRepositoryProvider);
-    storage_ = ref.watch(secureStorageProvider);
+    m_repository = ref.watch(authRepositoryProvider);
+    m_storage = ref.watch(secureStorageProvider);
     return LoginState::idle();
 }
 
 QCoro::Task<void> LoginController::login(QString usuario, QString senha, std::optional<QString> pin) {
     const LoginRequest request{usuario.trimmed().toLower(), std::move(senha), std::move(pin)};
     // Named first: g++ 12 destroys a temporary handed to a coroutine parameter twice.
-    const std::weak_ptr<bool> alive = alive_;
+    const std::weak_ptr<bool> alive = m_alive;
     const Ref handle = ref();
     return attempt(this, alive, handle, request);
 }
@@ -22,8 +22,8 @@ QCoro::Task<void> LoginController::attempt(LoginController* self, std::weak_ptr<
                                            LoginRequest request) {
     self->setState(LoginState::loading());
     try {
-        auto storage = self->storage_;
-        auto repository = self->repository_;
+        auto storage = self->m_storage;
+        auto repository = self->m_repository;
         // A failed attempt must leave no session behind, so the old one goes before anything is sent.
         storage->clearAuth();
         const LoginResponse response = co_await repository->login(std::move(request));

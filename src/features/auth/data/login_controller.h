@@ -30,9 +30,9 @@ private:
                                      LoginRequest request);
     void onSuccess(const LoginResponse& response);
 
-    std::shared_ptr<AuthRepository> repository_;
-    std::shared_ptr<SecureStorageService> storage_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::shared_ptr<AuthRepository> m_repository;
+    std::shared_ptr<SecureStorageService> m_storage;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 extern const NotifierProvider<LoginController> loginControllerProvider;

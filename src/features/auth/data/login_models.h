@@ -33,15 +33,15 @@ struct LoginResponse {
 class AuthApiException : public std::exception {
 public:
     AuthApiException(QString message, std::optional<QString> code)
-        : message_(std::move(message)), code_(std::move(code)), what_(message_.toUtf8()) {}
-    const QString& message() const { return message_; }
-    const std::optional<QString>& code() const { return code_; }
-    const char* what() const noexcept override { return what_.constData(); }
+        : m_message(std::move(message)), m_code(std::move(code)), m_what(m_message.toUtf8()) {}
+    const QString& message() const { return m_message; }
+    const std::optional<QString>& code() const { return m_code; }
+    const char* what() const noexcept override { return m_what.constData(); }
 
 private:
-    QString message_;
-    std::optional<QString> code_;
-    QByteArray what_;
+    QString m_message;
+    std::optional<QString> m_code;
+    QByteArray m_what;
 };
 
 struct LoginState {

@@ -9,7 +9,7 @@ QCoro::Task<std::optional<OrganizationContext>> OrganizationContextController::b
 
 QCoro::Task<std::optional<OrganizationContext>> OrganizationContextController::refresh() {
     // Named first: g++ 12 destroys a temporary handed to a coroutine parameter twice.
-    const std::weak_ptr<bool> alive = alive_;
+    const std::weak_ptr<bool> alive = m_alive;
     const Ref handle = ref();
     return doRefresh(this, alive, handle);
 }

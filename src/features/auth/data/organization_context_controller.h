@@ -24,7 +24,7 @@ public:
 private:
     static QCoro::Task<std::optional<OrganizationContext>> doRefresh(OrganizationContextController* self,
                                                                      std::weak_ptr<bool> alive, Ref ref);
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // It is what tells that the organisation changed, so only a sign-out drops it.

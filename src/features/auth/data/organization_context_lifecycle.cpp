@@ -17,10 +17,10 @@ qint64 monotonicMilliseconds() {
 
 OrganizationContextLifecycle::OrganizationContextLifecycle(ProviderContainer& container, QObject* parent,
                                                            Clock clock)
-    : QObject(parent), container_(container),
-      clock_(clock ? std::move(clock) : container.read(resumeThrottleClockProvider)) {
+    : QObject(parent), m_container(container),
+      m_clock(clock ? std::move(clock) : container.read(resumeThrottleClockProvider)) {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        seenActive_ = QGuiApplication::applicationState() == Qt::ApplicationActive;
+        m_seenActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
         connect(app, &QGuiApplication::applicationStateChanged, this,
                 &OrganizationContextLifecycle::onApplicationStateChanged);
     }
@@ -28,13 +28,13 @@ OrganizationContextLifecycle::OrganizationContextLifecycle(ProviderContainer& co
 
 void OrganizationContextLifecycle::onApplicationStateChanged(Qt::ApplicationState state) {
     if (state != Qt::ApplicationActive) {
-        if (seenActive_)
-            away_ = true;
+        if (m_seenActive)
+            m_away = true;
         return;
     }
-    const bool isReturn = seenActive_ && away_;
-    seenActive_ = true;
-    away_ = false;
+    const bool isReturn = m_seenActive && m_away;
+    m_seenActive = true;
+    m_away = false;
     if (isReturn)
         onResumed();
 }
@@ -43,17 +43,17 @@ void OrganizationContextLifecycle::onResumed() {
     invalidateDataProviders();
     // Named first: g++ 12 destroys a temporary handed to a coroutine parameter twice.
     const QPointer<OrganizationContextLifecycle> self(this);
-    refreshContext(self, &container_);
+    refreshContext(self, &m_container);
 }
 
 void OrganizationContextLifecycle::invalidateDataProviders() {
-    const qint64 now = clock_();
+    const qint64 now = m_clock();
     // Whole seconds, truncated: 29.9 s is still fewer than 30.
-    if (lastInvalidationMs_ && (now - *lastInvalidationMs_) / 1000 < kInvalidationThrottle.count())
+    if (m_lastInvalidationMs && (now - *m_lastInvalidationMs) / 1000 < kInvalidationThrottle.count())
         return;
-    lastInvalidationMs_ = now;
+    m_lastInvalidationMs = now;
     // The holders declare it: trips, payables and receivables, cash movements, consolidated figures, boats.
-    container_.raise(LifetimeEvent::Resume);
+    m_container.raise(LifetimeEvent::Resume);
 }
 
 QCoro::Task<void> OrganizationContextLifecycle::refreshContext(QPointer<OrganizationContextLifecycle> self,
@@ -61,7 +61,7 @@ QCoro::Task<void> OrganizationContextLifecycle::refreshContext(QPointer<Organiza
     const auto token = container->read(secureStorageProvider)->readToken();
     if (!self || !token || token->isEmpty())
         co_return;
-    ++self->refreshesStarted_;
+    ++self->m_refreshesStarted;
     co_await container->notifier(organizationContextProvider).refresh();
 }
 

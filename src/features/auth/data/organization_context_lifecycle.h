@@ -36,7 +36,7 @@ public:
     // What a return to the foreground does; public so tests can simulate one.
     void onResumed();
     // How many context refreshes resumes started (none while no token is stored).
-    int refreshesStarted() const { return refreshesStarted_; }
+    int refreshesStarted() const { return m_refreshesStarted; }
 
 private:
     void onApplicationStateChanged(Qt::ApplicationState state);
@@ -44,12 +44,12 @@ private:
     static QCoro::Task<void> refreshContext(QPointer<OrganizationContextLifecycle> self,
                                             ProviderContainer* container);
 
-    ProviderContainer& container_;
-    Clock clock_;
-    std::optional<qint64> lastInvalidationMs_; // none: the first resume always invalidates
-    bool seenActive_ = false;
-    bool away_ = false;
-    int refreshesStarted_ = 0;
+    ProviderContainer& m_container;
+    Clock m_clock;
+    std::optional<qint64> m_lastInvalidationMs; // none: the first resume always invalidates
+    bool m_seenActive = false;
+    bool m_away = false;
+    int m_refreshesStarted = 0;
 };
 
 // Made once, in organization_context_lifecycle.cpp (see provider.h).

@@ -17,9 +17,9 @@ public:
 class HttpOrganizationContextRepository : public OrganizationContextRepository {
 public:
     explicit HttpOrganizationContextRepository(std::shared_ptr<HttpClient> client)
-        : client_(std::move(client)) {}
+        : m_client(std::move(client)) {}
     QCoro::Task<OrganizationContext> readContext() override;
 
 private:
-    std::shared_ptr<HttpClient> client_;
+    std::shared_ptr<HttpClient> m_client;
 };

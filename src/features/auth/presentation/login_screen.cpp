@@ -100,7 +100,7 @@ void LoginScreen::prepareFonts() {
 }
 
 LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* parent)
-    : QWidget(parent), container_(container), router_(router) {
+    : QWidget(parent), m_container(container), m_router(router) {
     setObjectName(QStringLiteral("loginScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -137,8 +137,8 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
     buildFields(column, form);
 
     form->addSpacing(4);
-    entrar_ = new EntrarButton(column);
-    form->addWidget(entrar_);
+    m_entrar = new EntrarButton(column);
+    form->addWidget(m_entrar);
     form->addSpacing(16);
     form->addWidget(new BrandImage(QStringLiteral(":/images/login_marlin.png"), 360, column), 0,
                     Qt::AlignHCenter);
@@ -158,82 +158,82 @@ LoginScreen::LoginScreen(ProviderContainer& container, Router& router, QWidget* 
     footer->setFont(small);
     backdropLayout->addWidget(footer);
 
-    usuario_->setHidden(true);
-    senha_->setHidden(true);
+    m_usuario->setHidden(true);
+    m_senha->setHidden(true);
     updateIcons();
 
     // Tab walks the fields in reading order, then "Entrar", then the fields' icon buttons: "user, Tab,
     // password, Enter" signs in.
-    const QList<QWidget*> tabOrder{usuario_->edit(), senha_->edit(),  pin_->edit(), entrar_,
-                                   salvarUsuario_,   mostrarUsuario_, mostrarSenha_};
+    const QList<QWidget*> tabOrder{m_usuario->edit(), m_senha->edit(),  m_pin->edit(), m_entrar,
+                                   m_salvarUsuario,   m_mostrarUsuario, m_mostrarSenha};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     connectActions();
 
-    if (const auto saved = container_.read(preferencesProvider)->getString(kSavedUsuarioKey);
+    if (const auto saved = m_container.read(preferencesProvider)->getString(kSavedUsuarioKey);
         saved && !saved->isEmpty()) {
-        usuario_->setText(*saved);
-        usuarioSaved_ = true;
+        m_usuario->setText(*saved);
+        m_usuarioSaved = true;
         updateIcons();
     }
 }
 
 void LoginScreen::buildFields(QWidget* column, QVBoxLayout* form) {
     const QColor iconColor = BrandBackdrop::kTextSoft;
-    usuario_ = new LoginInputField(QStringLiteral("Usuário"), QStringLiteral("usuario-input"), column);
-    salvarUsuario_ =
-        usuario_->addIconButton(loginIcon(LoginGlyph::Save, iconColor), QStringLiteral("Salvar usuário"),
-                                QStringLiteral("salvarUsuarioButton"));
-    mostrarUsuario_ =
-        usuario_->addIconButton(loginIcon(LoginGlyph::EyeClosed, iconColor),
-                                QStringLiteral("Mostrar/ocultar"), QStringLiteral("mostrarUsuarioButton"));
-    form->addWidget(usuario_);
+    m_usuario = new LoginInputField(QStringLiteral("Usuário"), QStringLiteral("usuario-input"), column);
+    m_salvarUsuario =
+        m_usuario->addIconButton(loginIcon(LoginGlyph::Save, iconColor), QStringLiteral("Salvar usuário"),
+                                 QStringLiteral("salvarUsuarioButton"));
+    m_mostrarUsuario =
+        m_usuario->addIconButton(loginIcon(LoginGlyph::EyeClosed, iconColor),
+                                 QStringLiteral("Mostrar/ocultar"), QStringLiteral("mostrarUsuarioButton"));
+    form->addWidget(m_usuario);
 
-    senha_ = new LoginInputField(QStringLiteral("Senha"), QStringLiteral("senha-input"), column);
-    mostrarSenha_ =
-        senha_->addIconButton(loginIcon(LoginGlyph::EyeClosed, iconColor), QStringLiteral("Mostrar/ocultar"),
-                              QStringLiteral("mostrarSenhaButton"));
-    form->addWidget(senha_);
+    m_senha = new LoginInputField(QStringLiteral("Senha"), QStringLiteral("senha-input"), column);
+    m_mostrarSenha =
+        m_senha->addIconButton(loginIcon(LoginGlyph::EyeClosed, iconColor), QStringLiteral("Mostrar/ocultar"),
+                               QStringLiteral("mostrarSenhaButton"));
+    form->addWidget(m_senha);
 
-    pin_ = new LoginInputField(QStringLiteral("PIN de ativacao"), QStringLiteral("pin-input"), column);
-    pin_->edit()->setMaxLength(4);
-    pin_->edit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), pin_));
-    pin_->edit()->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
-    pin_->setVisible(false);
-    form->addWidget(pin_);
+    m_pin = new LoginInputField(QStringLiteral("PIN de ativacao"), QStringLiteral("pin-input"), column);
+    m_pin->edit()->setMaxLength(4);
+    m_pin->edit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), m_pin));
+    m_pin->edit()->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
+    m_pin->setVisible(false);
+    form->addWidget(m_pin);
 }
 
 void LoginScreen::connectActions() {
     // Enter: nothing in the user name, submits from the password (but not in PIN mode) and the PIN.
-    connect(senha_, &LoginInputField::submitted, this, [this] {
-        if (!pinMode_)
+    connect(m_senha, &LoginInputField::submitted, this, [this] {
+        if (!m_pinMode)
             submit();
     });
-    connect(pin_, &LoginInputField::submitted, this, &LoginScreen::submit);
-    connect(entrar_, &QPushButton::clicked, this, &LoginScreen::submit);
-    connect(salvarUsuario_, &QToolButton::clicked, this, &LoginScreen::saveUsuario);
-    connect(mostrarUsuario_, &QToolButton::clicked, this, &LoginScreen::toggleUsuarioVisible);
-    connect(mostrarSenha_, &QToolButton::clicked, this, &LoginScreen::toggleSenhaVisible);
+    connect(m_pin, &LoginInputField::submitted, this, &LoginScreen::submit);
+    connect(m_entrar, &QPushButton::clicked, this, &LoginScreen::submit);
+    connect(m_salvarUsuario, &QToolButton::clicked, this, &LoginScreen::saveUsuario);
+    connect(m_mostrarUsuario, &QToolButton::clicked, this, &LoginScreen::toggleUsuarioVisible);
+    connect(m_mostrarSenha, &QToolButton::clicked, this, &LoginScreen::toggleSenhaVisible);
 
-    consumer_ = new Consumer(container_, this, [this] {
-        entrar_->setBusy(consumer_->watch(loginControllerProvider).isLoading());
+    m_consumer = new Consumer(m_container, this, [this] {
+        m_entrar->setBusy(m_consumer->watch(loginControllerProvider).isLoading());
     });
-    consumer_->rebuildNow();
-    loginOutcome_ =
-        container_.listen(loginControllerProvider, [this](const LoginState& s) { onLoginState(s); });
+    m_consumer->rebuildNow();
+    m_loginOutcome =
+        m_container.listen(loginControllerProvider, [this](const LoginState& s) { onLoginState(s); });
 }
 
 LoginScreen::~LoginScreen() = default;
 
 void LoginScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (focusedOnce_)
+    if (m_focusedOnce)
         return;
-    focusedOnce_ = true;
+    m_focusedOnce = true;
     // The screen opens ready to type: the user name, or the password when the name was remembered.
-    (usuarioSaved_ ? senha_ : usuario_)->edit()->setFocus(Qt::OtherFocusReason);
+    (m_usuarioSaved ? m_senha : m_usuario)->edit()->setFocus(Qt::OtherFocusReason);
 }
 
 std::optional<QString> LoginScreen::usuarioError(const QString& usuario) {
@@ -245,64 +245,65 @@ std::optional<QString> LoginScreen::usuarioError(const QString& usuario) {
 }
 
 void LoginScreen::submit() {
-    if (entrar_->isBusy())
+    if (m_entrar->isBusy())
         return;
-    const QString usuario = usuario_->text().trimmed().toLower();
+    const QString usuario = m_usuario->text().trimmed().toLower();
     if (const auto error = usuarioError(usuario)) {
         showToast(*error, true);
         return;
     }
-    const QString senha = senha_->text();
+    const QString senha = m_senha->text();
     if (senha.isEmpty()) {
         showToast(QStringLiteral("Informe a senha"), true);
         return;
     }
     std::optional<QString> pin;
-    if (pinMode_) {
-        const QString typed = pin_->text().trimmed();
+    if (m_pinMode) {
+        const QString typed = m_pin->text().trimmed();
         if (typed.size() != 4) {
             showToast(QStringLiteral("Informe o PIN de ativacao."), true);
             return;
         }
         pin = typed;
     }
-    container_.notifier(loginControllerProvider).login(usuario, senha, pin);
+    m_container.notifier(loginControllerProvider).login(usuario, senha, pin);
 }
 
 void LoginScreen::saveUsuario() {
-    const QString usuario = usuario_->text().trimmed().toLower();
+    const QString usuario = m_usuario->text().trimmed().toLower();
     if (usuario.isEmpty())
         return;
-    container_.read(preferencesProvider)->setString(kSavedUsuarioKey, usuario);
-    usuarioSaved_ = true;
+    m_container.read(preferencesProvider)->setString(kSavedUsuarioKey, usuario);
+    m_usuarioSaved = true;
     updateIcons();
     showToast(QStringLiteral("Usuário salvo"), false);
 }
 
 void LoginScreen::setPinMode(bool on) {
-    pinMode_ = on;
-    pin_->setVisible(on);
+    m_pinMode = on;
+    m_pin->setVisible(on);
 }
 
 void LoginScreen::toggleUsuarioVisible() {
-    usuarioVisible_ = !usuarioVisible_;
-    usuario_->setHidden(!usuarioVisible_);
+    m_usuarioVisible = !m_usuarioVisible;
+    m_usuario->setHidden(!m_usuarioVisible);
     updateIcons();
 }
 
 void LoginScreen::toggleSenhaVisible() {
-    senhaVisible_ = !senhaVisible_;
-    senha_->setHidden(!senhaVisible_);
+    m_senhaVisible = !m_senhaVisible;
+    m_senha->setHidden(!m_senhaVisible);
     updateIcons();
 }
 
 void LoginScreen::updateIcons() {
     const AppColorsOf onDark(true, false);
     const QColor idle = BrandBackdrop::kTextSoft;
-    salvarUsuario_->setIcon(loginIcon(LoginGlyph::Save, usuarioSaved_ ? onDark.success() : idle));
-    salvarUsuario_->setProperty("saved", usuarioSaved_);
-    mostrarUsuario_->setIcon(loginIcon(usuarioVisible_ ? LoginGlyph::EyeOpen : LoginGlyph::EyeClosed, idle));
-    mostrarSenha_->setIcon(loginIcon(senhaVisible_ ? LoginGlyph::EyeOpen : LoginGlyph::EyeClosed, idle));
+    m_salvarUsuario->setIcon(loginIcon(LoginGlyph::Save, m_usuarioSaved ? onDark.success() : idle));
+    m_salvarUsuario->setProperty("saved", m_usuarioSaved);
+    m_mostrarUsuario->setIcon(
+        loginIcon(m_usuarioVisible ? LoginGlyph::EyeOpen : LoginGlyph::EyeClosed, idle));
+    m_mostrarSenha->setIcon(loginIcon(m_senhaVisible ? LoginGlyph::EyeOpen : LoginGlyph::EyeClosed, idle));
 }
 
 void LoginScreen::showToast(const QString& text, bool isError) {
@@ -326,25 +327,25 @@ void LoginScreen::onLoginState(const LoginState& state) {
     if (reaction) {
         setPinMode(true);
         if (!reaction->keepPin)
-            pin_->clear();
+            m_pin->clear();
         showToast(QString::fromUtf8(reaction->message), true);
     } else {
-        pin_->clear();
-        senha_->clear();
+        m_pin->clear();
+        m_senha->clear();
         showToast(state.message, true);
     }
     // Reset from outside the listener's own notification.
     QMetaObject::invokeMethod(
-        this, [this] { container_.notifier(loginControllerProvider).reset(); }, Qt::QueuedConnection);
+        this, [this] { m_container.notifier(loginControllerProvider).reset(); }, Qt::QueuedConnection);
 }
 
 void LoginScreen::onLoginSuccess(const LoginState& state) {
     setPinMode(false);
-    pin_->clear();
+    m_pin->clear();
     // Named first: g++ 12 destroys a temporary handed to a coroutine parameter twice.
     const QPointer<LoginScreen> self(this);
     const LoginResponse response = *state.response;
-    landAfterLogin(self, &container_, &router_, response);
+    landAfterLogin(self, &m_container, &m_router, response);
 }
 
 #include "moc_login_screen.cpp"

@@ -34,8 +34,8 @@ public:
     // The check of a typed user name (already trimmed and lower-cased); none when it passes.
     static std::optional<QString> usuarioError(const QString& usuario);
 
-    bool isPinMode() const { return pinMode_; }
-    bool isUsuarioSaved() const { return usuarioSaved_; }
+    bool isPinMode() const { return m_pinMode; }
+    bool isUsuarioSaved() const { return m_usuarioSaved; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -53,22 +53,22 @@ private:
     void onLoginState(const LoginState& state);
     void onLoginSuccess(const LoginState& state);
 
-    ProviderContainer& container_;
-    Router& router_;
-    Consumer* consumer_ = nullptr;
-    Subscription loginOutcome_;
+    ProviderContainer& m_container;
+    Router& m_router;
+    Consumer* m_consumer = nullptr;
+    Subscription m_loginOutcome;
 
-    LoginInputField* usuario_ = nullptr;
-    LoginInputField* senha_ = nullptr;
-    LoginInputField* pin_ = nullptr;
-    QToolButton* salvarUsuario_ = nullptr;
-    QToolButton* mostrarUsuario_ = nullptr;
-    QToolButton* mostrarSenha_ = nullptr;
-    EntrarButton* entrar_ = nullptr;
+    LoginInputField* m_usuario = nullptr;
+    LoginInputField* m_senha = nullptr;
+    LoginInputField* m_pin = nullptr;
+    QToolButton* m_salvarUsuario = nullptr;
+    QToolButton* m_mostrarUsuario = nullptr;
+    QToolButton* m_mostrarSenha = nullptr;
+    EntrarButton* m_entrar = nullptr;
 
-    bool usuarioVisible_ = false;
-    bool senhaVisible_ = false;
-    bool usuarioSaved_ = false;
-    bool pinMode_ = false;
-    bool focusedOnce_ = false;
+    bool m_usuarioVisible = false;
+    bool m_senhaVisible = false;
+    bool m_usuarioSaved = false;
+    bool m_pinMode = false;
+    bool m_focusedOnce = false;
 };

@@ -43,7 +43,7 @@ protected:
 } // namespace
 
 PermissionDeniedScreen::PermissionDeniedScreen(ProviderContainer& container, Router& router, QWidget* parent)
-    : QWidget(parent), container_(container), router_(router) {
+    : QWidget(parent), m_container(container), m_router(router) {
     setObjectName(QStringLiteral("permissionDeniedScreen"));
     auto* column = new QVBoxLayout(this);
     column->setAlignment(Qt::AlignCenter);
@@ -68,12 +68,12 @@ PermissionDeniedScreen::PermissionDeniedScreen(ProviderContainer& container, Rou
     message->setMinimumWidth(360);
     column->addWidget(message);
 
-    voltar_ = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Filled, this);
-    voltar_->setObjectName(QStringLiteral("voltar"));
-    column->addWidget(voltar_, 0, Qt::AlignHCenter);
+    m_voltar = new AppButton(QStringLiteral("Voltar"), AppButton::Kind::Filled, this);
+    m_voltar->setObjectName(QStringLiteral("voltar"));
+    column->addWidget(m_voltar, 0, Qt::AlignHCenter);
     // Each press starts its own lookup; one that ends after the screen is gone does nothing.
-    connect(voltar_, &QPushButton::clicked, this,
-            [this] { goToAllowedRoute(QPointer<PermissionDeniedScreen>(this), &container_, &router_); });
+    connect(m_voltar, &QPushButton::clicked, this,
+            [this] { goToAllowedRoute(QPointer<PermissionDeniedScreen>(this), &m_container, &m_router); });
 
     // The texts take the face's colours, as the background does (the wide face is light in any theme).
     const auto restyle = [this, title, message] {

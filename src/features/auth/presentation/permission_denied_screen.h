@@ -15,7 +15,7 @@ class PermissionDeniedScreen : public QWidget {
 public:
     PermissionDeniedScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
 
-    QPushButton* voltarButton() const { return voltar_; }
+    QPushButton* voltarButton() const { return m_voltar; }
 
     // "Voltar"'s lookup; completes once it has navigated, or found the screen no longer shown.
     static QCoro::Task<void> goToAllowedRoute(QPointer<PermissionDeniedScreen> self,
@@ -25,7 +25,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ProviderContainer& container_;
-    Router& router_;
-    QPushButton* voltar_ = nullptr;
+    ProviderContainer& m_container;
+    Router& m_router;
+    QPushButton* m_voltar = nullptr;
 };

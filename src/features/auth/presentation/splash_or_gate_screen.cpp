@@ -73,7 +73,7 @@ QCoro::Task<void> startAfterLogo(QPointer<SplashOrGateScreen> screen, ProviderCo
 } // namespace
 
 SplashOrGateScreen::SplashOrGateScreen(ProviderContainer& container, Router& router, QWidget* parent)
-    : QWidget(parent), container_(container), router_(router) {
+    : QWidget(parent), m_container(container), m_router(router) {
     setObjectName(QStringLiteral("splashScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -89,11 +89,11 @@ SplashOrGateScreen::SplashOrGateScreen(ProviderContainer& container, Router& rou
 
     // Once per screen, after the constructor has returned to the router.
     QTimer::singleShot(0, this, [this] {
-        if (started_)
+        if (m_started)
             return;
-        started_ = true;
+        m_started = true;
         const QPointer<SplashOrGateScreen> self(this); // named: see landAfterLogin
-        startAfterLogo(self, &container_, &router_);
+        startAfterLogo(self, &m_container, &m_router);
     });
 }
 

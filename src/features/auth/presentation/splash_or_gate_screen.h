@@ -20,9 +20,9 @@ public:
     SplashOrGateScreen(ProviderContainer& container, Router& router, QWidget* parent = nullptr);
 
 private:
-    ProviderContainer& container_;
-    Router& router_;
-    bool started_ = false;
+    ProviderContainer& m_container;
+    Router& m_router;
+    bool m_started = false;
 };
 
 // Made once, in splash_or_gate_screen.cpp (see provider.h).

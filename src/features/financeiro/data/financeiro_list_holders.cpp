@@ -44,7 +44,7 @@ QCoro::Task<QList<MovimentoCaixa>> MovimentosCaixaNotifier::build(Ref ref) {
 
 QCoro::Task<QList<ContaPagar>> ContasPagarNotifier::build(Ref ref) {
     const std::shared_ptr<FinanceiroRepository> repo = ref.watch(financeiroRepositoryProvider);
-    const std::optional<QString> barcoId = barcoId_;
+    const std::optional<QString> barcoId = m_barcoId;
     marcarVencidas(repo); // started, not awaited
     co_return co_await repo->listContasPagar(barcoId);
 }
@@ -52,7 +52,7 @@ QCoro::Task<QList<ContaPagar>> ContasPagarNotifier::build(Ref ref) {
 QCoro::Task<> ContasPagarNotifier::pagar(QString id, QString dataPagamento, QString idempotencyKey,
                                          std::optional<double> valor) {
     ProviderContainer* container = &ref().container();
-    const std::optional<QString> barcoId = barcoId_;
+    const std::optional<QString> barcoId = m_barcoId;
     co_await repoOf(ref())->pagarConta(id, dataPagamento, idempotencyKey, valor);
     runInvalidations(*container, contasInvalidations(barcoId));
     co_await recarregar(container, contasPagarProvider(barcoId));
@@ -60,7 +60,7 @@ QCoro::Task<> ContasPagarNotifier::pagar(QString id, QString dataPagamento, QStr
 
 QCoro::Task<> ContasPagarNotifier::reabrir(QString id, QString idempotencyKey) {
     ProviderContainer* container = &ref().container();
-    const std::optional<QString> barcoId = barcoId_;
+    const std::optional<QString> barcoId = m_barcoId;
     co_await repoOf(ref())->reabrirContaPagar(id, idempotencyKey);
     runInvalidations(*container, contasInvalidations(barcoId));
     co_await recarregar(container, contasPagarProvider(barcoId));
@@ -68,7 +68,7 @@ QCoro::Task<> ContasPagarNotifier::reabrir(QString id, QString idempotencyKey) {
 
 QCoro::Task<> ContasPagarNotifier::excluir(QString id, QString idempotencyKey) {
     ProviderContainer* container = &ref().container();
-    const std::optional<QString> barcoId = barcoId_;
+    const std::optional<QString> barcoId = m_barcoId;
     co_await repoOf(ref())->deleteContaPagar(id, idempotencyKey);
     runInvalidations(*container, contasInvalidations(barcoId));
     co_await recarregar(container, contasPagarProvider(barcoId));
@@ -76,28 +76,28 @@ QCoro::Task<> ContasPagarNotifier::excluir(QString id, QString idempotencyKey) {
 
 QCoro::Task<> ContasPagarNotifier::solicitarAutorizacao(QString id, QString idempotencyKey) {
     ProviderContainer* container = &ref().container();
-    const std::optional<QString> barcoId = barcoId_;
+    const std::optional<QString> barcoId = m_barcoId;
     co_await repoOf(ref())->solicitarAutorizacao(id, idempotencyKey);
     co_await recarregar(container, contasPagarProvider(barcoId));
 }
 
 QCoro::Task<> ContasPagarNotifier::autorizarPagamento(QString id, QString idempotencyKey) {
     ProviderContainer* container = &ref().container();
-    const std::optional<QString> barcoId = barcoId_;
+    const std::optional<QString> barcoId = m_barcoId;
     co_await repoOf(ref())->autorizarPagamento(id, idempotencyKey);
     co_await recarregar(container, contasPagarProvider(barcoId));
 }
 
 QCoro::Task<QList<ContaReceber>> ContasReceberNotifier::build(Ref ref) {
     const std::shared_ptr<FinanceiroRepository> repo = ref.watch(financeiroRepositoryProvider);
-    const std::optional<QString> barcoId = barcoId_;
+    const std::optional<QString> barcoId = m_barcoId;
     co_return co_await repo->listContasReceber(barcoId);
 }
 
 QCoro::Task<> ContasReceberNotifier::receber(QString id, QString formaPagamento,
                                              QList<RecebimentoPagamento> pagamentos, QString idempotencyKey) {
     ProviderContainer* container = &ref().container();
-    const std::optional<QString> barcoId = barcoId_;
+    const std::optional<QString> barcoId = m_barcoId;
     co_await repoOf(ref())->receberConta(id, formaPagamento, idempotencyKey, pagamentos);
     runInvalidations(*container, contasInvalidations(barcoId));
     co_await recarregar(container, contasReceberProvider(barcoId));
@@ -105,7 +105,7 @@ QCoro::Task<> ContasReceberNotifier::receber(QString id, QString formaPagamento,
 
 QCoro::Task<> ContasReceberNotifier::reabrir(QString id, QString idempotencyKey) {
     ProviderContainer* container = &ref().container();
-    const std::optional<QString> barcoId = barcoId_;
+    const std::optional<QString> barcoId = m_barcoId;
     co_await repoOf(ref())->reabrirContaReceber(id, idempotencyKey);
     runInvalidations(*container, contasInvalidations(barcoId));
     co_await recarregar(container, contasReceberProvider(barcoId));
@@ -113,7 +113,7 @@ QCoro::Task<> ContasReceberNotifier::reabrir(QString id, QString idempotencyKey)
 
 QCoro::Task<> ContasReceberNotifier::excluir(QString id, QString idempotencyKey) {
     ProviderContainer* container = &ref().container();
-    const std::optional<QString> barcoId = barcoId_;
+    const std::optional<QString> barcoId = m_barcoId;
     co_await repoOf(ref())->deleteContaReceber(id, idempotencyKey);
     runInvalidations(*container, contasInvalidations(barcoId));
     co_await recarregar(container, contasReceberProvider(barcoId));
@@ -121,7 +121,7 @@ QCoro::Task<> ContasReceberNotifier::excluir(QString id, QString idempotencyKey)
 
 QCoro::Task<QList<CaixaCheque>> CaixaChequesNotifier::build(Ref ref) {
     const std::shared_ptr<FinanceiroRepository> repo = ref.watch(financeiroRepositoryProvider);
-    const std::optional<QString> barcoId = barcoId_;
+    const std::optional<QString> barcoId = m_barcoId;
     co_return co_await repo->listCaixaCheques(barcoId);
 }
 
@@ -129,7 +129,7 @@ QCoro::Task<> CaixaChequesNotifier::montarPacote(QStringList chequeIds, QString 
                                                  QStringList creditoIds, Dinheiro complementoDinheiro,
                                                  QString idempotencyKey) {
     ProviderContainer* container = &ref().container();
-    const std::optional<QString> barcoId = barcoId_;
+    const std::optional<QString> barcoId = m_barcoId;
     co_await repoOf(ref())->montarPacoteCheque(contaPagarId, chequeIds, creditoIds, complementoDinheiro,
                                                idempotencyKey);
     runInvalidations(*container, montarPacoteInvalidations(barcoId));
@@ -138,7 +138,7 @@ QCoro::Task<> CaixaChequesNotifier::montarPacote(QStringList chequeIds, QString 
 
 QCoro::Task<> CaixaChequesNotifier::compensarCheque(QString id, QString idempotencyKey) {
     ProviderContainer* container = &ref().container();
-    const std::optional<QString> barcoId = barcoId_;
+    const std::optional<QString> barcoId = m_barcoId;
     co_await repoOf(ref())->compensarCheque(id, idempotencyKey);
     runInvalidations(*container, compensarChequeInvalidations(barcoId));
     co_await recarregar(container, caixaChequesProvider(barcoId));

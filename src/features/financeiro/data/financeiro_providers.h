@@ -56,9 +56,9 @@ extern const AsyncNotifierProvider<MovimentosCaixaNotifier> movimentosCaixaProvi
 // call that marks overdue payables; the list leaves right after it and reflects it on the next reload.
 class ContasPagarNotifier : public AsyncNotifier<QList<ContaPagar>> {
 public:
-    explicit ContasPagarNotifier(std::optional<QString> barcoId) : barcoId_(std::move(barcoId)) {}
+    explicit ContasPagarNotifier(std::optional<QString> barcoId) : m_barcoId(std::move(barcoId)) {}
     QCoro::Task<QList<ContaPagar>> build(Ref ref) override;
-    const std::optional<QString>& barcoId() const { return barcoId_; }
+    const std::optional<QString>& barcoId() const { return m_barcoId; }
 
     QCoro::Task<> pagar(QString id, QString dataPagamento, QString idempotencyKey,
                         std::optional<double> valor = std::nullopt);
@@ -68,14 +68,14 @@ public:
     QCoro::Task<> autorizarPagamento(QString id, QString idempotencyKey);
 
 private:
-    std::optional<QString> barcoId_;
+    std::optional<QString> m_barcoId;
 };
 extern const AsyncNotifierProviderFamily<ContasPagarNotifier, std::optional<QString>> contasPagarProvider;
 
 // The receivables of one boat, or of all boats under none.
 class ContasReceberNotifier : public AsyncNotifier<QList<ContaReceber>> {
 public:
-    explicit ContasReceberNotifier(std::optional<QString> barcoId) : barcoId_(std::move(barcoId)) {}
+    explicit ContasReceberNotifier(std::optional<QString> barcoId) : m_barcoId(std::move(barcoId)) {}
     QCoro::Task<QList<ContaReceber>> build(Ref ref) override;
 
     QCoro::Task<> receber(QString id, QString formaPagamento, QList<RecebimentoPagamento> pagamentos,
@@ -84,14 +84,14 @@ public:
     QCoro::Task<> excluir(QString id, QString idempotencyKey);
 
 private:
-    std::optional<QString> barcoId_;
+    std::optional<QString> m_barcoId;
 };
 extern const AsyncNotifierProviderFamily<ContasReceberNotifier, std::optional<QString>> contasReceberProvider;
 
 // The cheque wallet of one boat, or of all boats under none.
 class CaixaChequesNotifier : public AsyncNotifier<QList<CaixaCheque>> {
 public:
-    explicit CaixaChequesNotifier(std::optional<QString> barcoId) : barcoId_(std::move(barcoId)) {}
+    explicit CaixaChequesNotifier(std::optional<QString> barcoId) : m_barcoId(std::move(barcoId)) {}
     QCoro::Task<QList<CaixaCheque>> build(Ref ref) override;
 
     QCoro::Task<> montarPacote(QStringList chequeIds, QString contaPagarId, QStringList creditoIds,
@@ -99,7 +99,7 @@ public:
     QCoro::Task<> compensarCheque(QString id, QString idempotencyKey);
 
 private:
-    std::optional<QString> barcoId_;
+    std::optional<QString> m_barcoId;
 };
 extern const AsyncNotifierProviderFamily<CaixaChequesNotifier, std::optional<QString>> caixaChequesProvider;
 

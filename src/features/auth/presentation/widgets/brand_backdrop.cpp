@@ -110,12 +110,12 @@ void BrandBackdrop::paintEvent(QPaintEvent* event) {
     if (event->rect() != rect() || !pintarEspelhado(p, size()))
         pintarGradiente(p, event->rect(), rect());
     const qreal dpr = devicePixelRatioF();
-    if (copiaAgendada_)
+    if (m_copiaAgendada)
         return;
     // The copy is made a little later, while the splash waits, not around this frame (the splash's first).
-    copiaAgendada_ = true;
+    m_copiaAgendada = true;
     QTimer::singleShot(kEsperaDaCopiaMs, this, [this, tamanho = size(), dpr] {
-        copiaAgendada_ = false;
+        m_copiaAgendada = false;
         if (size() != tamanho || devicePixelRatioF() != dpr)
             return;
         QImage pixels(tamanho * dpr, QImage::Format_ARGB32_Premultiplied);

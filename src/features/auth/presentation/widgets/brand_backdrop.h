@@ -26,5 +26,5 @@ protected:
 
 private:
     static constexpr int kEsperaDaCopiaMs = 100;
-    bool copiaAgendada_ = false;
+    bool m_copiaAgendada = false;
 };

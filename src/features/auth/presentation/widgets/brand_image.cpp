@@ -57,30 +57,30 @@ QPixmap BrandImage::load(const QString& resource) {
 }
 
 BrandImage::BrandImage(const QString& resource, int maxWidth, QWidget* parent)
-    : QWidget(parent), pixmap_(load(resource)), maxWidth_(maxWidth) {
+    : QWidget(parent), m_pixmap(load(resource)), m_maxWidth(maxWidth) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 QSize BrandImage::sizeHint() const {
-    return {maxWidth_, heightForWidth(maxWidth_)};
+    return {m_maxWidth, heightForWidth(m_maxWidth)};
 }
 
 int BrandImage::heightForWidth(int width) const {
-    const int w = std::min(width, maxWidth_);
-    if (pixmap_.isNull() || pixmap_.width() == 0)
+    const int w = std::min(width, m_maxWidth);
+    if (m_pixmap.isNull() || m_pixmap.width() == 0)
         return w / 4;
-    return w * pixmap_.height() / pixmap_.width();
+    return w * m_pixmap.height() / m_pixmap.width();
 }
 
 void BrandImage::paintEvent(QPaintEvent* event) {
-    if (pixmap_.isNull())
+    if (m_pixmap.isNull())
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const int w = std::min(width(), maxWidth_);
+    const int w = std::min(width(), m_maxWidth);
     const int h = heightForWidth(w);
     const QRect target((width() - w) / 2, (height() - h) / 2, w, h);
-    paintInBands(p, event->rect() & target, [&] { p.drawPixmap(target, pixmap_); });
+    paintInBands(p, event->rect() & target, [&] { p.drawPixmap(target, m_pixmap); });
 }
 
 #include "moc_brand_image.cpp"

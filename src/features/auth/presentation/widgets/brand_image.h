@@ -11,7 +11,7 @@ public:
     BrandImage(const QString& resource, int maxWidth, QWidget* parent = nullptr);
     // The image of `resource`, decoded once and then taken from QPixmapCache; null when it cannot be read.
     static QPixmap load(const QString& resource);
-    bool isLoaded() const { return !pixmap_.isNull(); }
+    bool isLoaded() const { return !m_pixmap.isNull(); }
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -20,6 +20,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap pixmap_;
-    int maxWidth_;
+    QPixmap m_pixmap;
+    int m_maxWidth;
 };

@@ -11,26 +11,26 @@ EntrarButton::EntrarButton(QWidget* parent) : QPushButton(QStringLiteral("Entrar
     setObjectName(QStringLiteral("entrarButton"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    spin_ = new QVariantAnimation(this);
-    spin_->setStartValue(0.0);
-    spin_->setEndValue(360.0);
-    spin_->setDuration(900);
-    spin_->setLoopCount(-1);
-    connect(spin_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        angle_ = v.toReal();
+    m_spin = new QVariantAnimation(this);
+    m_spin->setStartValue(0.0);
+    m_spin->setEndValue(360.0);
+    m_spin->setDuration(900);
+    m_spin->setLoopCount(-1);
+    connect(m_spin, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_angle = v.toReal();
         update();
     });
 }
 
 void EntrarButton::setBusy(bool busy) {
-    if (busy_ == busy)
+    if (m_busy == busy)
         return;
-    busy_ = busy;
+    m_busy = busy;
     setEnabled(!busy);
     if (busy)
-        spin_->start();
+        m_spin->start();
     else
-        spin_->stop();
+        m_spin->stop();
     update();
 }
 
@@ -54,18 +54,18 @@ void EntrarButton::paintEvent(QPaintEvent*) {
     p.fillPath(shape, metal);
     p.setPen(QPen(appFixed(AppFixed::kWhite67), 1));
     p.drawPath(shape);
-    if (hasFocus() && !busy_) {
+    if (hasFocus() && !m_busy) {
         p.setPen(QPen(appFixed(AppFixed::kMetalFocus), 2));
         p.drawRoundedRect(r.adjusted(2, 2, -2, -2), 12, 12);
     }
     const QColor ink = appFixed(AppFixed::kMetalInk);
-    if (busy_) {
+    if (m_busy) {
         const qreal d = 22;
         const QRectF ring(r.center().x() - d / 2, r.center().y() - d / 2, d, d);
         p.setPen(QPen(appFixed(AppFixed::kMetalInkGlow), 3));
         p.drawEllipse(ring);
         p.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(ring, int(-angle_ * 16), 100 * 16);
+        p.drawArc(ring, int(-m_angle * 16), 100 * 16);
         return;
     }
     QFont f = font();

@@ -12,14 +12,14 @@ public:
     explicit EntrarButton(QWidget* parent = nullptr);
 
     void setBusy(bool busy);
-    bool isBusy() const { return busy_; }
+    bool isBusy() const { return m_busy; }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool busy_ = false;
-    qreal angle_ = 0;
-    QVariantAnimation* spin_;
+    bool m_busy = false;
+    qreal m_angle = 0;
+    QVariantAnimation* m_spin;
 };

@@ -9,7 +9,7 @@ class FittedLineLabel : public QWidget {
     Q_OBJECT
 public:
     FittedLineLabel(QString text, QColor color, QWidget* parent = nullptr);
-    QString text() const { return text_; }
+    QString text() const { return m_text; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
 
@@ -17,6 +17,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString text_;
-    QColor color_;
+    QString m_text;
+    QColor m_color;
 };

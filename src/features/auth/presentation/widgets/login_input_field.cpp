@@ -21,42 +21,42 @@ LoginInputField::LoginInputField(const QString& label, const QString& objectName
     row->setSpacing(4);
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
-    label_ = new QLabel(label, this);
-    edit_ = new QLineEdit(this);
-    edit_->setObjectName(objectName);
-    edit_->setFrame(false);
-    edit_->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    m_label = new QLabel(label, this);
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(objectName);
+    m_edit->setFrame(false);
+    m_edit->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     // No autocorrection, no suggestions: user names and passwords are not words.
-    edit_->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
-    edit_->installEventFilter(this);
-    column->addWidget(label_);
-    column->addWidget(edit_);
+    m_edit->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
+    m_edit->installEventFilter(this);
+    column->addWidget(m_label);
+    column->addWidget(m_edit);
     row->addLayout(column, 1);
-    buttons_ = new QHBoxLayout;
-    buttons_->setSpacing(2);
-    row->addLayout(buttons_);
+    m_buttons = new QHBoxLayout;
+    m_buttons->setSpacing(2);
+    row->addLayout(m_buttons);
     restyle();
 }
 
 QString LoginInputField::label() const {
-    return label_->text();
+    return m_label->text();
 }
 QString LoginInputField::text() const {
-    return edit_->text();
+    return m_edit->text();
 }
 void LoginInputField::setText(const QString& text) {
-    edit_->setText(text);
+    m_edit->setText(text);
 }
 void LoginInputField::clear() {
-    edit_->clear();
+    m_edit->clear();
 }
 
 void LoginInputField::setHidden(bool hidden) {
-    edit_->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
+    m_edit->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
 }
 
 bool LoginInputField::isTextHidden() const {
-    return edit_->echoMode() == QLineEdit::Password;
+    return m_edit->echoMode() == QLineEdit::Password;
 }
 
 QToolButton* LoginInputField::addIconButton(const QIcon& icon, const QString& tooltip,
@@ -70,12 +70,12 @@ QToolButton* LoginInputField::addIconButton(const QIcon& icon, const QString& to
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setFocusPolicy(Qt::TabFocus);
-    buttons_->addWidget(b);
+    m_buttons->addWidget(b);
     return b;
 }
 
 bool LoginInputField::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edit_ && event->type() == QEvent::KeyPress) {
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             Q_EMIT submitted();

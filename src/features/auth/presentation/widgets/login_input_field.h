@@ -15,7 +15,7 @@ class LoginInputField : public QFrame {
 public:
     LoginInputField(const QString& label, const QString& objectName, QWidget* parent = nullptr);
 
-    QLineEdit* edit() const { return edit_; }
+    QLineEdit* edit() const { return m_edit; }
     QString label() const;
     QString text() const;
     void setText(const QString& text);
@@ -35,7 +35,7 @@ protected:
 private:
     void restyle();
 
-    QLabel* label_;
-    QLineEdit* edit_;
-    QHBoxLayout* buttons_;
+    QLabel* m_label;
+    QLineEdit* m_edit;
+    QHBoxLayout* m_buttons;
 };
