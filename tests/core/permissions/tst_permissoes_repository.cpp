@@ -76,7 +76,7 @@ template <class T> T valueOf(QCoro::Task<T> task) {
 
 } // namespace
 
-class TstAjustesRepository : public QObject {
+class TstPermissoesRepository : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -98,14 +98,14 @@ private:
     std::shared_ptr<CadastrosRepository> cadastros;
 };
 
-void TstAjustesRepository::init() {
+void TstPermissoesRepository::init() {
     standin.clearFaults();
     const std::shared_ptr<HttpClient> client = HttpClient::create({QUrl(standin.baseUrl())});
     repo = std::make_shared<PermissoesRepository>(client);
     cadastros = std::make_shared<CadastrosRepository>(client);
 }
 
-void TstAjustesRepository::minhasPermissoesKeepsTheMapAsSent_data() {
+void TstPermissoesRepository::minhasPermissoesKeepsTheMapAsSent_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QByteArray>("map");
     QTest::newRow("empty map is a map") << QByteArray(R"({"permissoes": {}})") << QByteArray("{}");
@@ -116,7 +116,7 @@ void TstAjustesRepository::minhasPermissoesKeepsTheMapAsSent_data() {
         << QByteArray(R"({"financeiro": {"pagar": {"aprovar": false}}})");
 }
 
-void TstAjustesRepository::minhasPermissoesKeepsTheMapAsSent() {
+void TstPermissoesRepository::minhasPermissoesKeepsTheMapAsSent() {
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, map);
     standin.failWithRaw(QStringLiteral("GET"), QStringLiteral("/permissoes/me"), 200, body);
@@ -125,7 +125,7 @@ void TstAjustesRepository::minhasPermissoesKeepsTheMapAsSent() {
     QCOMPARE(standin.requestCount(QStringLiteral("GET"), QStringLiteral("/permissoes/me")), 1);
 }
 
-void TstAjustesRepository::minhasPermissoesFailsUnmapped_data() {
+void TstPermissoesRepository::minhasPermissoesFailsUnmapped_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("failure");
@@ -139,7 +139,7 @@ void TstAjustesRepository::minhasPermissoesFailsUnmapped_data() {
     QTest::newRow("500") << 500 << QByteArray(R"({"message": "x"})") << "HttpFailure: 500";
 }
 
-void TstAjustesRepository::minhasPermissoesFailsUnmapped() {
+void TstPermissoesRepository::minhasPermissoesFailsUnmapped() {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(QString, failure);
@@ -147,7 +147,7 @@ void TstAjustesRepository::minhasPermissoesFailsUnmapped() {
     QCOMPARE(failureOf(repo->readMinhasPermissoes()), failure);
 }
 
-void TstAjustesRepository::updateWithoutIdCreates() {
+void TstPermissoesRepository::updateWithoutIdCreates() {
     standin.failWithRaw(QStringLiteral("POST"), QStringLiteral("/peixes"), 201,
                         R"({"id": "p-1", "nome": "Atum"})");
     const Especie created = valueOf(cadastros->updateRegister(
@@ -157,7 +157,7 @@ void TstAjustesRepository::updateWithoutIdCreates() {
     QCOMPARE(standin.requestCount(QStringLiteral("PUT"), QStringLiteral("/peixes/")), 0);
 }
 
-void TstAjustesRepository::updateWithIdPutsToItemPath() {
+void TstPermissoesRepository::updateWithIdPutsToItemPath() {
     standin.failWithRaw(QStringLiteral("PUT"), QStringLiteral("/peixes/7"), 200,
                         R"({"id": "7", "nome": "Atum"})");
     const Especie stored = valueOf(cadastros->updateRegister(
@@ -167,14 +167,14 @@ void TstAjustesRepository::updateWithIdPutsToItemPath() {
     QCOMPARE(standin.requestCount(QStringLiteral("POST"), QStringLiteral("/peixes")), 0);
 }
 
-void TstAjustesRepository::deleteOfUnsavedItemSendsNothing() {
+void TstPermissoesRepository::deleteOfUnsavedItemSendsNothing() {
     QCOMPARE(failureOf(cadastros->deleteRegister(kEspecies, Especie{QString(), QStringLiteral("Atum")},
                                                  IdempotencyKey::generate())),
              QStringLiteral("AppException: Espécie ainda não foi salva no banco."));
     QCOMPARE(standin.requestCount(QStringLiteral("DELETE"), QStringLiteral("/peixes/")), 0);
 }
 
-void TstAjustesRepository::failuresMapToOperationTexts_data() {
+void TstPermissoesRepository::failuresMapToOperationTexts_data() {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("path");
@@ -217,7 +217,7 @@ void TstAjustesRepository::failuresMapToOperationTexts_data() {
                                      << "AppException: Erro ao excluir espécie";
 }
 
-void TstAjustesRepository::failuresMapToOperationTexts() {
+void TstPermissoesRepository::failuresMapToOperationTexts() {
     QFETCH(QString, operation);
     QFETCH(QString, method);
     QFETCH(QString, path);
@@ -239,7 +239,7 @@ void TstAjustesRepository::failuresMapToOperationTexts() {
     QCOMPARE(standin.requestCount(method, path), 1);
 }
 
-void TstAjustesRepository::holderKeepsOneMapForEveryone() {
+void TstPermissoesRepository::holderKeepsOneMapForEveryone() {
     ProviderContainer container(
         {httpClientOptionsProvider.overrideWithValue(HttpClientOptions{.baseUrl = QUrl(standin.baseUrl())})});
     standin.failWithRaw(QStringLiteral("GET"), QStringLiteral("/permissoes/me"), 200,
@@ -262,7 +262,7 @@ void TstAjustesRepository::holderKeepsOneMapForEveryone() {
     QCOMPARE(standin.requestCount(QStringLiteral("GET"), QStringLiteral("/permissoes/me")), 2);
 }
 
-void TstAjustesRepository::repositoryFollowsTheClient() {
+void TstPermissoesRepository::repositoryFollowsTheClient() {
     ProviderContainer container(
         {httpClientOptionsProvider.overrideWithValue(HttpClientOptions{.baseUrl = QUrl(standin.baseUrl())})});
     const auto before = container.read(permissoesRepositoryProvider);
@@ -274,5 +274,5 @@ void TstAjustesRepository::repositoryFollowsTheClient() {
     QCOMPARE(after->client(), container.read(httpClientProvider));
 }
 
-QTEST_MAIN(TstAjustesRepository)
-#include "tst_ajustes_repository.moc"
+QTEST_MAIN(TstPermissoesRepository)
+#include "tst_permissoes_repository.moc"
