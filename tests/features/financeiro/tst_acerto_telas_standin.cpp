@@ -150,6 +150,7 @@ struct Harness : testsupport::SignedInWindow {
         prefs->setString(kSelectedBarcoKey, kBarco);
         // The trips reach "fechada" through the service's own close.
         auto http = client();
+        const testsupport::DirectWrites preparo;
         for (int i = 0; i < 3; ++i)
             testsupport::await(http->post(QStringLiteral("/viagens/%1/fechar?data_retorno=%2")
                                               .arg(viagemIds[i], QString::fromLatin1(datas[i])),
@@ -610,8 +611,12 @@ private Q_SLOTS:
                                 {"valor_tripulacao", 4533.35},
                                 {"total_vales", 0.0},
                                 {"saldo_tripulacao", 0.0}};
-        testsupport::await(
-            h.client()->post(QStringLiteral("/acertos/fechar"), corpo, IdempotencyKey::generate()));
+        {
+            // Another session's close, straight through the service.
+            const testsupport::DirectWrites outraSessao;
+            testsupport::await(
+                h.client()->post(QStringLiteral("/acertos/fechar"), corpo, IdempotencyKey::generate()));
+        }
         h.fechar(*tela);
         QTRY_VERIFY(h.mensagem().startsWith(QStringLiteral("A viagem ")));
         QVERIFY(h.mensagem().contains(QStringLiteral("não está fechada")) ||

@@ -498,6 +498,8 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < card.receptoresSnapshot.size(); ++i)
             QCOMPARE(tela.receptoresSnapshot[i].valor, card.receptoresSnapshot[i].valor);
         // The same closing again: the year is closed.
+        // The test closes straight through the repository, as another session would.
+        testsupport::DirectWrites direta;
         auto repo = h.container->read(acertosRepositoryProvider);
         const QString erro = testsupport::errorText(testsupport::awaitError(
             repo->fecharManutencao(esperado, IdempotencyKey(QStringLiteral("outra-chave")))));
@@ -514,6 +516,8 @@ private Q_SLOTS:
         QVERIFY(
             !visivel(manut, manut->conteudo()->findChild<AppCardFooterButton*>(QStringLiteral("fecharAno"))));
         const auto d = manutencaoPdfDataPainel("Mar Azul", 1000, std::nullopt, AcertoConfig{}, 2030);
+        // The test closes straight through the repository, as another session would.
+        testsupport::DirectWrites direta;
         auto repo = h.container->read(acertosRepositoryProvider);
         const QString erro = testsupport::errorText(testsupport::awaitError(repo->fecharManutencao(
             manutencaoFechamentoBody(h.barco, d).toJson(), IdempotencyKey(QStringLiteral("k1")))));
@@ -685,6 +689,7 @@ private Q_SLOTS:
                 manutencaoFechamentoBody(
                     h.barco, manutencaoPdfDataPainel("Mar Azul", saldo, std::nullopt, config, ano))
                     .toJson();
+            testsupport::DirectWrites direta;
             testsupport::await(outra.read(acertosRepositoryProvider)
                                    ->fecharManutencao(corpo, IdempotencyKey(QStringLiteral("fechado"))));
             h.container->set(anoAtualOverrideProvider, std::optional<int>(ano + 1));
@@ -851,6 +856,7 @@ private Q_SLOTS:
         }
         const int antes =
             h.fixture.server().store().scalar("SELECT COUNT(*) FROM manutencao_fechamentos").toInt();
+        testsupport::DirectWrites direta;
         auto repo = h.container->read(acertosRepositoryProvider);
         const QString erro = testsupport::errorText(testsupport::awaitError(repo->fecharManutencao(
             QJsonDocument(corpo).toJson(QJsonDocument::Compact), IdempotencyKey(QStringLiteral("k2")))));
