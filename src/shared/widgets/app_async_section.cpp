@@ -178,8 +178,7 @@ void AppAsyncSectionBase::showState(State state, const QString& error, const std
         box->setTitle(title);
         box->setText(m_options.errorText ? m_options.errorText(text, failureInfoOf(failure)) : text);
     }
-    const bool loadingShown = state == State::Loading && !m_options.contentWhileLoading;
-    const bool showsLoading = loadingShown && m_options.shows != Shows::ContentOnly;
+    const bool showsLoading = state == State::Loading && m_options.shows != Shows::ContentOnly;
     const bool showsFailure = state == State::Error && m_options.shows == Shows::LoadingAndError;
     if (m_heading)
         setVisibleLaidOutLater(m_heading, showsLoading || showsFailure);
@@ -193,9 +192,7 @@ void AppAsyncSectionBase::showState(State state, const QString& error, const std
         setVisibleLaidOutLater(m_errorBox, showsFailure && !m_failureLook);
     if (m_failureLook)
         setVisibleLaidOutLater(m_failureLook, showsFailure);
-    const bool contentShown = state == State::Data ||
-                              (state == State::Error && m_options.contentUnderError) ||
-                              (state == State::Loading && m_options.contentWhileLoading);
+    const bool contentShown = state == State::Data || (state == State::Error && m_options.contentUnderError);
     const bool contentWasShown = !m_content->isHidden();
     AppPlaceKeeper* place = AppPlaceKeeper::of(m_content);
     if (place && contentWasShown && !contentShown && isVisible())

@@ -65,9 +65,6 @@ public:
         // The loading look, built once: none, the kit's spinner; captionedSpinner() for the spinner over a
         // line saying what loads; or a look of the screen's own (a card's "Carregando..." line).
         std::function<QWidget*()> loadingView;
-        // While loading, the content stays shown and no indicator does: a figure that reads "—" until it
-        // arrives (`placeholder` puts the dash in).
-        bool contentWhileLoading = false;
         // Runs whenever the section has no data to fill the content with (loading, or the failure shown),
         // with which: puts the content's placeholders in (a figure's "—", a count's).
         std::function<void(State)> placeholder;
