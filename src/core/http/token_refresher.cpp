@@ -64,10 +64,12 @@ void TokenRefresher::requestStep(HttpRequest& request) {
     if (!m_signIn)
         m_signIn = m_storage->signInGeneration();
     const std::optional<QString> token = m_storage->readToken();
-    if (token && !token->isEmpty()) {
-        markSessionActive();
-        request.setHeader("Authorization", bearer(*token));
-    }
+    // With nobody signed in a reader left over from the last user (a holder still paging) would only be
+    // answered 401: nothing that needs a user goes out without one.
+    if (!token || token->isEmpty())
+        throw HttpFailure(HttpFailureKind::SignInEnded, QStringLiteral("nobody is signed in"));
+    markSessionActive();
+    request.setHeader("Authorization", bearer(*token));
 }
 
 bool TokenRefresher::signInEnded() const {

@@ -359,8 +359,8 @@ private Q_SLOTS:
         QTest::newRow("the next user signs in while it is out") << true;
     }
     // "Sair", then a read through a client made after the credentials were cleared (a screen still reading
-    // as it leaves), its 401 held: it renews nothing, ends no session and tells nothing; once the next user
-    // has signed in, neither it nor anything else asked of that client goes out with the new token.
+    // as it leaves): it is not sent, renews nothing, ends no session and tells nothing; once the next user
+    // has signed in, nothing else asked of that client goes out with the new token.
     void readWithNobodySignedInEndsNothing() {
         QFETCH(bool, nextSignsIn);
         ScriptedServer* scripted = nullptr;
@@ -382,17 +382,15 @@ private Q_SLOTS:
         session.container.invalidate(httpClientProvider);
         const std::shared_ptr<HttpClient> leftover = session.client();
 
+        // Nothing that needs a user leaves without one: the read fails here, before the network.
         auto read = captureOutcome(leftover->get("/contas-receber"));
-        QVERIFY(testsupport::waitFor([&] { return server.requests().size() == 1; }));
         if (nextSignsIn)
             session.storeSession(kNewToken, QStringLiteral("novo-refresh-0002"));
         server.release();
         const Outcome outcome = testsupport::await(std::move(read));
         QVERIFY(outcome.failure);
-        if (nextSignsIn)
-            QCOMPARE(outcome.failure->kind(), HttpFailureKind::SignInEnded);
-        else
-            QCOMPARE(outcome.status(), 401);
+        QCOMPARE(outcome.failure->kind(), HttpFailureKind::SignInEnded);
+        QCOMPARE(server.requests().size(), 0);
         const Outcome later = outcomeOf(leftover->get("/viagens"));
         if (nextSignsIn) {
             QVERIFY(later.failure);

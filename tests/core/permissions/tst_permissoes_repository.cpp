@@ -1,3 +1,5 @@
+#include "core/storage/secure_storage_service.h"
+#include "core/storage/storage_providers.h"
 #include "features/cadastros/data/cadastros_repository.h"
 #include "features/cadastros/data/permissoes_repository.h"
 #include "support/standin_fixture.h"
@@ -244,6 +246,9 @@ void TstPermissoesRepository::holderKeepsOneMapForEveryone() {
         {httpClientOptionsProvider.overrideWithValue(HttpClientOptions{.baseUrl = QUrl(standin.baseUrl())})});
     standin.failWithRaw(QStringLiteral("GET"), QStringLiteral("/permissoes/me"), 200,
                         R"({"permissoes": {}})");
+    // Someone is signed in: the client sends nothing that needs a user without one.
+    container.read(secureStorageProvider)
+        ->saveTokens(QStringLiteral("token-do-teste"), std::nullopt, std::nullopt);
     // Two consumers at once share one request and one value.
     Subscription a = container.listen(minhasPermissoesProvider, [](const auto&) {});
     Subscription b = container.listen(minhasPermissoesProvider, [](const auto&) {});
