@@ -1,5 +1,7 @@
 #include "core/reporting/error_reporter.h"
 
+#include "core/http/idempotency_key.h"
+
 #include <QDebug>
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -42,6 +44,8 @@ void ErrorReporter::capture(const QString& errorText, const QStringList& stack) 
         m_network = std::make_unique<QNetworkAccessManager>();
     QNetworkRequest request{QUrl(m_endpoint)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    // Each report is its own intent: a resend by the network layer is not a second report.
+    request.setRawHeader("Idempotency-Key", IdempotencyKey::generate().text().toUtf8());
     QJsonObject body{{QStringLiteral("message"), errorText},
                      {QStringLiteral("stack"), stack.join(QLatin1Char('\n'))},
                      {QStringLiteral("app"), QStringLiteral("quillmar-desktop")},
