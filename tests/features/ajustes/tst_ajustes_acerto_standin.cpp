@@ -100,7 +100,7 @@ private Q_SLOTS:
         digitar(s.get(), "decimoMeta", "0");
         QTRY_COMPARE(h.mensagem(), QString("A meta anual da parte do dono deve ser maior que zero."));
         QTRY_COMPARE(texto(s.get(), "decimoMeta"), antes);
-        QTest::qWait(50);
+        testsupport::letStrayRequestsArrive();
         QCOMPARE(corposPut(h).size(), 0);
     }
 
