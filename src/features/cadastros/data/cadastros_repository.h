@@ -101,7 +101,7 @@ public:
     const std::shared_ptr<HttpClient>& http() const { return m_http; }
 
     // The register's list; for the per-boat registers a non-empty boat id narrows it to that boat.
-    template <class R> QCoro::Task<QList<R>> listRegister(CadastroRegister reg, QString barcoId = {}) {
+    template <class R> QCoro::Task<QList<R>> listRegister(CadastroRegister reg, QString barcoId = QString()) {
         HttpOptions options;
         if (!barcoId.isEmpty())
             options.query.append({QStringLiteral("barco_id"), barcoId});
