@@ -16,7 +16,8 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_home
 // Instructions of each side's timed span alone, for one width (QUILLMAR_BENCH_LARGURA=400 or 1280):
 //   QUILLMAR_BENCH_LARGURA=400 valgrind --tool=callgrind --toggle-collect='*contarPagina*'
-//   build/bench/bench_home (and --toggle-collect='*contarRepintura*' for the page painted again); under
+//   build/bench/bench_home (and --toggle-collect='*contarRepintura*' for the page painted again,
+//   '*contarExpansao*' for the approvals card's first expand); under
 //   valgrind give QUILLMAR_BENCH_ESPERA=240 too, so the settlements are loaded before the first timed page
 //   (after 60 seconds the settlement cards under valgrind still read "Carregando..."). The page a run
 //   replaces is destroyed before its span starts: closing the dashboard is not part of opening it.
@@ -80,6 +81,9 @@ const char* const kStatusViagem[] = {"aberta", "em_viagem", "fechada", "acertada
 }
 [[gnu::noipa]] double contarRepintura(const std::function<void()>& quadro) {
     return bench::timeMs(quadro);
+}
+[[gnu::noipa]] double contarExpansao(const std::function<void()>& expandir) {
+    return bench::timeMs(expandir);
 }
 
 // Paint events sent while it lives: both sides must paint the same widgets for the peer to be one.
@@ -288,7 +292,7 @@ int main(int argc, char** argv) {
                  HomeAprovacoesPendentesCard* cartao = cartaoDeContas(*screen);
                  if (!cartao || cartao->isExpanded())
                      return 0.0;
-                 const double ms = bench::timeMs([&] {
+                 const double ms = contarExpansao([&] {
                      emit cartao->footer()->clicked();
                      bench::frame(janela);
                  });

@@ -135,8 +135,18 @@ int subtitleHeight(const AppListRow& row, int left) {
     const qreal estimate = estimatedWidth(row.subtitle);
     if (estimate * 1.04 + 4 <= left)
         return m.subtitle.height();
-    return m.subtitle.boundingRect(QRect(0, 0, std::max(1, left), INT_MAX), Qt::TextWordWrap, row.subtitle)
-        .height();
+    // A wrapped layout shapes the whole text, tens of microseconds a row: a narrow window wraps the same
+    // few subtitles (a category and a state) on row after row, so each is laid out once per width.
+    static QHash<std::pair<QString, int>, int> kept;
+    const std::pair<QString, int> key{row.subtitle, left};
+    auto it = kept.constFind(key);
+    if (it != kept.constEnd())
+        return *it;
+    if (kept.size() >= 4096)
+        kept.clear();
+    return *kept.insert(
+        key, m.subtitle.boundingRect(QRect(0, 0, std::max(1, left), INT_MAX), Qt::TextWordWrap, row.subtitle)
+                 .height());
 }
 
 int measure(const AppListRow& row, int width) {

@@ -1,9 +1,10 @@
 #include "shared/widgets/app_tab_order.h"
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHash>
 #include <QLayout>
 #include <QPointer>
 #include <QScrollArea>
@@ -15,29 +16,36 @@
 namespace {
 
 void collectWidget(QWidget* w, std::vector<QWidget*>& out);
+void collectLayout(QLayout* layout, std::vector<QWidget*>& out);
+
+void collectItem(QLayoutItem* item, std::vector<QWidget*>& out) {
+    if (QWidget* w = item->widget())
+        collectWidget(w, out);
+    else if (QLayout* inner = item->layout())
+        collectLayout(inner, out);
+}
 
 void collectLayout(QLayout* layout, std::vector<QWidget*>& out) {
-    std::vector<std::pair<std::pair<int, int>, QLayoutItem*>> items;
     auto* grid = qobject_cast<QGridLayout*>(layout);
-    for (int i = 0; i < layout->count(); ++i) {
-        int row = 0;
-        int column = i;
-        if (grid) {
-            int rowSpan = 0;
-            int columnSpan = 0;
-            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
-        }
-        items.push_back({{row, column}, layout->itemAt(i)});
+    if (!grid) {
+        for (int i = 0; i < layout->count(); ++i)
+            collectItem(layout->itemAt(i), out);
+        return;
     }
     // A grid lists its items in the order they were added: read it row by row.
+    std::vector<std::pair<std::pair<int, int>, QLayoutItem*>> items;
+    for (int i = 0; i < grid->count(); ++i) {
+        int row = 0;
+        int column = 0;
+        int rowSpan = 0;
+        int columnSpan = 0;
+        grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        items.push_back({{row, column}, grid->itemAt(i)});
+    }
     std::stable_sort(items.begin(), items.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [place, item] : items) {
-        if (QWidget* w = item->widget())
-            collectWidget(w, out);
-        else if (QLayout* inner = item->layout())
-            collectLayout(inner, out);
-    }
+    for (const auto& [place, item] : items)
+        collectItem(item, out);
 }
 
 void collectWidget(QWidget* w, std::vector<QWidget*>& out) {
@@ -60,12 +68,68 @@ void collectWidget(QWidget* w, std::vector<QWidget*>& out) {
             collectWidget(static_cast<QWidget*>(child), out);
 }
 
-// Runs the threading of its page once per turn of the event loop, after a layout of the page changed.
+class TabOrderKeeper;
+
+// Keepers whose pass is put off. A key press runs them before it is delivered: Tab, and Enter moving on to
+// the next field, follow the chain as the page now places its controls.
+std::vector<QPointer<TabOrderKeeper>>& putOff() {
+    static std::vector<QPointer<TabOrderKeeper>> keepers;
+    return keepers;
+}
+
+void runPutOff();
+
+class KeyPressFlush final : public QObject {
+public:
+    static void ensureInstalled() {
+        static KeyPressFlush* flush = nullptr;
+        if (!flush && QCoreApplication::instance()) {
+            flush = new KeyPressFlush(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(flush);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+            !putOff().empty())
+            runPutOff();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    using QObject::QObject;
+};
+
+// Threads its page again after a change of its layouts. The first change after a quiet spell is threaded at
+// the next turn of the event loop; the changes that follow it (a page settling its layout takes dozens of
+// turns, each with a layout request) are threaded once, when the spell ends or at the next key press,
+// whichever comes first. Each pass walks the whole page: one per turn took a twentieth of building the
+// dashboard.
 class TabOrderKeeper final : public QObject {
 public:
+    static constexpr int kSpellMs = 50;
+
     explicit TabOrderKeeper(QWidget* page) : QObject(page), m_page(page) {
+        m_later.setSingleShot(true);
+        connect(&m_later, &QTimer::timeout, this, &TabOrderKeeper::run);
+        KeyPressFlush::ensureInstalled();
         page->installEventFilter(this);
         schedule();
+    }
+    ~TabOrderKeeper() override { forgetPutOff(); }
+
+    void run() {
+        if (!m_pending)
+            return;
+        m_pending = false;
+        m_later.stop();
+        forgetPutOff();
+        m_lastRun.start();
+        for (QScrollArea* area : m_page->findChildren<QScrollArea*>())
+            if (area->widget())
+                watch(area->widget());
+        threadTabOrder(m_page);
     }
 
 protected:
@@ -90,19 +154,34 @@ private:
         if (m_pending)
             return;
         m_pending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_pending = false;
-            for (QScrollArea* area : m_page->findChildren<QScrollArea*>())
-                if (area->widget())
-                    watch(area->widget());
-            threadTabOrder(m_page);
-        });
+        const qint64 since = m_lastRun.isValid() ? m_lastRun.elapsed() : qint64(kSpellMs);
+        if (since >= kSpellMs) {
+            QTimer::singleShot(0, this, &TabOrderKeeper::run);
+            return;
+        }
+        m_later.start(int(kSpellMs - since));
+        putOff().emplace_back(this);
+    }
+    void forgetPutOff() {
+        auto& keepers = putOff();
+        keepers.erase(std::remove(keepers.begin(), keepers.end(), this), keepers.end());
     }
 
     QWidget* m_page;
     std::vector<QPointer<QWidget>> m_watched;
+    QTimer m_later;
+    QElapsedTimer m_lastRun;
     bool m_pending = false;
 };
+
+void runPutOff() {
+    // Each run takes its keeper off the list.
+    const std::vector<QPointer<TabOrderKeeper>> keepers = putOff();
+    for (const QPointer<TabOrderKeeper>& k : keepers)
+        if (k)
+            k->run();
+    putOff().clear();
+}
 
 } // namespace
 
@@ -113,15 +192,11 @@ void threadTabOrder(QWidget* root) {
     if (stops.size() < 2)
         return;
     // Most passes find the chain as it was (a reload that made nothing new): it is walked once, and left
-    // alone when the stops already come in this order.
-    QHash<const QWidget*, int> place;
-    int i = 0;
-    for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain())
-        place.insert(w, i++);
-    bool inOrder = true;
-    for (size_t k = 1; k < stops.size() && inOrder; ++k)
-        inOrder = place.value(stops[k - 1], -1) < place.value(stops[k], -1);
-    if (inOrder)
+    // alone when the stops come along it in this order.
+    size_t found = 0;
+    for (QWidget* w = root->nextInFocusChain(); w && w != root && found < stops.size(); w = w->nextInFocusChain())
+        found += w == stops[found];
+    if (found == stops.size())
         return;
     for (size_t k = 1; k < stops.size(); ++k)
         QWidget::setTabOrder(stops[k - 1], stops[k]);

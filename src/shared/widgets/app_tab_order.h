@@ -9,6 +9,6 @@ class QWidget;
 // after everything else. Widgets outside layouts keep their place.
 void threadTabOrder(QWidget* root);
 
-// Keeps `page` threaded: again after each change of its layouts (coalesced to one pass per turn of the
-// event loop).
+// Keeps `page` threaded: again after changes of its layouts, coalesced while they come in a burst, and always
+// before a key press is delivered.
 void keepTabOrderThreaded(QWidget* page);

@@ -160,6 +160,11 @@ private Q_SLOTS:
         QTRY_VERIFY(f.list->rowRect(1).height() > antes);
         QCOMPARE(f.list->height(), f.list->rowRect(0).height() + f.list->rowRect(1).height());
         QCOMPARE(f.list->rowRect(0).height(), curta); // the short one still fits one line
+        // Back at the first width, the wrapped text kept for it gives the height it had there.
+        const int estreita = f.list->rowRect(1).height();
+        f.window.resize(600, 600);
+        QTRY_VERIFY(f.list->rowRect(1).height() < estreita);
+        QCOMPARE(f.list->rowRect(1).height(), antes);
     }
 
     // New records keep the heights of rows that read the same and measure the rest: a row whose text grew,

@@ -96,6 +96,7 @@ private Q_SLOTS:
     void keptLabelSizesFollowWhatTheyAreMadeFrom_data();
     void keptLabelSizesFollowWhatTheyAreMadeFrom();
     void aPageShownInAWindowPaintsOnce();
+    void tabReachesAControlAddedWhileThePageSettles();
     void cardColoursByVariant_data();
     void cardColoursByVariant();
     void cardRestylesWhenTheThemeChanges();
@@ -508,6 +509,36 @@ void TstWidgets::aPageShownInAWindowPaintsOnce() {
     testsupport::settle();
     QCOMPARE(conta.pinturas, 1);
     QVERIFY(label->height() >= label->heightForWidth(label->width()));
+}
+
+// A control a page adds while its layout still settles, right after the page was threaded, is in reading
+// order at the next Tab: the key press comes before the pass that change put off.
+void TstWidgets::tabReachesAControlAddedWhileThePageSettles() {
+    QWidget janela;
+    janela.resize(400, 300);
+    auto* page = new AppPageScaffold(720, &janela);
+    auto* secao = new QWidget;
+    auto* coluna = new QVBoxLayout(secao);
+    auto* primeiro = new QPushButton(QStringLiteral("primeiro"));
+    coluna->addWidget(primeiro);
+    coluna->addWidget(new QPushButton(QStringLiteral("último")));
+    page->addSection(secao);
+    page->setGeometry(janela.rect());
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QApplication::setActiveWindow(&janela);
+    testsupport::settle();
+    // The first change after a quiet spell is threaded at once; the next one, a moment later, waits.
+    coluna->insertWidget(1, new QPushButton(QStringLiteral("depois")));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    auto* meio = new QPushButton(QStringLiteral("meio"));
+    coluna->insertWidget(1, meio);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    primeiro->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(primeiro, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), meio);
 }
 
 void TstWidgets::cardColoursByVariant_data() {
