@@ -63,12 +63,15 @@ double picoMb() {
 }
 
 // Runs the loop until `pronto` holds, at most `limiteMs`. It is asked at most every 4 ms: looking through
-// the page's widgets after every event took a fifth of the interface thread's time, and its turns.
+// the page's widgets after every event took a fifth of the interface thread's time, and its turns. The pages
+// a navigation replaced are deleted as the application's own loop deletes them: a loop run by hand from
+// main() never delivers a deferred deletion, and every page visited stayed, a few megabytes each.
 bool esperar(const std::function<bool()>& pronto, qint64 limiteMs = 60000) {
     QElapsedTimer t;
     t.start();
     qint64 perguntado = -4;
     while (true) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (t.elapsed() - perguntado >= 4) {
             if (pronto())
                 return true;
