@@ -86,19 +86,27 @@ const Metrics& metrics() {
     return m;
 }
 
-// A title as drawn in the room it has: its elided text and that text's width, each found by laying the text
-// out. Kept for rows painted again (a reload's frame, a theme switch, the pointer passing over them); the
-// title font is one for every list, as the metrics above.
-std::pair<QString, int> fittedTitle(const QString& title, int room) {
-    static QHash<std::pair<QString, int>, std::pair<QString, int>> kept;
-    const std::pair<QString, int> key{title, room};
+// What a text laid out in a room gives, kept by text and room: the answer found before, or `make`'s, kept
+// for next time. At most 4,096 kept, then started afresh.
+template <typename V, typename Make>
+V keptFor(QHash<std::pair<QString, int>, V>& kept, const std::pair<QString, int>& key, Make make) {
     auto it = kept.constFind(key);
     if (it != kept.constEnd())
         return *it;
     if (kept.size() >= 4096)
         kept.clear();
-    const QString elided = metrics().title.elidedText(title, Qt::ElideRight, room);
-    return *kept.insert(key, {elided, metrics().title.horizontalAdvance(elided)});
+    return *kept.insert(key, make());
+}
+
+// A title as drawn in the room it has: its elided text and that text's width, each found by laying the text
+// out. Kept for rows painted again (a reload's frame, a theme switch, the pointer passing over them); the
+// title font is one for every list, as the metrics above.
+std::pair<QString, int> fittedTitle(const QString& title, int room) {
+    static QHash<std::pair<QString, int>, std::pair<QString, int>> kept;
+    return keptFor(kept, {title, room}, [&] {
+        const QString elided = metrics().title.elidedText(title, Qt::ElideRight, room);
+        return std::pair<QString, int>{elided, metrics().title.horizontalAdvance(elided)};
+    });
 }
 
 int leftWidth(const AppListRow& row, int width) {
@@ -138,15 +146,10 @@ int subtitleHeight(const AppListRow& row, int left) {
     // A wrapped layout shapes the whole text, tens of microseconds a row: a narrow window wraps the same
     // few subtitles (a category and a state) on row after row, so each is laid out once per width.
     static QHash<std::pair<QString, int>, int> kept;
-    const std::pair<QString, int> key{row.subtitle, left};
-    auto it = kept.constFind(key);
-    if (it != kept.constEnd())
-        return *it;
-    if (kept.size() >= 4096)
-        kept.clear();
-    return *kept.insert(
-        key, m.subtitle.boundingRect(QRect(0, 0, std::max(1, left), INT_MAX), Qt::TextWordWrap, row.subtitle)
-                 .height());
+    return keptFor(kept, {row.subtitle, left}, [&] {
+        return m.subtitle.boundingRect(QRect(0, 0, std::max(1, left), INT_MAX), Qt::TextWordWrap, row.subtitle)
+            .height();
+    });
 }
 
 int measure(const AppListRow& row, int width) {
