@@ -70,35 +70,45 @@ void collectWidget(QWidget* w, std::vector<QWidget*>& out) {
 
 class TabOrderKeeper;
 
-// Keepers whose pass is put off. A key press runs them before it is delivered: Tab, and Enter moving on to
-// the next field, follow the chain as the page now places its controls.
-std::vector<QPointer<TabOrderKeeper>>& putOff() {
-    static std::vector<QPointer<TabOrderKeeper>> keepers;
-    return keepers;
-}
-
-void runPutOff();
-
-class KeyPressFlush final : public QObject {
+// The passes put off. While any is, one filter on the application runs them before a key press is
+// delivered: Tab, and Enter moving on to the next field, follow the chain as the page now places its
+// controls. While none is, nothing looks at the application's events.
+class PutOffPasses final : public QObject {
 public:
-    static void ensureInstalled() {
-        static KeyPressFlush* flush = nullptr;
-        if (!flush && QCoreApplication::instance()) {
-            flush = new KeyPressFlush(QCoreApplication::instance());
-            QCoreApplication::instance()->installEventFilter(flush);
-        }
+    // Made with the first pass put off.
+    static PutOffPasses* instance() {
+        if (!existing() && QCoreApplication::instance())
+            existing() = new PutOffPasses(QCoreApplication::instance());
+        return existing();
+    }
+    static QPointer<PutOffPasses>& existing() {
+        static QPointer<PutOffPasses> passes;
+        return passes;
+    }
+    void add(TabOrderKeeper* keeper) {
+        if (m_keepers.empty())
+            QCoreApplication::instance()->installEventFilter(this);
+        m_keepers.emplace_back(keeper);
+    }
+    void remove(TabOrderKeeper* keeper) {
+        const auto before = m_keepers.size();
+        m_keepers.erase(std::remove(m_keepers.begin(), m_keepers.end(), keeper), m_keepers.end());
+        if (before > 0 && m_keepers.empty())
+            QCoreApplication::instance()->removeEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
-            !putOff().empty())
-            runPutOff();
+        if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+            runAll();
         return QObject::eventFilter(watched, event);
     }
 
 private:
     using QObject::QObject;
+    void runAll();
+
+    std::vector<QPointer<TabOrderKeeper>> m_keepers;
 };
 
 // Threads its page again after a change of its layouts. The first change after a quiet spell is threaded at
@@ -113,7 +123,6 @@ public:
     explicit TabOrderKeeper(QWidget* page) : QObject(page), m_page(page) {
         m_later.setSingleShot(true);
         connect(&m_later, &QTimer::timeout, this, &TabOrderKeeper::run);
-        KeyPressFlush::ensureInstalled();
         page->installEventFilter(this);
         schedule();
     }
@@ -160,11 +169,12 @@ private:
             return;
         }
         m_later.start(int(kSpellMs - since));
-        putOff().emplace_back(this);
+        if (PutOffPasses* passes = PutOffPasses::instance())
+            passes->add(this);
     }
     void forgetPutOff() {
-        auto& keepers = putOff();
-        keepers.erase(std::remove(keepers.begin(), keepers.end(), this), keepers.end());
+        if (PutOffPasses* passes = PutOffPasses::existing())
+            passes->remove(this);
     }
 
     QWidget* m_page;
@@ -174,13 +184,12 @@ private:
     bool m_pending = false;
 };
 
-void runPutOff() {
-    // Each run takes its keeper off the list.
-    const std::vector<QPointer<TabOrderKeeper>> keepers = putOff();
+void PutOffPasses::runAll() {
+    // Each pass takes its keeper off the list, and the last one takes the filter off the application.
+    const std::vector<QPointer<TabOrderKeeper>> keepers = m_keepers;
     for (const QPointer<TabOrderKeeper>& k : keepers)
         if (k)
             k->run();
-    putOff().clear();
 }
 
 } // namespace
