@@ -157,6 +157,89 @@ private Q_SLOTS:
         else
             QVERIFY(told.latest() != kSessionExpiredMessage);
     }
+
+    void signOutWhileTheLandingsReadsAreOut_data() {
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("landing");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("nextLanding");
+        QTest::newRow("owner on /home") << "dono"
+                                        << "/home" << 1280 << QString() << QString();
+        QTest::newRow("owner on /home, narrow") << "dono"
+                                                << "/home" << 400 << QString() << QString();
+        QTest::newRow("owner on /home, the other organisation signs in") << "dono"
+                                                                         << "/home" << 1280 << "litoral"
+                                                                         << "/home";
+        QTest::newRow("finance on /financeiro") << "financeiro"
+                                                << "/financeiro" << 1280 << QString() << QString();
+    }
+    // "Sair" while the landing route's reads are still out (a slow service): the answers come back after
+    // the sign-in screen shows, with nobody signed in or under the next user, and the application lives on,
+    // on the screen it should be on, telling nobody anything.
+    void signOutWhileTheLandingsReadsAreOut() {
+        QFETCH(QString, usuario);
+        QFETCH(QString, landing);
+        QFETCH(int, width);
+        QFETCH(QString, next);
+        QFETCH(QString, nextLanding);
+        StandinFixture standin;
+        AppOverStandin app(standin, {}, QSize(width, 800));
+        // A first visit tells which reads the landing makes; the second finds them held.
+        signInThroughLoginScreen(*app.window, usuario, landing);
+        if (QTest::currentTestFailed())
+            return;
+        testsupport::letStrayRequestsArrive();
+        const QSet<QString> reads = readsOf(standin, app.bearer());
+        QVERIFY(!reads.isEmpty());
+        QAbstractButton* sair = testsupport::waitForWidget(
+            [&] { return app.chromeButton(QStringLiteral("Sair")); }, "the chrome's Sair");
+        if (!sair)
+            return;
+        QTest::mouseClick(sair, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(app.location(), QStringLiteral("/login"), 10000);
+
+        standin.clearFaults();
+        // The boats answer: the boat chosen for the dashboard starts the reads of its boxes, held too.
+        for (const QString& path : reads)
+            if (path != QLatin1String("/barcos"))
+                standin.hold(QStringLiteral("GET"), path, -1);
+        signInThroughLoginScreen(*app.window, usuario, landing);
+        if (QTest::currentTestFailed())
+            return;
+        const QString leaving = app.bearer();
+        // Some reads go out only once others have answered: those held are enough.
+        QTRY_VERIFY_WITH_TIMEOUT(readsOf(standin, leaving).intersects(reads), 10000);
+        testsupport::letStrayRequestsArrive();
+        sair = testsupport::waitForWidget([&] { return app.chromeButton(QStringLiteral("Sair")); },
+                                          "the chrome's Sair");
+        if (!sair)
+            return;
+        const testsupport::MessagesShown told(AppSnackbarHost::root());
+        QTest::mouseClick(sair, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(app.location(), QStringLiteral("/login"), 10000);
+        QTRY_VERIFY(app.window->findChild<LoginScreen*>());
+
+        if (next.isEmpty()) {
+            testsupport::letStrayRequestsArrive();
+            standin.release();
+        } else {
+            signInThroughLoginScreen(*app.window, next, nextLanding);
+            if (QTest::currentTestFailed())
+                return;
+            standin.release();
+        }
+        testsupport::letStrayRequestsArrive();
+        // The held answers were read by now; what they set off (the holders that failed at the sign-out
+        // waking their awaits) has run too.
+        testsupport::letStrayRequestsArrive();
+        QCOMPARE(app.location(), next.isEmpty() ? QStringLiteral("/login") : nextLanding);
+        QVERIFY(!app.container->read(sessionExpiredProvider));
+        if (next.isEmpty())
+            QCOMPARE(told.count(), 0);
+        else
+            QVERIFY(told.latest() != kSessionExpiredMessage);
+    }
 };
 
 QTEST_MAIN(TstSignOutReads)

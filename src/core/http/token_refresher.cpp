@@ -1,11 +1,11 @@
 #include "core/http/token_refresher.h"
 
 #include "core/http/idempotency_key.h"
+#include "core/state/signal_wake.h"
 #include "core/storage/secure_storage_service.h"
 
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <qcoro/qcorosignal.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcHttp)
 
@@ -137,7 +137,7 @@ QCoro::Task<std::optional<QString>> TokenRefresher::refreshToken() {
         runRenewal(self, renewal); // runs on its own; every caller, this one included, waits below
     }
     if (!renewal->done) {
-        auto finished = qCoro(renewal.get(), &Renewal::finished);
+        auto finished = awaitSignal(renewal.get(), &Renewal::finished);
         co_await finished;
     }
     if (renewal->error)

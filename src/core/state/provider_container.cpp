@@ -128,6 +128,13 @@ void ElementBase::notifyChanged() {
     const auto dependents = std::vector<ElementBase*>(m_dependents.begin(), m_dependents.end());
     for (auto* d : dependents)
         d->invalidate();
+    notifyListeners();
+}
+
+void ElementBase::notifyListeners() {
+    if (m_disposed)
+        return;
+    auto self = shared_from_this();
     // Listeners may unsubscribe (or subscribe) while being told; walk a snapshot of ids.
     std::vector<ListenerId> ids;
     ids.reserve(m_listeners.size());
@@ -351,7 +358,11 @@ int ProviderContainer::raise(const LifetimeEvent& event, const std::optional<QSt
         }
         e->m_dormant = false;
         e->ensureBuilt();
-        e->notifyChanged();
+        // Its watchers hear it; its dependents do not need to. Forgetting it invalidated or unlinked every
+        // dependent it had, so any it has now was built in this pass, on the value just built. Invalidating
+        // them would build them again in this turn: an awaited holder that fails at once with nobody signed
+        // in would fail, and wake its await, twice.
+        e->notifyListeners();
     }
     return int(keys.size());
 }

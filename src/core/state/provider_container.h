@@ -52,8 +52,8 @@
 
 #include "core/state/async_value.h"
 #include "core/state/lifetime.h"
+#include "core/state/signal_wake.h"
 
-#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -215,6 +215,8 @@ protected:
     // Tells listeners and dependents that the value changed. During a build the notice waits
     // until the build is over, so a listener that reads the element never re-enters it.
     void notifyChanged();
+    // Tells only the listeners, not the dependents (see raise).
+    void notifyListeners();
     void emitSettled();
 
     void addDependency(ElementBase* dependency);
@@ -399,7 +401,8 @@ public:
             }
             const std::shared_ptr<ElementSignaller> sig = strong->signaller();
             strong.reset();
-            auto settled = qCoro(sig.get(), &ElementSignaller::settled);
+            // `settled` may fire twice before the loop turns (a holder that fails at once, rebuilt twice).
+            auto settled = awaitSignal(sig.get(), &ElementSignaller::settled);
             co_await settled;
         }
     }

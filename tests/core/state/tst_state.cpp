@@ -1,10 +1,12 @@
 #include "core/state/consumer.h"
 #include "core/state/provider.h"
+#include "core/state/signal_wake.h"
 #include "support/wait.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>
 #include <QMap>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
@@ -247,6 +249,49 @@ void readLifetimeHolders(ProviderContainer& c) {
     c.read(tripFamily(QStringLiteral("t2")));
 }
 
+// ---- a sign-out with reads out
+
+// Like the payables of one boat, read through those of every boat, both awaited by the dashboard while their
+// reads are out: with nobody signed in, each load fails at once.
+bool nobodySignedIn = false;
+QMap<QString, int> signedOutBuilds;
+
+QCoro::Task<int> readOrRefuse(QString name, int value) {
+    if (nobodySignedIn) {
+        ++signedOutBuilds[name];
+        throw std::runtime_error("nobody is signed in");
+    }
+    co_return co_await delayed(600000, value); // an answer that never comes before the sign-out
+}
+
+const FutureProviderFamily<int, int> everyBoatFamily{
+    "everyBoat", [](Ref, int i) { return readOrRefuse(QStringLiteral("every:%1").arg(i), i); }};
+
+QCoro::Task<int> oneBoatOf(Ref ref, int i) {
+    ref.watch(everyBoatFamily(i));
+    if (nobodySignedIn) {
+        ++signedOutBuilds[QStringLiteral("one:%1").arg(i)];
+        throw std::runtime_error("nobody is signed in");
+    }
+    co_return co_await ref.container().future(everyBoatFamily(i));
+}
+const FutureProviderFamily<int, int> oneBoatFamily{"oneBoat",
+                                                   [](Ref ref, int i) { return oneBoatOf(ref, i); }};
+
+class Bell : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void rang();
+};
+
+// Awaits the bell twice, noting each wake-up: whether the bell rang or not (a limit passed, the bell went).
+QCoro::Task<void> listenTwice(QPointer<Bell> bell, int limitMs, std::shared_ptr<QStringList> heard) {
+    for (int i = 0; i < 2; ++i) {
+        auto rang = awaitSignal(bell.data(), &Bell::rang, std::chrono::milliseconds(limitMs));
+        heard->append(co_await rang ? QStringLiteral("rang") : QStringLiteral("quiet"));
+    }
+}
+
 } // namespace
 
 class TstState : public QObject {
@@ -257,6 +302,8 @@ private Q_SLOTS:
         delaysFinished = 0;
         script.clear();
         lifetimeBuilds.clear();
+        nobodySignedIn = false;
+        signedOutBuilds.clear();
     }
 
     // Whatever stage a builder throws at, the holder ends in its error state, on the first build and on
@@ -573,6 +620,68 @@ private Q_SLOTS:
         c.reset();
         const auto error = testsupport::awaitError(std::move(awaited), 2000);
         QCOMPARE(testsupport::errorText(error), QStringLiteral("provider disposed while awaited"));
+    }
+
+    // "Sair" while the dashboard awaits holders whose reads are out, some read through others: each awaited
+    // holder is built once for nobody, fails once, and each await ends once, with that failure, whatever
+    // order the container meets them in.
+    void aSignOutWithReadsOutBuildsEachAwaitedHolderOnce() {
+        constexpr int kPairs = 8;
+        ProviderContainer c;
+        std::vector<QCoro::Task<int>> awaits;
+        for (int i = 0; i < kPairs; ++i)
+            awaits.push_back(c.future(oneBoatFamily(i)));
+        for (int i = 0; i < kPairs; ++i)
+            QVERIFY(c.read(everyBoatFamily(i)).isLoading());
+        nobodySignedIn = true;
+        c.raise(LifetimeEvent::SignOut);
+        for (auto& awaited : awaits) {
+            const auto error = testsupport::awaitError(std::move(awaited), 5000);
+            QCOMPARE(testsupport::errorText(error), QStringLiteral("nobody is signed in"));
+        }
+        testsupport::settle();
+        for (int i = 0; i < kPairs; ++i) {
+            QCOMPARE(signedOutBuilds.value(QStringLiteral("one:%1").arg(i)), 1);
+            QCOMPARE(signedOutBuilds.value(QStringLiteral("every:%1").arg(i)), 1);
+        }
+    }
+
+    // A signal awaited from a coroutine wakes it once per await, on a later turn of the loop (never inside
+    // the emitter), and never after that await is over: two emissions before the loop turns, a limit that
+    // passes, a sender that goes.
+    void aSignalAwaitWakesOnceAndNeverLate_data() {
+        QTest::addColumn<QString>("events");
+        QTest::addColumn<int>("limitMs");
+        QTest::addColumn<QStringList>("heardFirst");
+        QTest::addColumn<QStringList>("heardLast");
+        QTest::newRow("rung twice before the loop turns")
+            << "ring ring" << -1 << QStringList{"rang"} << QStringList{"rang", "rang"};
+        QTest::newRow("nothing rings within the limit")
+            << "" << 1 << QStringList{"quiet", "quiet"} << QStringList{"quiet", "quiet"};
+        QTest::newRow("the bell goes")
+            << "drop" << -1 << QStringList{"quiet", "quiet"} << QStringList{"quiet", "quiet"};
+    }
+    void aSignalAwaitWakesOnceAndNeverLate() {
+        QFETCH(QString, events);
+        QFETCH(int, limitMs);
+        QFETCH(QStringList, heardFirst);
+        QFETCH(QStringList, heardLast);
+        auto bell = std::make_unique<Bell>();
+        auto heard = std::make_shared<QStringList>();
+        QCoro::Task<void> listening = listenTwice(QPointer<Bell>(bell.get()), limitMs, heard);
+        for (const QString& e : events.split(' ', Qt::SkipEmptyParts)) {
+            if (e == QLatin1String("ring"))
+                Q_EMIT bell->rang();
+            else if (e == QLatin1String("drop"))
+                bell.reset();
+        }
+        QVERIFY(heard->isEmpty());
+        QTRY_COMPARE(*heard, heardFirst);
+        testsupport::settle();
+        QCOMPARE(*heard, heardFirst);
+        if (heard->size() < 2)
+            Q_EMIT bell->rang();
+        QTRY_COMPARE(*heard, heardLast);
     }
 
     void consumerCoalescesChangesAndUnsubscribesOnDestruction() {

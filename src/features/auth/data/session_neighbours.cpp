@@ -1,11 +1,11 @@
 #include "features/auth/data/session_neighbours.h"
 
+#include "core/state/signal_wake.h"
 #include "features/app_version/data/version_check_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/cadastros/data/permissoes_repository.h"
 
-#include <QCoro/QCoroSignal>
 #include <QObject>
 
 namespace session_neighbours {
@@ -64,7 +64,7 @@ QCoro::Task<bool> awaitForceUpdateFlag(ProviderContainer* container, std::chrono
     auto wait = std::make_shared<VersionWait>();
     readVersion(container, wait);
     if (!wait->settled) {
-        auto done = qCoro(wait.get(), &VersionWait::done, limit);
+        auto done = awaitSignal(wait.get(), &VersionWait::done, limit);
         co_await done;
     }
     // Past the limit (or after a failed check) the start goes on as if this version were allowed.

@@ -28,7 +28,6 @@
 #include "shared/widgets/app_text_field.h"
 #include "shared/widgets/widget_style.h"
 
-#include <QCoro/QCoroSignal>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
