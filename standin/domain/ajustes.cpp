@@ -1,4 +1,5 @@
 #include "features/cadastros/data/acerto_config.h"
+#include "features/cadastros/data/pescador_item.h"
 #include "registros_crud.h"
 #include "server/auth.h"
 #include "server/domains.h"
@@ -418,6 +419,17 @@ QString usuarioNome(Store& store, const QString& login, const QString& fallback)
 }
 
 } // namespace
+
+// A boat's crew allocations as "/ajustes/barcos-adm" answers them, in its order: the crew a settlement's
+// trips fall back on.
+QList<BarcoAlocacao> alocacoesDoBarco(Store& store, const QString& contaId, const QString& barcoId) {
+    QList<BarcoAlocacao> out;
+    for (const Store::Row& row : store.query(
+             kAlocacaoSelect + "WHERE a.barco_id = ? AND a.conta_id = ? ORDER BY a.ordem, a.rowid",
+             {barcoId, contaId}))
+        out.append(BarcoAlocacao::fromJson(alocacaoJson(row)));
+    return out;
+}
 
 void schema(Store& store) {
     store.execScript(registros::schemaFor(caixaReservas()));
