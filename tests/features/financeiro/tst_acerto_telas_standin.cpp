@@ -719,6 +719,50 @@ private Q_SLOTS:
         QVERIFY(textos(tela.get()).contains(QStringLiteral("Receptor não encontrado neste acerto.")));
     }
 
+    // Receivers adding to more than 100 %: each is paid its own percentage of the owner's gross share (60 % of
+    // 6.800,03 each: 8.160,04 in all, rounded to the cent, split in halves), and the owner's net is what that
+    // leaves, below nothing. The receiver screen, the close the detail sends and the stored close agree.
+    void receptoresAcimaDe100RecebemCadaUmSeuPercentual() {
+        Harness h;
+        AcertoConfig regra;
+        regra.viagens = QStringLiteral("3");
+        regra.pctDono = QStringLiteral("60");
+        regra.descontarVales = true;
+        regra.receptores = {{QStringLiteral("Ana"), QStringLiteral("60")}, {QStringLiteral("Beto"), QStringLiteral("60")}};
+        h.fixture.server().store().exec("UPDATE acerto_config SET config = ? WHERE barco_id = ?",
+                                        {QString::fromUtf8(QJsonDocument(regra.toJson()).toJson()), kBarco});
+        h.container->set(receptorSelecionadoProvider, QStringLiteral("Ana"));
+        auto tela = h.open<AcertoReceptorScreen>();
+        const auto parteDoResumo = [&tela]() -> QString {
+            for (auto* rotulo : tela->findChildren<QLabel*>(QStringLiteral("rotulo")))
+                if (rotulo->text() == QLatin1String("Parte do lucro (60%)"))
+                    return rotulo->parentWidget()
+                        ->findChild<QLabel*>(QStringLiteral("valor"))
+                        ->text()
+                        .replace(QChar(0xA0), QLatin1Char(' '));
+            return {};
+        };
+        QTRY_COMPARE(parteDoResumo(), QStringLiteral("R$ 4.080,02"));
+        QCOMPARE(valorDe(tela.get(), QStringLiteral("parte")).replace(QChar(0xA0), QLatin1Char(' ')),
+                 QStringLiteral("R$ 4.080,02"));
+        tela.reset();
+
+        auto detalhe = h.open<AcertoDetalheScreen>();
+        QTRY_VERIFY_WITH_TIMEOUT(Harness::botaoFechar(*detalhe) && Harness::botaoFechar(*detalhe)->isEnabled(),
+                                 15000);
+        const QJsonObject corpo = h.corpoDaTela();
+        QCOMPARE(corpo.value("valor_dono_bruto").toDouble(), 6800.03);
+        QCOMPARE(corpo.value("valor_dono_liquido").toDouble(), -1360.01);
+        for (const QJsonValue& r : corpo.value("receptores_snapshot").toArray())
+            QCOMPARE(r.toObject().value("parte").toDouble(), 4080.02);
+        {
+            const testsupport::DirectWrites mesmoFechamento;
+            testsupport::await(
+                h.client()->post(QStringLiteral("/acertos/fechar"), corpo, IdempotencyKey::generate()));
+        }
+        QCOMPARE(h.registros(), 1);
+    }
+
     void documentoComONomeDoAcerto() {
         Harness h;
         auto tela = h.open<AcertoDetalheScreen>();
