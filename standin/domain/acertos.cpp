@@ -1,7 +1,6 @@
 #include "domain/acertos.h"
 
 #include "domain/acertos_conferencia.h"
-
 #include "domain/financeiro_despesas.h"
 #include "domain/financeiro_ledger.h"
 #include "domain/registros_crud.h"
@@ -335,9 +334,8 @@ Reply fechar(Request& req) {
                 QStringLiteral("O campo %1 não confere com o DRE das viagens.").arg(QLatin1String(chave)));
     }
     conferirFechamento(store, guardado, body);
-    const BonusMestreCalculo bonus =
-        bonusDoFechamento(store, user.contaId, barcoId, guardado.acertoViagens,
-                          body.value(QLatin1String("meses_acerto")).toInt(1));
+    const BonusMestreCalculo bonus = bonusDoFechamento(store, user.contaId, barcoId, guardado.acertoViagens,
+                                                       body.value(QLatin1String("meses_acerto")).toInt(1));
 
     return jsonReply(gravarFechamento(store, user.contaId, barcoId, anteriores, body, viagemIds, bonus,
                                       req.now().toUTC().toString(Qt::ISODate)));

@@ -24,8 +24,9 @@ QList<BarcoAlocacao> alocacoesDoBarco(Store& store, const QString& contaId, cons
 namespace standin::acertos {
 
 AcertoConfig configDoBarco(Store& store, const QString& contaId, const QString& barcoId) {
-    const auto row = store.queryOne(
-        QStringLiteral("SELECT config FROM acerto_config WHERE barco_id = ? AND conta_id = ?"), {barcoId, contaId});
+    const auto row =
+        store.queryOne(QStringLiteral("SELECT config FROM acerto_config WHERE barco_id = ? AND conta_id = ?"),
+                       {barcoId, contaId});
     if (!row)
         return AcertoConfig::padrao();
     return AcertoConfig::fromJson(QJsonDocument::fromJson(row->value("config").toByteArray()).object());
@@ -117,7 +118,8 @@ void exigirSaldoTripulacao(const QJsonObject& body, const AcertoRegraCalculada& 
     const Dinheiro vales(body.value(QLatin1String("total_vales")).toDouble());
     const Dinheiro esperado = semResiduoAcerto(regra.descontarVales ? valor - vales : valor);
     if (!mesmoValor(body.value(QLatin1String("saldo_tripulacao")), esperado))
-        throw recusa(QStringLiteral("O saldo da tripulação não confere com o valor da tripulação e os vales."));
+        throw recusa(
+            QStringLiteral("O saldo da tripulação não confere com o valor da tripulação e os vales."));
 }
 
 // --- The trips ---------------------------------------------------------------------------------------------
@@ -175,8 +177,9 @@ void exigirViagens(const QJsonObject& body, const FechamentoGuardado& g, double 
                                           pescadoresSnapshotParaViagem(v, pctTripulacao));
     }
     if (!confere)
-        throw recusa(QStringLiteral("As viagens do acerto não conferem com as viagens, os DREs e a tripulação "
-                                    "guardados."));
+        throw recusa(
+            QStringLiteral("As viagens do acerto não conferem com as viagens, os DREs e a tripulação "
+                           "guardados."));
     if (!mesmasLinhas(body.value(QLatin1String("pescadores_snapshot")),
                       pescadoresAcertoSnapshot(g.acertoViagens, pctTripulacao)))
         throw recusa(QStringLiteral("A tripulação do acerto não confere com a das viagens."));
@@ -184,7 +187,8 @@ void exigirViagens(const QJsonObject& body, const FechamentoGuardado& g, double 
     if (!mesmoNumero(meses, mesesDoAcerto(g.viagens, g.agora)))
         throw recusa(QStringLiteral("O número de meses do acerto não confere com as datas das viagens."));
     if (body.value(QLatin1String("periodo_label")).toString() != periodoAcerto(g.viagens, g.agora))
-        throw recusa(QStringLiteral("O período do acerto deve ser %1.").arg(periodoAcerto(g.viagens, g.agora)));
+        throw recusa(
+            QStringLiteral("O período do acerto deve ser %1.").arg(periodoAcerto(g.viagens, g.agora)));
 }
 
 // --- The period and what was paid in it -------------------------------------------------------------------
@@ -226,10 +230,10 @@ Periodo exigirPeriodo(Store& store, const QJsonObject& body, const FechamentoGua
         if (const auto d = dataViagemAcerto(v, g.agora); d && (!ultima || d->date() > *ultima))
             ultima = d->date();
     }
-    if (!fim.isValid() || p.fim.size() != 10 || (ultima && fim < *ultima) ||
-        fim > g.agora.date().addDays(1))
-        throw recusa(QStringLiteral("O fim do período do acerto deve ser o dia do fechamento, depois da última "
-                                    "viagem."));
+    if (!fim.isValid() || p.fim.size() != 10 || (ultima && fim < *ultima) || fim > g.agora.date().addDays(1))
+        throw recusa(
+            QStringLiteral("O fim do período do acerto deve ser o dia do fechamento, depois da última "
+                           "viagem."));
 
     Acerto a;
     a.dataInicio = p.inicio;
@@ -244,15 +248,16 @@ Periodo exigirPeriodo(Store& store, const QJsonObject& body, const FechamentoGua
 // The boat's paid payables: the advances and withdrawals the close's lists are cut from.
 QList<ContaPagar> contasPagasDoBarco(Store& store, const FechamentoGuardado& g) {
     QList<ContaPagar> out;
-    for (const auto& r : store.query(
-             QStringLiteral("SELECT id, COALESCE(categoria, '') AS categoria, COALESCE(descricao, '') AS "
-                            "descricao, CAST(valor AS REAL) AS valor, CAST(valor_pago AS REAL) AS valor_pago, "
-                            "status, barco_id, origem, pago_em FROM contas_pagar WHERE conta_id = ? AND "
-                            "barco_id = ? AND status = 'paga' ORDER BY seq"),
-             {g.contaId, g.barcoId})) {
+    for (const auto& r :
+         store.query(QStringLiteral(
+                         "SELECT id, COALESCE(categoria, '') AS categoria, COALESCE(descricao, '') AS "
+                         "descricao, CAST(valor AS REAL) AS valor, CAST(valor_pago AS REAL) AS valor_pago, "
+                         "status, barco_id, origem, pago_em FROM contas_pagar WHERE conta_id = ? AND "
+                         "barco_id = ? AND status = 'paga' ORDER BY seq"),
+                     {g.contaId, g.barcoId})) {
         QJsonObject o;
-        for (const char* k :
-             {"id", "categoria", "descricao", "valor", "valor_pago", "status", "barco_id", "origem", "pago_em"})
+        for (const char* k : {"id", "categoria", "descricao", "valor", "valor_pago", "status", "barco_id",
+                              "origem", "pago_em"})
             o.insert(QLatin1String(k), QJsonValue::fromVariant(r.value(k)));
         out.append(ContaPagar::fromJson(o));
     }
@@ -270,7 +275,8 @@ bool mesmosVales(const QJsonValue& enviados, const QList<AcertoVale>& esperados)
         const QJsonObject o = v.toObject();
         if (!v.isObject() || !mesmasChaves(o, {"descricao", "data", "valor"}) ||
             !o.value(QLatin1String("data")).isString() || !o.value(QLatin1String("descricao")).isString() ||
-            !mesmoValor(o.value(QLatin1String("valor")), Dinheiro(o.value(QLatin1String("valor")).toDouble())))
+            !mesmoValor(o.value(QLatin1String("valor")),
+                        Dinheiro(o.value(QLatin1String("valor")).toDouble())))
             return false;
         a.append({o.value(QLatin1String("data")).toString(), o.value(QLatin1String("descricao")).toString(),
                   std::llround(o.value(QLatin1String("valor")).toDouble() * 100.0)});
@@ -314,12 +320,13 @@ void exigirContasDosReceptores(const QJsonObject& body, const FechamentoGuardado
     for (qsizetype i = 0; i < enviados.size(); ++i) {
         const QJsonObject r = enviados.at(i).toObject();
         const QString& usuario = receptores.at(i).usuario;
-        if (!mesmasChaves(r, {"usuario", "perfil", "pct", "parte", "total_vales", "saldo_anterior", "valor",
-                              "vales"}))
+        if (!mesmasChaves(
+                r, {"usuario", "perfil", "pct", "parte", "total_vales", "saldo_anterior", "valor", "vales"}))
             throw recusa(QStringLiteral("Os dados de %1 no acerto não são os de um receptor.").arg(usuario));
-        const QList<AcertoVale> vales = regra.descontarValesIndividual
-                                            ? valesReceptorDoPeriodo(contas, g.barcoId, p.inicio, p.fim, usuario)
-                                            : QList<AcertoVale>{};
+        const QList<AcertoVale> vales =
+            regra.descontarValesIndividual
+                ? valesReceptorDoPeriodo(contas, g.barcoId, p.inicio, p.fim, usuario)
+                : QList<AcertoVale>{};
         const Dinheiro totalVales = somaVales(vales);
         if (!mesmosVales(r.value(QLatin1String("vales")), vales) ||
             !mesmoValor(r.value(QLatin1String("total_vales")), totalVales))

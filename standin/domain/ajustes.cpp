@@ -96,9 +96,10 @@ HttpError recusaDaConfig(const QString& chave, const QString& nome, const Proble
     const QJsonObject item{{QStringLiteral("loc"), loc},
                            {QStringLiteral("msg"), problema.mensagem},
                            {QStringLiteral("type"), QStringLiteral("value_error")}};
-    return HttpError(jsonReply(QJsonObject{{QStringLiteral("message"), nome + QStringLiteral(": ") + problema.mensagem},
-                                           {QStringLiteral("detail"), QJsonArray{item}}},
-                               422));
+    return HttpError(
+        jsonReply(QJsonObject{{QStringLiteral("message"), nome + QStringLiteral(": ") + problema.mensagem},
+                              {QStringLiteral("detail"), QJsonArray{item}}},
+                  422));
 }
 
 // Keeps a configuration in the shape every reader expects: texts as strings (percentages included), flags as
@@ -205,11 +206,12 @@ Reply writeAcertoConfig(Request& req) {
                     .toString();
         // Only the boats whose values the write changes are judged; the others keep what is stored.
         const std::optional<QString> guardada =
-            barcoId.isEmpty()
-                ? textoOuNada(req.store().scalar(
-                      "SELECT config FROM acerto_config_nome WHERE conta_id = ? AND nome = ?", {user.contaId, it.key()}))
-                : textoOuNada(req.store().scalar(
-                      "SELECT config FROM acerto_config WHERE conta_id = ? AND barco_id = ?", {user.contaId, barcoId}));
+            barcoId.isEmpty() ? textoOuNada(req.store().scalar(
+                                    "SELECT config FROM acerto_config_nome WHERE conta_id = ? AND nome = ?",
+                                    {user.contaId, it.key()}))
+                              : textoOuNada(req.store().scalar(
+                                    "SELECT config FROM acerto_config WHERE conta_id = ? AND barco_id = ?",
+                                    {user.contaId, barcoId}));
         QJsonObject config;
         if (mesmaConfigGuardada(it.value(), guardada)) {
             config = QJsonDocument::fromJson(guardada->toUtf8()).object();
@@ -473,9 +475,9 @@ QString usuarioNome(Store& store, const QString& login, const QString& fallback)
 // trips fall back on.
 QList<BarcoAlocacao> alocacoesDoBarco(Store& store, const QString& contaId, const QString& barcoId) {
     QList<BarcoAlocacao> out;
-    for (const Store::Row& row : store.query(
-             kAlocacaoSelect + "WHERE a.barco_id = ? AND a.conta_id = ? ORDER BY a.ordem, a.rowid",
-             {barcoId, contaId}))
+    for (const Store::Row& row :
+         store.query(kAlocacaoSelect + "WHERE a.barco_id = ? AND a.conta_id = ? ORDER BY a.ordem, a.rowid",
+                     {barcoId, contaId}))
         out.append(BarcoAlocacao::fromJson(alocacaoJson(row)));
     return out;
 }

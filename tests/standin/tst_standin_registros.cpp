@@ -157,7 +157,8 @@ private Q_SLOTS:
         config("settlement settings, huge yearly goal", R"("pagar14": true, "decimoMeta": "1e308")");
         config("settlement settings, yearly goal of 13 digits",
                R"("pagar14": true, "decimoMeta": "R$ 1.000.000.000.000,00")");
-        config("settlement settings, goal of a fraction of a cent", R"("pagar14": true, "decimoMeta": "12,345")");
+        config("settlement settings, goal of a fraction of a cent",
+               R"("pagar14": true, "decimoMeta": "12,345")");
         // A goal the rule does not use is not judged: the monthly one under "valor", the yearly one while the
         // 14th is not paid (an erased money field leaves "R$ 0,00").
         config("settlement settings, zero monthly goal under valor",

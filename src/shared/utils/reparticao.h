@@ -8,12 +8,12 @@
 // cent, so no split ever loses or invents a cent. The client's projections, its documents and the service's
 // checks all split through here, so the figures a user sees are the ones the service keeps.
 //
-// The rule: the whole is taken at the cent and every weight at the hundredth (a percentage with two decimals);
-// each part is its exact share rounded down to the cent; the cents left over go one each to the largest
-// remainders, ties to the first part. The arithmetic is on whole cents and hundredths, so the rule holds
-// exactly at every size the ledger allows (12 integer digits). Each part so lies within a cent of its exact
-// share. A weight that is negative, no number or below half a hundredth counts as 0. A negative whole is
-// split as its magnitude, every figure negated.
+// The rule: the whole is taken at the cent and every weight at the hundredth (a percentage with two
+// decimals); each part is its exact share rounded down to the cent; the cents left over go one each to the
+// largest remainders, ties to the first part. The arithmetic is on whole cents and hundredths, so the rule
+// holds exactly at every size the ledger allows (12 integer digits). Each part so lies within a cent of its
+// exact share. A weight that is negative, no number or below half a hundredth counts as 0. A negative whole
+// is split as its magnitude, every figure negated.
 
 // The whole in proportion to the weights; every part 0 when no weight is above 0.
 QList<Dinheiro> repartirEmProporcao(Dinheiro total, const QList<double>& pesos);

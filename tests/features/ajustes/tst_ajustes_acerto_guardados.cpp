@@ -44,10 +44,11 @@ void escolher(AjustesScreen* s, const QString& nome, const QString& item) {
 
 // The boat's settings as the service keeps them.
 QJsonObject guardada(Harness& h, const QString& barcoId) {
-    return QJsonDocument::fromJson(h.fixture.server()
-                                       .store()
-                                       .scalar("SELECT config FROM acerto_config WHERE barco_id = ?", {barcoId})
-                                       .toByteArray())
+    return QJsonDocument::fromJson(
+               h.fixture.server()
+                   .store()
+                   .scalar("SELECT config FROM acerto_config WHERE barco_id = ?", {barcoId})
+                   .toByteArray())
         .object();
 }
 
@@ -76,64 +77,85 @@ private Q_SLOTS:
     // only shows under another choice (the metric "meta", the 14th paid), that choice is refused beside it;
     // correcting the field stores the boat's settings with every edit made since.
     void everyBoatStaysEditable_data() {
-        QTest::addColumn<QByteArray>("guardado");  // over Mar Azul's stored settings
-        QTest::addColumn<bool>("julgado");         // the rule uses it: Mar Azul's edits are refused
-        QTest::addColumn<QString>("expor");        // the choice that makes the rule use it
-        QTest::addColumn<QString>("erro");         // the line beside the field
-        QTest::addColumn<QString>("conserto");     // field:text typed there, or faixa:trigger digits
-        QTest::addColumn<QString>("chave");        // the key corrected, and its value once stored
+        QTest::addColumn<QByteArray>("guardado"); // over Mar Azul's stored settings
+        QTest::addColumn<bool>("julgado");        // the rule uses it: Mar Azul's edits are refused
+        QTest::addColumn<QString>("expor");       // the choice that makes the rule use it
+        QTest::addColumn<QString>("erro");        // the line beside the field
+        QTest::addColumn<QString>("conserto");    // field:text typed there, or faixa:trigger digits
+        QTest::addColumn<QString>("chave");       // the key corrected, and its value once stored
         QTest::addColumn<QString>("valor");
-        QTest::newRow("owner side at 150 %") << QByteArray(R"({"pctDono": "150", "pctTrip": "-50"})") << true
-                                            << "" << "erro_pctDono"
-                                            << "pctDono:60"
-                                            << "pctTrip" << "40";
-        QTest::newRow("sides adding to 110") << QByteArray(R"({"pctDono": "60", "pctTrip": "50"})") << true << ""
-                                             << "erro_pctDono"
-                                             << "pctTrip:45"
-                                             << "pctDono" << "55";
-        QTest::newRow("a side of three decimals") << QByteArray(R"({"pctDono": "33,333", "pctTrip": "66,667"})")
-                                                  << true << "" << "erro_pctDono"
-                                                  << "pctDono:40"
-                                                  << "pctTrip" << "60";
+        QTest::newRow("owner side at 150 %")
+            << QByteArray(R"({"pctDono": "150", "pctTrip": "-50"})") << true << ""
+            << "erro_pctDono"
+            << "pctDono:60"
+            << "pctTrip"
+            << "40";
+        QTest::newRow("sides adding to 110")
+            << QByteArray(R"({"pctDono": "60", "pctTrip": "50"})") << true << ""
+            << "erro_pctDono"
+            << "pctTrip:45"
+            << "pctDono"
+            << "55";
+        QTest::newRow("a side of three decimals")
+            << QByteArray(R"({"pctDono": "33,333", "pctTrip": "66,667"})") << true << ""
+            << "erro_pctDono"
+            << "pctDono:40"
+            << "pctTrip"
+            << "60";
         QTest::newRow("a receiver at 150 %")
             << QByteArray(R"({"receptores": [{"usuario": "Ricardo Almeida", "pct": "150"}]})") << true << ""
             << "erroReceptor0"
             << "receptorPct0:15"
-            << "receptores" << "15";
+            << "receptores"
+            << "15";
         QTest::newRow("the master's maintenance share at 100,5 %")
-            << QByteArray(R"({"manutPctMestre": "100,5"})") << true << "" << "erro_manutPctMestre"
+            << QByteArray(R"({"manutPctMestre": "100,5"})") << true << ""
+            << "erro_manutPctMestre"
             << "manutPctMestre:30"
-            << "manutPctMestre" << "30";
+            << "manutPctMestre"
+            << "30";
         QTest::newRow("a zero monthly goal under valor")
             << QByteArray(R"({"bonusMetrica": "valor", "bonusMeta": "R$ 0,00", "bonusFaixas": []})") << false
-            << "meta" << "erro_bonusMeta"
+            << "meta"
+            << "erro_bonusMeta"
             << "bonusMeta:8000000"
-            << "bonusMeta" << "R$ 80.000,00";
+            << "bonusMeta"
+            << "R$ 80.000,00";
         QTest::newRow("a negative monthly goal under meta")
-            << QByteArray(R"({"bonusMetrica": "meta", "bonusMeta": "R$ -1.000,00", "bonusFaixas": []})") << true
-            << "" << "erro_bonusMeta"
+            << QByteArray(R"({"bonusMetrica": "meta", "bonusMeta": "R$ -1.000,00", "bonusFaixas": []})")
+            << true << ""
+            << "erro_bonusMeta"
             << "bonusMeta:8000000"
-            << "bonusMeta" << "R$ 80.000,00";
+            << "bonusMeta"
+            << "R$ 80.000,00";
         QTest::newRow("a negative band trigger")
-            << QByteArray(R"({"bonusMetrica": "valor", "bonusFaixas": [{"gatilho": "R$ -5,00", "bonus": "1"}]})")
-            << true << "" << "erroFaixa0"
+            << QByteArray(
+                   R"({"bonusMetrica": "valor", "bonusFaixas": [{"gatilho": "R$ -5,00", "bonus": "1"}]})")
+            << true << ""
+            << "erroFaixa0"
             << "faixa:500000"
-            << "bonusFaixas" << "R$ 5.000,00";
+            << "bonusFaixas"
+            << "R$ 5.000,00";
         QTest::newRow("negative band shares")
             << QByteArray(
                    R"({"bonusMetrica": "valor", "bonusFaixas": [{"gatilho": "R$ 5.000,00", "bonus": "-1,5"}]})")
-            << true << "" << "erroFaixa0"
+            << true << ""
+            << "erroFaixa0"
             << "faixa:500000"
-            << "bonusFaixas" << "R$ 5.000,00";
+            << "bonusFaixas"
+            << "R$ 5.000,00";
         QTest::newRow("a zero yearly goal with no 14th")
             << QByteArray(R"({"pagar14": false, "decimoMeta": "R$ 0,00"})") << false << "pagar14"
             << "erro_decimoMeta"
             << "decimoMeta:20000000"
-            << "decimoMeta" << "R$ 200.000,00";
+            << "decimoMeta"
+            << "R$ 200.000,00";
         QTest::newRow("a huge yearly goal with the 14th")
-            << QByteArray(R"({"pagar14": true, "decimoMeta": "1e308"})") << true << "" << "erro_decimoMeta"
+            << QByteArray(R"({"pagar14": true, "decimoMeta": "1e308"})") << true << ""
+            << "erro_decimoMeta"
             << "decimoMeta:20000000"
-            << "decimoMeta" << "R$ 200.000,00";
+            << "decimoMeta"
+            << "R$ 200.000,00";
     }
     void everyBoatStaysEditable() {
         QFETCH(QByteArray, guardado);
@@ -204,13 +226,14 @@ private Q_SLOTS:
         const QJsonObject final = guardada(h, marAzul);
         QCOMPARE(final.value("viagens").toString(), QString("5"));
         const QJsonValue v = final.value(chave);
-        const QString guardou = chave == QLatin1String("receptores")    ? v.toArray().at(0).toObject().value("pct").toString()
-                                : chave == QLatin1String("bonusFaixas") ? v.toArray().at(0).toObject().value("gatilho").toString()
-                                                                         : v.toString();
+        const QString guardou =
+            chave == QLatin1String("receptores")    ? v.toArray().at(0).toObject().value("pct").toString()
+            : chave == QLatin1String("bonusFaixas") ? v.toArray().at(0).toObject().value("gatilho").toString()
+                                                    : v.toString();
         QCOMPARE(guardou, valor);
         if (!expor.isEmpty())
             QCOMPARE(expor == QLatin1String("meta") ? final.value("bonusMetrica").toString()
-                                                   : QString::number(final.value("pagar14").toBool()),
+                                                    : QString::number(final.value("pagar14").toBool()),
                      expor == QLatin1String("meta") ? QString("meta") : QString("1"));
         QVERIFY(!problemaDaConfigAcerto(AcertoConfig::fromJson(final)));
     }

@@ -112,7 +112,12 @@ private Q_SLOTS:
         digitar(s.get(), "decimoMeta", "15000000");
         QTRY_COMPARE(corposPut(h).size(), 1);
         QTRY_VERIFY(!achar<QLabel>(s.get(), "erro_decimoMeta")->isVisible());
-        QCOMPARE(corposPut(h).first().value(s->dados().barcos.first().id).toObject().value("decimoMeta").toString(),
+        QCOMPARE(corposPut(h)
+                     .first()
+                     .value(s->dados().barcos.first().id)
+                     .toObject()
+                     .value("decimoMeta")
+                     .toString(),
                  QString("R$ 150.000,00"));
     }
 

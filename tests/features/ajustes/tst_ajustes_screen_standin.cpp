@@ -647,10 +647,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("linha");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("digitado");
-        QTest::newRow("fisherman, typed 0") << "pescadores" << "Carlos Nunes" << "pescador:carlos" << "0";
-        QTest::newRow("fisherman, erased") << "pescadores" << "Carlos Nunes" << "pescador:carlos" << "";
-        QTest::newRow("role, typed 0") << "funcoes" << "Motorista" << "funcao:motorista" << "0";
-        QTest::newRow("role, erased") << "funcoes" << "Motorista" << "funcao:motorista" << "";
+        QTest::newRow("fisherman, typed 0") << "pescadores"
+                                            << "Carlos Nunes"
+                                            << "pescador:carlos"
+                                            << "0";
+        QTest::newRow("fisherman, erased") << "pescadores"
+                                           << "Carlos Nunes"
+                                           << "pescador:carlos"
+                                           << "";
+        QTest::newRow("role, typed 0") << "funcoes"
+                                       << "Motorista"
+                                       << "funcao:motorista"
+                                       << "0";
+        QTest::newRow("role, erased") << "funcoes"
+                                      << "Motorista"
+                                      << "funcao:motorista"
+                                      << "";
     }
     void aBaseSalaryGoesBackToZero() {
         QFETCH(QString, secao);
@@ -663,9 +675,8 @@ private Q_SLOTS:
         RegistroSection* sec = s->registroSecao();
         const QString tabela = secao;
         const auto salario = [&] {
-            return h.fixture.server()
-                .store()
-                .scalar(QStringLiteral("SELECT salario_base FROM %1 WHERE id = ?").arg(tabela), {sid(id)});
+            return h.fixture.server().store().scalar(
+                QStringLiteral("SELECT salario_base FROM %1 WHERE id = ?").arg(tabela), {sid(id)});
         };
         QCOMPARE(salario().toDouble(), 2800.0);
         sec->lista()->acionar(linhaDe(sec, linha), AcaoRegistro::Editar);

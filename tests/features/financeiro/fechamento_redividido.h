@@ -23,7 +23,8 @@ inline QJsonObject redividirFechamento(QJsonObject corpo, double pctDono,
     QJsonArray receptores = corpo.value("receptores_snapshot").toArray();
     QList<double> pcts;
     for (qsizetype i = 0; i < receptores.size(); ++i)
-        pcts << (pctsReceptores ? pctsReceptores->value(i) : receptores[i].toObject().value("pct").toDouble());
+        pcts << (pctsReceptores ? pctsReceptores->value(i)
+                                : receptores[i].toObject().value("pct").toDouble());
     const Reparticao partes = repartirPorPercentuais(lados.dono, pcts);
     for (qsizetype i = 0; i < receptores.size(); ++i) {
         QJsonObject r = receptores[i].toObject();

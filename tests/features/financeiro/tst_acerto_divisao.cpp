@@ -250,11 +250,13 @@ private Q_SLOTS:
             const qint64 bruto = cents(b.value("valor_dono_bruto").toDouble());
             QCOMPARE(bruto, cents(f.valorDonoBruto));
             // Each receiver takes its percentage. Beyond 100 % their total is the sum of the percentages of
-            // the whole, rounded to the cent, shared in proportion; the owner keeps what is left, below nothing.
+            // the whole, rounded to the cent, shared in proportion; the owner keeps what is left, below
+            // nothing.
             const int soma = c.somaReceptores();
             const auto totalDasPartes = [soma](qint64 todo) {
                 return soma <= 100 ? double(todo) * soma / 100
-                                   : double(std::llround(double(std::llabs(todo)) * soma / 100) * (todo < 0 ? -1 : 1));
+                                   : double(std::llround(double(std::llabs(todo)) * soma / 100) *
+                                            (todo < 0 ? -1 : 1));
             };
             QList<qint64> partes, saldos;
             QList<double> exatasPartes, exatasSaldos;
@@ -276,7 +278,8 @@ private Q_SLOTS:
                 // nothing beyond it.
                 QVERIFY2(restoSaldo == c.saldoDonoAnterior - qint64(totalDasPartes(c.saldoDonoAnterior)),
                          qPrintable(onde));
-                QVERIFY2(cents(f.valorDonoLiquido) == bruto - qint64(totalDasPartes(bruto)), qPrintable(onde));
+                QVERIFY2(cents(f.valorDonoLiquido) == bruto - qint64(totalDasPartes(bruto)),
+                         qPrintable(onde));
             }
 
             const AcertoPdfData pdf = AcertoPdfData::fromAcertoAberto(
@@ -343,8 +346,8 @@ private Q_SLOTS:
                 QVERIFY2(a.status == 422, qPrintable(onde + QString::fromUtf8(a.body)));
             }
 
-            // A direct call that moves money between the sides at another owner's share, every figure re-split
-            // so that the body still adds up: refused, as the boat's rule says otherwise.
+            // A direct call that moves money between the sides at another owner's share, every figure
+            // re-split so that the body still adds up: refused, as the boat's rule says otherwise.
             const double outroDono = b.value("pct_dono").toDouble() >= 50 ? 0 : 100;
             a = fechar(redividirFechamento(b, outroDono));
             QVERIFY2(a.status == 422 && a.object().value("message").toString().startsWith(

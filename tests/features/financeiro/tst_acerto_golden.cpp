@@ -253,8 +253,9 @@ private Q_SLOTS:
     void fechamentoQueOServicoNaoConfirmaERecusado_data() {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("motivo");
-        const QString regra = QStringLiteral("Os percentuais do acerto não são os da regra do barco (dono 60%, "
-                                             "tripulação 40%).");
+        const QString regra =
+            QStringLiteral("Os percentuais do acerto não são os da regra do barco (dono 60%, "
+                           "tripulação 40%).");
         const QString receptores =
             QStringLiteral("Os receptores do acerto não são os da regra do barco: Sócio Ana (25%).");
         QTest::newRow("all to the owner, re-split") << "dono:100" << regra;
@@ -262,12 +263,14 @@ private Q_SLOTS:
         QTest::newRow("the receiver at 30 %, re-split") << "receptor:30" << receptores;
         QTest::newRow("the receiver left out") << "semReceptor" << receptores;
         QTest::newRow("advances not discounted")
-            << "naoDescontar" << QStringLiteral("O desconto dos vales da tripulação não é o da regra do barco.");
+            << "naoDescontar"
+            << QStringLiteral("O desconto dos vales da tripulação não é o da regra do barco.");
         QTest::newRow("the crew's balance without its advances")
             << "saldoTripulacao"
             << QStringLiteral("O saldo da tripulação não confere com o valor da tripulação e os vales.");
-        const QString viagens = QStringLiteral("As viagens do acerto não conferem com as viagens, os DREs e a "
-                                               "tripulação guardados.");
+        const QString viagens =
+            QStringLiteral("As viagens do acerto não conferem com as viagens, os DREs e a "
+                           "tripulação guardados.");
         QTest::newRow("a trip's result raised") << "lucro" << viagens;
         QTest::newRow("a trip's number changed") << "num" << viagens;
         QTest::newRow("a trip's revenue the client never sends") << "receita" << viagens;
@@ -280,8 +283,9 @@ private Q_SLOTS:
             << "periodo" << QStringLiteral("O período do acerto deve ser Fevereiro/2025.");
         QTest::newRow("the period started after an advance")
             << "inicio" << QStringLiteral("O início do período do acerto deve ser 2025-01-26.");
-        const QString fim = QStringLiteral("O fim do período do acerto deve ser o dia do fechamento, depois da "
-                                           "última viagem.");
+        const QString fim =
+            QStringLiteral("O fim do período do acerto deve ser o dia do fechamento, depois da "
+                           "última viagem.");
         QTest::newRow("the period ended before the last trip") << "fim:2025-02-20" << fim;
         QTest::newRow("the period ending in three days") << "fim:+3" << fim;
         const QString vales =
@@ -290,19 +294,22 @@ private Q_SLOTS:
         QTest::newRow("the crew's advance made smaller") << "valeMenor" << vales;
         QTest::newRow("the owner's withdrawal left out")
             << "semRetiradas"
-            << QStringLiteral("As retiradas do dono não conferem com as retiradas pagas no período do acerto.");
+            << QStringLiteral(
+                   "As retiradas do dono não conferem com as retiradas pagas no período do acerto.");
         QTest::newRow("the receiver's advance left out")
             << "semValesReceptor"
             << QStringLiteral("Os vales de Sócio Ana não conferem com os pagos no período do acerto.");
         QTest::newRow("the receiver's share of the carried balance")
             << "saldoAnterior"
-            << QStringLiteral("O saldo anterior de Sócio Ana não confere com o saldo do dono carregado do último "
-                              "acerto.");
+            << QStringLiteral(
+                   "O saldo anterior de Sócio Ana não confere com o saldo do dono carregado do último "
+                   "acerto.");
         QTest::newRow("the receiver's amount")
             << "valorReceptor"
             << QStringLiteral("O valor de Sócio Ana não confere com a parte, os vales e o saldo anterior.");
         QTest::newRow("a receiver's figure the client never sends")
-            << "chaveReceptor" << QStringLiteral("Os dados de Sócio Ana no acerto não são os de um receptor.");
+            << "chaveReceptor"
+            << QStringLiteral("Os dados de Sócio Ana no acerto não são os de um receptor.");
     }
     void fechamentoQueOServicoNaoConfirmaERecusado() {
         QFETCH(QString, caso);
@@ -591,7 +598,8 @@ private:
             primeiraMudou();
         } else if (caso == "pagaViagem" || caso == "pagaAcerto") {
             const bool viagem = caso == "pagaViagem";
-            QJsonArray linhas = viagem ? primeira.value("pescadores").toArray() : lista("pescadores_snapshot");
+            QJsonArray linhas =
+                viagem ? primeira.value("pescadores").toArray() : lista("pescadores_snapshot");
             const double passo = viagem ? 100 : 0.01;
             for (int i = 0; i < 2; ++i) {
                 QJsonObject l = linhas.at(i).toObject();
@@ -613,9 +621,9 @@ private:
             c.insert("data_inicio", QStringLiteral("2025-02-13"));
         } else if (caso.startsWith("fim:")) {
             const QString fim = caso.mid(4);
-            c.insert("data_fim", fim.startsWith('+') ? QDate::currentDate().addDays(fim.mid(1).toInt()).toString(
-                                                           Qt::ISODate)
-                                                     : fim);
+            c.insert("data_fim", fim.startsWith('+')
+                                     ? QDate::currentDate().addDays(fim.mid(1).toInt()).toString(Qt::ISODate)
+                                     : fim);
         } else if (caso == "semVales") {
             soma("saldo_tripulacao", c.value("total_vales").toDouble());
             c.insert("vales_snapshot", QJsonArray());

@@ -68,20 +68,21 @@ QStringList inserirViagens(standin::Store& store, const BarcoTeste& b, int prime
 // A paid crew advance ("vale_tripulacao") or owner's withdrawal ("retirada_dono") of the boat.
 void pagar(standin::Store& store, const BarcoTeste& b, const char* origem, const QString& dia, double valor) {
     static int n = 0;
-    store.exec(QStringLiteral("INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
-                              "valor_pago, vencimento, status, pago_em, origem) VALUES (?, ?, ?, 'Vale', ?, ?, "
-                              "?, ?, 'paga', ?, ?)"),
-               {QStringLiteral("teste-pago-%1").arg(++n), b.contaId, b.id, QString::fromLatin1(origem), valor,
-                valor, dia, dia, QString::fromLatin1(origem)});
+    store.exec(
+        QStringLiteral("INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
+                       "valor_pago, vencimento, status, pago_em, origem) VALUES (?, ?, ?, 'Vale', ?, ?, "
+                       "?, ?, 'paga', ?, ?)"),
+        {QStringLiteral("teste-pago-%1").arg(++n), b.contaId, b.id, QString::fromLatin1(origem), valor, valor,
+         dia, dia, QString::fromLatin1(origem)});
 }
 
 // What a close of trips of 100 of profit each holds beyond its trips, as the client works it out.
 struct Fechamento {
     QString inicio = QStringLiteral("2025-03-01"); // the period's first day as shown: the first trip's day
-    QList<std::pair<QString, double>> vales;      // the crew advances paid in the period: day, amount
-    QList<std::pair<QString, double>> retiradas;  // the owner's withdrawals paid in it
-    double saldoDonoAnterior = 0;                 // the owner's balance carried in
-    bool comReceptor = true;                      // the rule's receiver, "Sócio" at 10 %
+    QList<std::pair<QString, double>> vales;       // the crew advances paid in the period: day, amount
+    QList<std::pair<QString, double>> retiradas;   // the owner's withdrawals paid in it
+    double saldoDonoAnterior = 0;                  // the owner's balance carried in
+    bool comReceptor = true;                       // the rule's receiver, "Sócio" at 10 %
 };
 
 QJsonArray valesJson(const QList<std::pair<QString, double>>& vales, const char* origem) {
@@ -113,8 +114,9 @@ QJsonObject corpo(const BarcoTeste& b, const QStringList& ids, const Fechamento&
     const double n = double(ids.size());
     const DivisaoAcerto lados = dividirResultadoAcerto(Dinheiro(100.0 * n), 50, 50);
     const QList<AcertoReceptorCalculado> receptores =
-        f.comReceptor ? QList<AcertoReceptorCalculado>{{QStringLiteral("Sócio"), QStringLiteral("Receptor"), 10}}
-                      : QList<AcertoReceptorCalculado>{};
+        f.comReceptor
+            ? QList<AcertoReceptorCalculado>{{QStringLiteral("Sócio"), QStringLiteral("Receptor"), 10}}
+            : QList<AcertoReceptorCalculado>{};
     const Reparticao partes = repartirEntreReceptores(lados.dono, receptores);
     const Reparticao saldos = repartirEntreReceptores(Dinheiro(f.saldoDonoAnterior), receptores);
     QJsonArray receptoresJson;
@@ -154,7 +156,8 @@ QJsonObject corpo(const BarcoTeste& b, const QStringList& ids, const Fechamento&
 }
 
 // The close of `ids` and nothing else.
-QJsonObject corpoDe(const BarcoTeste& b, const QStringList& ids, const QString& inicio = QStringLiteral("2025-03-01")) {
+QJsonObject corpoDe(const BarcoTeste& b, const QStringList& ids,
+                    const QString& inicio = QStringLiteral("2025-03-01")) {
     Fechamento f;
     f.inicio = inicio;
     return corpo(b, ids, f);

@@ -205,8 +205,8 @@ struct Harness : testsupport::SignedInWindow {
     }
     // The close body the detail screen shows the figures of, as it would send it.
     QJsonObject corpoDaTela() {
-        const std::optional<AcertoDetalhe> d = container->read(acertoDetalheProvider(chaveAcertoSelecionado(
-            container->read(acertoSelecionadoIdProvider), kBarco, kNomeBarco)));
+        const std::optional<AcertoDetalhe> d = container->read(acertoDetalheProvider(
+            chaveAcertoSelecionado(container->read(acertoSelecionadoIdProvider), kBarco, kNomeBarco)));
         if (!d || !d->figurasFinais)
             return {};
         return corpoFecharAcerto(d->acerto, kBarco, d->figuras, d->agora).toQJson().toObject();
@@ -607,7 +607,8 @@ private Q_SLOTS:
     void segundoFechamentoMostraARecusa() {
         Harness h;
         auto tela = h.open<AcertoDetalheScreen>();
-        QTRY_VERIFY_WITH_TIMEOUT(Harness::botaoFechar(*tela) && Harness::botaoFechar(*tela)->isEnabled(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(Harness::botaoFechar(*tela) && Harness::botaoFechar(*tela)->isEnabled(),
+                                 15000);
         // Someone else closes the same trips first, with the very close this screen would send.
         {
             // Another session's close, straight through the service.
@@ -661,13 +662,14 @@ private Q_SLOTS:
         QVERIFY(h.mensagem().isEmpty());
     }
 
-    // The boat's rule is 60 % / 40 %: a direct call that sends the screen's own close at 100 % / 0 %, the sides
-    // and the receiver's part re-split so that it adds up, is refused and stores nothing; the screen's own
-    // close is then kept.
+    // The boat's rule is 60 % / 40 %: a direct call that sends the screen's own close at 100 % / 0 %, the
+    // sides and the receiver's part re-split so that it adds up, is refused and stores nothing; the screen's
+    // own close is then kept.
     void fechamentoForaDaRegraDoBarcoERecusado() {
         Harness h;
         auto tela = h.open<AcertoDetalheScreen>();
-        QTRY_VERIFY_WITH_TIMEOUT(Harness::botaoFechar(*tela) && Harness::botaoFechar(*tela)->isEnabled(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(Harness::botaoFechar(*tela) && Harness::botaoFechar(*tela)->isEnabled(),
+                                 15000);
         const QJsonObject proprio = h.corpoDaTela();
         QCOMPARE(proprio.value("pct_dono").toDouble(), 60.0);
         const QJsonObject tudoAoDono = redividirFechamento(proprio, 100);
@@ -688,15 +690,15 @@ private Q_SLOTS:
         h.fechar(*tela);
         QTRY_COMPARE(h.mensagem(), QStringLiteral("Acerto fechado com sucesso."));
         QCOMPARE(h.registros(), 1);
-        const QJsonObject guardado = QJsonDocument::fromJson(
-                                         h.fixture.server()
-                                             .store()
-                                             .queryOne("SELECT json FROM acertos_registros WHERE barco_id = ? "
-                                                       "AND tipo = 'acerto'",
-                                                       {kBarco})
-                                             ->value("json")
-                                             .toByteArray())
-                                         .object();
+        const QJsonObject guardado =
+            QJsonDocument::fromJson(h.fixture.server()
+                                        .store()
+                                        .queryOne("SELECT json FROM acertos_registros WHERE barco_id = ? "
+                                                  "AND tipo = 'acerto'",
+                                                  {kBarco})
+                                        ->value("json")
+                                        .toByteArray())
+                .object();
         QCOMPARE(guardado.value("pct_dono").toDouble(), 60.0);
         QCOMPARE(guardado.value("valor_tripulacao").toDouble(), proprio.value("valor_tripulacao").toDouble());
     }
@@ -719,16 +721,17 @@ private Q_SLOTS:
         QVERIFY(textos(tela.get()).contains(QStringLiteral("Receptor não encontrado neste acerto.")));
     }
 
-    // Receivers adding to more than 100 %: each is paid its own percentage of the owner's gross share (60 % of
-    // 6.800,03 each: 8.160,04 in all, rounded to the cent, split in halves), and the owner's net is what that
-    // leaves, below nothing. The receiver screen, the close the detail sends and the stored close agree.
+    // Receivers adding to more than 100 %: each is paid its own percentage of the owner's gross share (60 %
+    // of 6.800,03 each: 8.160,04 in all, rounded to the cent, split in halves), and the owner's net is what
+    // that leaves, below nothing. The receiver screen, the close the detail sends and the stored close agree.
     void receptoresAcimaDe100RecebemCadaUmSeuPercentual() {
         Harness h;
         AcertoConfig regra;
         regra.viagens = QStringLiteral("3");
         regra.pctDono = QStringLiteral("60");
         regra.descontarVales = true;
-        regra.receptores = {{QStringLiteral("Ana"), QStringLiteral("60")}, {QStringLiteral("Beto"), QStringLiteral("60")}};
+        regra.receptores = {{QStringLiteral("Ana"), QStringLiteral("60")},
+                            {QStringLiteral("Beto"), QStringLiteral("60")}};
         h.fixture.server().store().exec("UPDATE acerto_config SET config = ? WHERE barco_id = ?",
                                         {QString::fromUtf8(QJsonDocument(regra.toJson()).toJson()), kBarco});
         h.container->set(receptorSelecionadoProvider, QStringLiteral("Ana"));
@@ -748,8 +751,8 @@ private Q_SLOTS:
         tela.reset();
 
         auto detalhe = h.open<AcertoDetalheScreen>();
-        QTRY_VERIFY_WITH_TIMEOUT(Harness::botaoFechar(*detalhe) && Harness::botaoFechar(*detalhe)->isEnabled(),
-                                 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Harness::botaoFechar(*detalhe) && Harness::botaoFechar(*detalhe)->isEnabled(), 15000);
         const QJsonObject corpo = h.corpoDaTela();
         QCOMPARE(corpo.value("valor_dono_bruto").toDouble(), 6800.03);
         QCOMPARE(corpo.value("valor_dono_liquido").toDouble(), -1360.01);

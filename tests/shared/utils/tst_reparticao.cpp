@@ -72,8 +72,10 @@ private slots:
         QTest::newRow("zero") << 0.0 << QList<double>{30, 70} << QList<qint64>{0, 0, 0};
         // Above 100 in all each part is still its own percentage of the whole (their total rounded to the
         // cent, split in proportion), and the rest is what the whole lacks: below nothing.
-        QTest::newRow("30/70,01") << 10060.13 << QList<double>{30, 70.01} << QList<qint64>{301804, 704310, -101};
-        QTest::newRow("receptores 60+60") << 100.0 << QList<double>{60, 60} << QList<qint64>{6000, 6000, -2000};
+        QTest::newRow("30/70,01") << 10060.13 << QList<double>{30, 70.01}
+                                  << QList<qint64>{301804, 704310, -101};
+        QTest::newRow("receptores 60+60")
+            << 100.0 << QList<double>{60, 60} << QList<qint64>{6000, 6000, -2000};
         QTest::newRow("receptores 60+60 de 14.795,10")
             << 14795.10 << QList<double>{60, 60} << QList<qint64>{887706, 887706, -295902};
         // 12.001,20 cents of parts rounded to 12.001, the odd cent to the first; the loss's rest is a gain.
@@ -121,12 +123,17 @@ private slots:
             << 275565758457.60 << QList<double>{24.47, 12.83, 9.48}
             << QList<qint64>{6743094109458, 3535508681011, 2612363390178, 14665609665113};
         QTest::newRow("limite de 12 dígitos, 0,01 + 0,01")
-            << 999999999999.99 << QList<double>{0.01, 0.01} << QList<qint64>{10000000000, 10000000000, 99979999999999};
+            << 999999999999.99 << QList<double>{0.01, 0.01}
+            << QList<qint64>{10000000000, 10000000000, 99979999999999};
         // Small wholes: a cent, three cents and a real in thirds.
-        QTest::newRow("33,33 + 33,33 de 0,01") << 0.01 << QList<double>{33.33, 33.33} << QList<qint64>{0, 0, 1};
-        QTest::newRow("33,33 + 33,33 de 0,02") << 0.02 << QList<double>{33.33, 33.33} << QList<qint64>{1, 0, 1};
-        QTest::newRow("33,33 + 33,33 de 0,03") << 0.03 << QList<double>{33.33, 33.33} << QList<qint64>{1, 1, 1};
-        QTest::newRow("33,33 + 33,33 de 1,01") << 1.01 << QList<double>{33.33, 33.33} << QList<qint64>{34, 33, 34};
+        QTest::newRow("33,33 + 33,33 de 0,01")
+            << 0.01 << QList<double>{33.33, 33.33} << QList<qint64>{0, 0, 1};
+        QTest::newRow("33,33 + 33,33 de 0,02")
+            << 0.02 << QList<double>{33.33, 33.33} << QList<qint64>{1, 0, 1};
+        QTest::newRow("33,33 + 33,33 de 0,03")
+            << 0.03 << QList<double>{33.33, 33.33} << QList<qint64>{1, 1, 1};
+        QTest::newRow("33,33 + 33,33 de 1,01")
+            << 1.01 << QList<double>{33.33, 33.33} << QList<qint64>{34, 33, 34};
         // Beyond 100 %, at 12 digits: 120 % of the whole in parts, 119.999.999.999.998,8 cents rounded up to
         // the cent and split in halves, the odd cent to the first.
         QTest::newRow("60 + 60 de 999.999.999.999,99")

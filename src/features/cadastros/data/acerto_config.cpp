@@ -216,23 +216,26 @@ std::optional<ProblemaConfigAcerto> problemaDaConfigAcerto(const AcertoConfig& c
     };
     for (int i = 0; i < c.receptores.size(); ++i) {
         const AcertoReceptor& r = c.receptores.at(i);
-        if (auto p = naLinha(achado("receptores", problemaDoPercentual(
-                                                      r.pct, QStringLiteral("O percentual de %1").arg(r.usuario.trimmed()))),
-                             i))
+        if (auto p =
+                naLinha(achado("receptores",
+                               problemaDoPercentual(
+                                   r.pct, QStringLiteral("O percentual de %1").arg(r.usuario.trimmed()))),
+                        i))
             return p;
     }
     const bool porMeta = c.bonusMetrica == QLatin1String("meta");
     if (porMeta) {
-        if (auto p = achado("bonusMeta",
-                            problemaDoValorAjuste(c.bonusMeta, QStringLiteral("A meta de receita líquida mensal"),
-                                                  RegraValorAjuste::Positivo)))
+        if (auto p = achado("bonusMeta", problemaDoValorAjuste(
+                                             c.bonusMeta, QStringLiteral("A meta de receita líquida mensal"),
+                                             RegraValorAjuste::Positivo)))
             return p;
     }
     for (int i = 0; i < c.bonusFaixas.size(); ++i) {
         const AcertoFaixa& f = c.bonusFaixas.at(i);
-        const QString gatilho = porMeta ? problemaDoPercentual(f.gatilho, QStringLiteral("O gatilho da faixa"))
-                                        : problemaDoValorAjuste(f.gatilho, QStringLiteral("O gatilho da faixa"),
-                                                                RegraValorAjuste::NaoNegativo);
+        const QString gatilho = porMeta
+                                    ? problemaDoPercentual(f.gatilho, QStringLiteral("O gatilho da faixa"))
+                                    : problemaDoValorAjuste(f.gatilho, QStringLiteral("O gatilho da faixa"),
+                                                            RegraValorAjuste::NaoNegativo);
         if (auto p = naLinha(achado("bonusFaixas", gatilho), i))
             return p;
         if (!f.bonus.trimmed().isEmpty()) {

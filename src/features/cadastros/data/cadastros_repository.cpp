@@ -177,8 +177,8 @@ QCoro::Task<AcertoConfigMap> CadastrosRepository::readAcertoConfig() {
 }
 
 namespace {
-// The boat and the value a refusal's "detail" names: "loc" is body, the boat's key, the field and, for an item
-// of a list, its row.
+// The boat and the value a refusal's "detail" names: "loc" is body, the boat's key, the field and, for an
+// item of a list, its row.
 std::optional<std::pair<QString, ProblemaConfigAcerto>> recusaDeUmValor(const HttpFailure& f) {
     if (f.status() != 422 || !f.body().isObject())
         return std::nullopt;

@@ -36,7 +36,8 @@ public:
 private:
     void salvarAcertoConfig(const QString& barco, const AcertoConfig& config);
     void enviarAcertoConfig(const QString& barcoId);
-    void mostrarRecusa(const QString& barco, const AcertoConfig& config, const ProblemaConfigAcerto& problema);
+    void mostrarRecusa(const QString& barco, const AcertoConfig& config,
+                       const ProblemaConfigAcerto& problema);
 
     // A refused edit of one boat: kept on the page, with the refusal beside the field it names, so that the
     // field can be corrected even where only the edit shows it (the goal under "meta", the 14th's fields);

@@ -342,7 +342,8 @@ void AcertoSection::preencherReceptores() {
         auto* nome = new QLabel;
         nome->setObjectName(QStringLiteral("receptor%1").arg(i));
         QLabel* erro = nullptr;
-        QWidget* linha = comErro(linhaDupla(nome, direita), this, QStringLiteral("erroReceptor%1").arg(i), erro);
+        QWidget* linha =
+            comErro(linhaDupla(nome, direita), this, QStringLiteral("erroReceptor%1").arg(i), erro);
         m_receptores.layout->addWidget(linha);
         m_receptores.linhas.append(LinhaReceptor{linha, nome, pct, erro});
     }
