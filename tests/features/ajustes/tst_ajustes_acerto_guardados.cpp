@@ -1,4 +1,4 @@
-#include "ajustes_screen_harness.h"
+#include "acerto_pagina_teste.h"
 #include "features/ajustes/presentation/sections/acerto_section.h"
 #include "features/ajustes/presentation/sheets/faixa_sheet.h"
 #include "standin/standin_client.h"
@@ -12,26 +12,6 @@
 using namespace ajustes_test;
 
 namespace {
-
-QList<QJsonObject> corposPut(const Harness& h) {
-    QList<QJsonObject> out;
-    for (const auto& r : h.fixture.requests("PUT", "/ajustes/acerto-config"))
-        out.append(QJsonDocument::fromJson(r.body).object());
-    return out;
-}
-
-template <class W> W* achar(AjustesScreen* s, const QString& nome) {
-    return s->acertoSecao() ? s->acertoSecao()->findChild<W*>(nome) : nullptr;
-}
-
-void digitar(AjustesScreen* s, const QString& nome, const QString& texto) {
-    QLineEdit* f = nullptr;
-    QTRY_VERIFY((f = achar<QLineEdit>(s, nome)) && f->isVisible());
-    f->setFocus();
-    f->selectAll();
-    QTest::keyClicks(f, texto);
-    QTest::keyClick(f, Qt::Key_Return);
-}
 
 void escolher(AjustesScreen* s, const QString& nome, const QString& item) {
     QComboBox* box = nullptr;
