@@ -15,7 +15,7 @@ namespace {
 using Largo = __int128;
 
 // A weight in hundredths (a percentage with two decimals as a whole number); a weight that is negative, no
-// number or not above a hundredth counts as 0.
+// number or below half a hundredth counts as 0.
 std::int64_t centesimos(double peso) {
     if (!std::isfinite(peso) || !(peso > 0))
         return 0;
