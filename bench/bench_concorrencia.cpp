@@ -44,9 +44,9 @@ struct Medida {
     size_t bytes; // the answer's body
 };
 
-// The close of one trip of 600 of profit under the boat's rule (60 % / 40 %, advances discounted, no
-// receivers, no crew, nothing paid ahead): every trip sailed on 2025-03-01, so a boat's first close starts
-// on that day and every later one on the day after.
+// The close of one trip of 600 of profit under the boat's rule (one trip a settlement, 60 % / 40 %, advances
+// discounted, no receivers, no crew, nothing paid ahead): every trip sailed on 2025-03-01, so a boat's first
+// close starts on that day and every later one on the day after.
 std::string corpoFechamento(const QString& barco, const QString& viagemId, int numero) {
     QJsonObject o{
         {"barco_id", barco},
@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
     store.transaction([&] {
         store.exec("INSERT INTO barcos (id, conta_id, nome) VALUES ('leitura', 'c1', 'Leitura'), "
                    "('vazio', 'c1', 'Vazio')");
-        const QString regra = QStringLiteral(R"({"pctDono":"60","pctTrip":"40","descontarVales":true})");
+        const QString regra =
+            QStringLiteral(R"({"viagens":"1","pctDono":"60","pctTrip":"40","descontarVales":true})");
         store.exec("INSERT INTO acerto_config (barco_id, conta_id, config) VALUES ('leitura', 'c1', ?)",
                    {regra});
         for (int c = 0; c < kClientes; ++c) {

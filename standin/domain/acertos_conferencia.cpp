@@ -65,6 +65,36 @@ bool mesmasChaves(const QJsonObject& o, std::initializer_list<const char*> chave
     return true;
 }
 
+// --- The window
+// ---------------------------------------------------------------------------------------------
+
+// A settlement closes one window of the boat's trips: its settleable trips (not imported, "aberta", "fechada"
+// or "acertada") in number order, cut every `n` from the first; a window closes with all its `n` trips
+// worked. So the close holds `n` trips, after a whole number of windows and with no settleable trip among
+// them left out.
+void exigirJanela(Store& store, const FechamentoGuardado& g, int n) {
+    int primeiro = std::numeric_limits<int>::max();
+    int ultimo = std::numeric_limits<int>::min();
+    for (const Viagem& v : g.viagens) {
+        primeiro = std::min(primeiro, v.numero);
+        ultimo = std::max(ultimo, v.numero);
+    }
+    const QString settleaveis = QStringLiteral(
+        "SELECT COUNT(*) FROM viagens WHERE conta_id = ? AND barco_id = ? AND importada = 0 AND status IN "
+        "('aberta', 'fechada', 'acertada') AND ");
+    const int antes =
+        store.scalar(settleaveis + QStringLiteral("numero < ?"), {g.contaId, g.barcoId, primeiro}).toInt();
+    const int dentro = store
+                           .scalar(settleaveis + QStringLiteral("numero BETWEEN ? AND ?"),
+                                   {g.contaId, g.barcoId, primeiro, ultimo})
+                           .toInt();
+    if (g.viagens.size() != n || antes % n != 0 || dentro != n)
+        throw recusa(
+            QStringLiteral("As viagens do acerto não são uma janela de %1 viagens do barco, na ordem dos "
+                           "números.")
+                .arg(n));
+}
+
 // --- The boat's rule --------------------------------------------------------------------------------------
 
 void exigirRegra(const QJsonObject& body, const AcertoRegraCalculada& regra,
@@ -349,6 +379,7 @@ void exigirContasDosReceptores(const QJsonObject& body, const FechamentoGuardado
 void conferirFechamento(Store& store, const FechamentoGuardado& g, const QJsonObject& body) {
     const AcertoRegraCalculada regra = regraAcertoDeConfig(g.config);
     const QList<AcertoReceptorCalculado> receptores = receptoresAcertoDeConfig(g.config);
+    exigirJanela(store, g, regra.viagensPorAcerto);
     exigirRegra(body, regra, receptores);
     exigirDivisaoExata(body, receptores);
     exigirSaldoTripulacao(body, regra);

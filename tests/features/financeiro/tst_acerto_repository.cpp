@@ -419,6 +419,15 @@ private Q_SLOTS:
             store.exec(QStringLiteral("DELETE FROM acertos_viagens_acertadas"));
             standin::acertos::schema(store);
         }
+        // Settled one trip at a time.
+        AcertoConfig umaViagem = AcertoConfig::fromJson(
+            QJsonDocument::fromJson(
+                store.scalar(QStringLiteral("SELECT config FROM acerto_config WHERE barco_id = ?"), {b.id})
+                    .toByteArray())
+                .object());
+        umaViagem.viagens = QStringLiteral("1");
+        store.exec(QStringLiteral("UPDATE acerto_config SET config = ? WHERE barco_id = ?"),
+                   {QJsonDocument(umaViagem.toJson()).toJson(QJsonDocument::Compact), b.id});
         HttpAcertosRepository repo(s.http);
         // 902 is in a closed record: refused.
         const QStringList fechada = inserirViagens(store, b, 2, 1);
@@ -494,6 +503,44 @@ private Q_SLOTS:
                  }),
                  mensagem);
         QCOMPARE(store.scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_registros")).toInt(), antes);
+    }
+
+    // A close holds one window of the rule's 3 trips in number order, counted from the boat's first
+    // settleable trip: two trips, a window shifted by one, or three trips that leave one out are refused.
+    void closeRefusesTripsThatAreNoWindow_data() {
+        QTest::addColumn<QList<int>>("fechar");
+        QTest::addColumn<QString>("inicio");
+        QTest::newRow("two trips of three") << QList<int>{1, 2} << "2025-03-01";
+        QTest::newRow("a window shifted by one") << QList<int>{2, 3, 4} << "2025-03-02";
+        QTest::newRow("a trip left out") << QList<int>{1, 3, 4} << "2025-03-01";
+    }
+    void closeRefusesTripsThatAreNoWindow() {
+        QFETCH(QList<int>, fechar);
+        QFETCH(QString, inicio);
+        RegistersSession s;
+        s.signIn();
+        const BarcoTeste b = primeiroBarco(s);
+        standin::Store& store = s.standin->server().store();
+        const QStringList ids = inserirViagens(store, b, 1, 4);
+        QStringList escolhidas;
+        for (int n : fechar)
+            escolhidas << ids[n - 1];
+        HttpAcertosRepository repo(s.http);
+        QCOMPARE(mensagemDe([&] {
+                     testsupport::await(repo.fecharAcerto(JsonOrdenado::de(corpoDe(b, escolhidas, inicio)),
+                                                          IdempotencyKey::generate()));
+                 }),
+                 QStringLiteral("As viagens do acerto não são uma janela de 3 viagens do barco, na ordem dos "
+                                "números."));
+        QCOMPARE(
+            store.scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_registros WHERE barco_id = ?"), {b.id})
+                .toInt(),
+            0);
+        // The first three are a window.
+        QCOMPARE(testsupport::await(repo.fecharAcerto(JsonOrdenado::de(corpoDe(b, ids.mid(0, 3))),
+                                                      IdempotencyKey::generate()))
+                     .numero,
+                 1);
     }
 
     // Closes sent at once: the same close resent with its key while it runs, and other closes of the same
