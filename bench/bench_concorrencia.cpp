@@ -44,30 +44,36 @@ struct Medida {
     size_t bytes; // the answer's body
 };
 
+// The close of one trip of 600 of profit under the boat's rule (one trip a settlement, 60 % / 40 %, advances
+// discounted, no receivers, no crew, nothing paid ahead): every trip sailed on 2025-03-01, so a boat's first
+// close starts on that day and every later one on the day after.
 std::string corpoFechamento(const QString& barco, const QString& viagemId, int numero) {
-    QJsonObject o{{"barco_id", barco},
-                  {"viagem_ids", QJsonArray{viagemId}},
-                  {"periodo_label", QStringLiteral("Viagem %1").arg(numero)},
-                  {"meses_acerto", 1},
-                  {"data_inicio", "2025-03-01"},
-                  {"data_fim", "2025-03-05"},
-                  {"pct_dono", 60.0},
-                  {"pct_tripulacao", 40.0},
-                  {"descontar_vales", true},
-                  {"total_receitas", 1000.0},
-                  {"total_despesas", 400.0},
-                  {"lucro_bruto", 600.0},
-                  {"valor_dono_bruto", 360.0},
-                  {"total_retiradas_dono", 0.0},
-                  {"valor_dono_liquido", 360.0},
-                  {"valor_tripulacao", 240.0},
-                  {"total_vales", 0.0},
-                  {"saldo_tripulacao", 240.0},
-                  {"viagens_snapshot", QJsonArray{QJsonObject{{"num", numero}, {"resultado", 600.0}}}},
-                  {"pescadores_snapshot", QJsonArray{}},
-                  {"receptores_snapshot", QJsonArray{}},
-                  {"vales_snapshot", QJsonArray{}},
-                  {"retiradas_dono_snapshot", QJsonArray{}}};
+    QJsonObject o{
+        {"barco_id", barco},
+        {"viagem_ids", QJsonArray{viagemId}},
+        {"periodo_label", QStringLiteral("Março/2025")},
+        {"meses_acerto", 1},
+        {"data_inicio", numero == 1 ? "2025-03-01" : "2025-03-02"},
+        {"data_fim", "2025-03-05"},
+        {"pct_dono", 60.0},
+        {"pct_tripulacao", 40.0},
+        {"descontar_vales", true},
+        {"total_receitas", 1000.0},
+        {"total_despesas", 400.0},
+        {"lucro_bruto", 600.0},
+        {"valor_dono_bruto", 360.0},
+        {"total_retiradas_dono", 0.0},
+        {"valor_dono_liquido", 360.0},
+        {"valor_tripulacao", 240.0},
+        {"total_vales", 0.0},
+        {"saldo_tripulacao", 240.0},
+        {"viagens_snapshot",
+         QJsonArray{QJsonObject{
+             {"num", numero}, {"data", "2025-03-01"}, {"lucro", 600.0}, {"pescadores", QJsonArray{}}}}},
+        {"pescadores_snapshot", QJsonArray{}},
+        {"receptores_snapshot", QJsonArray{}},
+        {"vales_snapshot", QJsonArray{}},
+        {"retiradas_dono_snapshot", QJsonArray{}}};
     return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
 }
 
@@ -88,10 +94,16 @@ int main(int argc, char** argv) {
     store.transaction([&] {
         store.exec("INSERT INTO barcos (id, conta_id, nome) VALUES ('leitura', 'c1', 'Leitura'), "
                    "('vazio', 'c1', 'Vazio')");
+        const QString regra =
+            QStringLiteral(R"({"viagens":"1","pctDono":"60","pctTrip":"40","descontarVales":true})");
+        store.exec("INSERT INTO acerto_config (barco_id, conta_id, config) VALUES ('leitura', 'c1', ?)",
+                   {regra});
         for (int c = 0; c < kClientes; ++c) {
             const QString barco = QStringLiteral("b%1").arg(c);
             store.exec("INSERT INTO barcos (id, conta_id, nome) VALUES (?, 'c1', ?)",
                        {barco, QStringLiteral("Barco %1").arg(c)});
+            store.exec("INSERT INTO acerto_config (barco_id, conta_id, config) VALUES (?, 'c1', ?)",
+                       {barco, regra});
             store.exec(
                 "INSERT INTO contas_receber (id, conta_id, barco_id, descricao, valor, vencimento, status) "
                 "VALUES (?, 'c1', ?, 'Venda de pescado', 1000000, '2025-04-10', 'aberta')",

@@ -1,5 +1,6 @@
 #include "domain/acertos.h"
 
+#include "domain/acertos_conferencia.h"
 #include "domain/financeiro_despesas.h"
 #include "domain/financeiro_ledger.h"
 #include "domain/registros_crud.h"
@@ -20,6 +21,13 @@
 #include <QJsonObject>
 #include <QSet>
 #include <cmath>
+
+namespace standin::viagens {
+QJsonObject viagemJson(Store& store, const QString& contaId, const QString& id);
+}
+namespace standin::ajustes {
+QList<BarcoAlocacao> alocacoesDoBarco(Store& store, const QString& contaId, const QString& barcoId);
+}
 
 // The stored settlements: the whole settlement, its crew side and its owner side, one row each, kept as the
 // JSON object the service answers with. Lists are bare arrays of one boat, newest record first.
@@ -145,11 +153,7 @@ QJsonObject dreOuVazio(Store& store, const QString& contaId, const QString& viag
 // The master's bonus of the settlement being closed, by the boat's present configuration and crew shares.
 BonusMestreCalculo bonusDoFechamento(Store& store, const QString& contaId, const QString& barcoId,
                                      const QList<AcertoViagem>& viagens, int meses) {
-    AcertoConfig config = AcertoConfig::padrao();
-    if (const auto row = store.queryOne(
-            QStringLiteral("SELECT config FROM acerto_config WHERE barco_id = ? AND conta_id = ?"),
-            {barcoId, contaId}))
-        config = AcertoConfig::fromJson(QJsonDocument::fromJson(row->value("config").toByteArray()).object());
+    const AcertoConfig config = configDoBarco(store, contaId, barcoId);
     QList<BarcoAlocacao> alocacoes;
     for (const auto& row : store.query(QStringLiteral("SELECT partes FROM alocacoes WHERE barco_id = ? AND "
                                                       "conta_id = ? ORDER BY ordem"),
@@ -252,37 +256,6 @@ QJsonObject gravarFechamento(Store& store, const QString& contaId, const QString
     return acerto;
 }
 
-// A figure as the split gives it: whole cents, the same cents.
-bool mesmoValor(const QJsonValue& v, Dinheiro esperado) {
-    const double c = v.toDouble() * 100.0;
-    return std::fabs(c - std::round(c)) < 1e-6 && std::llround(c) == std::llround(esperado.valor() * 100.0);
-}
-
-// The owner side and the crew, and the receivers' parts of the owner side, are booked and carried on: each
-// must be the client's one split of what it divides, so the parts add up to their whole to the cent. The
-// receivers' carried balances follow the balance the client read, and are not checked here.
-void exigirDivisaoExata(const QJsonObject& body) {
-    const auto v = [&body](const char* k) { return body.value(QLatin1String(k)); };
-    const DivisaoAcerto divisao = dividirResultadoAcerto(
-        Dinheiro(v("lucro_bruto").toDouble()), v("pct_dono").toDouble(), v("pct_tripulacao").toDouble());
-    if (!mesmoValor(v("valor_dono_bruto"), divisao.dono) ||
-        !mesmoValor(v("valor_tripulacao"), divisao.tripulacao))
-        throw httpError(422,
-                        QStringLiteral("Os valores do dono e da tripulação não conferem com a divisão do "
-                                       "lucro bruto."));
-    const QJsonArray receptores = v("receptores_snapshot").toArray();
-    QList<double> pcts;
-    for (const QJsonValue& r : receptores)
-        pcts << r.toObject().value(QLatin1String("pct")).toDouble();
-    const Reparticao partes = repartirPorPercentuais(Dinheiro(v("valor_dono_bruto").toDouble()), pcts);
-    bool confere = mesmoValor(v("valor_dono_liquido"), partes.resto);
-    for (qsizetype i = 0; confere && i < receptores.size(); ++i)
-        confere = mesmoValor(receptores.at(i).toObject().value(QLatin1String("parte")), partes.partes.at(i));
-    if (!confere)
-        throw httpError(422, QStringLiteral("As partes dos receptores não conferem com a divisão do valor do "
-                                            "dono."));
-}
-
 Reply fechar(Request& req) {
     requirePermission(req, QStringLiteral("painel"), QStringLiteral("acerto-detalhe"),
                       QStringLiteral("fechar"));
@@ -312,7 +285,16 @@ Reply fechar(Request& req) {
     // it carries), so a close costs the same after a hundred closes as after one.
     const Anteriores anteriores = anterioresDoBarco(store, user.contaId, barcoId);
     QStringList viagemIds;
-    QList<AcertoViagem> viagens; // as the bonus reads them: worked, with their statement's result
+    FechamentoGuardado guardado;
+    guardado.contaId = user.contaId;
+    guardado.barcoId = barcoId;
+    guardado.config = configDoBarco(store, user.contaId, barcoId);
+    guardado.agora = req.now().toLocalTime();
+    guardado.saldoDonoAnterior =
+        Dinheiro(anteriores.ultimoFechado.isEmpty() ? 0.0 : saldoDonoCarregado(anteriores.ultimoFechado));
+    // A trip without a crew of its own is sailed by the boat's allocations, as the client reads them.
+    const QList<QJsonObject> tripulacaoPadrao =
+        tripulacaoSnapshotDeAlocacoes(ajustes::alocacoesDoBarco(store, user.contaId, barcoId));
     double receitas = 0, despesas = 0, lucro = 0;
     for (const QJsonValue& v : ids) {
         const QString id = v.toString();
@@ -334,13 +316,13 @@ Reply fechar(Request& req) {
                 QStringLiteral("A viagem %1 está repetida no acerto.").arg(viagem->value("numero").toInt()));
         viagemIds.append(id);
         const QJsonObject dre = dreOuVazio(store, user.contaId, id);
-        AcertoViagem av;
-        av.status = EtapaViagem::Fechada;
-        av.resultado = dreDinheiro(dre.value(QLatin1String("resultado")));
+        const Viagem viagemLida = Viagem::fromJson(viagens::viagemJson(store, user.contaId, id));
+        const AcertoViagem av = viagemParaAcerto(viagemLida, dre, tripulacaoPadrao);
         receitas += dreNumToDouble(dre.value(QLatin1String("total_receitas")));
         despesas += dreNumToDouble(dre.value(QLatin1String("total_despesas")));
         lucro += av.resultado.valor();
-        viagens.append(av);
+        guardado.viagens.append(viagemLida);
+        guardado.acertoViagens.append(av);
     }
     // The figures must be those of the trips' statements; a cent of rounding is allowed.
     const std::pair<const char*, double> totais[] = {
@@ -351,8 +333,8 @@ Reply fechar(Request& req) {
                 422,
                 QStringLiteral("O campo %1 não confere com o DRE das viagens.").arg(QLatin1String(chave)));
     }
-    exigirDivisaoExata(body);
-    const BonusMestreCalculo bonus = bonusDoFechamento(store, user.contaId, barcoId, viagens,
+    conferirFechamento(store, guardado, body);
+    const BonusMestreCalculo bonus = bonusDoFechamento(store, user.contaId, barcoId, guardado.acertoViagens,
                                                        body.value(QLatin1String("meses_acerto")).toInt(1));
 
     return jsonReply(gravarFechamento(store, user.contaId, barcoId, anteriores, body, viagemIds, bonus,

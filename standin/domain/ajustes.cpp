@@ -1,4 +1,5 @@
 #include "features/cadastros/data/acerto_config.h"
+#include "features/cadastros/data/pescador_item.h"
 #include "registros_crud.h"
 #include "server/auth.h"
 #include "server/domains.h"
@@ -85,9 +86,25 @@ QJsonArray checkedItems(const QString& boat, const QString& key, const QJsonValu
     return out;
 }
 
+// A refused value of one boat's settings: the message names the boat (by its name when it has one) before
+// the value's own text, and the detail's "loc" names the boat's key, the field and, for an item of a list
+// ("receptores", "bonusFaixas"), its row, so the screen shows it beside that field.
+HttpError recusaDaConfig(const QString& chave, const QString& nome, const ProblemaConfigAcerto& problema) {
+    QJsonArray loc{QStringLiteral("body"), chave, problema.campo};
+    if (problema.indice >= 0)
+        loc.append(problema.indice);
+    const QJsonObject item{{QStringLiteral("loc"), loc},
+                           {QStringLiteral("msg"), problema.mensagem},
+                           {QStringLiteral("type"), QStringLiteral("value_error")}};
+    return HttpError(
+        jsonReply(QJsonObject{{QStringLiteral("message"), nome + QStringLiteral(": ") + problema.mensagem},
+                              {QStringLiteral("detail"), QJsonArray{item}}},
+                  422));
+}
+
 // Keeps a configuration in the shape every reader expects: texts as strings (percentages included), flags as
-// booleans, lists of objects; unknown keys dropped, a wrong kind refused.
-QJsonObject checkedConfig(const QString& boat, const QJsonValue& v) {
+// booleans, lists of objects; unknown keys dropped, a wrong kind refused. `nome` names the boat in a refusal.
+QJsonObject checkedConfig(const QString& boat, const QJsonValue& v, const QString& nome = {}) {
     if (!v.isObject())
         throw validationError(boat, QStringLiteral("Esperado objeto."));
     const QJsonObject in = v.toObject();
@@ -116,9 +133,26 @@ QJsonObject checkedConfig(const QString& boat, const QJsonValue& v) {
     // The settlements, the bonus and the yearly closing compute money from these texts: the section's own
     // check, so what it lets through is kept and nothing else is.
     if (const auto problema = problemaDaConfigAcerto(AcertoConfig::fromJson(out)))
-        throw validationError(boat + "." + problema->campo, problema->mensagem,
-                              QStringLiteral("value_error"));
+        throw recusaDaConfig(boat, nome.isEmpty() ? boat : nome, *problema);
     return out;
+}
+
+// Whether a boat's settings as sent hold the values already stored for it: the write leaves that boat as it
+// is, so nothing of it is judged again (a value stored before a check refused it must not block the edits of
+// the other boats, nor be rewritten into another shape).
+bool mesmaConfigGuardada(const QJsonValue& enviada, const std::optional<QString>& guardada) {
+    if (!guardada || !enviada.isObject())
+        return false;
+    try {
+        return AcertoConfig::fromJson(enviada.toObject()) ==
+               AcertoConfig::fromJson(QJsonDocument::fromJson(guardada->toUtf8()).object());
+    } catch (const std::exception&) {
+        return false; // a value of the wrong kind is a change, judged as every change is
+    }
+}
+
+std::optional<QString> textoOuNada(const QVariant& v) {
+    return v.isValid() && !v.isNull() ? std::optional<QString>(v.toString()) : std::nullopt;
 }
 
 // Keys in boat order, then the settings kept under a name no boat has; QJsonObject would sort them, so the
@@ -170,10 +204,28 @@ Reply writeAcertoConfig(Request& req) {
                         "SELECT id FROM barcos WHERE nome = ? AND conta_id = ? ORDER BY ordem, rowid LIMIT 1",
                         {it.key(), user.contaId})
                     .toString();
+        // Only the boats whose values the write changes are judged; the others keep what is stored.
+        const std::optional<QString> guardada =
+            barcoId.isEmpty() ? textoOuNada(req.store().scalar(
+                                    "SELECT config FROM acerto_config_nome WHERE conta_id = ? AND nome = ?",
+                                    {user.contaId, it.key()}))
+                              : textoOuNada(req.store().scalar(
+                                    "SELECT config FROM acerto_config WHERE conta_id = ? AND barco_id = ?",
+                                    {user.contaId, barcoId}));
+        QJsonObject config;
+        if (mesmaConfigGuardada(it.value(), guardada)) {
+            config = QJsonDocument::fromJson(guardada->toUtf8()).object();
+        } else {
+            const QString nome =
+                barcoId.isEmpty()
+                    ? it.key()
+                    : req.store().scalar("SELECT nome FROM barcos WHERE id = ?", {barcoId}).toString();
+            config = checkedConfig(it.key(), it.value(), nome);
+        }
         if (barcoId.isEmpty())
-            porNome.emplace_back(it.key(), checkedConfig(it.key(), it.value()));
+            porNome.emplace_back(it.key(), config);
         else
-            porBarco.emplace_back(barcoId, checkedConfig(it.key(), it.value()));
+            porBarco.emplace_back(barcoId, config);
     }
     req.store().transaction([&] {
         // Every write carries the configurations of all boats: the stored set is replaced whole.
@@ -418,6 +470,17 @@ QString usuarioNome(Store& store, const QString& login, const QString& fallback)
 }
 
 } // namespace
+
+// A boat's crew allocations as "/ajustes/barcos-adm" answers them, in its order: the crew a settlement's
+// trips fall back on.
+QList<BarcoAlocacao> alocacoesDoBarco(Store& store, const QString& contaId, const QString& barcoId) {
+    QList<BarcoAlocacao> out;
+    for (const Store::Row& row :
+         store.query(kAlocacaoSelect + "WHERE a.barco_id = ? AND a.conta_id = ? ORDER BY a.ordem, a.rowid",
+                     {barcoId, contaId}))
+        out.append(BarcoAlocacao::fromJson(alocacaoJson(row)));
+    return out;
+}
 
 void schema(Store& store) {
     store.execScript(registros::schemaFor(caixaReservas()));

@@ -97,7 +97,7 @@ Register funcoes() {
             "criar",
             {{"nome", Kind::Text, QString()},
              {"descricao", Kind::Text, QString()},
-             {"salario_base", Kind::Number, {}, Rule::Amount, QStringLiteral("O salário base")},
+             {"salario_base", Kind::Number, {}, Rule::AmountOrZero, QStringLiteral("O salário base")},
              {"ativo", Kind::Bool, true}}};
 }
 
@@ -136,7 +136,7 @@ Register pescadores() {
                 {"documento", Kind::Text, {}},
                 {"telefone", Kind::Text, {}},
                 {"partes", Kind::Number, {}, Rule::Shares},
-                {"salario_base", Kind::Number, {}, Rule::Amount, QStringLiteral("O salário base")},
+                {"salario_base", Kind::Number, {}, Rule::AmountOrZero, QStringLiteral("O salário base")},
                 {"ativo", Kind::Bool, true}}};
     r.customList = true;
     r.beforeWrite = [](Request& req, QJsonObject& body, bool) {

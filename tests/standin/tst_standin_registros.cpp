@@ -78,8 +78,8 @@ private Q_SLOTS:
               R"({"nome": "X", "partes": 1000})");
         linha("fisherman, salary of a fraction of a cent", "POST", "/pescadores", "/pescadores",
               R"({"nome": "X", "salario_base": 12.345})");
-        linha("fisherman, zero salary", "POST", "/pescadores", "/pescadores",
-              R"({"nome": "X", "salario_base": 0})");
+        linha("fisherman, negative salary", "POST", "/pescadores", "/pescadores",
+              R"({"nome": "X", "salario_base": -0.01})");
         linha("fisherman, salary of 13 digits", "PUT", "/pescadores/{pescador}", "/pescadores",
               R"({"salario_base": 1e13})");
         linha("fisherman, shares as a text", "PUT", "/pescadores/{pescador}", "/pescadores",
@@ -151,10 +151,20 @@ private Q_SLOTS:
                R"("receptores": [{"usuario": "X", "pct": "-10"}])");
         config("settlement settings, negative next-year share", R"("manutPctNovoCaixa": "-10")");
         config("settlement settings, master above 100", R"("manutPctMestre": "100,5")");
-        config("settlement settings, negative monthly goal", R"("bonusMeta": "R$ -1.000,00")");
-        config("settlement settings, huge yearly goal", R"("decimoMeta": "1e308")");
-        config("settlement settings, yearly goal of 13 digits", R"("decimoMeta": "R$ 1.000.000.000.000,00")");
-        config("settlement settings, goal of a fraction of a cent", R"("decimoMeta": "12,345")");
+        config("settlement settings, negative monthly goal",
+               R"("bonusMetrica": "meta", "bonusMeta": "R$ -1.000,00")");
+        config("settlement settings, zero monthly goal", R"("bonusMetrica": "meta", "bonusMeta": "R$ 0,00")");
+        config("settlement settings, huge yearly goal", R"("pagar14": true, "decimoMeta": "1e308")");
+        config("settlement settings, yearly goal of 13 digits",
+               R"("pagar14": true, "decimoMeta": "R$ 1.000.000.000.000,00")");
+        config("settlement settings, goal of a fraction of a cent",
+               R"("pagar14": true, "decimoMeta": "12,345")");
+        // A goal the rule does not use is not judged: the monthly one under "valor", the yearly one while the
+        // 14th is not paid (an erased money field leaves "R$ 0,00").
+        config("settlement settings, zero monthly goal under valor",
+               R"("bonusMetrica": "valor", "bonusMeta": "R$ 0,00")", 200);
+        config("settlement settings, zero yearly goal with no 14th",
+               R"("pagar14": false, "decimoMeta": "R$ 0,00")", 200);
         config("settlement settings, negative band trigger",
                R"("bonusMetrica": "valor", "bonusFaixas": [{"gatilho": "R$ -5,00", "bonus": "1"}])");
         config("settlement settings, band trigger above 100 % of the goal",
@@ -182,6 +192,9 @@ private Q_SLOTS:
         linha("fisherman, the most shares", "PUT", "/pescadores/{pescador}", "", R"({"partes": 999})", 200);
         linha("role, salary typed", "PUT", "/funcoes/{funcao}", "", R"({"salario_base": "R$ 3.500,00"})",
               200);
+        // A base salary may go back to zero (none): the 14th salary then pays nothing.
+        linha("fisherman, zero salary", "PUT", "/pescadores/{pescador}", "", R"({"salario_base": 0})", 200);
+        linha("role, zero salary", "PUT", "/funcoes/{funcao}", "", R"({"salario_base": 0})", 200);
         linha("species, price typed", "PUT", "/peixes/{peixe}", "", R"({"preco_padrao": "28,50"})", 200);
         linha("fixed cost, the largest amount", "PUT", "/despesas-fixas-mensais/{fixa}", "",
               R"({"valor": 999999999999.99})", 200);

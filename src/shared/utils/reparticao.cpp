@@ -8,83 +8,111 @@
 
 namespace {
 
-// Remainders closer than this are a tie: percentages typed in decimals reach the same share through
-// different roundings of their binary values.
-constexpr long double kEmpate = 1e9L;
+// Integer arithmetic throughout: a whole of 12 integer digits in cents (below 2^47) times a weight in
+// hundredths fits 128 bits with room to spare, so every share and every remainder is exact and ties are
+// real ties, whatever the size of the whole. Binary fractions of 33,33 % drift by more than a cent's
+// remainder past about 10^10.
+using Largo = __int128;
 
-} // namespace
+// A weight in hundredths (a percentage with two decimals as a whole number); a weight that is negative, no
+// number or below half a hundredth counts as 0.
+std::int64_t centesimos(double peso) {
+    if (!std::isfinite(peso) || !(peso > 0))
+        return 0;
+    // Far beyond any percentage; only keeps the conversion defined.
+    constexpr double kMaximo = 1e15;
+    return std::llround(std::min(peso, kMaximo) * 100.0);
+}
 
-QList<Dinheiro> repartirEmProporcao(Dinheiro total, const QList<double>& pesosDados) {
+// The magnitude of a whole, in cents, and its sign.
+struct Inteiro {
+    std::int64_t centavos = 0;
+    bool negativo = false;
+};
+Inteiro emCentavos(Dinheiro total) {
     const double valor = total.aoCentavo().valor();
-    const bool negativo = valor < 0;
-    // Up to 12 integer digits and the cents: well inside the 64 bits of a long double's mantissa, so the
-    // shares below are exact to far below a cent.
-    const std::int64_t centavos = std::llround(std::fabs(valor) * 100.0);
+    return {std::llround(std::fabs(valor) * 100.0), valor < 0};
+}
 
-    std::vector<long double> pesos;
-    pesos.reserve(std::size_t(pesosDados.size()));
-    long double base = 0;
-    for (double p : pesosDados) {
-        const long double peso = std::isfinite(p) && p > 0 ? (long double)p : 0.0L;
-        pesos.push_back(peso);
-        base += peso;
-    }
-    QList<Dinheiro> out(pesosDados.size());
-    if (!(base > 0))
-        return out;
+// Cents of the magnitude (below 0 for the rest of receivers above 100 %) with the whole's sign.
+Dinheiro dinheiro(std::int64_t centavos, bool negativo) {
+    const double v = double(centavos) / 100.0;
+    return Dinheiro(negativo && centavos != 0 ? -v : v);
+}
 
-    std::vector<std::int64_t> partes(pesos.size());
-    std::vector<std::int64_t> restos(pesos.size());
+// `centavos` (not negative) in proportion to the integer weights: each part its share rounded down, the
+// cents left over one each to the largest remainders, ties to the first part.
+std::vector<std::int64_t> repartirCentavos(std::int64_t centavos, const std::vector<std::int64_t>& pesos) {
+    std::vector<std::int64_t> partes(pesos.size(), 0);
+    Largo base = 0;
+    for (std::int64_t p : pesos)
+        base += p;
+    if (base <= 0)
+        return partes;
+    std::vector<Largo> restos(pesos.size());
     std::int64_t distribuido = 0;
     for (std::size_t i = 0; i < pesos.size(); ++i) {
-        const long double exata = (long double)centavos * pesos[i] / base;
-        const long double piso = std::floor(exata);
-        partes[i] = std::clamp<std::int64_t>(std::int64_t(piso), 0, centavos);
-        restos[i] = std::llround((exata - piso) * kEmpate);
+        const Largo produto = Largo(centavos) * pesos[i];
+        partes[i] = std::int64_t(produto / base);
+        restos[i] = produto % base;
         distribuido += partes[i];
     }
-
     std::vector<std::size_t> ordem(pesos.size());
     std::iota(ordem.begin(), ordem.end(), 0);
     std::stable_sort(ordem.begin(), ordem.end(),
                      [&](std::size_t a, std::size_t b) { return restos[a] > restos[b]; });
-    std::int64_t sobra = centavos - distribuido;
-    // The floors leave fewer cents than parts; taking back only guards against a share computed a hair high.
-    for (std::size_t k = 0; sobra > 0; k = (k + 1) % ordem.size()) {
-        if (pesos[ordem[k]] > 0) {
-            ++partes[ordem[k]];
-            --sobra;
-        }
-    }
-    for (std::size_t n = 0; sobra < 0; ++n) {
-        const std::size_t i = ordem[ordem.size() - 1 - n % ordem.size()];
-        if (partes[i] > 0) {
-            --partes[i];
-            ++sobra;
-        }
-    }
+    // The floors leave fewer cents than there are weights above 0, and those come first in the order (a
+    // weight of 0 has no remainder).
+    for (std::size_t k = 0; distribuido < centavos; ++k, ++distribuido)
+        ++partes[ordem[k]];
+    return partes;
+}
 
-    auto dinheiro = [negativo](std::int64_t c) {
-        const double v = double(c) / 100.0;
-        return Dinheiro(negativo && c != 0 ? -v : v);
-    };
-    for (std::size_t i = 0; i < partes.size(); ++i)
-        out[qsizetype(i)] = dinheiro(partes[i]);
+} // namespace
+
+QList<Dinheiro> repartirEmProporcao(Dinheiro total, const QList<double>& pesosDados) {
+    const Inteiro todo = emCentavos(total);
+    std::vector<std::int64_t> pesos;
+    pesos.reserve(std::size_t(pesosDados.size()));
+    for (double p : pesosDados)
+        pesos.push_back(centesimos(p));
+    const std::vector<std::int64_t> partes = repartirCentavos(todo.centavos, pesos);
+    QList<Dinheiro> out;
+    out.reserve(pesosDados.size());
+    for (std::int64_t c : partes)
+        out.append(dinheiro(c, todo.negativo));
     return out;
 }
 
 Reparticao repartirPorPercentuais(Dinheiro total, const QList<double>& percentuais) {
-    QList<double> pesos;
-    double soma = 0;
+    constexpr std::int64_t kCem = 10000; // 100 % in hundredths
+    const Inteiro todo = emCentavos(total);
+    std::vector<std::int64_t> pesos;
+    pesos.reserve(std::size_t(percentuais.size()) + 1);
+    std::int64_t soma = 0;
     for (double p : percentuais) {
-        const double peso = std::isfinite(p) && p > 0 ? p : 0.0;
-        pesos << peso;
-        soma += peso;
+        pesos.push_back(centesimos(p));
+        soma += pesos.back();
     }
-    // The rest goes last, so that ties give its cent to the named parts first.
-    pesos << std::max(100.0 - soma, 0.0);
     Reparticao r;
-    r.partes = repartirEmProporcao(total, pesos);
-    r.resto = r.partes.takeLast();
+    std::vector<std::int64_t> partes;
+    std::int64_t resto = 0;
+    if (soma <= kCem) {
+        // The rest goes last, so that ties give its cent to the named parts first.
+        pesos.push_back(kCem - soma);
+        partes = repartirCentavos(todo.centavos, pesos);
+        resto = partes.back();
+        partes.pop_back();
+    } else {
+        // Each part is its own percentage of the whole: their total, rounded to the cent (halves up), is
+        // split among them in proportion, and what is left of the whole is less than nothing.
+        const Largo produto = Largo(todo.centavos) * soma;
+        const std::int64_t soPartes = std::int64_t((produto + kCem / 2) / kCem);
+        partes = repartirCentavos(soPartes, pesos);
+        resto = todo.centavos - soPartes;
+    }
+    for (std::int64_t c : partes)
+        r.partes.append(dinheiro(c, todo.negativo));
+    r.resto = dinheiro(resto, todo.negativo);
     return r;
 }

@@ -1,4 +1,4 @@
-#include "ajustes_screen_harness.h"
+#include "acerto_pagina_teste.h"
 #include "features/ajustes/presentation/sections/acerto_section.h"
 #include "features/ajustes/presentation/sheets/receptor_sheet.h"
 #include "shared/widgets/app_page_scaffold.h"
@@ -14,26 +14,6 @@
 using namespace ajustes_test;
 
 namespace {
-
-QList<QJsonObject> corposPut(const Harness& h) {
-    QList<QJsonObject> out;
-    for (const auto& r : h.fixture.requests("PUT", "/ajustes/acerto-config"))
-        out.append(QJsonDocument::fromJson(r.body).object());
-    return out;
-}
-
-template <class W> W* achar(AjustesScreen* s, const QString& nome) {
-    return s->acertoSecao() ? s->acertoSecao()->findChild<W*>(nome) : nullptr;
-}
-
-void digitar(AjustesScreen* s, const QString& nome, const QString& texto) {
-    QLineEdit* f = nullptr;
-    QTRY_VERIFY((f = achar<QLineEdit>(s, nome)) && f->isVisible());
-    f->setFocus();
-    f->selectAll();
-    QTest::keyClicks(f, texto);
-    QTest::keyClick(f, Qt::Key_Return);
-}
 
 QString texto(AjustesScreen* s, const QString& nome) {
     if (auto* f = achar<QLineEdit>(s, nome))
@@ -89,19 +69,36 @@ private Q_SLOTS:
     }
 
     // The money mask holds at most 12 integer digits, but lets a zero through, which the service refuses as
-    // it refuses a zero salary: the section says so without sending, and shows the stored goal again.
+    // it refuses a negative salary: the section says so beside the field without sending, keeps what was
+    // typed there to correct, and stores nothing until a goal it takes is typed.
     void anAmountTheServiceRefusesIsNotSent() {
         Harness h;
         auto s = h.openLoaded();
         s->abrirSecao("acertos");
         QTRY_VERIFY(achar<QLineEdit>(s.get(), "decimoMeta"));
-        const QString antes = texto(s.get(), "decimoMeta");
+        const QString barco = s->acertoSecao()->estado().barco;
+        const QString antes = acertoConfigDoBarco(s->dados().acertoConfigs, barco).decimoMeta;
         QVERIFY(!antes.isEmpty());
         digitar(s.get(), "decimoMeta", "0");
-        QTRY_COMPARE(h.mensagem(), QString("A meta anual da parte do dono deve ser maior que zero."));
-        QTRY_COMPARE(texto(s.get(), "decimoMeta"), antes);
+        QLabel* erro = nullptr;
+        QTRY_VERIFY((erro = achar<QLabel>(s.get(), "erro_decimoMeta")) && erro->isVisible());
+        QCOMPARE(erro->text(), QString("A meta anual da parte do dono deve ser maior que zero."));
+        QCOMPARE(texto(s.get(), "decimoMeta"), QString("R$ 0,00"));
+        QCOMPARE(acertoConfigDoBarco(s->dados().acertoConfigs, barco).decimoMeta, antes);
         testsupport::letStrayRequestsArrive();
         QCOMPARE(corposPut(h).size(), 0);
+        QVERIFY(h.mensagem().isEmpty());
+
+        digitar(s.get(), "decimoMeta", "15000000");
+        QTRY_COMPARE(corposPut(h).size(), 1);
+        QTRY_VERIFY(!achar<QLabel>(s.get(), "erro_decimoMeta")->isVisible());
+        QCOMPARE(corposPut(h)
+                     .first()
+                     .value(s->dados().barcos.first().id)
+                     .toObject()
+                     .value("decimoMeta")
+                     .toString(),
+                 QString("R$ 150.000,00"));
     }
 
     void receiversSumIsOnlyWarnedAbout() {

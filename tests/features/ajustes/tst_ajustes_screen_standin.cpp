@@ -639,6 +639,60 @@ private Q_SLOTS:
         QCOMPARE(h.mensagem(), QString("Servico indisponivel no momento. Tente novamente em instantes."));
     }
 
+    // A base salary can go back to zero, typed as 0 or erased (an empty salary is none, 0, never the salary
+    // the record had), for a fisherman and for a role. (The money mask types no negative; one stored is still
+    // refused by the sheet, tst_ajustes_sheets.)
+    void aBaseSalaryGoesBackToZero_data() {
+        QTest::addColumn<QString>("secao");
+        QTest::addColumn<QString>("linha");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("digitado");
+        QTest::newRow("fisherman, typed 0") << "pescadores"
+                                            << "Carlos Nunes"
+                                            << "pescador:carlos"
+                                            << "0";
+        QTest::newRow("fisherman, erased") << "pescadores"
+                                           << "Carlos Nunes"
+                                           << "pescador:carlos"
+                                           << "";
+        QTest::newRow("role, typed 0") << "funcoes"
+                                       << "Motorista"
+                                       << "funcao:motorista"
+                                       << "0";
+        QTest::newRow("role, erased") << "funcoes"
+                                      << "Motorista"
+                                      << "funcao:motorista"
+                                      << "";
+    }
+    void aBaseSalaryGoesBackToZero() {
+        QFETCH(QString, secao);
+        QFETCH(QString, linha);
+        QFETCH(QString, id);
+        QFETCH(QString, digitado);
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao(secao);
+        RegistroSection* sec = s->registroSecao();
+        const QString tabela = secao;
+        const auto salario = [&] {
+            return h.fixture.server().store().scalar(
+                QStringLiteral("SELECT salario_base FROM %1 WHERE id = ?").arg(tabela), {sid(id)});
+        };
+        QCOMPARE(salario().toDouble(), 2800.0);
+        sec->lista()->acionar(linhaDe(sec, linha), AcaoRegistro::Editar);
+        AjusteSheet* sheet = nullptr;
+        QTRY_VERIFY((sheet = h.window.findChild<AjusteSheet*>()) && sheet->isVisible());
+        const QPointer<AjusteSheet> primeira(sheet);
+        QLineEdit* campo = sheet->campo("salario")->lineEdit();
+        campo->clear();
+        QTest::keyClicks(campo, digitado);
+        sheet->acoes()->saveButton()->click();
+        QTRY_VERIFY(!primeira || !primeira->isVisible());
+        QVERIFY(h.answersArrived());
+        QVERIFY(!salario().isNull());
+        QCOMPARE(salario().toDouble(), 0.0);
+    }
+
     void narrowWindowsUseButtonsAndOneColumnUnder340() {
         Harness h(QStringLiteral("dono"), 400);
         auto s = h.openLoaded();

@@ -138,11 +138,16 @@ private Q_SLOTS:
         QTest::newRow("fisherman, negative salary stored") << "pescador"
                                                            << "-1500"
                                                            << ""
-                                                           << "O salário base deve ser maior que zero.";
+                                                           << "O salário base não pode ser negativo.";
+        // A base salary may go back to zero.
         QTest::newRow("fisherman, zero salary typed") << "pescador"
-                                                      << ""
+                                                      << "1500"
                                                       << "0"
-                                                      << "O salário base deve ser maior que zero.";
+                                                      << "";
+        QTest::newRow("role, zero salary typed") << "funcao"
+                                                 << "2800"
+                                                 << "0"
+                                                 << "";
         QTest::newRow("fisherman, salary typed") << "pescador"
                                                  << ""
                                                  << "150050"

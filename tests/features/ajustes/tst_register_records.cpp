@@ -219,6 +219,15 @@ private Q_SLOTS:
             << QJsonObject{{"nome", "Zé"},       {"barco_id", QJsonValue()}, {"funcao_id", QJsonValue()},
                            {"documento", "123"}, {"telefone", "(11) 9"},     {"salario_base", 1234.56},
                            {"ativo", true}};
+        // An empty salary is none, 0, not "keep the salary stored before".
+        QTest::newRow("empty salary") << R"({"id":"p","nome":"Zé","salario_base":null})"
+                                      << QJsonObject{{"nome", "Zé"},
+                                                     {"barco_id", QJsonValue()},
+                                                     {"funcao_id", QJsonValue()},
+                                                     {"documento", QJsonValue()},
+                                                     {"telefone", QJsonValue()},
+                                                     {"salario_base", 0.0},
+                                                     {"ativo", true}};
         QTest::newRow("point decimal salary")
             << R"({"nome":"Zé","barco_id":"b1","funcao_id":"f1","salario":"1234.56","ativo":false})"
             << QJsonObject{{"nome", "Zé"},

@@ -2,6 +2,7 @@
 #include "features/acertos/data/acerto_figuras.h"
 #include "features/acertos/data/acerto_pdf_data.h"
 #include "features/acertos/presentation/acerto_telas_logica.h"
+#include "fechamento_redividido.h"
 #include "standin/standin_client.h"
 #include "support/standin_fixture.h"
 
@@ -130,6 +131,15 @@ struct Caso {
         a.saldoDonoAnterior = Dinheiro(saldoDonoAnterior / 100.0);
         return a;
     }
+    // The same settlement as the service sees it: the first window of a boat whose last closed settlement
+    // (of a trip before these) carried the owner's balance in; its period runs from 1900 to the reader's day.
+    Acerto acertoNoServico() const {
+        Acerto a = acerto();
+        a.dataInicio = QStringLiteral("1900-01-01");
+        a.dataFim = QStringLiteral("2025-06-15");
+        a.periodo = QStringLiteral("Março/2025");
+        return a;
+    }
     qint64 lucro() const {
         qint64 s = 0;
         for (qint64 r : resultados)
@@ -165,7 +175,7 @@ QString partesQuebradas(const QList<qint64>& partes, qint64 resto, qint64 todo, 
 
 QJsonObject corpo(const Caso& c) {
     const Leitor l = c.leitor();
-    const Acerto a = c.acerto();
+    const Acerto a = c.acertoNoServico();
     const AcertoFiguras f = figurasAcerto(l, a, kBarco, kNome, kDono);
     return corpoFecharAcerto(a, kBarco, f, l.agora()).toQJson().toObject();
 }
@@ -187,9 +197,19 @@ QByteArray semente(const Caso& c) {
                                      {"total_despesas", v.despesas.valor()},
                                      {"resultado", v.resultado.valor()}});
     }
+    // The boat's last closed settlement, of an earlier trip, leaves the owner's balance to carry in.
+    const QJsonObject anterior{{"id", "anterior"},
+                               {"barco_id", kBarco},
+                               {"numero", 1},
+                               {"status", "fechado"},
+                               {"valor_dono_liquido", c.saldoDonoAnterior / 100.0},
+                               {"total_retiradas_dono", 0.0},
+                               {"saldo_dono_anterior", 0.0},
+                               {"viagens_snapshot", QJsonArray{QJsonObject{{"num", 0}}}}};
     return QJsonDocument(QJsonObject{{"barcos", QJsonArray{QJsonObject{{"id", kBarco}, {"nome", kNome}}}},
                                      {"viagens", viagens},
                                      {"dre", dre},
+                                     {"acertos", QJsonArray{anterior}},
                                      {"acerto_config", QJsonObject{{kNome, c.config().toJson()}}}})
         .toJson();
 }
@@ -229,15 +249,22 @@ private Q_SLOTS:
             QCOMPARE(rs.size(), c.receptores.size());
             const qint64 bruto = cents(b.value("valor_dono_bruto").toDouble());
             QCOMPARE(bruto, cents(f.valorDonoBruto));
-            // Receivers beyond 100 % share the whole in proportion; up to it each takes its percentage.
-            const double base = std::max(100, c.somaReceptores());
+            // Each receiver takes its percentage. Beyond 100 % their total is the sum of the percentages of
+            // the whole, rounded to the cent, shared in proportion; the owner keeps what is left, below
+            // nothing.
+            const int soma = c.somaReceptores();
+            const auto totalDasPartes = [soma](qint64 todo) {
+                return soma <= 100 ? double(todo) * soma / 100
+                                   : double(std::llround(double(std::llabs(todo)) * soma / 100) *
+                                            (todo < 0 ? -1 : 1));
+            };
             QList<qint64> partes, saldos;
             QList<double> exatasPartes, exatasSaldos;
             for (qsizetype i = 0; i < rs.size(); ++i) {
                 partes << cents(rs[i].toObject().value("parte").toDouble());
                 saldos << cents(rs[i].toObject().value("saldo_anterior").toDouble());
-                exatasPartes << double(bruto) * c.receptores[i] / base;
-                exatasSaldos << double(c.saldoDonoAnterior) * c.receptores[i] / base;
+                exatasPartes << totalDasPartes(bruto) * c.receptores[i] / std::max(soma, 1);
+                exatasSaldos << totalDasPartes(c.saldoDonoAnterior) * c.receptores[i] / std::max(soma, 1);
             }
             quebra =
                 partesQuebradas(partes, cents(b.value("valor_dono_liquido").toDouble()), bruto, exatasPartes);
@@ -246,9 +273,13 @@ private Q_SLOTS:
                 c.saldoDonoAnterior - std::accumulate(saldos.begin(), saldos.end(), qint64(0));
             quebra = partesQuebradas(saldos, restoSaldo, c.saldoDonoAnterior, exatasSaldos);
             QVERIFY2(quebra.isEmpty(), qPrintable(onde + QStringLiteral(" (saldo anterior): ") + quebra));
-            if (c.somaReceptores() >= 100) {
-                QVERIFY2(restoSaldo == 0, qPrintable(onde));
-                QVERIFY2(cents(f.valorDonoLiquido) == 0, qPrintable(onde));
+            if (soma >= 100) {
+                // The owner keeps what the receivers' own percentages leave: nothing at 100 %, less than
+                // nothing beyond it.
+                QVERIFY2(restoSaldo == c.saldoDonoAnterior - qint64(totalDasPartes(c.saldoDonoAnterior)),
+                         qPrintable(onde));
+                QVERIFY2(cents(f.valorDonoLiquido) == bruto - qint64(totalDasPartes(bruto)),
+                         qPrintable(onde));
             }
 
             const AcertoPdfData pdf = AcertoPdfData::fromAcertoAberto(
@@ -265,9 +296,10 @@ private Q_SLOTS:
         }
     }
 
-    // The stand-in splits as the client does: it keeps the client's close of random settlements, figure for
-    // figure, and refuses the same close with one cent moved between two parts that still add up, or with
-    // the sides left in fractions of a cent.
+    // The stand-in splits as the client does: it keeps the client's close of random settlements (receivers
+    // below, at and beyond 100 %), figure for figure, and refuses the same close with one cent moved between
+    // two parts that still add up, with the sides left in fractions of a cent, re-split at another owner's
+    // share or other receivers than the boat's rule, or with a receiver's share of the carried balance moved.
     void theServiceKeepsTheClientsPartsAndNoOthers() {
         const quint64 s = sementeAleatoria();
         QRandomGenerator g(s);
@@ -314,8 +346,40 @@ private Q_SLOTS:
                 QVERIFY2(a.status == 422, qPrintable(onde + QString::fromUtf8(a.body)));
             }
 
+            // A direct call that moves money between the sides at another owner's share, every figure
+            // re-split so that the body still adds up: refused, as the boat's rule says otherwise.
+            const double outroDono = b.value("pct_dono").toDouble() >= 50 ? 0 : 100;
+            a = fechar(redividirFechamento(b, outroDono));
+            QVERIFY2(a.status == 422 && a.object().value("message").toString().startsWith(
+                                            "Os percentuais do acerto não são os da regra do barco"),
+                     qPrintable(onde + QString::fromUtf8(a.body)));
+            if (!c.receptores.isEmpty()) {
+                // One receiver a point more (or one more receiver), the owner's side re-split among them.
+                QList<double> pcts;
+                for (int p : c.receptores)
+                    pcts << p;
+                pcts[0] += 1;
+                a = fechar(redividirFechamento(b, b.value("pct_dono").toDouble(), pcts));
+                QVERIFY2(a.status == 422 && a.object().value("message").toString().startsWith(
+                                                "Os receptores do acerto não são os da regra do barco"),
+                         qPrintable(onde + QString::fromUtf8(a.body)));
+                // The owner's carried balance: a cent more to one receiver, its amount following.
+                QJsonObject saldos = b;
+                QJsonArray rs = b.value("receptores_snapshot").toArray();
+                QJsonObject r = rs[0].toObject();
+                r.insert("saldo_anterior", r.value("saldo_anterior").toDouble() + 0.01);
+                r.insert("valor", r.value("valor").toDouble() + 0.01);
+                rs[0] = r;
+                saldos.insert("receptores_snapshot", rs);
+                a = fechar(saldos);
+                QVERIFY2(a.status == 422 && a.object().value("message").toString().contains("saldo anterior"),
+                         qPrintable(onde + QString::fromUtf8(a.body)));
+            }
+
             a = fechar(b);
             QVERIFY2(a.status == 200 || a.status == 201, qPrintable(onde + QString::fromUtf8(a.body)));
+            // What the service carried in is the balance the client split among the receivers.
+            QCOMPARE(cents(a.object().value("saldo_dono_anterior").toDouble()), c.saldoDonoAnterior);
             const QJsonObject guardado = a.object();
             for (const char* k : {"valor_dono_bruto", "valor_tripulacao", "valor_dono_liquido"})
                 QVERIFY2(cents(guardado.value(k).toDouble()) == cents(b.value(k).toDouble()),

@@ -1,6 +1,8 @@
 #include "../../standin/standin_client.h"
+#include "fechamento_redividido.h"
 #include "support/built_program.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -245,6 +247,87 @@ private Q_SLOTS:
                 QCOMPARE(p.toObject().value("funcao").toString(), QStringLiteral("Mestre"));
     }
 
+    // The client's own close of the window of trips 3 and 4, each figure the service can work out from
+    // what it holds moved (with what follows from it, so the body still adds up): refused with the figure
+    // named, nothing stored. The close itself is stored by figurasEFechamento, after these.
+    void fechamentoQueOServicoNaoConfirmaERecusado_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("motivo");
+        const QString regra =
+            QStringLiteral("Os percentuais do acerto não são os da regra do barco (dono 60%, "
+                           "tripulação 40%).");
+        const QString receptores =
+            QStringLiteral("Os receptores do acerto não são os da regra do barco: Sócio Ana (25%).");
+        QTest::newRow("all to the owner, re-split") << "dono:100" << regra;
+        QTest::newRow("the sides swapped, re-split") << "dono:40" << regra;
+        QTest::newRow("the receiver at 30 %, re-split") << "receptor:30" << receptores;
+        QTest::newRow("the receiver left out") << "semReceptor" << receptores;
+        QTest::newRow("advances not discounted")
+            << "naoDescontar"
+            << QStringLiteral("O desconto dos vales da tripulação não é o da regra do barco.");
+        QTest::newRow("the crew's balance without its advances")
+            << "saldoTripulacao"
+            << QStringLiteral("O saldo da tripulação não confere com o valor da tripulação e os vales.");
+        const QString viagens =
+            QStringLiteral("As viagens do acerto não conferem com as viagens, os DREs e a "
+                           "tripulação guardados.");
+        QTest::newRow("a trip's result raised") << "lucro" << viagens;
+        QTest::newRow("a trip's number changed") << "num" << viagens;
+        QTest::newRow("a trip's revenue the client never sends") << "receita" << viagens;
+        QTest::newRow("a fisherman's pay moved to the other") << "pagaViagem" << viagens;
+        QTest::newRow("the crew's summed pay moved a cent")
+            << "pagaAcerto" << QStringLiteral("A tripulação do acerto não confere com a das viagens.");
+        QTest::newRow("three months (another bonus band)")
+            << "meses" << QStringLiteral("O número de meses do acerto não confere com as datas das viagens.");
+        QTest::newRow("another month's label")
+            << "periodo" << QStringLiteral("O período do acerto deve ser Fevereiro/2025.");
+        QTest::newRow("the period started after an advance")
+            << "inicio" << QStringLiteral("O início do período do acerto deve ser 2025-01-26.");
+        const QString fim =
+            QStringLiteral("O fim do período do acerto deve ser o dia do fechamento, depois da "
+                           "última viagem.");
+        QTest::newRow("the period ended before the last trip") << "fim:2025-02-20" << fim;
+        QTest::newRow("the period ending in three days") << "fim:+3" << fim;
+        const QString vales =
+            QStringLiteral("Os vales da tripulação não conferem com os vales pagos no período do acerto.");
+        QTest::newRow("the crew's advance left out") << "semVales" << vales;
+        QTest::newRow("the crew's advance made smaller") << "valeMenor" << vales;
+        QTest::newRow("the owner's withdrawal left out")
+            << "semRetiradas"
+            << QStringLiteral(
+                   "As retiradas do dono não conferem com as retiradas pagas no período do acerto.");
+        QTest::newRow("the receiver's advance left out")
+            << "semValesReceptor"
+            << QStringLiteral("Os vales de Sócio Ana não conferem com os pagos no período do acerto.");
+        QTest::newRow("the receiver's share of the carried balance")
+            << "saldoAnterior"
+            << QStringLiteral(
+                   "O saldo anterior de Sócio Ana não confere com o saldo do dono carregado do último "
+                   "acerto.");
+        QTest::newRow("the receiver's amount")
+            << "valorReceptor"
+            << QStringLiteral("O valor de Sócio Ana não confere com a parte, os vales e o saldo anterior.");
+        QTest::newRow("a receiver's figure the client never sends")
+            << "chaveReceptor"
+            << QStringLiteral("Os dados de Sócio Ana no acerto não são os de um receptor.");
+    }
+    void fechamentoQueOServicoNaoConfirmaERecusado() {
+        QFETCH(QString, caso);
+        QFETCH(QString, motivo);
+        if (m_corpo.isEmpty())
+            m_corpo = acertoComViagem(barco(figuras(m_s), QStringLiteral("Golfinho")), 3)
+                          .value("fecharPayload")
+                          .toObject();
+        QVERIFY(!m_corpo.isEmpty());
+        const QJsonObject corpo = mudado(m_corpo, caso);
+        QVERIFY(corpo != m_corpo);
+        const QString token = tokenOf(m_s.porta, QStringLiteral("admin"));
+        const Answer a = call(m_s.porta, "POST", "/v1/acertos/fechar", json(corpo), token);
+        QCOMPARE(a.status, 422);
+        QCOMPARE(a.object().value("message").toString(), motivo);
+        QCOMPARE(call(m_s.porta, "GET", "/v1/acertos/?barco_id=barco-g", {}, token).json.toArray().size(), 1);
+    }
+
     void figurasEFechamento() {
         QJsonObject b = barco(figuras(m_s), QStringLiteral("Golfinho"));
         QVERIFY(!b.isEmpty());
@@ -473,8 +556,111 @@ private Q_SLOTS:
     }
 
 private:
+    // The client's close body with one figure (and what follows from it) moved, as a direct call could send.
+    // One branch per row of the refusals' table.
+    static QJsonObject mudado(QJsonObject c, const QString& caso) {
+        const auto lista = [&c](const char* k) { return c.value(QLatin1String(k)).toArray(); };
+        const auto soma = [&c](const char* k, double d) {
+            c.insert(QLatin1String(k), c.value(QLatin1String(k)).toDouble() + d);
+        };
+        QJsonArray receptores = lista("receptores_snapshot");
+        QJsonObject ana = receptores.at(0).toObject();
+        const auto anaMudou = [&] {
+            receptores[0] = ana;
+            c.insert("receptores_snapshot", receptores);
+        };
+        QJsonArray viagens = lista("viagens_snapshot");
+        QJsonObject primeira = viagens.at(0).toObject();
+        const auto primeiraMudou = [&] {
+            viagens[0] = primeira;
+            c.insert("viagens_snapshot", viagens);
+        };
+        if (caso.startsWith("dono:"))
+            return redividirFechamento(c, caso.mid(5).toDouble());
+        if (caso.startsWith("receptor:"))
+            return redividirFechamento(c, 60, QList<double>{caso.mid(9).toDouble()});
+        if (caso == "semReceptor") {
+            c.insert("receptores_snapshot", QJsonArray());
+            c.insert("valor_dono_liquido", c.value("valor_dono_bruto"));
+        } else if (caso == "naoDescontar") {
+            c.insert("descontar_vales", false);
+            c.insert("saldo_tripulacao", c.value("valor_tripulacao"));
+        } else if (caso == "saldoTripulacao") {
+            c.insert("saldo_tripulacao", c.value("valor_tripulacao"));
+        } else if (caso == "lucro") {
+            primeira.insert("lucro", primeira.value("lucro").toDouble() + 100);
+            primeiraMudou();
+        } else if (caso == "num") {
+            primeira.insert("num", 9);
+            primeiraMudou();
+        } else if (caso == "receita") {
+            primeira.insert("receita", 1000000.0);
+            primeiraMudou();
+        } else if (caso == "pagaViagem" || caso == "pagaAcerto") {
+            const bool viagem = caso == "pagaViagem";
+            QJsonArray linhas =
+                viagem ? primeira.value("pescadores").toArray() : lista("pescadores_snapshot");
+            const double passo = viagem ? 100 : 0.01;
+            for (int i = 0; i < 2; ++i) {
+                QJsonObject l = linhas.at(i).toObject();
+                for (const char* k : {"salario", "valor"})
+                    l.insert(k, l.value(k).toDouble() + (i == 0 ? passo : -passo));
+                linhas[i] = l;
+            }
+            if (viagem) {
+                primeira.insert("pescadores", linhas);
+                primeiraMudou();
+            } else {
+                c.insert("pescadores_snapshot", linhas);
+            }
+        } else if (caso == "meses") {
+            c.insert("meses_acerto", 3);
+        } else if (caso == "periodo") {
+            c.insert("periodo_label", QStringLiteral("Março/2025"));
+        } else if (caso == "inicio") {
+            c.insert("data_inicio", QStringLiteral("2025-02-13"));
+        } else if (caso.startsWith("fim:")) {
+            const QString fim = caso.mid(4);
+            c.insert("data_fim", fim.startsWith('+')
+                                     ? QDate::currentDate().addDays(fim.mid(1).toInt()).toString(Qt::ISODate)
+                                     : fim);
+        } else if (caso == "semVales") {
+            soma("saldo_tripulacao", c.value("total_vales").toDouble());
+            c.insert("vales_snapshot", QJsonArray());
+            c.insert("total_vales", 0.0);
+        } else if (caso == "valeMenor") {
+            QJsonArray vales = lista("vales_snapshot");
+            QJsonObject v = vales.at(0).toObject();
+            v.insert("valor", v.value("valor").toDouble() - 100);
+            vales[0] = v;
+            c.insert("vales_snapshot", vales);
+            soma("total_vales", -100);
+            soma("saldo_tripulacao", 100);
+        } else if (caso == "semRetiradas") {
+            c.insert("retiradas_dono_snapshot", QJsonArray());
+            c.insert("total_retiradas_dono", 0.0);
+        } else if (caso == "semValesReceptor") {
+            ana.insert("valor", ana.value("valor").toDouble() + ana.value("total_vales").toDouble());
+            ana.insert("vales", QJsonArray());
+            ana.insert("total_vales", 0.0);
+            anaMudou();
+        } else if (caso == "saldoAnterior") {
+            ana.insert("valor", ana.value("valor").toDouble() - ana.value("saldo_anterior").toDouble());
+            ana.insert("saldo_anterior", 0.0);
+            anaMudou();
+        } else if (caso == "valorReceptor") {
+            ana.insert("valor", ana.value("valor").toDouble() + 100);
+            anaMudou();
+        } else if (caso == "chaveReceptor") {
+            ana.insert("bonus", 100.0);
+            anaMudou();
+        }
+        return c;
+    }
+
     QTemporaryFile m_arquivo;
     Servico m_s;
+    QJsonObject m_corpo; // the client's close of trips 3 and 4, read once
 };
 
 QTEST_GUILESS_MAIN(TstAcertoGolden)

@@ -19,19 +19,33 @@
 #include <vector>
 
 namespace {
-// The demo organisation's first boat, whose stored settlements the tests write straight into the service.
+// A boat of its own in the demo organisation, whose trips and stored settlements the tests write straight
+// into the service: no crew allocations and no payables but those a test adds, and a rule of 50 % / 50 %
+// with the advances discounted and one receiver, "Sócio", at 10 % of the owner's side.
 struct BarcoTeste {
     QString id;
     QString contaId;
 };
 BarcoTeste primeiroBarco(RegistersSession& s) {
-    const auto row = s.standin->server().store().queryOne(
-        QStringLiteral("SELECT b.id, b.conta_id FROM barcos b JOIN usuarios u ON u.conta_id = b.conta_id "
-                       "WHERE u.login = 'dono' ORDER BY b.rowid LIMIT 1"));
-    return {row->value("id").toString(), row->value("conta_id").toString()};
+    standin::Store& store = s.standin->server().store();
+    const QString conta =
+        store.scalar(QStringLiteral("SELECT conta_id FROM usuarios WHERE login = 'dono'")).toString();
+    const BarcoTeste b{QStringLiteral("barco-teste"), conta};
+    store.exec(QStringLiteral("INSERT INTO barcos (id, conta_id, nome) VALUES (?, ?, 'Barco de Teste')"),
+               {b.id, b.contaId});
+    AcertoConfig regra;
+    regra.viagens = QStringLiteral("3");
+    regra.pctDono = QStringLiteral("50");
+    regra.pctTrip = QStringLiteral("50");
+    regra.descontarVales = true;
+    regra.receptores = {{QStringLiteral("Sócio"), QStringLiteral("10")}};
+    store.exec(QStringLiteral("INSERT INTO acerto_config (barco_id, conta_id, config) VALUES (?, ?, ?)"),
+               {b.id, b.contaId, QJsonDocument(regra.toJson()).toJson(QJsonDocument::Compact)});
+    return b;
 }
 
-// Closed trips numbered from `primeiro`, straight into the service's store.
+// Closed trips numbered from 900 + `primeiro`, returned on March `primeiro`, straight into the service's
+// store.
 QStringList inserirViagens(standin::Store& store, const BarcoTeste& b, int primeiro, int quantas,
                            const char* status = "fechada") {
     QStringList ids;
@@ -51,67 +65,102 @@ QStringList inserirViagens(standin::Store& store, const BarcoTeste& b, int prime
     return ids;
 }
 
-// The one receiver who takes what the owner's net leaves of the gross share (none when it leaves nothing),
-// at the whole percentage that splits it so.
-QJsonArray receptor(double bruto, double liquido) {
-    if (bruto - liquido < 0.005)
-        return {};
-    return {QJsonObject{{"usuario", "Sócio"},
-                        {"perfil", "Receptor"},
-                        {"pct", (bruto - liquido) * 100 / bruto},
-                        {"parte", bruto - liquido},
-                        {"total_vales", 0.0},
-                        {"saldo_anterior", 0.0},
-                        {"valor", bruto - liquido},
-                        {"vales", QJsonArray()}}};
+// A paid crew advance ("vale_tripulacao") or owner's withdrawal ("retirada_dono") of the boat.
+void pagar(standin::Store& store, const BarcoTeste& b, const char* origem, const QString& dia, double valor) {
+    static int n = 0;
+    store.exec(
+        QStringLiteral("INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
+                       "valor_pago, vencimento, status, pago_em, origem) VALUES (?, ?, ?, 'Vale', ?, ?, "
+                       "?, ?, 'paga', ?, ?)"),
+        {QStringLiteral("teste-pago-%1").arg(++n), b.contaId, b.id, QString::fromLatin1(origem), valor, valor,
+         dia, dia, QString::fromLatin1(origem)});
 }
 
-// A close of `ids` with 300 of profit split 50 % / 50 %, the owner keeping `liquido` of its 150.
-QJsonObject corpo(const BarcoTeste& b, const QStringList& ids, double saldoTrip, double liquido,
-                  double retiradas) {
+// What a close of trips of 100 of profit each holds beyond its trips, as the client works it out.
+struct Fechamento {
+    QString inicio = QStringLiteral("2025-03-01"); // the period's first day as shown: the first trip's day
+    QList<std::pair<QString, double>> vales;       // the crew advances paid in the period: day, amount
+    QList<std::pair<QString, double>> retiradas;   // the owner's withdrawals paid in it
+    double saldoDonoAnterior = 0;                  // the owner's balance carried in
+    bool comReceptor = true;                       // the rule's receiver, "Sócio" at 10 %
+};
+
+QJsonArray valesJson(const QList<std::pair<QString, double>>& vales, const char* origem) {
+    QJsonArray out;
+    for (const auto& [dia, valor] : vales)
+        out.append(QJsonObject{{"descricao", QString::fromLatin1(origem)}, {"data", dia}, {"valor", valor}});
+    return out;
+}
+
+double soma(const QList<std::pair<QString, double>>& vales) {
+    double s = 0;
+    for (const auto& v : vales)
+        s += v.second;
+    return s;
+}
+
+// The close of `ids`, each trip 300 in, 200 out and 100 of profit, split 50 % / 50 % in whole cents, the
+// receiver taking its 10 % of the owner's side and of the balance carried in; the period ends today.
+QJsonObject corpo(const BarcoTeste& b, const QStringList& ids, const Fechamento& f = {}) {
     QJsonArray viagens, idsJson;
     for (qsizetype i = 0; i < ids.size(); ++i) {
         idsJson.append(ids[i]);
-        viagens.append(
-            QJsonObject{{"num", 900 + ids[i].mid(7).toInt()}, {"data", "2025-03-01"}, {"lucro", 100.0}});
+        const int n = ids[i].mid(7).toInt();
+        viagens.append(QJsonObject{{"num", 900 + n},
+                                   {"data", QStringLiteral("2025-03-%1").arg(n, 2, 10, QLatin1Char('0'))},
+                                   {"lucro", 100.0},
+                                   {"pescadores", QJsonArray()}});
     }
+    const double n = double(ids.size());
+    const DivisaoAcerto lados = dividirResultadoAcerto(Dinheiro(100.0 * n), 50, 50);
+    const QList<AcertoReceptorCalculado> receptores =
+        f.comReceptor
+            ? QList<AcertoReceptorCalculado>{{QStringLiteral("Sócio"), QStringLiteral("Receptor"), 10}}
+            : QList<AcertoReceptorCalculado>{};
+    const Reparticao partes = repartirEntreReceptores(lados.dono, receptores);
+    const Reparticao saldos = repartirEntreReceptores(Dinheiro(f.saldoDonoAnterior), receptores);
+    QJsonArray receptoresJson;
+    for (qsizetype i = 0; i < receptores.size(); ++i)
+        receptoresJson.append(QJsonObject{{"usuario", receptores[i].usuario},
+                                          {"perfil", receptores[i].perfil},
+                                          {"pct", double(receptores[i].pct)},
+                                          {"parte", partes.partes[i].valor()},
+                                          {"total_vales", 0.0},
+                                          {"saldo_anterior", saldos.partes[i].valor()},
+                                          {"valor", (partes.partes[i] + saldos.partes[i]).valor()},
+                                          {"vales", QJsonArray()}});
+    const QString hoje = QDateTime::currentDateTime().date().toString(Qt::ISODate);
     return {{"barco_id", b.id},
             {"viagem_ids", idsJson},
             {"periodo_label", "Março/2025"},
             {"meses_acerto", 1},
-            {"data_inicio", "2025-03-01"},
-            {"data_fim", "2025-03-31"},
+            {"data_inicio", f.inicio},
+            {"data_fim", hoje},
             {"pct_dono", 50.0},
             {"pct_tripulacao", 50.0},
             {"descontar_vales", true},
-            {"total_receitas", 900.0},
-            {"total_despesas", 600.0},
-            {"lucro_bruto", 300.0},
-            {"valor_dono_bruto", 150.0},
-            {"total_retiradas_dono", retiradas},
-            {"valor_dono_liquido", liquido},
-            {"valor_tripulacao", 150.0},
-            {"total_vales", 10.0},
-            {"saldo_tripulacao", saldoTrip},
+            {"total_receitas", 300.0 * n},
+            {"total_despesas", 200.0 * n},
+            {"lucro_bruto", 100.0 * n},
+            {"valor_dono_bruto", lados.dono.valor()},
+            {"total_retiradas_dono", soma(f.retiradas)},
+            {"valor_dono_liquido", partes.resto.valor()},
+            {"valor_tripulacao", lados.tripulacao.valor()},
+            {"total_vales", soma(f.vales)},
+            {"saldo_tripulacao", lados.tripulacao.valor() - soma(f.vales)},
             {"viagens_snapshot", viagens},
             {"pescadores_snapshot", QJsonArray()},
-            {"receptores_snapshot", receptor(150, liquido)},
-            {"vales_snapshot", QJsonArray()},
-            {"retiradas_dono_snapshot",
-             QJsonArray{QJsonObject{{"descricao", "R"}, {"data", "2025-03-02"}, {"valor", retiradas}}}}};
+            {"receptores_snapshot", receptoresJson},
+            {"vales_snapshot", valesJson(f.vales, "vale_tripulacao")},
+            {"retiradas_dono_snapshot", valesJson(f.retiradas, "retirada_dono")}};
 }
 
-// The close of `ids` with the totals of their statements (300 in, 200 out, 100 of profit each).
-QJsonObject corpoDe(const BarcoTeste& b, const QStringList& ids) {
-    QJsonObject c = corpo(b, ids, 0, 0, 0);
-    const double n = double(ids.size());
-    c.insert(QStringLiteral("total_receitas"), 300.0 * n);
-    c.insert(QStringLiteral("total_despesas"), 200.0 * n);
-    c.insert(QStringLiteral("lucro_bruto"), 100.0 * n);
-    c.insert(QStringLiteral("valor_dono_bruto"), 50.0 * n);
-    c.insert(QStringLiteral("valor_tripulacao"), 50.0 * n);
-    c.insert(QStringLiteral("receptores_snapshot"), receptor(50.0 * n, 0));
-    return c;
+// The close of `ids` and nothing else.
+QJsonObject corpoDe(const BarcoTeste& b, const QStringList& ids,
+                    const QString& inicio = QStringLiteral("2025-03-01")) {
+    Fechamento f;
+    f.inicio = inicio;
+    return corpo(b, ids, f);
 }
 
 QString mensagemDe(const std::function<void()>& f) {
@@ -295,8 +344,14 @@ private Q_SLOTS:
         const QStringList primeiras = inserirViagens(store, b, 1, 3);
         const QStringList segundas = inserirViagens(store, b, 4, 3);
         HttpAcertosRepository repo(s.http);
-        const AcertoPersistido a1 = testsupport::await(repo.fecharAcerto(
-            JsonOrdenado::de(corpo(b, primeiras, -40.5, 135, 20)), IdempotencyKey::generate()));
+        // The crew paid 190,50 ahead of a share of 150; the owner withdrew 20 and keeps 135 of its 150.
+        Fechamento primeiro;
+        primeiro.vales = {{QStringLiteral("2025-03-02"), 190.5}};
+        primeiro.retiradas = {{QStringLiteral("2025-03-02"), 20.0}};
+        pagar(store, b, "vale_tripulacao", QStringLiteral("2025-03-02"), 190.5);
+        pagar(store, b, "retirada_dono", QStringLiteral("2025-03-02"), 20.0);
+        const AcertoPersistido a1 = testsupport::await(
+            repo.fecharAcerto(JsonOrdenado::de(corpo(b, primeiras, primeiro)), IdempotencyKey::generate()));
         QCOMPARE(a1.numero, 1);
         QCOMPARE(a1.status.toJson(), QStringLiteral("fechado"));
         QCOMPARE(a1.saldoTripulacaoAnterior, 0.0);
@@ -311,8 +366,15 @@ private Q_SLOTS:
         const auto posts = s.standin->requests(QStringLiteral("POST"), QStringLiteral("/v1/acertos/fechar"));
         QCOMPARE(int(posts.size()), 1);
 
+        // From the day after trip 903, with advances of 140 and the owner's 115 carried in.
+        Fechamento segundo;
+        segundo.inicio = QStringLiteral("2025-03-04");
+        segundo.vales = {{QStringLiteral("2025-03-05"), 140.0}};
+        segundo.saldoDonoAnterior = 115;
+        pagar(store, b, "vale_tripulacao", QStringLiteral("2025-03-05"), 140.0);
         const AcertoPersistido a2 = testsupport::await(
-            repo.fecharAcerto(JsonOrdenado::de(corpo(b, segundas, 10, 150, 0)), IdempotencyKey::generate()));
+            repo.fecharAcerto(JsonOrdenado::de(corpo(b, segundas, segundo)), IdempotencyKey::generate()));
+        QCOMPARE(a2.saldoTripulacao, 10.0);
         QCOMPARE(a2.numero, 2);
         QCOMPARE(a2.saldoTripulacaoAnterior, -40.5); // -40.5 + 0
         QCOMPARE(a2.saldoDonoAnterior, 115.0);       // 135 − 20 + 0
@@ -357,6 +419,15 @@ private Q_SLOTS:
             store.exec(QStringLiteral("DELETE FROM acertos_viagens_acertadas"));
             standin::acertos::schema(store);
         }
+        // Settled one trip at a time.
+        AcertoConfig umaViagem = AcertoConfig::fromJson(
+            QJsonDocument::fromJson(
+                store.scalar(QStringLiteral("SELECT config FROM acerto_config WHERE barco_id = ?"), {b.id})
+                    .toByteArray())
+                .object());
+        umaViagem.viagens = QStringLiteral("1");
+        store.exec(QStringLiteral("UPDATE acerto_config SET config = ? WHERE barco_id = ?"),
+                   {QJsonDocument(umaViagem.toJson()).toJson(QJsonDocument::Compact), b.id});
         HttpAcertosRepository repo(s.http);
         // 902 is in a closed record: refused.
         const QStringList fechada = inserirViagens(store, b, 2, 1);
@@ -365,10 +436,11 @@ private Q_SLOTS:
                 repo.fecharAcerto(JsonOrdenado::de(corpoDe(b, fechada)), IdempotencyKey::generate()));
         });
         QCOMPARE(recusa, QStringLiteral("A viagem 902 já está em um acerto fechado."));
-        // 903 only in the open record: closed, numbered after every record, carrying the last closed one.
+        // 903 only in the open record: closed, numbered after every record, carrying the last closed one. Its
+        // period starts the day after trip 902.
         const QStringList livre = inserirViagens(store, b, 3, 1);
-        const AcertoPersistido a = testsupport::await(
-            repo.fecharAcerto(JsonOrdenado::de(corpoDe(b, livre)), IdempotencyKey::generate()));
+        const AcertoPersistido a = testsupport::await(repo.fecharAcerto(
+            JsonOrdenado::de(corpoDe(b, livre, QStringLiteral("2025-03-03"))), IdempotencyKey::generate()));
         QCOMPARE(a.numero, 6);
         QCOMPARE(a.saldoTripulacaoAnterior, 25.0);
     }
@@ -401,7 +473,7 @@ private Q_SLOTS:
         const QStringList ids =
             inserirViagens(store, b, 1, 3, caso == QLatin1String("aberta") ? "aberta" : "fechada");
         HttpAcertosRepository repo(s.http);
-        QJsonObject c = corpo(b, ids, 0, 0, 0);
+        QJsonObject c = corpoDe(b, ids);
         if (caso == QLatin1String("acertada") || caso == QLatin1String("repetida"))
             testsupport::await(repo.fecharAcerto(JsonOrdenado::de(c), IdempotencyKey::generate()));
         // A trip put back to "fechada" is still refused while a closed record covers its number.
@@ -431,6 +503,44 @@ private Q_SLOTS:
                  }),
                  mensagem);
         QCOMPARE(store.scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_registros")).toInt(), antes);
+    }
+
+    // A close holds one window of the rule's 3 trips in number order, counted from the boat's first
+    // settleable trip: two trips, a window shifted by one, or three trips that leave one out are refused.
+    void closeRefusesTripsThatAreNoWindow_data() {
+        QTest::addColumn<QList<int>>("fechar");
+        QTest::addColumn<QString>("inicio");
+        QTest::newRow("two trips of three") << QList<int>{1, 2} << "2025-03-01";
+        QTest::newRow("a window shifted by one") << QList<int>{2, 3, 4} << "2025-03-02";
+        QTest::newRow("a trip left out") << QList<int>{1, 3, 4} << "2025-03-01";
+    }
+    void closeRefusesTripsThatAreNoWindow() {
+        QFETCH(QList<int>, fechar);
+        QFETCH(QString, inicio);
+        RegistersSession s;
+        s.signIn();
+        const BarcoTeste b = primeiroBarco(s);
+        standin::Store& store = s.standin->server().store();
+        const QStringList ids = inserirViagens(store, b, 1, 4);
+        QStringList escolhidas;
+        for (int n : fechar)
+            escolhidas << ids[n - 1];
+        HttpAcertosRepository repo(s.http);
+        QCOMPARE(mensagemDe([&] {
+                     testsupport::await(repo.fecharAcerto(JsonOrdenado::de(corpoDe(b, escolhidas, inicio)),
+                                                          IdempotencyKey::generate()));
+                 }),
+                 QStringLiteral("As viagens do acerto não são uma janela de 3 viagens do barco, na ordem dos "
+                                "números."));
+        QCOMPARE(
+            store.scalar(QStringLiteral("SELECT COUNT(*) FROM acertos_registros WHERE barco_id = ?"), {b.id})
+                .toInt(),
+            0);
+        // The first three are a window.
+        QCOMPARE(testsupport::await(repo.fecharAcerto(JsonOrdenado::de(corpoDe(b, ids.mid(0, 3))),
+                                                      IdempotencyKey::generate()))
+                     .numero,
+                 1);
     }
 
     // Closes sent at once: the same close resent with its key while it runs, and other closes of the same
@@ -504,12 +614,13 @@ private Q_SLOTS:
         s.signIn();
         const BarcoTeste b = primeiroBarco(s);
         standin::Store& store = s.standin->server().store();
-        QJsonObject c = corpo(b, inserirViagens(store, b, 1, 3), 0, 0, 0);
+        QJsonObject c = corpoDe(b, inserirViagens(store, b, 1, 3));
         c.insert(QStringLiteral("lucro_bruto"), 300.01);
         c.insert(QStringLiteral("total_despesas"), 599.99);
-        // The sides split what was sent, the odd cent the owner's (the tie goes to the first part).
+        // The sides split what was sent, the odd cent the owner's (the tie goes to the first part); the
+        // receiver's 10 % of 150,01 is 15,00, the owner keeping the odd cent.
         c.insert(QStringLiteral("valor_dono_bruto"), 150.01);
-        c.insert(QStringLiteral("receptores_snapshot"), receptor(150.01, 0));
+        c.insert(QStringLiteral("valor_dono_liquido"), 135.01);
         HttpAcertosRepository repo(s.http);
         QCOMPARE(
             testsupport::await(repo.fecharAcerto(JsonOrdenado::de(c), IdempotencyKey::generate())).numero, 1);
@@ -537,8 +648,13 @@ private Q_SLOTS:
                 {QStringLiteral("aloc-%1").arg(QLatin1String(partes)), b.contaId, b.id,
                  QString::fromLatin1(partes)});
         HttpAcertosRepository repo(s.http);
-        const AcertoPersistido a = testsupport::await(repo.fecharAcerto(
-            JsonOrdenado::de(corpo(b, inserirViagens(store, b, 1, 3), 0, 0, 0)), IdempotencyKey::generate()));
+        // The rule has no receiver and does not discount advances.
+        Fechamento f;
+        f.comReceptor = false;
+        QJsonObject c = corpo(b, inserirViagens(store, b, 1, 3), f);
+        c.insert(QStringLiteral("descontar_vales"), false);
+        const AcertoPersistido a =
+            testsupport::await(repo.fecharAcerto(JsonOrdenado::de(c), IdempotencyKey::generate()));
         QCOMPARE(a.bonusMestrePartes, 2.0);
         QCOMPARE(a.bonusMestreValor, 30.0);
         const QJsonObject snap = a.bonusMestreSnapshot;

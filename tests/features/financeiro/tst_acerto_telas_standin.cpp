@@ -3,12 +3,14 @@
 #include "app/shell/shell_widgets.h"
 #include "core/http/app_exception.h"
 #include "core/http/http_client_provider.h"
+#include "core/http/http_messages.h"
 #include "core/http/token_refresher.h"
 #include "core/state/domain_events.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/storage_providers.h"
 #include "domain/acertos.h"
+#include "features/acertos/data/acerto_fechar.h"
 #include "features/acertos/data/acerto_leitor_holders.h"
 #include "features/acertos/data/acerto_navegacao.h"
 #include "features/acertos/data/acerto_repository.h"
@@ -19,9 +21,11 @@
 #include "features/acertos/presentation/acerto_lista.h"
 #include "features/acertos/presentation/acerto_receptor_screen.h"
 #include "features/acertos/presentation/acerto_screen.h"
+#include "features/acertos/presentation/acerto_telas_logica.h"
 #include "features/acertos/presentation/decimo_quarto_screen.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/viagens/data/viagem_providers.h"
+#include "fechamento_redividido.h"
 #include "server/auth.h"
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
@@ -198,6 +202,14 @@ struct Harness : testsupport::SignedInWindow {
                  "SELECT status FROM viagens WHERE barco_id = ? ORDER BY numero", {kBarco}))
             out << r.value("status").toString();
         return out;
+    }
+    // The close body the detail screen shows the figures of, as it would send it.
+    QJsonObject corpoDaTela() {
+        const std::optional<AcertoDetalhe> d = container->read(acertoDetalheProvider(
+            chaveAcertoSelecionado(container->read(acertoSelecionadoIdProvider), kBarco, kNomeBarco)));
+        if (!d || !d->figurasFinais)
+            return {};
+        return corpoFecharAcerto(d->acerto, kBarco, d->figuras, d->agora).toQJson().toObject();
     }
     static QPushButton* botaoFechar(AcertoDetalheScreen& tela) {
         return mostrado<QPushButton>(&tela, "fecharAcerto");
@@ -595,27 +607,14 @@ private Q_SLOTS:
     void segundoFechamentoMostraARecusa() {
         Harness h;
         auto tela = h.open<AcertoDetalheScreen>();
-        QTRY_VERIFY(mostrado<QPushButton>(tela.get(), "fecharAcerto"));
-        // Someone else closes the same trips first.
-        const QJsonObject corpo{{"barco_id", kBarco},
-                                {"viagem_ids", QJsonArray::fromStringList(h.viagemIds)},
-                                {"pct_dono", 60.0},
-                                {"pct_tripulacao", 40.0},
-                                {"total_receitas", 16333.43},
-                                {"total_despesas", 5000.05},
-                                {"lucro_bruto", 11333.38},
-                                // 60 % / 40 % of the profit in whole cents, as every close splits it.
-                                {"valor_dono_bruto", 6800.03},
-                                {"total_retiradas_dono", 0.0},
-                                {"valor_dono_liquido", 6800.03},
-                                {"valor_tripulacao", 4533.35},
-                                {"total_vales", 0.0},
-                                {"saldo_tripulacao", 0.0}};
+        QTRY_VERIFY_WITH_TIMEOUT(Harness::botaoFechar(*tela) && Harness::botaoFechar(*tela)->isEnabled(),
+                                 15000);
+        // Someone else closes the same trips first, with the very close this screen would send.
         {
             // Another session's close, straight through the service.
             const testsupport::DirectWrites outraSessao;
-            testsupport::await(
-                h.client()->post(QStringLiteral("/acertos/fechar"), corpo, IdempotencyKey::generate()));
+            testsupport::await(h.client()->post(QStringLiteral("/acertos/fechar"), h.corpoDaTela(),
+                                                IdempotencyKey::generate()));
         }
         h.fechar(*tela);
         QTRY_VERIFY(h.mensagem().startsWith(QStringLiteral("A viagem ")));
@@ -663,6 +662,47 @@ private Q_SLOTS:
         QVERIFY(h.mensagem().isEmpty());
     }
 
+    // The boat's rule is 60 % / 40 %: a direct call that sends the screen's own close at 100 % / 0 %, the
+    // sides and the receiver's part re-split so that it adds up, is refused and stores nothing; the screen's
+    // own close is then kept.
+    void fechamentoForaDaRegraDoBarcoERecusado() {
+        Harness h;
+        auto tela = h.open<AcertoDetalheScreen>();
+        QTRY_VERIFY_WITH_TIMEOUT(Harness::botaoFechar(*tela) && Harness::botaoFechar(*tela)->isEnabled(),
+                                 15000);
+        const QJsonObject proprio = h.corpoDaTela();
+        QCOMPARE(proprio.value("pct_dono").toDouble(), 60.0);
+        const QJsonObject tudoAoDono = redividirFechamento(proprio, 100);
+        QCOMPARE(tudoAoDono.value("valor_tripulacao").toDouble(), 0.0);
+        QCOMPARE(tudoAoDono.value("valor_dono_bruto").toDouble(), proprio.value("lucro_bruto").toDouble());
+        std::exception_ptr erro;
+        {
+            const testsupport::DirectWrites chamadaDireta;
+            erro = testsupport::awaitError(
+                h.client()->post(QStringLiteral("/acertos/fechar"), tudoAoDono, IdempotencyKey::generate()));
+        }
+        QCOMPARE(failureInfoOf(erro).status, std::optional<int>(422));
+        const QString recusa = userTextOf(erro, QString());
+        QVERIFY2(recusa.contains(QStringLiteral(
+                     "Os percentuais do acerto não são os da regra do barco (dono 60%, tripulação 40%).")),
+                 qPrintable(recusa));
+        QCOMPARE(h.registros(), 0);
+        h.fechar(*tela);
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Acerto fechado com sucesso."));
+        QCOMPARE(h.registros(), 1);
+        const QJsonObject guardado =
+            QJsonDocument::fromJson(h.fixture.server()
+                                        .store()
+                                        .queryOne("SELECT json FROM acertos_registros WHERE barco_id = ? "
+                                                  "AND tipo = 'acerto'",
+                                                  {kBarco})
+                                        ->value("json")
+                                        .toByteArray())
+                .object();
+        QCOMPARE(guardado.value("pct_dono").toDouble(), 60.0);
+        QCOMPARE(guardado.value("valor_tripulacao").toDouble(), proprio.value("valor_tripulacao").toDouble());
+    }
+
     void receptorMostraSuaParte() {
         Harness h;
         h.container->set(receptorSelecionadoProvider, QStringLiteral("Ana"));
@@ -679,6 +719,51 @@ private Q_SLOTS:
         h.container->set(receptorSelecionadoProvider, QStringLiteral("Beto"));
         tela->render();
         QVERIFY(textos(tela.get()).contains(QStringLiteral("Receptor não encontrado neste acerto.")));
+    }
+
+    // Receivers adding to more than 100 %: each is paid its own percentage of the owner's gross share (60 %
+    // of 6.800,03 each: 8.160,04 in all, rounded to the cent, split in halves), and the owner's net is what
+    // that leaves, below nothing. The receiver screen, the close the detail sends and the stored close agree.
+    void receptoresAcimaDe100RecebemCadaUmSeuPercentual() {
+        Harness h;
+        AcertoConfig regra;
+        regra.viagens = QStringLiteral("3");
+        regra.pctDono = QStringLiteral("60");
+        regra.descontarVales = true;
+        regra.receptores = {{QStringLiteral("Ana"), QStringLiteral("60")},
+                            {QStringLiteral("Beto"), QStringLiteral("60")}};
+        h.fixture.server().store().exec("UPDATE acerto_config SET config = ? WHERE barco_id = ?",
+                                        {QString::fromUtf8(QJsonDocument(regra.toJson()).toJson()), kBarco});
+        h.container->set(receptorSelecionadoProvider, QStringLiteral("Ana"));
+        auto tela = h.open<AcertoReceptorScreen>();
+        const auto parteDoResumo = [&tela]() -> QString {
+            for (auto* rotulo : tela->findChildren<QLabel*>(QStringLiteral("rotulo")))
+                if (rotulo->text() == QLatin1String("Parte do lucro (60%)"))
+                    return rotulo->parentWidget()
+                        ->findChild<QLabel*>(QStringLiteral("valor"))
+                        ->text()
+                        .replace(QChar(0xA0), QLatin1Char(' '));
+            return {};
+        };
+        QTRY_COMPARE(parteDoResumo(), QStringLiteral("R$ 4.080,02"));
+        QCOMPARE(valorDe(tela.get(), QStringLiteral("parte")).replace(QChar(0xA0), QLatin1Char(' ')),
+                 QStringLiteral("R$ 4.080,02"));
+        tela.reset();
+
+        auto detalhe = h.open<AcertoDetalheScreen>();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Harness::botaoFechar(*detalhe) && Harness::botaoFechar(*detalhe)->isEnabled(), 15000);
+        const QJsonObject corpo = h.corpoDaTela();
+        QCOMPARE(corpo.value("valor_dono_bruto").toDouble(), 6800.03);
+        QCOMPARE(corpo.value("valor_dono_liquido").toDouble(), -1360.01);
+        for (const QJsonValue& r : corpo.value("receptores_snapshot").toArray())
+            QCOMPARE(r.toObject().value("parte").toDouble(), 4080.02);
+        {
+            const testsupport::DirectWrites mesmoFechamento;
+            testsupport::await(
+                h.client()->post(QStringLiteral("/acertos/fechar"), corpo, IdempotencyKey::generate()));
+        }
+        QCOMPARE(h.registros(), 1);
     }
 
     void documentoComONomeDoAcerto() {

@@ -43,6 +43,7 @@ struct DivisaoAcerto {
 DivisaoAcerto dividirResultadoAcerto(Dinheiro resultado, double pctDono, double pctTripulacao);
 
 // An owner amount (the gross share, or the owner's balance carried in) split among the receivers at their
-// percentages, in their order, in whole cents: the parts and the rest add up to the amount, so the receivers
-// take all of it when they add to 100 %, and what they do not cover (the rest) stays the owner's.
+// percentages, in their order, in whole cents: the parts and the rest add up to the amount. The receivers
+// take all of it when they add to 100 %, and what they do not cover (the rest) stays the owner's; beyond
+// 100 % each still takes its own percentage, and the owner's rest is below nothing.
 Reparticao repartirEntreReceptores(Dinheiro valor, const QList<AcertoReceptorCalculado>& receptores);

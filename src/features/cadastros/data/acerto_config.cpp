@@ -209,28 +209,42 @@ std::optional<ProblemaConfigAcerto> problemaDaConfigAcerto(const AcertoConfig& c
         return ProblemaConfigAcerto{
             QStringLiteral("pctTrip"),
             QStringLiteral("Os percentuais do lado dono e da tripulação devem somar 100%.")};
-    for (const AcertoReceptor& r : c.receptores) {
-        if (auto p = achado(
-                "receptores",
-                problemaDoPercentual(r.pct, QStringLiteral("O percentual de %1").arg(r.usuario.trimmed()))))
+    const auto naLinha = [](std::optional<ProblemaConfigAcerto> p, int i) {
+        if (p)
+            p->indice = i;
+        return p;
+    };
+    for (int i = 0; i < c.receptores.size(); ++i) {
+        const AcertoReceptor& r = c.receptores.at(i);
+        if (auto p =
+                naLinha(achado("receptores",
+                               problemaDoPercentual(
+                                   r.pct, QStringLiteral("O percentual de %1").arg(r.usuario.trimmed()))),
+                        i))
             return p;
     }
-    if (auto p = achado("bonusMeta",
-                        problemaDoValorAjuste(c.bonusMeta, QStringLiteral("A meta de receita líquida mensal"),
-                                              RegraValorAjuste::Positivo)))
-        return p;
-    for (const AcertoFaixa& f : c.bonusFaixas) {
-        const QString gatilho = c.bonusMetrica == QLatin1String("meta")
+    const bool porMeta = c.bonusMetrica == QLatin1String("meta");
+    if (porMeta) {
+        if (auto p = achado("bonusMeta", problemaDoValorAjuste(
+                                             c.bonusMeta, QStringLiteral("A meta de receita líquida mensal"),
+                                             RegraValorAjuste::Positivo)))
+            return p;
+    }
+    for (int i = 0; i < c.bonusFaixas.size(); ++i) {
+        const AcertoFaixa& f = c.bonusFaixas.at(i);
+        const QString gatilho = porMeta
                                     ? problemaDoPercentual(f.gatilho, QStringLiteral("O gatilho da faixa"))
                                     : problemaDoValorAjuste(f.gatilho, QStringLiteral("O gatilho da faixa"),
                                                             RegraValorAjuste::NaoNegativo);
-        if (auto p = achado("bonusFaixas", gatilho))
+        if (auto p = naLinha(achado("bonusFaixas", gatilho), i))
             return p;
         if (!f.bonus.trimmed().isEmpty()) {
-            if (auto p = achado("bonusFaixas", problemaDasPartes(f.bonus)))
+            if (auto p = naLinha(achado("bonusFaixas", problemaDasPartes(f.bonus)), i))
                 return p;
         }
     }
+    if (!c.pagar14)
+        return std::nullopt;
     return achado("decimoMeta",
                   problemaDoValorAjuste(c.decimoMeta, QStringLiteral("A meta anual da parte do dono"),
                                         RegraValorAjuste::Positivo));

@@ -101,12 +101,16 @@ std::optional<QString> barcoIdPorNome(const QList<Barco>& barcos, const QString&
 AcertoConfigMap acertoConfigPayloadPorBarcoId(const AcertoConfigMap& porNome, const QList<Barco>& barcos);
 
 // The first value of a boat's configuration that the service refuses, by its JSON key ("pctDono",
-// "receptores", ...) and a message for the user; none when the configuration may be stored. An empty value
-// is not checked: its readers take it as unset. Percentages are numbers from 0 to 100 with at most two
-// decimals, and the owner side and the crew add to 100 when both are set; the goals and a band's trigger in
-// money are held to the ledger's rule for amounts; a band's extra shares to a crew member's.
+// "receptores", ...), the row of a list's item, and a message for the user; none when the configuration may
+// be stored. An empty value is not checked: its readers take it as unset; nor is a value the rule does not
+// use: the monthly goal under a metric other than "meta", the yearly goal while the 14th is not paid.
+// Percentages are numbers from 0 to 100 with at most two decimals, and the owner side and the crew add to
+// 100 when both are set; the goals and a band's trigger in money are held to the ledger's rule for amounts;
+// a band's extra shares to a crew member's.
 struct ProblemaConfigAcerto {
     QString campo;
     QString mensagem;
+    int indice = -1; // the receiver's or the band's row; -1 for a field of its own
+    bool operator==(const ProblemaConfigAcerto&) const = default;
 };
 std::optional<ProblemaConfigAcerto> problemaDaConfigAcerto(const AcertoConfig& c);

@@ -4,6 +4,7 @@
 #include "core/http/app_exception.h"
 #include "core/http/failure_mapping.h"
 #include "core/http/http_client.h"
+#include "core/http/http_messages.h"
 #include "core/json/json_fields.h"
 
 #include <QUuid>
@@ -175,9 +176,39 @@ QCoro::Task<AcertoConfigMap> CadastrosRepository::readAcertoConfig() {
     co_return acertoConfigMapFromJson(r.body);
 }
 
+namespace {
+// The boat and the value a refusal's "detail" names: "loc" is body, the boat's key, the field and, for an
+// item of a list, its row.
+std::optional<std::pair<QString, ProblemaConfigAcerto>> recusaDeUmValor(const HttpFailure& f) {
+    if (f.status() != 422 || !f.body().isObject())
+        return std::nullopt;
+    const QJsonArray detalhe = f.body().toObject().value(QLatin1String("detail")).toArray();
+    const QJsonObject item = detalhe.first().toObject();
+    const QJsonArray loc = item.value(QLatin1String("loc")).toArray();
+    if (loc.size() < 3 || !loc.at(1).isString() || !loc.at(2).isString() || !item.value("msg").isString())
+        return std::nullopt;
+    ProblemaConfigAcerto p{loc.at(2).toString(), item.value(QLatin1String("msg")).toString()};
+    if (loc.size() > 3 && loc.at(3).isDouble())
+        p.indice = loc.at(3).toInt();
+    return std::make_pair(loc.at(1).toString(), p);
+}
+} // namespace
+
 QCoro::Task<> CadastrosRepository::writeAcertoConfig(AcertoConfigMap porBarcoId) {
-    co_await mapFailure(m_http->put("/ajustes/acerto-config", acertoConfigMapToJson(porBarcoId)),
-                        "Erro ao salvar configuração de acerto");
+    std::optional<HttpFailure> falha;
+    try {
+        co_await m_http->put("/ajustes/acerto-config", acertoConfigMapToJson(porBarcoId));
+        co_return;
+    } catch (const HttpFailure& f) {
+        falha = f;
+    }
+    // The texts every operation's failure reads as (mapFailure's), and beside them the value refused.
+    const std::optional<QString> texto = friendlyHttpText(*falha);
+    const AppException comum(texto.value_or(QStringLiteral("Erro ao salvar configuração de acerto")), *falha,
+                             !texto.has_value());
+    if (const auto valor = recusaDeUmValor(*falha))
+        throw RecusaConfigAcerto(comum, valor->first, valor->second);
+    throw comum;
 }
 
 // --- Company data, users and profiles

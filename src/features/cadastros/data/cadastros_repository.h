@@ -86,6 +86,20 @@ QJsonObject objetoDe(const HttpResponse& r, const CadastroRegister& reg);
 QJsonArray listaDe(const HttpResponse& r, const CadastroRegister& reg);
 } // namespace ajustes_detail
 
+// The service refused a settings write for one value of one boat: the boat's key as sent, and the value
+// (field, row, the service's text for it) to show beside that field. The message names the boat too.
+class RecusaConfigAcerto : public AppException {
+public:
+    RecusaConfigAcerto(const AppException& falha, QString barco, ProblemaConfigAcerto problema)
+        : AppException(falha), m_barco(std::move(barco)), m_problema(std::move(problema)) {}
+    const QString& barco() const { return m_barco; }
+    const ProblemaConfigAcerto& problema() const { return m_problema; }
+
+private:
+    QString m_barco;
+    ProblemaConfigAcerto m_problema;
+};
+
 // The settings repository. Its registers go through one set of operations: list, create, update (an item
 // without id is created, with the key the caller keeps for that save across its retries) and delete (an
 // item never saved is refused before any request). A transport failure becomes an AppException with the
@@ -190,7 +204,8 @@ public:
     // The whole map replaces the profile's; same id check as the read.
     QCoro::Task<> writePermissoesPerfil(QString perfilId, QJsonObject permissoes);
 
-    // Read keyed by boat name; written whole, keyed as given (the caller re-keys by boat id first).
+    // Read keyed by boat name; written whole, keyed as given (the caller re-keys by boat id first). A write
+    // the service refuses for one value of one boat fails with RecusaConfigAcerto.
     QCoro::Task<AcertoConfigMap> readAcertoConfig();
     QCoro::Task<> writeAcertoConfig(AcertoConfigMap porBarcoId);
 

@@ -47,8 +47,8 @@ QJsonObject pescadorPayload(const PescadorItem& p) {
                      {"telefone", textOrNull(p.telefone)}};
     if (!p.partes.isEmpty())
         body.insert("partes", decimalFromText(p.partes));
-    if (!p.salario.isEmpty())
-        body.insert("salario_base", decimalFromText(p.salario));
+    // An empty salary is none: 0, as a role's is, and never the salary the record had before.
+    body.insert("salario_base", p.salario.isEmpty() ? 0.0 : decimalFromText(p.salario));
     body.insert("ativo", p.ativo);
     return body;
 }

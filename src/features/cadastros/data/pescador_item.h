@@ -24,7 +24,7 @@ struct PescadorItem {
 };
 
 // The write body: "documento" and "salario_base" instead of the keys that are read, numbers for shares and
-// salary, and those two only when typed.
+// salary; the shares only when typed, the salary always (0 when empty).
 QJsonObject pescadorPayload(const PescadorItem& p);
 
 // One fisherman in the crew of one boat with a number of shares, held as typed ("1,5" stays "1,5").

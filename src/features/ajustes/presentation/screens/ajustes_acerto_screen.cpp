@@ -14,6 +14,7 @@ QWidget* AjustesAcertoScreen::montar() {
     m_acerto = new AcertoSection;
     connect(m_acerto, &AcertoSection::barcoEscolhido, this, [this](const QString& nome) {
         m_dados.acertoBarco = nome;
+        m_rascunho.reset();
         render();
     });
     connect(m_acerto, &AcertoSection::salvar, this,
@@ -31,7 +32,10 @@ void AjustesAcertoScreen::render() {
     for (const UsuarioItem& u : m_dados.usuarios)
         e.usuarios.append(u.nome);
     e.barco = ajustes_logica::effectiveBarco(e.barcos, m_dados.acertoBarco);
-    e.config = acertoConfigDoBarco(m_dados.acertoConfigs, e.barco);
+    const bool rascunho = m_rascunho && m_rascunho->barco == e.barco;
+    e.config = rascunho ? m_rascunho->config : acertoConfigDoBarco(m_dados.acertoConfigs, e.barco);
+    if (rascunho)
+        e.problema = m_rascunho->problema;
     e.podeEditar = m_acesso.pode(AppPermissions::ajustesAcertoConfigEditar);
     m_acerto->render(std::move(e));
 }
@@ -54,11 +58,11 @@ void AjustesAcertoScreen::salvarAcertoConfig(const QString& barco, const AcertoC
         return;
     }
     if (const auto problema = problemaDaConfigAcerto(config)) {
-        // Refused before sending, as the service would refuse it: the page goes back to the stored record.
-        render();
-        m_ctx.mostrarErro(problema->mensagem);
+        // Refused before sending, as the service would refuse it.
+        mostrarRecusa(barco, config, *problema);
         return;
     }
+    m_rascunho.reset();
     if (!enviando())
         m_envio->gravado = m_dados.acertoConfigs;
     AcertoConfigMap novo = m_dados.acertoConfigs;
@@ -71,6 +75,15 @@ void AjustesAcertoScreen::salvarAcertoConfig(const QString& barco, const AcertoC
     enviarAcertoConfig(m_ctx.barcoIdPorNome(barco));
 }
 
+void AjustesAcertoScreen::mostrarRecusa(const QString& barco, const AcertoConfig& config,
+                                        const ProblemaConfigAcerto& problema) {
+    m_rascunho = Rascunho{barco, config, problema};
+    render();
+    // A field the page does not show cannot hold the refusal: it is said app-wide instead.
+    if (!m_acerto->problemaVisivel())
+        m_ctx.mostrarErro(problema.mensagem);
+}
+
 namespace {
 
 QCoro::Task<> gravarAcertoConfig(std::shared_ptr<CadastrosRepository> repo,
@@ -80,7 +93,13 @@ QCoro::Task<> gravarAcertoConfig(std::shared_ptr<CadastrosRepository> repo,
     e->agendado = false;
     *enviado = e->ultimo;
     *geracao = e->geracao;
-    co_await repo->writeAcertoConfig(acertoConfigPayloadPorBarcoId(*enviado, e->barcos));
+    e->recusa.reset();
+    try {
+        co_await repo->writeAcertoConfig(acertoConfigPayloadPorBarcoId(*enviado, e->barcos));
+    } catch (const RecusaConfigAcerto& r) {
+        e->recusa = std::make_pair(r.barco(), r.problema());
+        throw;
+    }
 }
 
 } // namespace
@@ -111,13 +130,24 @@ void AjustesAcertoScreen::enviarAcertoConfig(const QString& barcoId) {
                              barcoId.isEmpty() ? std::nullopt : std::optional<QString>(barcoId));
         }
     };
-    w.onFailure = [self, envio, geracao](const WriteFailure& falha) {
+    w.onFailure = [self, envio, enviado, geracao](const WriteFailure& falha) {
         if (!self)
             return;
         // A newer edit still to be sent replaces this one rather than being undone by it.
         if (envio->geracao == *geracao && !envio->agendado) {
             envio->ultimo = envio->gravado;
             self->m_dados.acertoConfigs = envio->gravado;
+            if (envio->recusa) {
+                // The value the service named stays on the page beside its field, on its boat's page.
+                QString barco = envio->recusa->first; // a key no boat has was sent as the name
+                for (const Barco& b : envio->barcos)
+                    if (b.id == barco) {
+                        barco = b.nome;
+                        break;
+                    }
+                self->m_rascunho =
+                    Rascunho{barco, acertoConfigDoBarco(*enviado, barco), envio->recusa->second};
+            }
             self->render();
         }
         self->m_ctx.mostrarErro(falha.text);

@@ -126,6 +126,19 @@ QWidget* linhaDupla(QWidget* esquerda, QWidget* direita) {
     return w;
 }
 
+// A list's row with its refusal line under it, hidden until a refusal names the row.
+QWidget* comErro(QWidget* fila, QWidget* face, const QString& nome, QLabel*& erro) {
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    v->addWidget(fila);
+    erro = linhaDeFalha(face);
+    erro->setObjectName(nome);
+    v->addWidget(erro);
+    return w;
+}
+
 QToolButton* botaoLinha(const QString& nome, const QString& texto) {
     auto* b = new QToolButton;
     b->setObjectName(nome);
@@ -237,10 +250,12 @@ QWidget* AcertoSection::card1() {
     m_base = dropdown(QStringLiteral("base"));
     m_base->setEnabled(false);
     l->addWidget(m_base);
+    l->addWidget(erroDe({"base"}));
     l->addWidget(rotuloCampo(QStringLiteral("Acerto a cada (viagens)")));
     m_viagens = campo(QStringLiteral("viagens"), QStringLiteral("Ex: 3"),
                       [](AcertoConfigChanges& m, const QString& t) { m.viagens = t; });
     l->addWidget(m_viagens);
+    l->addWidget(erroDe({"viagens"}));
     l->addWidget(dica(
         QStringLiteral("O acerto fecha automaticamente quando atinge esse número de viagens fechadas.")));
     l->addWidget(rotuloCampo(QStringLiteral("Divisão geral")));
@@ -267,6 +282,7 @@ QWidget* AcertoSection::card1() {
     m_pctDono = metade(QStringLiteral("pctDono"), QStringLiteral("% Lado Dono"), true);
     m_pctTrip = metade(QStringLiteral("pctTrip"), QStringLiteral("% Tripulação"), false);
     l->addWidget(divisao);
+    l->addWidget(erroDe({"pctDono", "pctTrip"}));
     m_descontarVales =
         caixa(l, QStringLiteral("descontarVales"), QStringLiteral("Descontar vales da tripulação no acerto"),
               &AcertoConfigChanges::descontarVales);
@@ -325,9 +341,11 @@ void AcertoSection::preencherReceptores() {
         h->addWidget(excluir);
         auto* nome = new QLabel;
         nome->setObjectName(QStringLiteral("receptor%1").arg(i));
-        QWidget* linha = linhaDupla(nome, direita);
+        QLabel* erro = nullptr;
+        QWidget* linha =
+            comErro(linhaDupla(nome, direita), this, QStringLiteral("erroReceptor%1").arg(i), erro);
         m_receptores.layout->addWidget(linha);
-        m_receptores.linhas.append(LinhaReceptor{linha, nome, pct});
+        m_receptores.linhas.append(LinhaReceptor{linha, nome, pct, erro});
     }
     const bool outroBarco = m_estado.barco != m_barcoPreenchido;
     for (int i = 0; i < m_receptores.linhas.size(); ++i) {
@@ -419,12 +437,14 @@ QWidget* AcertoSection::card3() {
     m_bonusMetrica =
         escolha(QStringLiteral("bonusMetrica"), QStringLiteral("valor"), &AcertoConfigChanges::bonusMetrica);
     l->addWidget(m_bonusMetrica);
+    l->addWidget(erroDe({"bonusMetrica"}));
     m_metaRotulo = rotuloCampo(QStringLiteral("Meta de receita líquida mensal (R$)"));
     l->addWidget(m_metaRotulo);
     m_bonusMeta = campo(
         QStringLiteral("bonusMeta"), QStringLiteral("0,00"),
         [](AcertoConfigChanges& m, const QString& t) { m.bonusMeta = t; }, true);
     l->addWidget(m_bonusMeta);
+    l->addWidget(erroDe({"bonusMeta"}));
     auto* titulo = new QLabel(QStringLiteral("Faixas de bônus"));
     titulo->setStyleSheet(QStringLiteral("font-weight: 600;"));
     auto* add = new AppButton(QStringLiteral("+ Faixa"), AppButton::Kind::Outlined);
@@ -456,9 +476,10 @@ void AcertoSection::preencherFaixas() {
         connect(excluir, &QToolButton::clicked, this, [this, i] { excluirFaixa(i); });
         h->addWidget(editar);
         h->addWidget(excluir);
-        QWidget* linha = linhaDupla(t, acoes);
+        QLabel* erro = nullptr;
+        QWidget* linha = comErro(linhaDupla(t, acoes), this, QStringLiteral("erroFaixa%1").arg(i), erro);
         m_faixas.layout->addWidget(linha);
-        m_faixas.linhas.append(LinhaFaixa{linha, t});
+        m_faixas.linhas.append(LinhaFaixa{linha, t, erro});
     }
     for (int i = 0; i < m_faixas.linhas.size(); ++i) {
         m_faixas.linhas.at(i).linha->setVisible(i < c.bonusFaixas.size());
@@ -496,10 +517,12 @@ QWidget* AcertoSection::card4() {
         QStringLiteral("decimoMeta"), QStringLiteral("0,00"),
         [](AcertoConfigChanges& m, const QString& t) { m.decimoMeta = t; }, true);
     d->addWidget(m_decimoMeta);
+    d->addWidget(erroDe({"decimoMeta"}));
     d->addWidget(rotuloCampo(QStringLiteral("Mês de pagamento")));
     m_decimoMes =
         escolha(QStringLiteral("decimoMes"), QStringLiteral("Dezembro"), &AcertoConfigChanges::decimoMes);
     d->addWidget(m_decimoMes);
+    d->addWidget(erroDe({"decimoMes"}));
     d->addWidget(caixaInfo(QStringLiteral("Calculado com base no campo Salário de cada Pescador.")));
     return AppCard::titled(QStringLiteral("14º Salário"), w);
 }
@@ -516,6 +539,8 @@ QWidget* AcertoSection::card5() {
             campo(nome, QStringLiteral("0"),
                   [alvo](AcertoConfigChanges& m, const QString& t) { m.*alvo = normalizarPercentual(t); });
         l->addWidget(f);
+        const QByteArray chave = nome.toLatin1();
+        l->addWidget(erroDe({chave.constData()}));
         return f;
     };
     const auto soma = [&](const QString& nome) {
@@ -640,7 +665,40 @@ void AcertoSection::render(AcertoSectionEstado estado) {
     soma(m_somaDistribuicao, c.manutPctMestre, c.manutPctDono);
     preencherDivisao();
     m_barcoPreenchido = m_estado.barco;
+    mostrarProblema();
     rethread();
+}
+
+QLabel* AcertoSection::erroDe(std::initializer_list<const char*> campos) {
+    QLabel* l = linhaDeFalha(this);
+    l->setObjectName(QStringLiteral("erro_") + QLatin1String(*campos.begin()));
+    for (const char* c : campos)
+        m_erros.insert(QLatin1String(c), l);
+    return l;
+}
+
+void AcertoSection::mostrarProblema() {
+    if (m_erroMostrado)
+        m_erroMostrado->hide();
+    m_erroMostrado = nullptr;
+    const std::optional<ProblemaConfigAcerto>& p = m_estado.problema;
+    if (!p)
+        return;
+    QLabel* l = m_erros.value(p->campo);
+    const int i = p->indice;
+    if (p->campo == QLatin1String("receptores"))
+        l = i >= 0 && i < m_estado.config.receptores.size() ? m_receptores.linhas.at(i).erro : nullptr;
+    else if (p->campo == QLatin1String("bonusFaixas"))
+        l = i >= 0 && i < m_estado.config.bonusFaixas.size() ? m_faixas.linhas.at(i).erro : nullptr;
+    if (!l)
+        return;
+    l->setText(p->mensagem);
+    l->show();
+    m_erroMostrado = l;
+}
+
+bool AcertoSection::problemaVisivel() const {
+    return m_erroMostrado && m_erroMostrado->isVisibleTo(this);
 }
 
 // Rows made after the page join the Tab chain at its end; put every stop back in reading order.

@@ -2,6 +2,7 @@
 
 #include "features/cadastros/data/acerto_config.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 #include <array>
@@ -22,6 +23,8 @@ struct AcertoSectionEstado {
     QString barco;
     AcertoConfig config;
     bool podeEditar = false;
+    // The value a save refused, shown beside its field (or its receiver's or band's row).
+    std::optional<ProblemaConfigAcerto> problema;
 };
 
 // The "Acertos e Bônus" page: five cards over one boat's settlement configuration. There is no save
@@ -37,6 +40,8 @@ public:
     // Fills the page from `estado`.
     void render(AcertoSectionEstado estado);
     const AcertoSectionEstado& estado() const { return m_estado; }
+    // The refusal of the state is shown beside a field the page shows (none: there is no such field).
+    bool problemaVisivel() const;
 
 Q_SIGNALS:
     void barcoEscolhido(const QString& nome);
@@ -47,10 +52,12 @@ private:
         QWidget* linha;
         QLabel* nome;
         AppInlineField* pct;
+        QLabel* erro;
     };
     struct LinhaFaixa {
         QWidget* linha;
         QLabel* titulo;
+        QLabel* erro;
     };
     struct LinhaDivisao {
         QWidget* linha;
@@ -92,6 +99,9 @@ private:
     void abrirFaixa(int posicao);
 
     void rethread();
+    // A refusal line under a field, hidden until a refusal names the field (`campos`: its JSON keys).
+    QLabel* erroDe(std::initializer_list<const char*> campos);
+    void mostrarProblema();
 
     AcertoSectionEstado m_estado;
     QString m_barcoPreenchido; // the boat the fields were last filled for
@@ -132,4 +142,7 @@ private:
     QLabel* m_somaSaldo = nullptr;
     QLabel* m_somaDistribuicao = nullptr;
     Lista<LinhaDivisao> m_divisao;
+
+    QHash<QString, QLabel*> m_erros; // by JSON key; the two sides share one
+    QLabel* m_erroMostrado = nullptr;
 };

@@ -7,7 +7,7 @@ template <> FormaSheet<FuncaoItem> formaSimples<FuncaoItem>() {
             {campos_sheet::campoTexto("nome", "Nome da função", &FuncaoItem::nome, 80),
              campos_sheet::campoTexto("descricao", "Descrição", &FuncaoItem::descricao, 250),
              campos_sheet::dinheiro("salario", "Salário base", &FuncaoItem::salarioBase, "O salário base",
-                                    RegraValorAjuste::Positivo)}};
+                                    RegraValorAjuste::NaoNegativo)}};
 }
 
 #include "moc_funcao_sheet.cpp"

@@ -39,7 +39,7 @@ FormaSheet<PescadorItem> formaPescador(const std::optional<PescadorItem>& item,
          {QStringLiteral("doc"), QStringLiteral("CPF / Documento"), &PescadorItem::doc, opcoesDocumento()},
          {QStringLiteral("tel"), QStringLiteral("Telefone"), &PescadorItem::telefone, opcoesTelefone()},
          campos_sheet::dinheiro("salario", "Salário base (R$)", &PescadorItem::salario, "O salário base",
-                                RegraValorAjuste::Positivo)},
+                                RegraValorAjuste::NaoNegativo)},
         true,
         [funcoes](PescadorItem& p, const AjusteSheet& s) {
             if (const auto escolhida = funcaoDeNome(funcoes, s.escolha(QStringLiteral("funcao"))))
