@@ -86,8 +86,10 @@ QJsonArray checkedItems(const QString& boat, const QString& key, const QJsonValu
 }
 
 // Keeps a configuration in the shape every reader expects: texts as strings (percentages included), flags as
-// booleans, lists of objects; unknown keys dropped, a wrong kind refused.
-QJsonObject checkedConfig(const QString& boat, const QJsonValue& v) {
+// booleans, lists of objects; unknown keys dropped, a wrong kind refused. `guardado` is the boat's stored
+// configuration, whose values are not judged again where the write keeps them.
+QJsonObject checkedConfig(const QString& boat, const QJsonValue& v,
+                          const std::optional<QJsonObject>& guardado = std::nullopt) {
     if (!v.isObject())
         throw validationError(boat, QStringLiteral("Esperado objeto."));
     const QJsonObject in = v.toObject();
@@ -113,6 +115,12 @@ QJsonObject checkedConfig(const QString& boat, const QJsonValue& v) {
     out.insert("receptores", checkedItems(boat, "receptores", in.value("receptores"), {"usuario", "pct"}));
     out.insert("bonusFaixas",
                checkedItems(boat, "bonusFaixas", in.value("bonusFaixas"), {"gatilho", "bonus"}));
+    // A count or a choice that is none would show in the settings while the settlements read the default.
+    const AcertoConfig anterior = AcertoConfig::fromJson(guardado.value_or(QJsonObject{}));
+    if (const auto problema =
+            problemaDeFormaDaConfigAcerto(AcertoConfig::fromJson(out), guardado ? &anterior : nullptr))
+        throw validationError(boat + "." + problema->campo, problema->mensagem,
+                              QStringLiteral("value_error"));
     // The settlements, the bonus and the yearly closing compute money from these texts: the section's own
     // check, so what it lets through is kept and nothing else is.
     if (const auto problema = problemaDaConfigAcerto(AcertoConfig::fromJson(out)))
@@ -150,6 +158,13 @@ Reply readAcertoConfig(Request& req) {
     return bytesReply(body, "application/json");
 }
 
+std::optional<QJsonObject> configGuardada(Request& req, const char* sql, const Store::Params& params) {
+    const QVariant config = req.store().scalar(QString::fromLatin1(sql), params);
+    if (!config.isValid() || config.isNull())
+        return std::nullopt;
+    return QJsonDocument::fromJson(config.toString().toUtf8()).object();
+}
+
 Reply writeAcertoConfig(Request& req) {
     requirePermission(req, "ajustes", "acerto-config", "editar");
     const CurrentUser& user = currentUser(req);
@@ -171,9 +186,21 @@ Reply writeAcertoConfig(Request& req) {
                         {it.key(), user.contaId})
                     .toString();
         if (barcoId.isEmpty())
-            porNome.emplace_back(it.key(), checkedConfig(it.key(), it.value()));
+            porNome.emplace_back(
+                it.key(),
+                checkedConfig(it.key(), it.value(),
+                              configGuardada(req,
+                                             "SELECT config FROM acerto_config_nome WHERE conta_id = ? "
+                                             "AND nome = ?",
+                                             {user.contaId, it.key()})));
         else
-            porBarco.emplace_back(barcoId, checkedConfig(it.key(), it.value()));
+            porBarco.emplace_back(
+                barcoId,
+                checkedConfig(it.key(), it.value(),
+                              configGuardada(req,
+                                             "SELECT config FROM acerto_config WHERE conta_id = ? AND "
+                                             "barco_id = ?",
+                                             {user.contaId, barcoId})));
     }
     req.store().transaction([&] {
         // Every write carries the configurations of all boats: the stored set is replaced whole.
@@ -384,6 +411,10 @@ Reply writeConta(Request& req) {
     const CurrentUser& user = currentUser(req);
     const QJsonObject body = req.jsonObject();
     const auto nome = optionalText(body, "nome");
+    // The deletion's moments are read back from "/lgpd/exclusao" and not written here; a body that carries
+    // them as they were answered passes, one with another kind of value is refused rather than taken.
+    for (const char* momento : {"exclusao_solicitada_em", "exclusao_efetiva_em", "exclusao_efetivada_em"})
+        optionalText(body, QString::fromLatin1(momento));
     QVariantMap changed;
     for (const QString& k : kContaKeys)
         if (body.contains(k))

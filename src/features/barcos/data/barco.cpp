@@ -2,6 +2,8 @@
 
 #include "core/json/json_fields.h"
 
+#include <QRegularExpression>
+
 using namespace jsonfields;
 
 namespace {
@@ -32,4 +34,19 @@ QJsonObject Barco::toJson() const {
             {"comprimento_m", orNull(comprimentoM)},
             {"foto_url", orNull(fotoUrl)},
             {"ativo", ativo}};
+}
+
+QString problemaDoComprimento(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return {};
+    static const QRegularExpression decimal(QStringLiteral(R"(^[0-9]+([.,][0-9]+)?$)"));
+    if (!decimal.match(t).hasMatch())
+        return QStringLiteral("Informe o comprimento em metros com um número, como 18,5.");
+    if (t.size() > kComprimentoMaxCaracteres)
+        return QStringLiteral("O comprimento passa do limite de %1 caracteres.")
+            .arg(kComprimentoMaxCaracteres);
+    if (!(QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble() > 0))
+        return QStringLiteral("O comprimento deve ser maior que zero.");
+    return {};
 }
