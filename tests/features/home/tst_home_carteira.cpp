@@ -723,7 +723,8 @@ private Q_SLOTS:
     // The day counts are today's: the dashboard left open past midnight counts from the new day.
     void vencimentosContamDoDiaQueMuda() {
         Harness h(QStringLiteral("dono"), 800);
-        const QDateTime antes(QDate::currentDate(), QTime(23, 59, 30));
+        // Past midnight in the company's time: the machine's may be another.
+        const QDateTime antes(companyToday(), QTime(23, 59, 30), companyTimeZone());
         *h.agora = antes;
         const QString conta = h.scalar("SELECT conta_id FROM barcos WHERE id = ?", {h.barco}).toString();
         h.fixture.server().store().exec(
@@ -742,7 +743,7 @@ private Q_SLOTS:
             return -1;
         };
         QTRY_COMPARE(dias(), 2);
-        *h.agora = QDateTime(antes.date().addDays(1), QTime(0, 0, 30));
+        *h.agora = QDateTime(antes.date().addDays(1), QTime(0, 0, 30), companyTimeZone());
         QTRY_COMPARE(dias(), 1);
     }
 };

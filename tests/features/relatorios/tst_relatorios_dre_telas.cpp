@@ -1,3 +1,4 @@
+#include "core/clock/clock_providers.h"
 #include "features/acertos/data/acerto_figuras.h"
 #include "features/acertos/data/acerto_viagens.h"
 #include "features/barcos/data/barcos_providers.h"
@@ -458,7 +459,8 @@ private Q_SLOTS:
             QVERIFY(!tabelaDe(*s)->linhas().isEmpty());
             ano = tabelaDe(*s)->linhas().front().ano.toInt();
         }
-        *h.agora = QDateTime(QDate(ano, 12, 31), QTime(23, 59, 50));
+        // The company's New Year, in Brazil's time.
+        *h.agora = QDateTime(QDate(ano, 12, 31), QTime(23, 59, 50), companyTimeZone());
         const auto parcial = [](const RelRelatorioScreen& s, int a) {
             for (const RelFiscalTabela::Linha& l : tabelaDe(s)->linhas())
                 if (l.ano == QString::number(a))
@@ -471,7 +473,7 @@ private Q_SLOTS:
         QTRY_VERIFY(periodo->filtros()->ano() &&
                     periodo->filtros()->ano()->itemTexts().contains(QString::number(ano)));
         QVERIFY(!periodo->filtros()->ano()->itemTexts().contains(QString::number(ano + 1)));
-        *h.agora = QDateTime(QDate(ano + 1, 1, 1), QTime(0, 0, 10));
+        *h.agora = QDateTime(QDate(ano + 1, 1, 1), QTime(0, 0, 10), companyTimeZone());
         QTRY_VERIFY(!parcial(*s, ano));
         QTRY_VERIFY(periodo->filtros()->ano()->itemTexts().contains(QString::number(ano + 1)));
     }
