@@ -263,7 +263,7 @@ private Q_SLOTS:
         {
             standin::Server server(options);
             antes = server.store().scalar(marcas).toString();
-            QVERIFY(antes.contains(QStringLiteral("=%1").arg(server.now().toUTC().date().year() - 1)));
+            QVERIFY(antes.contains(QStringLiteral("=%1").arg(companyDate(server.now()).year() - 1)));
             server.store().execScript(
                 QStringLiteral("ALTER TABLE movimentos_caixa DROP COLUMN fechamento_ano;"));
         }

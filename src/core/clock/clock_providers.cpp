@@ -24,7 +24,10 @@ QDate companyToday() {
 
 const Provider<std::function<QDateTime()>> clockProvider{
     "clockProvider",
-    [](Ref) -> std::function<QDateTime()> { return [] { return QDateTime::currentDateTime(); }; },
+    [](Ref) -> std::function<QDateTime()> {
+        // Read in the company's zone, so that a day or a year taken from it is the company's.
+        return [] { return QDateTime::currentDateTime().toTimeZone(companyTimeZone()); };
+    },
     KeepAlive::Yes, Lifetime::wholeRun()};
 
 const Provider<std::chrono::milliseconds> dateCheckIntervalProvider{

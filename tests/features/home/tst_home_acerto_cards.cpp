@@ -922,7 +922,7 @@ private Q_SLOTS:
                       json({{"barco_id", h.barco},
                             {"categoria", "Manutenção"},
                             {"valor", 100.0},
-                            {"data", QDate::currentDate().toString(Qt::ISODate)},
+                            {"data", companyToday().toString(Qt::ISODate)},
                             {"origem", "caixa_manutencao"}}),
                       token)
                      .status,

@@ -202,7 +202,7 @@ private Q_SLOTS:
 
     void barcoConsolidatedEqualsThePeriodReport() {
         RelatoriosHarness h;
-        const int ano = QDate::currentDate().year() - 1;
+        const int ano = companyToday().year() - 1;
         const QList<Barco> barcos = await(h.container->future(barcosProvider));
         QVERIFY(barcos.size() >= 3);
         h.filtrar(RelRelatorio::Barco, [&](RelFiltros& f) { f.ano = ano; });
@@ -376,7 +376,7 @@ private Q_SLOTS:
 
     void pescadorRankingAndItsPdf() {
         RelatoriosHarness h;
-        const int ano = QDate::currentDate().year() - 1;
+        const int ano = companyToday().year() - 1;
         h.filtrar(RelRelatorio::Pescador, [&](RelFiltros& f) { f.ano = ano; });
         auto s = h.open(relPescadorDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
@@ -428,7 +428,7 @@ private Q_SLOTS:
         QVERIFY(linhas.size() >= 2);
         const QList<Barco> barcos = h.container->read(barcosProvider).value();
         QCOMPARE(figura(*s, "resumoLabel"), relFiscalResumoLabel(int(linhas.size()), int(barcos.size())));
-        const QString anoAtual = QString::number(QDate::currentDate().year());
+        const QString anoAtual = QString::number(companyToday().year());
         for (int i = 0; i < linhas.size(); ++i) {
             if (i > 0)
                 QVERIFY(linhas[i - 1].ano > linhas[i].ano);
