@@ -1,6 +1,7 @@
 #include "features/barcos/data/barco.h"
 
 #include "core/json/json_fields.h"
+#include "core/numeros/numero_texto.h"
 
 #include <QRegularExpression>
 
@@ -46,7 +47,7 @@ QString problemaDoComprimento(const QString& texto) {
     if (t.size() > kComprimentoMaxCaracteres)
         return QStringLiteral("O comprimento passa do limite de %1 caracteres.")
             .arg(kComprimentoMaxCaracteres);
-    if (!(QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble() > 0))
+    if (!(numtexto::lerC(numtexto::virgulaComoPonto(t)).value_or(0) > 0))
         return QStringLiteral("O comprimento deve ser maior que zero.");
     return {};
 }
