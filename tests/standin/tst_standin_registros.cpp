@@ -200,6 +200,8 @@ private Q_SLOTS:
               200);
         forma("settlement settings, choices left empty",
               R"("viagens": "", "base": "", "bonusMetrica": "", "decimoMes": "")", 200);
+        // Species: a unit is a text, never a number taken as the default.
+        linha("species, a unit that is a number", "PUT", "/peixes/{peixe}", "/peixes", R"({"unidade": 5})");
         // Boats: a length in metres that is a number.
         linha("boat, length that is no number", "PUT", "/barcos/{barco}", "/barcos",
               R"({"comprimento_m": "abc"})");
