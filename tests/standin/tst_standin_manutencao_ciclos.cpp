@@ -214,7 +214,7 @@ private Q_SLOTS:
         const auto utc = [](int mes, int dia, int hora, int minuto) {
             return QDateTime(QDate(2000, mes, dia), QTime(hora, minuto), Qt::UTC);
         };
-        QTest::newRow("31/12, UTC morning: the next year") << utc(12, 31, 10, 0) << 1 << 1 << false;
+        QTest::newRow("31/12, UTC morning: the next year") << utc(12, 31, 10, 30) << 1 << 1 << false;
         QTest::newRow("31/12, UTC evening: the next year") << utc(12, 31, 23, 0) << 1 << 1 << false;
         QTest::newRow("01/01 02:30 UTC, 23:30 of the 31st in Brazil: the next year")
             << utc(1, 1, 2, 30) << 0 << 1 << false;
