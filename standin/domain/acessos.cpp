@@ -244,12 +244,47 @@ Reply regenerarPin(Request& req) {
     return secretReply(jsonReply(usuarioJson(store, id, pin)));
 }
 
+// A map in the shape every reader of it expects (module -> flag, or module -> screen -> action -> flag):
+// a value of another kind would be stored and then read as no answer at all. 422 naming the value's place.
+QJsonObject mapaConferido(const QJsonValue& mapa) {
+    const QString campo = QStringLiteral("permissoes");
+    if (!mapa.isObject())
+        throw validationError(campo, QStringLiteral("Informe o mapa de permissões."));
+    const QJsonObject modulos = mapa.toObject();
+    for (auto m = modulos.begin(); m != modulos.end(); ++m) {
+        const QString onde = campo + QLatin1Char('.') + m.key();
+        if (m.value().isBool())
+            continue;
+        if (!m.value().isObject())
+            throw validationError(onde,
+                                  QStringLiteral("Um módulo do mapa de permissões é verdadeiro, falso ou "
+                                                 "um objeto de telas."));
+        const QJsonObject telas = m.value().toObject();
+        for (auto t = telas.begin(); t != telas.end(); ++t) {
+            if (!t.value().isObject())
+                throw validationError(onde + QLatin1Char('.') + t.key(),
+                                      QStringLiteral("Uma tela do mapa de permissões é um objeto de ações."));
+            const QJsonObject acoes = t.value().toObject();
+            for (auto a = acoes.begin(); a != acoes.end(); ++a)
+                if (!a.value().isBool())
+                    throw validationError(
+                        onde + QLatin1Char('.') + t.key() + QLatin1Char('.') + a.key(),
+                        QStringLiteral("Uma ação do mapa de permissões é verdadeiro ou falso."));
+        }
+    }
+    return modulos;
+}
+
 Reply createPerfil(Request& req) {
     requireAdmin(req);
     const QJsonObject body = req.jsonObject();
     const QString nome = nonBlank(body, QStringLiteral("nome"), QStringLiteral("Informe o nome do perfil."));
     const std::optional<QString> codigo = optionalText(body, QStringLiteral("codigo"));
     const bool ativo = optionalBool(body, QStringLiteral("ativo")).value_or(true);
+    // A map sent with the profile is kept as its write would keep it, never dropped unseen.
+    const QJsonValue mapaEnviado = body.value(QStringLiteral("permissoes"));
+    const QJsonObject mapa =
+        mapaEnviado.isUndefined() || mapaEnviado.isNull() ? QJsonObject{} : mapaConferido(mapaEnviado);
     Store& store = req.store();
     const QString contaId = currentUser(req).contaId;
     const QString id = store.newId();
@@ -258,8 +293,9 @@ Reply createPerfil(Request& req) {
             QStringLiteral("SELECT COALESCE(MAX(ordem), -1) + 1 AS n FROM perfis WHERE conta_id = ?"),
             {contaId});
         store.exec(QStringLiteral("INSERT INTO perfis (id, conta_id, codigo, nome, ativo, permissoes, ordem) "
-                                  "VALUES (?, ?, ?, ?, ?, '{}', ?)"),
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                    {id, contaId, codigo ? QVariant(*codigo) : QVariant(), nome.trimmed(), ativo,
+                    QString::fromUtf8(QJsonDocument(mapa).toJson(QJsonDocument::Compact)),
                     ordem->value(QStringLiteral("n"))});
     });
     return jsonReply(perfilJson(store, id), 201);
@@ -305,11 +341,9 @@ Reply writePermissoes(Request& req) {
     requireAdmin(req);
     const Store::Row alvo = perfilDaConta(req);
     const QJsonObject body = req.jsonObject();
-    const QJsonValue mapa = body.value(QStringLiteral("permissoes"));
-    if (!mapa.isObject())
-        throw validationError(QStringLiteral("permissoes"), QStringLiteral("Informe o mapa de permissões."));
+    const QJsonObject mapa = mapaConferido(body.value(QStringLiteral("permissoes")));
     req.store().exec(QStringLiteral("UPDATE perfis SET permissoes = ? WHERE id = ?"),
-                     {QString::fromUtf8(QJsonDocument(mapa.toObject()).toJson(QJsonDocument::Compact)),
+                     {QString::fromUtf8(QJsonDocument(mapa).toJson(QJsonDocument::Compact)),
                       alvo.value(QStringLiteral("id"))});
     return jsonReply(QJsonObject{{QStringLiteral("permissoes"), mapa}});
 }

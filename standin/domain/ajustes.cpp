@@ -103,8 +103,10 @@ HttpError recusaDaConfig(const QString& chave, const QString& nome, const Proble
 }
 
 // Keeps a configuration in the shape every reader expects: texts as strings (percentages included), flags as
-// booleans, lists of objects; unknown keys dropped, a wrong kind refused. `nome` names the boat in a refusal.
-QJsonObject checkedConfig(const QString& boat, const QJsonValue& v, const QString& nome = {}) {
+// booleans, lists of objects; unknown keys dropped, a wrong kind refused. `nome` names the boat in a refusal;
+// `guardado` is the boat's stored configuration, whose values are not judged again where the write keeps them.
+QJsonObject checkedConfig(const QString& boat, const QJsonValue& v, const QString& nome = {},
+                          const std::optional<QJsonObject>& guardado = std::nullopt) {
     if (!v.isObject())
         throw validationError(boat, QStringLiteral("Esperado objeto."));
     const QJsonObject in = v.toObject();
@@ -130,6 +132,11 @@ QJsonObject checkedConfig(const QString& boat, const QJsonValue& v, const QStrin
     out.insert("receptores", checkedItems(boat, "receptores", in.value("receptores"), {"usuario", "pct"}));
     out.insert("bonusFaixas",
                checkedItems(boat, "bonusFaixas", in.value("bonusFaixas"), {"gatilho", "bonus"}));
+    // A count or a choice that is none would show in the settings while the settlements read the default.
+    const AcertoConfig anterior = AcertoConfig::fromJson(guardado.value_or(QJsonObject{}));
+    if (const auto problema =
+            problemaDeFormaDaConfigAcerto(AcertoConfig::fromJson(out), guardado ? &anterior : nullptr))
+        throw recusaDaConfig(boat, nome.isEmpty() ? boat : nome, *problema);
     // The settlements, the bonus and the yearly closing compute money from these texts: the section's own
     // check, so what it lets through is kept and nothing else is.
     if (const auto problema = problemaDaConfigAcerto(AcertoConfig::fromJson(out)))
@@ -220,7 +227,10 @@ Reply writeAcertoConfig(Request& req) {
                 barcoId.isEmpty()
                     ? it.key()
                     : req.store().scalar("SELECT nome FROM barcos WHERE id = ?", {barcoId}).toString();
-            config = checkedConfig(it.key(), it.value(), nome);
+            std::optional<QJsonObject> anterior;
+            if (guardada)
+                anterior = QJsonDocument::fromJson(guardada->toUtf8()).object();
+            config = checkedConfig(it.key(), it.value(), nome, anterior);
         }
         if (barcoId.isEmpty())
             porNome.emplace_back(it.key(), config);
@@ -436,6 +446,10 @@ Reply writeConta(Request& req) {
     const CurrentUser& user = currentUser(req);
     const QJsonObject body = req.jsonObject();
     const auto nome = optionalText(body, "nome");
+    // The deletion's moments are read back from "/lgpd/exclusao" and not written here; a body that carries
+    // them as they were answered passes, one with another kind of value is refused rather than taken.
+    for (const char* momento : {"exclusao_solicitada_em", "exclusao_efetiva_em", "exclusao_efetivada_em"})
+        optionalText(body, QString::fromLatin1(momento));
     QVariantMap changed;
     for (const QString& k : kContaKeys)
         if (body.contains(k))

@@ -1,3 +1,4 @@
+#include "features/barcos/data/barco.h"
 #include "registros_crud.h"
 #include "server/auth.h"
 #include "server/domains.h"
@@ -64,6 +65,14 @@ QVariant anoValue(const QJsonObject& body) {
     return ano;
 }
 
+// The length in metres: none, or a number as the boat page takes it.
+QVariant comprimentoValue(const QJsonObject& body) {
+    const QVariant comprimento = optionalTextValue(body, "comprimento_m");
+    if (const QString problema = problemaDoComprimento(comprimento.toString()); !problema.isEmpty())
+        throw validationError("comprimento_m", problema);
+    return comprimento;
+}
+
 Reply list(Request& req) {
     QJsonArray items;
     for (const Store::Row& row : req.store().query(
@@ -98,7 +107,7 @@ Reply create(Request& req) {
         QStringLiteral("INSERT INTO barcos (id, conta_id, nome, tie_registro, ano, comprimento_m, ativo, "
                        "ordem) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
         {id, currentUser(req).contaId, nome, optionalTextValue(body, "tie_registro"), anoValue(body),
-         optionalTextValue(body, "comprimento_m"), optionalBool(body, "ativo").value_or(true), ordem});
+         comprimentoValue(body), optionalBool(body, "ativo").value_or(true), ordem});
     return jsonReply(barcoJson(req, loadBarco(req, id)), 201);
 }
 
@@ -121,7 +130,9 @@ Reply update(Request& req) {
         if (body.contains(key)) {
             sets << QString::fromLatin1(key) + " = ?";
             params.push_back(QLatin1String(key) == QLatin1String("ano") ? anoValue(body)
-                                                                        : optionalTextValue(body, key));
+                             : QLatin1String(key) == QLatin1String("comprimento_m")
+                                 ? comprimentoValue(body)
+                                 : optionalTextValue(body, key));
         }
     }
     if (const auto ativo = optionalBool(body, "ativo")) {

@@ -154,7 +154,7 @@ Reply atualizarVencidas(Request& req) {
     // Sent by whoever lists the payables; it changes only what that list shows.
     requirePermission(req, "financeiro", "pagar", "ver");
     const CurrentUser& user = currentUser(req);
-    const QString hoje = req.now().toUTC().date().toString(Qt::ISODate);
+    const QString hoje = req.today().toString(Qt::ISODate);
     req.store().exec(QStringLiteral("UPDATE contas_pagar SET status = 'vencida' "
                                     "WHERE conta_id = ? AND status = 'aberta' AND vencimento < ?"),
                      {user.contaId, hoje});
@@ -641,7 +641,7 @@ struct SeedBarco {
 } // namespace
 
 void seed(Store& store, const SeedContext& ctx) {
-    const QDate hoje = QDateTime::fromSecsSinceEpoch(ctx.now, Qt::UTC).date();
+    const QDate hoje = ctx.today();
     const auto barcos = store.query(QStringLiteral("SELECT id, conta_id, ativo FROM barcos ORDER BY rowid"));
     store.transaction([&] {
         int indice = 0;

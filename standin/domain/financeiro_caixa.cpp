@@ -1,3 +1,4 @@
+#include "core/clock/clock_providers.h"
 #include "domain/financeiro_ledger.h"
 #include "domain/relatorios.h"
 #include "server/auth.h"
@@ -22,7 +23,7 @@ namespace standin::financeiro_caixa {
 namespace {
 
 QString hoje(Request& req) {
-    return req.now().toUTC().date().toString(Qt::ISODate);
+    return req.today().toString(Qt::ISODate);
 }
 
 double valorPositivo(const QJsonObject& body) {
@@ -122,7 +123,7 @@ Reply emprestimo(Request& req) {
                            "vencimento, status, fornecedor_id, origem) "
                            "VALUES (?, ?, ?, 'Empréstimo', ?, ?, ?, ?, ?, 'emprestimo')"),
             {contaPagar, contaId, barcoId, QStringLiteral("Devolução de empréstimo: %1").arg(descricao),
-             valor, vencimento, ledger::statusEmAberto(vencimento, req.now().toUTC().date()),
+             valor, vencimento, ledger::statusEmAberto(vencimento, req.today()),
              fornecedorId ? QVariant(*fornecedorId) : QVariant()});
         ledger::lancarMovimento(store,
                                 {contaId, barcoId, QStringLiteral("entrada"), valor,
@@ -267,7 +268,7 @@ Reply exportarExtrato(Request& req) {
              PdfTheme::fmtBrl(entrada ? valor : -valor), PdfTheme::fmtBrl(saldo)},
             {}, false, n++ % 2 == 1));
     }
-    const QDateTime agora = req.now().toLocalTime();
+    const QDateTime agora = req.now().toTimeZone(companyTimeZone());
     const PdfImages images = PdfTheme::imagesFromAssets();
     pdf::Document doc;
     doc.addPage(

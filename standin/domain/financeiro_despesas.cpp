@@ -306,7 +306,7 @@ Reply criar(Request& req) {
              c.valor, c.data, status, c.origem, opt(c.competenciaMes),
              pendente ? QVariant() : QVariant(contaPagarId), req.now().toUTC().toString(Qt::ISODateWithMs)});
         // Approved as it is entered: it leaves its box now, as it would on a later approval.
-        acertarReserva(store, user.contaId, id, req.now().toUTC().date());
+        acertarReserva(store, user.contaId, id, req.today());
         return jsonReply(paraJson(carregar(store, user.contaId, id)), 201);
     });
 }
@@ -618,7 +618,7 @@ Reply editarAvulsa(Request& req) {
             QStringLiteral("UPDATE despesas SET barco_id = ?, categoria = ?, descricao = ?, valor = ?, "
                            "data = ?, origem = ? WHERE conta_id = ? AND id = ?"),
             {c.barcoId, c.categoria, c.descricao, c.valor, c.data, c.origem, user.contaId, id});
-        acertarReserva(store, user.contaId, id, req.now().toUTC().date());
+        acertarReserva(store, user.contaId, id, req.today());
         return jsonReply(paraJson(carregar(store, user.contaId, id)));
     });
 }
@@ -789,7 +789,7 @@ const DemoAvulsa kDemoAvulsas[] = {
 // Older than the ledger's payables, as the trips' demo expenses: no payable is linked, but for the approved
 // reserve-box spending, whose payable its box paid when it was approved, as for every one entered since.
 void seedAvulsas(Store& store, const SeedContext& ctx) {
-    const QDate hoje = QDateTime::fromSecsSinceEpoch(ctx.now, Qt::UTC).date();
+    const QDate hoje = ctx.today();
     const auto barcos = store.query(QStringLiteral("SELECT id, conta_id FROM barcos WHERE rowid IN "
                                                    "(SELECT MIN(rowid) FROM barcos GROUP BY conta_id)"));
     for (const auto& b : barcos) {
@@ -887,7 +887,7 @@ Reply aprovar(Request& req) {
     return store.transaction([&] {
         pendenteDaReserva(store, user, id);
         store.exec(QStringLiteral("UPDATE despesas SET status = 'aprovada' WHERE id = ?"), {id});
-        acertarReserva(store, user.contaId, id, req.now().toUTC().date());
+        acertarReserva(store, user.contaId, id, req.today());
         return jsonReply(paraJson(carregar(store, user.contaId, id)));
     });
 }
@@ -1003,7 +1003,7 @@ void seed(Store& store, const SeedContext& ctx) {
         seedAvulsas(store, ctx);
     });
     // Each boat's reserve boxes have spending waiting for approval: two for maintenance, one for holidays.
-    const QDate hoje = QDateTime::fromSecsSinceEpoch(ctx.now, Qt::UTC).date();
+    const QDate hoje = ctx.today();
     struct Pendente {
         const char* chave;
         const char* origem;

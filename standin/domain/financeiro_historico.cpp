@@ -146,7 +146,7 @@ void schema(Store&) {}
 void routes(Router&) {}
 
 void seed(Store& store, const SeedContext& ctx) {
-    Historico h(store, QDateTime::fromSecsSinceEpoch(ctx.now, Qt::UTC).date());
+    Historico h(store, ctx.today());
     store.transaction([&] {
         h.vendasPagas();
         h.contasPagas();

@@ -27,7 +27,7 @@ namespace {
 using ledger::kCentavo;
 
 QDate hojeDe(Request& req) {
-    return req.now().toUTC().date();
+    return req.today();
 }
 
 Store::Row contaDoCaller(Request& req) {
@@ -337,7 +337,7 @@ void routes(Router& router) {
 
 // One boat carries a long cash history, so its statement takes several pages.
 void seed(Store& store, const SeedContext& ctx) {
-    const QDate hoje = QDateTime::fromSecsSinceEpoch(ctx.now, Qt::UTC).date();
+    const QDate hoje = ctx.today();
     const auto barco =
         store.queryOne(QStringLiteral("SELECT id, conta_id FROM barcos WHERE ativo = 1 ORDER BY rowid"));
     if (!barco)

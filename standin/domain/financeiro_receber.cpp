@@ -92,7 +92,7 @@ Reply receber(Request& req) {
         for (const Parte& p : partes)
             total = ledger::centavos(total + p.valor);
 
-        const QString hoje = req.now().toUTC().date().toString(Qt::ISODate);
+        const QString hoje = req.today().toString(Qt::ISODate);
         const QString contaId = conta.value("conta_id").toString();
         const QString barcoId = conta.value("barco_id").toString();
         const QString id = conta.value("id").toString();
@@ -160,7 +160,7 @@ Reply reabrir(Request& req) {
             QStringLiteral(
                 "UPDATE contas_receber SET valor_recebido = 0, credito_gerado = 0, recebido_em = NULL, "
                 "status = ? WHERE id = ?"),
-            {ledger::statusEmAberto(vencimento, req.now().toUTC().date()), id});
+            {ledger::statusEmAberto(vencimento, req.today()), id});
         return jsonReply(QJsonObject{{"ok", true}});
     });
 }

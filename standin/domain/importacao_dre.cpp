@@ -97,7 +97,7 @@ Reply importar(Request& req) {
         if (!r.podeImportar())
             throw httpError(422, r.erros.front());
         const QString conta = currentUser(req).contaId;
-        const QDate hoje = req.now().toUTC().date();
+        const QDate hoje = req.today();
         for (int i = 0; i < r.viagens; ++i) {
             const qint64 numero = store
                                       .scalar("SELECT COALESCE(MAX(numero), 0) + 1 FROM viagens WHERE "

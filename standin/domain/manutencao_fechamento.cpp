@@ -32,8 +32,6 @@ namespace {
 constexpr double kFolga = 1e-9;
 // Amounts above this are no box balance.
 constexpr double kLimite = 1e12;
-// The furthest ahead of UTC a local clock runs: the client's current year may have begun there already.
-constexpr qint64 kFusoMaisAdiantado = 14 * 3600;
 
 double numero(const QJsonObject& body, const char* chave) {
     const QJsonValue v = body.value(QLatin1String(chave));
@@ -139,10 +137,11 @@ void marcarCiclo(Store& store, const QString& contaId, const Ciclo& ciclo, int a
             {ano, contaId, id});
 }
 
-// The year must be that of the boat's open cycle: not ahead of today anywhere, and after the newest closing.
+// The year must be that of the boat's open cycle: not ahead of the company's own calendar year (on 31/12
+// it is still that year in Brazil, whatever year has begun elsewhere), and after the newest closing.
 void exigirAnoDoCiclo(Store& store, const QString& contaId, const QString& barcoId, int ano,
-                      const QDateTime& agora) {
-    const int anoAtual = agora.toUTC().addSecs(kFusoMaisAdiantado).date().year();
+                      const QDate& hoje) {
+    const int anoAtual = hoje.year();
     if (ano > anoAtual)
         throw httpError(
             422, QStringLiteral("O ano %1 ainda não começou: feche o ano do ciclo em aberto.").arg(ano));
@@ -239,7 +238,7 @@ Reply fechar(Request& req) {
     }
 
     return store.transaction([&] {
-        exigirAnoDoCiclo(store, user.contaId, barcoId, ano, req.now());
+        exigirAnoDoCiclo(store, user.contaId, barcoId, ano, req.today());
         const QVariant existe = store.scalar(
             QStringLiteral(
                 "SELECT id FROM manutencao_fechamentos WHERE conta_id = ? AND barco_id = ? AND ano = ?"),
@@ -316,7 +315,7 @@ void routes(Router& router) {
 // Every boat's two previous years closed at 40 / 60 / 30 / 70, the owner's part shared by two receivers,
 // each year from its cycle's balance as a closing made on its last day would have it.
 void seed(Store& store, const SeedContext& ctx) {
-    const int esteAno = QDateTime::fromSecsSinceEpoch(ctx.now, Qt::UTC).date().year();
+    const int esteAno = ctx.today().year();
     ManutPercentuais pct;
     pct.novoCaixa = 40;
     pct.distribuicao = 60;

@@ -77,7 +77,7 @@ void seed(Store& store, const SeedContext& ctx) {
     if (!barco)
         return;
     const QString contaId = barco->value(QStringLiteral("conta_id")).toString();
-    const QDate hoje = QDateTime::fromSecsSinceEpoch(ctx.now, Qt::UTC).date();
+    const QDate hoje = ctx.today();
     store.transaction([&] {
         int n = 0;
         for (const DemoPagarAguardando& p : kPagarAguardando) {

@@ -62,7 +62,10 @@ Register peixes() {
     r.beforeWrite = [](Request&, QJsonObject& body, bool) {
         // The client sends "id" inside the species body; the path names the record.
         body.remove("id");
-        if (body.value("unidade").isNull() || body.value("unidade").toString().trimmed().isEmpty())
+        // A unit left out or blank is the default; one of another kind is refused with the column's check.
+        const QJsonValue unidade = body.value("unidade");
+        if (unidade.isNull() || unidade.isUndefined() ||
+            (unidade.isString() && unidade.toString().trimmed().isEmpty()))
             body.insert("unidade", QStringLiteral("kg"));
     };
     return r;

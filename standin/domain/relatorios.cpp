@@ -2,6 +2,7 @@
 // ledger, so a report agrees with the screens that show the same records one by one.
 #include "domain/relatorios.h"
 
+#include "core/clock/clock_providers.h"
 #include "domain/acertos.h"
 #include "domain/financeiro_despesas.h"
 #include "domain/financeiro_ledger.h"
@@ -257,7 +258,7 @@ QJsonArray vendasPorCompradorDados(Request& req) {
     };
     QList<Comprador> compradores;
     QHash<QString, qsizetype> indice;
-    const QDate hojeData = req.now().toUTC().date();
+    const QDate hojeData = req.today();
     auto compradorDe = [&](const QVariant& nomeV) -> Comprador& {
         const QString nome = nomeV.isNull() ? QString() : nomeV.toString();
         if (!indice.contains(nome)) {
@@ -363,7 +364,7 @@ QJsonArray gastosPorFornecedorDados(Request& req) {
     const Filtro f = lerFiltroComPeriodo(req, user);
     const bool somenteAberto = lerSimNao(req, QStringLiteral("somente_aberto"));
     const bool vencidos = lerSimNao(req, QStringLiteral("vencidos"));
-    const QDate hoje = req.now().toUTC().date();
+    const QDate hoje = req.today();
     // The payables as the payables list reads them: what each still owes is the ledger's own figure.
     QString sql =
         QStringLiteral("SELECT p.fornecedor_id, f.nome AS fornecedor, f.categoria AS fcat, p.categoria, "
@@ -724,7 +725,7 @@ Reply clienteExportar(Request& req) {
     }
     t.resumo = QStringLiteral("Total vendido: ") + PdfTheme::fmtBrl(somaCampo(linhas, "valor_total"));
     t.tituloTabela = QStringLiteral("Compras por cliente");
-    return bytesReply(renderTabelaPdf(t, req.now().toLocalTime()), "application/pdf");
+    return bytesReply(renderTabelaPdf(t, req.now().toTimeZone(companyTimeZone())), "application/pdf");
 }
 
 Reply fornecedorExportar(Request& req) {
@@ -749,7 +750,7 @@ Reply fornecedorExportar(Request& req) {
     }
     t.resumo = QStringLiteral("Total: ") + PdfTheme::fmtBrl(somaCampo(linhas, "valor_total"));
     t.tituloTabela = QStringLiteral("Despesas por fornecedor");
-    return bytesReply(renderTabelaPdf(t, req.now().toLocalTime()), "application/pdf");
+    return bytesReply(renderTabelaPdf(t, req.now().toTimeZone(companyTimeZone())), "application/pdf");
 }
 
 Reply valesExportar(Request& req) {
@@ -771,7 +772,7 @@ Reply valesExportar(Request& req) {
     }
     t.resumo = QStringLiteral("Total: ") + PdfTheme::fmtBrl(somaCampo(linhas, "valor"));
     t.tituloTabela = QStringLiteral("Movimentos");
-    return bytesReply(renderTabelaPdf(t, req.now().toLocalTime()), "application/pdf");
+    return bytesReply(renderTabelaPdf(t, req.now().toTimeZone(companyTimeZone())), "application/pdf");
 }
 
 Reply producaoExportar(Request& req) {
@@ -798,7 +799,7 @@ Reply producaoExportar(Request& req) {
     t.resumo = QStringLiteral("Total: ") + PdfTheme::fmtNum(1, somaCampo(linhas, "kg")) +
                QStringLiteral(" kg · ") + PdfTheme::fmtBrl(somaCampo(linhas, "valor"));
     t.tituloTabela = QStringLiteral("Quantidade pescada por tipo");
-    return bytesReply(renderTabelaPdf(t, req.now().toLocalTime()), "application/pdf");
+    return bytesReply(renderTabelaPdf(t, req.now().toTimeZone(companyTimeZone())), "application/pdf");
 }
 
 } // namespace

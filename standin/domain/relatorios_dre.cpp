@@ -2,6 +2,7 @@
 // compared, the yearly accumulation, the fishermen's shares, the yearly revenue). Each one is laid out from
 // the same summaries "/relatorios/dre-viagens" answers and computed by the client's own report rules, so a
 // document holds exactly the figures its screen shows.
+#include "core/clock/clock_providers.h"
 #include "domain/financeiro_despesas.h"
 #include "domain/relatorios.h"
 #include "features/cadastros/data/acerto_config.h"
@@ -114,7 +115,8 @@ QString nomeDe(const QList<Barco>& barcos, const QString& id) {
 }
 
 Reply pdf(const relatorios::TabelaPdf& t, Request& req) {
-    return bytesReply(relatorios::renderTabelaPdf(t, req.now().toLocalTime()), "application/pdf");
+    return bytesReply(relatorios::renderTabelaPdf(t, req.now().toTimeZone(companyTimeZone())),
+                      "application/pdf");
 }
 
 // ---------------------------------------------------------------- one trip

@@ -1,5 +1,6 @@
 // Report PDF exports: the service renders the document and the client only downloads and opens it.
 // Laid out with the client's own document layer, so what a download test opens is a real PDF.
+#include "core/clock/clock_providers.h"
 #include "domain/relatorios.h"
 #include "server/auth.h"
 #include "server/domains.h"
@@ -65,7 +66,7 @@ Reply periodo(Request& req) {
     for (int i = 0; i < int(std::size(linhas)); ++i)
         resumo.push_back(
             PdfTheme::tableDataRow(al2, {linhas[i].first, linhas[i].second}, {}, i == 0, i % 2 == 1));
-    const QDateTime agora = req.now().toLocalTime();
+    const QDateTime agora = req.now().toTimeZone(companyTimeZone());
     const PdfImages images = PdfTheme::imagesFromAssets();
     pdf::Document doc;
     doc.addPage(

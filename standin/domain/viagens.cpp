@@ -1,3 +1,4 @@
+#include "core/clock/clock_providers.h"
 #include "server/auth.h"
 #include "server/domains.h"
 #include "server/http.h"
@@ -350,7 +351,7 @@ void routes(Router& router) {
 // date came back in the past. The oldest trip of the first boat came from an imported income statement.
 void seedBarco(Store& store, const QString& contaId, const QString& barcoId, int quantidade,
                bool comImportada, qint64 agora) {
-    const QDate hoje = QDateTime::fromSecsSinceEpoch(agora, Qt::UTC).date();
+    const QDate hoje = companyDate(QDateTime::fromSecsSinceEpoch(agora, Qt::UTC));
     const int emFluxo = int(kStatusOrdem.size()) - 1; // every status but "acertada" once, newest first
     for (int numero = 1; numero <= quantidade; ++numero) {
         const int fromEnd = quantidade - numero; // 0 = newest

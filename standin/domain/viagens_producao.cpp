@@ -85,7 +85,7 @@ QJsonArray tripulacaoValida(const QJsonObject& body) {
 QString dataValida(const QJsonObject& body, Request& req) {
     const auto data = optionalText(body, QStringLiteral("data"));
     if (!data)
-        return req.now().toUTC().date().toString(Qt::ISODate);
+        return req.today().toString(Qt::ISODate);
     if (data->size() != 10 || !QDate::fromString(*data, QStringLiteral("yyyy-MM-dd")).isValid())
         throw httpError(422, QStringLiteral("Data da largada inválida; use AAAA-MM-DD."));
     return *data;
@@ -288,7 +288,7 @@ Reply registrarConferencia(Request& req) {
     const QJsonObject body = req.jsonObject();
     const QJsonArray itens = itensValidos(body);
     const QString data =
-        optionalText(body, QStringLiteral("data")).value_or(req.now().toUTC().date().toString(Qt::ISODate));
+        optionalText(body, QStringLiteral("data")).value_or(req.today().toString(Qt::ISODate));
     Store& store = req.store();
     const QString chave = req.header(QStringLiteral("Idempotency-Key")).trimmed();
     std::lock_guard lock(store.mutex()); // the replay check and the confirm are one step

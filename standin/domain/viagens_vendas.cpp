@@ -181,7 +181,7 @@ VendaValida validar(Request& req, Store& store, const QString& contaId) {
     const auto data = optionalText(body, QStringLiteral("data"));
     if (data && (data->size() != 10 || !QDate::fromString(*data, QStringLiteral("yyyy-MM-dd")).isValid()))
         throw httpError(422, QStringLiteral("Data da venda inválida; use AAAA-MM-DD."));
-    out.data = data.value_or(req.now().toUTC().date().toString(Qt::ISODate));
+    out.data = data.value_or(req.today().toString(Qt::ISODate));
     if (const auto j = optionalText(body, QStringLiteral("justificativa_divergencia"));
         j && !j->trimmed().isEmpty())
         out.justificativa = j->trimmed();

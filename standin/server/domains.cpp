@@ -1,5 +1,7 @@
 #include "server/domains.h"
 
+#include "core/clock/clock_providers.h"
+
 // The one list of domains. To add a family: write standin/domain/<family>.cpp with
 //   namespace standin::<family> { void schema(Store&); void routes(Router&); void seed(Store&, const
 //   SeedContext&); }
@@ -40,6 +42,10 @@ namespace standin {
     }
 STANDIN_DOMAINS(STANDIN_DECLARE_DOMAIN)
 #undef STANDIN_DECLARE_DOMAIN
+
+QDate SeedContext::today() const {
+    return companyDate(QDateTime::fromSecsSinceEpoch(now, Qt::UTC));
+}
 
 const std::vector<Domain>& domains() {
 #define STANDIN_DOMAIN_ENTRY(family) Domain{#family, &family::schema, &family::routes, &family::seed},

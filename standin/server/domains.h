@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QtGlobal>
 #include <vector>
 
@@ -12,6 +13,8 @@ struct Options;
 struct SeedContext {
     const Options& options;
     qint64 now; // seconds since the epoch when seeding started: base every seeded date on it
+    // The company's calendar date of `now`, the "today" of the seeded records.
+    QDate today() const;
 };
 
 // One resource family of the service. Each lives in standin/domain/<family>.cpp inside

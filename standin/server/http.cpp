@@ -1,5 +1,6 @@
 #include "server/http.h"
 
+#include "core/clock/clock_providers.h"
 #include "server/server.h"
 
 #include <QJsonDocument>
@@ -180,6 +181,9 @@ Store& Request::store() {
 }
 QDateTime Request::now() const {
     return server_.now();
+}
+QDate Request::today() const {
+    return companyDate(now());
 }
 qint64 Request::nowSecs() const {
     return server_.nowSecs();

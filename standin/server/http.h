@@ -102,6 +102,9 @@ public:
     Store& store();
     QDateTime now() const;
     qint64 nowSecs() const;
+    // Today in the company's calendar (its zone, not UTC): the day a write without a date is booked on and
+    // the year whose cycle is open.
+    QDate today() const;
 
     const httplib::Request& raw() const { return raw_; }
 

@@ -4,7 +4,8 @@
 #include <QString>
 #include <optional>
 
-// The service's copy of the client's permission decision, so both sides agree on every target.
+// The client's permission decision (core/permissions) under the service's names: the service decides every
+// target as the client's guard and its permission editor read the same stored map.
 namespace standin::perm {
 
 struct Target {
@@ -18,11 +19,8 @@ struct Target {
 // "socio".
 QString normalizePapel(const QString& papel);
 bool isAdminPapel(const QString& papel);
-// The map's explicit answer for the target, or none.
-std::optional<bool> mapValue(const QJsonObject& map, const Target& target);
-// The role's built-in answer. Unlike the permissive client default, a blank role is refused here.
-bool defaultForPapel(const QString& papel, const Target& target);
-// Owner, then admin, then admin-only, then the map's explicit answer, then the role's default.
+// Owner, then admin, then admin-only, then the map's explicit answer, then the role's default (a module as a
+// whole: any of its actions in force).
 bool hasPermission(const std::optional<QJsonObject>& map, const Target& target, const QString& papel,
                    bool isAccountOwner);
 

@@ -6,6 +6,7 @@
 // widget of the body is the one it was (none deleted, none made), the focus is where it was and, while the
 // width stayed, the page has not scrolled.
 #include "app/quillmar_app.h"
+#include "core/clock/clock_providers.h"
 #include "core/state/domain_events.h"
 #include "core/state/provider_container.h"
 #include "core/theme/theme_mode.h"
@@ -208,7 +209,7 @@ class TstBodiesKeptOnRefresh : public QObject {
 
     // The report's filters set so that it shows figures.
     void chooseFilters(const QString& route) {
-        const int lastYear = QDate::currentDate().year() - 1;
+        const int lastYear = companyToday().year() - 1;
         if (route == QLatin1String("/rel-viagem"))
             relAlterarFiltros(*m_app->container, RelRelatorio::Viagem, [this](RelFiltros& f) {
                 f.escopo = m_tripBoatId;

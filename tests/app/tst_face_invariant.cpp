@@ -11,6 +11,7 @@
 #include "app/app_routes.h"
 #include "app/composition.h"
 #include "app/quillmar_app.h"
+#include "core/clock/clock_providers.h"
 #include "core/config/app_settings.h"
 #include "core/http/http_client.h"
 #include "core/http/http_client_provider.h"
@@ -164,20 +165,20 @@ const FilledReport kFilledReports[] = {
      [](RelFiltros& f, const QStringList& boats) {
          f.escopo = boats.first();
          f.tipo = QStringLiteral("ano");
-         f.ano = QDate::currentDate().year() - 1;
+         f.ano = companyToday().year() - 1;
      }},
     {"/rel-caixas", RelRelatorio::Caixas,
      [](RelFiltros& f, const QStringList&) {
          f.escopo = QStringLiteral("todos");
          f.tipo = QStringLiteral("data");
-         f.dataInicio = QDate::currentDate().addDays(-30);
-         f.dataFim = QDate::currentDate();
+         f.dataInicio = companyToday().addDays(-30);
+         f.dataFim = companyToday();
      }},
     {"/rel-barco", RelRelatorio::Barco,
      [](RelFiltros& f, const QStringList& boats) {
          f.barcos = boats;
          f.tipo = QStringLiteral("ano");
-         f.ano = QDate::currentDate().year() - 1;
+         f.ano = companyToday().year() - 1;
      }},
 };
 

@@ -1,5 +1,6 @@
 #include "standin/ledger_modelo.h"
 
+#include "core/clock/clock_providers.h"
 #include "standin/standin_client.h"
 #include "store/store.h"
 #include "support/standin_fixture.h"
@@ -129,7 +130,7 @@ public:
         m_f.server().store().exec(
             "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
             {QStringLiteral(R"({"financeiro": {"caixa": {"ver": true, "aprovar_saida": false}}})")});
-        m_hoje = QDate::currentDate().toString(Qt::ISODate);
+        m_hoje = companyToday().toString(Qt::ISODate);
     }
 
     Resultado rodar(const std::vector<Passo>& passos) {
@@ -921,7 +922,7 @@ private:
             escrever({"dono", "POST", "/caixa/emprestimos",
                       QJsonObject{{"barco_id", barco},
                                   {"valor", reais(v)},
-                                  {"vencimento", QDate::currentDate().addDays(30).toString(Qt::ISODate)},
+                                  {"vencimento", companyToday().addDays(30).toString(Qt::ISODate)},
                                   {"descricao", "Banco"}},
                       novaChave()});
         if (!ok(a))

@@ -1,3 +1,4 @@
+#include "core/clock/clock_providers.h"
 #include "server/server.h"
 #include "standin/ledger_modelo.h"
 #include "standin/standin_client.h"
@@ -58,7 +59,7 @@ struct EmArquivo {
 struct Livro {
     StandinFixture f;
     QMap<QString, QString> tokens;
-    QString hoje = QDate::currentDate().toString(Qt::ISODate);
+    QString hoje = companyToday().toString(Qt::ISODate);
 
     Answer as(const QString& login, const std::string& metodo, const QString& caminho,
               const QJsonObject& corpo = {}, bool comChave = true) {
@@ -400,7 +401,7 @@ private Q_SLOTS:
                                        json({{"barco_id", barco},
                                              {"categoria", "Manutenção"},
                                              {"valor", valor},
-                                             {"data", QDate::currentDate().toString(Qt::ISODate)},
+                                             {"data", companyToday().toString(Qt::ISODate)},
                                              {"origem", "caixa_manutencao"}}),
                                        token)
                                       .object();
@@ -640,7 +641,7 @@ private Q_SLOTS:
             const QByteArray corpo =
                 emprestimo ? json({{"barco_id", barco},
                                    {"valor", 100.0 + i},
-                                   {"vencimento", QDate::currentDate().addDays(30).toString(Qt::ISODate)},
+                                   {"vencimento", companyToday().addDays(30).toString(Qt::ISODate)},
                                    {"descricao", marca}})
                            : json({{"barco_id", barco},
                                    {"tipo", "entrada"},

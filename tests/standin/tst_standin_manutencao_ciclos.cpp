@@ -1,3 +1,4 @@
+#include "core/clock/clock_providers.h"
 #include "domain/financeiro_ledger.h"
 #include "features/financeiro/data/financeiro_saldos.h"
 #include "features/home/data/home_manutencao.h"
@@ -42,7 +43,8 @@ struct Caixa {
         contaId = f.server().store().scalar("SELECT conta_id FROM barcos WHERE id = ?", {id}).toString();
     }
 
-    int anoAtual() { return f.server().now().toUTC().date().year(); }
+    // The company's calendar year, the one its open cycle is of.
+    int anoAtual() { return companyDate(f.server().now()).year(); }
     // Moves the service's clock to the middle of next year.
     void proximoAno() {
         const QDateTime meio(QDate(anoAtual() + 1, 7, 1), QTime(12, 0), Qt::UTC);
@@ -75,7 +77,7 @@ struct Caixa {
                 {"categoria", "Manutenção"},
                 {"descricao", descricao},
                 {"valor", valor},
-                {"data", f.server().now().toUTC().date().toString(Qt::ISODate)},
+                {"data", companyDate(f.server().now()).toString(Qt::ISODate)},
                 {"origem", origem}};
     }
     QString despesa(double valor) {
@@ -202,6 +204,47 @@ private Q_SLOTS:
         QCOMPARE(invarianteQuebrada(b), QString());
     }
 
+    // The open cycle's year is the company's calendar year: on 31/12 it is still that year in Brazil,
+    // whatever year has begun in UTC or further east, so the next year is not closed before it begins there.
+    void theOpenCyclesYearIsTheCompanys_data() {
+        QTest::addColumn<QDateTime>("momento"); // in the year after the current one, less `anosAntes`
+        QTest::addColumn<int>("anosAntes");
+        QTest::addColumn<int>("fechado"); // the year closed: the current one plus this
+        QTest::addColumn<bool>("aceito");
+        const auto utc = [](int mes, int dia, int hora, int minuto) {
+            return QDateTime(QDate(2000, mes, dia), QTime(hora, minuto), Qt::UTC);
+        };
+        QTest::newRow("31/12, UTC morning: the next year") << utc(12, 31, 10, 30) << 1 << 1 << false;
+        QTest::newRow("31/12, UTC evening: the next year") << utc(12, 31, 23, 0) << 1 << 1 << false;
+        QTest::newRow("01/01 02:30 UTC, 23:30 of the 31st in Brazil: the next year")
+            << utc(1, 1, 2, 30) << 0 << 1 << false;
+        QTest::newRow("01/01 02:30 UTC, 23:30 of the 31st in Brazil: this year")
+            << utc(1, 1, 2, 30) << 0 << 0 << true;
+        QTest::newRow("01/01 03:30 UTC, the new year in Brazil: the new year")
+            << utc(1, 1, 3, 30) << 0 << 1 << true;
+    }
+    void theOpenCyclesYearIsTheCompanys() {
+        QFETCH(QDateTime, momento);
+        QFETCH(int, anosAntes);
+        QFETCH(int, fechado);
+        QFETCH(bool, aceito);
+        Caixa b;
+        const int ano = b.anoAtual();
+        const QDateTime alvo(QDate(ano + 1 - anosAntes, momento.date().month(), momento.date().day()),
+                             momento.time(), Qt::UTC);
+        b.avancar(std::chrono::seconds(b.f.server().now().secsTo(alvo)));
+        const Answer a = b.fechar(b.corpo(ano + fechado, 0));
+        if (aceito) {
+            QVERIFY2(a.status == 201, a.body.constData());
+            return;
+        }
+        QCOMPARE(a.status, 422);
+        QVERIFY2(a.object().value("message").toString().contains(
+                     QStringLiteral("O ano %1 ainda não começou").arg(ano + fechado)),
+                 a.body.constData());
+        QVERIFY(b.fechamentos().isEmpty());
+    }
+
     // A database file from before the marks gets them from its closings when the service starts on it: the
     // demo's own provisions and spending (booked before its closings) end up marked as a fresh demo marks
     // them.
@@ -220,7 +263,7 @@ private Q_SLOTS:
         {
             standin::Server server(options);
             antes = server.store().scalar(marcas).toString();
-            QVERIFY(antes.contains(QStringLiteral("=%1").arg(server.now().toUTC().date().year() - 1)));
+            QVERIFY(antes.contains(QStringLiteral("=%1").arg(companyDate(server.now()).year() - 1)));
             server.store().execScript(
                 QStringLiteral("ALTER TABLE movimentos_caixa DROP COLUMN fechamento_ano;"));
         }

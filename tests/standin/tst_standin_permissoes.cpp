@@ -386,9 +386,14 @@ private Q_SLOTS:
                                                         << ""
                                                         << "ver" << false << true;
         QTest::newRow("painel module, all false") << R"({"painel": {"saldo-caixa": {"ver": false}}})"
-                                                  << "financeiro" << false << "painel"
+                                                  << "mestre" << false << "painel"
                                                   << ""
                                                   << "ver" << false << false;
+        // The screens a financeiro map leaves to the defaults keep the dashboard open.
+        QTest::newRow("painel module, one screen off") << R"({"painel": {"saldo-caixa": {"ver": false}}})"
+                                                       << "financeiro" << false << "painel"
+                                                       << ""
+                                                       << "ver" << false << true;
         QTest::newRow("alias viagens -> vendas") << R"({"vendas": {"viagens": {"criar": true}}})"
                                                  << "operador" << false << "viagens"
                                                  << "viagens"

@@ -48,6 +48,9 @@ private Q_SLOTS:
         m_ids.insert("{caixa}", primeiroId("/ajustes/caixa-reservas"));
         m_ids.insert("{viagem}", primeiroId("/viagens?page=1&size=1"));
         m_ids.insert("{usuario}", primeiroId("/usuarios"));
+        for (const QJsonValue& p : as("GET", "/perfis").json.toArray())
+            if (p.toObject().value("codigo").toString() == "operador")
+                m_ids.insert("{perfil}", p.toObject().value("id").toString());
         for (const QJsonValue& tripulacao : as("GET", "/ajustes/barcos-adm").object())
             if (!tripulacao.toArray().isEmpty() && !m_ids.contains("{alocacao}"))
                 m_ids.insert("{alocacao}", tripulacao.toArray().first().toObject().value("id").toString());
@@ -184,6 +187,55 @@ private Q_SLOTS:
                R"("pctDono": "", "pctTrip": "", "receptores": [{"usuario": "X", "pct": ""}], "bonusMeta": "",
                "decimoMeta": "", "manutPctNovoCaixa": "")",
                200);
+        // Settlement settings: a trip count and the drop-downs' choices are values of their field, or the
+        // settings would show what the settlements do not count.
+        const auto forma = [&linha](const char* nome, const char* campos, int status = 422) {
+            const QByteArray corpo = QByteArray(R"({"{barco}": {)") + campos + "}}";
+            linha(nome, "PUT", "/ajustes/acerto-config", "/ajustes/acerto-config", corpo.constData(), status);
+        };
+        forma("settlement settings, trips that are no number", R"("viagens": "abc")");
+        forma("settlement settings, trips of a huge number", R"("viagens": "1e308")");
+        forma("settlement settings, zero trips", R"("viagens": "0")");
+        forma("settlement settings, negative trips", R"("viagens": "-3")");
+        forma("settlement settings, trips and a half", R"("viagens": "2,5")");
+        forma("settlement settings, trips beyond the bound", R"("viagens": "1000")");
+        forma("settlement settings, trips beyond an int", R"("viagens": "99999999999")");
+        forma("settlement settings, a month that is none", R"("viagens": "3", "decimoMes": "abc")");
+        forma("settlement settings, a month in lower case", R"("viagens": "3", "decimoMes": "dezembro")");
+        forma("settlement settings, a basis that is none", R"("viagens": "3", "base": "abc")");
+        forma("settlement settings, a metric that is none", R"("viagens": "3", "bonusMetrica": "abc")");
+        forma("settlement settings, the most trips and every choice",
+              R"json("viagens": " 999 ", "base": "Receita líquida (lucro do barco)", "bonusMetrica": "meta",
+              "decimoMes": "Março")json",
+              200);
+        forma("settlement settings, choices left empty",
+              R"("viagens": "", "base": "", "bonusMetrica": "", "decimoMes": "")", 200);
+        // Species: a unit is a text, never a number taken as the default.
+        linha("species, a unit that is a number", "PUT", "/peixes/{peixe}", "/peixes", R"({"unidade": 5})");
+        // Boats: a length in metres that is a number.
+        linha("boat, length that is no number", "PUT", "/barcos/{barco}", "/barcos",
+              R"({"comprimento_m": "abc"})");
+        linha("boat, length of two decimal marks", "POST", "/barcos", "/barcos",
+              R"({"nome": "Novo", "comprimento_m": "1.2.3"})");
+        linha("boat, zero length", "PUT", "/barcos/{barco}", "/barcos", R"({"comprimento_m": "0"})");
+        linha("boat, length beyond the page's eight characters", "PUT", "/barcos/{barco}", "/barcos",
+              R"({"comprimento_m": "123456789"})");
+        linha("boat, length as a number", "PUT", "/barcos/{barco}", "/barcos", R"({"comprimento_m": 18.5})");
+        // Profiles: a permission map in the shape its readers take, on the profile's creation as on its
+        // write.
+        linha("profile, a map that is a number", "POST", "/perfis", "/perfis",
+              R"({"nome": "X", "codigo": "x", "ativo": true, "permissoes": 5})");
+        linha("profile, a module that is a number", "POST", "/perfis", "/perfis",
+              R"({"nome": "X", "codigo": "x", "permissoes": {"painel": 5}})");
+        linha("profile map, a screen that is a flag", "PUT", "/perfis/{perfil}/permissoes",
+              "/perfis/{perfil}/permissoes", R"({"permissoes": {"painel": {"caixa-13": true}}})");
+        linha("profile map, an action that is a text", "PUT", "/perfis/{perfil}/permissoes",
+              "/perfis/{perfil}/permissoes", R"({"permissoes": {"painel": {"caixa-13": {"ver": "sim"}}}})");
+        // Account: the deletion's moments are texts the deletion request writes.
+        linha("account, a deletion moment that is a number", "PUT", "/conta", "/conta",
+              R"({"exclusao_solicitada_em": 5})");
+        linha("account, a deletion's effective moment that is a number", "PUT", "/conta", "/conta",
+              R"({"nome": "Outra", "exclusao_efetiva_em": 7})");
 
         // What the screens send is kept.
         linha("fisherman, shares and salary", "POST", "/pescadores", "", R"({"nome": "X", "partes": 1.5,
@@ -207,6 +259,15 @@ private Q_SLOTS:
         linha("trip, the largest number", "PATCH", "/viagens/{viagem}", "", R"({"numero": 2147483647})", 200);
         linha("user, a profile's code", "PUT", "/usuarios/{usuario}", "", R"({"papel": "financeiro"})", 200);
         linha("user, a profile's name", "PUT", "/usuarios/{usuario}", "", R"({"papel": "Receptor"})", 200);
+        linha("boat, length typed", "PUT", "/barcos/{barco}", "", R"({"comprimento_m": "18,5"})", 200);
+        linha("boat, no length", "PUT", "/barcos/{barco}", "", R"({"comprimento_m": ""})", 200);
+        linha("profile, a map with its profile", "POST", "/perfis", "",
+              R"({"nome": "X", "codigo": "x", "permissoes": {"relatorios": true,
+              "painel": {"caixa-13": {"ver": false}}}})",
+              201);
+        linha("account, as it was answered", "PUT", "/conta", "",
+              R"({"nome": "Outra", "exclusao_solicitada_em": null, "exclusao_efetiva_em": "2027-01-01"})",
+              200);
     }
     void badValuesAreRefusedAndChangeNothing() {
         QFETCH(QString, metodo);
@@ -225,6 +286,40 @@ private Q_SLOTS:
                                      : o.value("message").toString();
         QVERIFY2(!mensagem.isEmpty(), a.body.constData());
         QCOMPARE(estado(comIds(lista)), antes);
+    }
+
+    // A value kept from before the check stays, and the boat's other settings may still change; the same
+    // value typed anew, or another bad one, is refused. A profile's map sent at its creation is kept.
+    void storedValuesTheCheckRefusesStayEditable() {
+        const QString barco = m_ids.value("{barco}");
+        m_f->server().store().exec(
+            "UPDATE acerto_config SET config = ? WHERE barco_id = ?",
+            {QStringLiteral(
+                 R"({"viagens": "abc", "decimoMes": "Dezembroo", "base": "x", "bonusMetrica": "y"})"),
+             barco});
+        const auto escrever = [&](const QString& viagens, const QString& pctDono) {
+            const QJsonObject config{
+                {"viagens", viagens}, {"decimoMes", "Dezembroo"},
+                {"base", "x"},        {"bonusMetrica", "y"},
+                {"pctDono", pctDono}, {"pctTrip", QString::number(100 - pctDono.toInt())}};
+            return as("PUT", "/ajustes/acerto-config", QJsonDocument(QJsonObject{{barco, config}}).toJson());
+        };
+        QCOMPARE(escrever("abc", "60").status, 200);
+        const QJsonObject lido = as("GET", "/ajustes/acerto-config").object();
+        QCOMPARE(lido.value("Mar Azul").toObject().value("pctDono").toString(), QString("60"));
+        const Answer outra = escrever("abd", "60");
+        QCOMPARE(outra.status, 422);
+        QVERIFY2(outra.body.contains("viagens"), outra.body.constData());
+        QCOMPARE(escrever("4", "70").status, 200);
+
+        const Answer criado = as("POST", "/perfis",
+                                 R"({"nome": "Com mapa", "codigo": "operador",
+                                 "permissoes": {"painel": {"kpi-receber": {"ver": true}}}})");
+        QCOMPARE(criado.status, 201);
+        const QJsonObject mapa =
+            as("GET", "/perfis/" + criado.object().value("id").toString() + "/permissoes").object();
+        QCOMPARE(mapa.value("permissoes").toObject(),
+                 QJsonObject({{"painel", QJsonObject{{"kpi-receber", QJsonObject{{"ver", true}}}}}}));
     }
 };
 

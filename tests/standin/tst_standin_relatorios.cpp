@@ -1,3 +1,4 @@
+#include "core/clock/clock_providers.h"
 #include "standin/standin_client.h"
 #include "store/store.h"
 #include "support/standin_fixture.h"
@@ -72,7 +73,7 @@ private Q_SLOTS:
         const QString fornecedor =
             d.f.server().store().scalar("SELECT id FROM fornecedores ORDER BY rowid").toString();
         d.conta("sem-vencimento", d.barco("Mar Azul"), "Gelo", "Gelo sem data", 1000, pago, status, "",
-                status == "paga" ? QVariant(QDate::currentDate().toString(Qt::ISODate)) : QVariant(), {},
+                status == "paga" ? QVariant(companyToday().toString(Qt::ISODate)) : QVariant(), {},
                 fornecedor);
         double aberto = 0, total = 0;
         for (const QJsonValue& v :
@@ -225,7 +226,7 @@ private Q_SLOTS:
     // whose sales all belong to closed trips hold the same revenue in each.
     void everyReportHoldsTheSameYears() {
         Demo d;
-        const int atual = QDate::currentDate().year();
+        const int atual = companyToday().year();
         const int primeiro = d.f.server()
                                  .store()
                                  .scalar("SELECT MIN(substr(COALESCE(NULLIF(data_retorno, ''), "

@@ -1,5 +1,7 @@
 #include "core/permissions/app_permission.h"
 
+#include "core/permissions/permission_catalogue.h"
+
 #include <QHash>
 #include <QJsonValue>
 #include <QStringList>
@@ -51,6 +53,35 @@ bool defaultCampo(const QString& modulo, const std::optional<QString>& tela, con
     return false;
 }
 
+// A module as a whole, read from a map that does not store it as one flag: open when any of its actions is in
+// force, by the map's own answer or else the role's default, among the actions the map holds and those the
+// permission editor's catalogue lists. So the module (the dashboard, "/home") is open exactly when the editor
+// shows some action of it on: a screen switched off does not close the screens the role's defaults keep open,
+// and a screen the catalogue does not list counts as it is stored.
+bool moduloEmVigor(const QJsonObject& telas, const QString& modulo, const QString& papel) {
+    for (const QJsonValue& tela : telas)
+        for (const QJsonValue& acao : tela.toObject())
+            if (acao.isBool() && acao.toBool())
+                return true;
+    const auto padraoSemResposta = [&](const QString& tela, const QString& acao) {
+        const QJsonValue guardado = telas.value(tela).toObject().value(acao);
+        return !guardado.isBool() &&
+               defaultPermissionForPapel(papel, AppPermissionTarget{modulo, tela, acao});
+    };
+    if (const PermModulo* catalogo = perm_catalogo::modulo(modulo))
+        for (const PermTela& tela : catalogo->telas)
+            for (const QString& acao : tela.acoes)
+                if (padraoSemResposta(tela.key, acao))
+                    return true;
+    for (auto tela = telas.begin(); tela != telas.end(); ++tela) {
+        const QJsonObject acoes = tela.value().toObject();
+        for (auto acao = acoes.begin(); acao != acoes.end(); ++acao)
+            if (padraoSemResposta(tela.key(), acao.key()))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString AppPermissionTarget::toString() const {
@@ -83,7 +114,8 @@ std::optional<bool> appPermissionValue(const PermissionMap& permissoes, const Ap
         return std::nullopt;
     const QJsonObject telas = modulo.toObject();
     if (!target.tela) {
-        // The module as a whole is open when any of its screens allows any action.
+        // The module as a whole is open when any of its screens allows any action; otherwise the actions
+        // the map leaves to the role decide (hasAppPermission).
         for (const QJsonValue& tela : telas) {
             if (!tela.isObject())
                 continue;
@@ -91,7 +123,7 @@ std::optional<bool> appPermissionValue(const PermissionMap& permissoes, const Ap
                 if (acao.isBool() && acao.toBool())
                     return true;
         }
-        return false;
+        return std::nullopt;
     }
     const QJsonValue tela = telas.value(*target.tela);
     if (!tela.isObject())
@@ -142,6 +174,10 @@ bool hasAppPermission(const std::optional<PermissionMap>& permissoes, const AppP
             return *explicitValue;
         if (!hasKnownDefaultPapel(papel))
             return false;
+        const QString modulo = aliasModulo(target.modulo);
+        const QJsonValue guardado = permissoes->value(modulo);
+        if (!target.tela && (guardado.isObject() || perm_catalogo::modulo(modulo)))
+            return moduloEmVigor(guardado.toObject(), modulo, papel);
     }
     return defaultPermissionForPapel(papel, target);
 }

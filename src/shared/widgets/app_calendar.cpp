@@ -1,5 +1,6 @@
 #include "shared/widgets/app_calendar.h"
 
+#include "core/clock/clock_providers.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_theme.h"
 #include "design/tokens/app_typography.h"
@@ -110,7 +111,7 @@ void AppCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) co
         painter->setBrush(t.primary);
         painter->drawEllipse(circle);
         text = t.datePickerSelectedText;
-    } else if (date == QDate::currentDate() && inMonth) {
+    } else if (date == companyToday() && inMonth) {
         painter->setPen(QPen(t.primary, 1));
         painter->setBrush(Qt::NoBrush);
         painter->drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));

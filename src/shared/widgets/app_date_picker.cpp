@@ -1,5 +1,6 @@
 #include "shared/widgets/app_date_picker.h"
 
+#include "core/clock/clock_providers.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_theme.h"
 #include "design/tokens/app_typography.h"
@@ -68,7 +69,7 @@ AppDatePickerDialog::AppDatePickerDialog(QWidget* context, QDate initial, QDate 
 
     m_calendar->setDateRange(first, last);
     if (!initial.isValid())
-        initial = QDate::currentDate();
+        initial = companyToday();
     m_calendar->setSelectedDate(std::clamp(initial, first, last));
     m_pages->addWidget(m_calendar);
     buildYears(first, last);

@@ -1,10 +1,11 @@
 #include "app/app_routes.h"
 #include "core/permissions/app_permission.h"
 #include "core/permissions/blocked_location.h"
+#include "core/permissions/permission_catalogue.h"
 
 #include <QJsonDocument>
-#include <QSet>
 #include <QJsonParseError>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -21,6 +22,23 @@ AppPermissionTarget parseTarget(const QString& text) {
     if (parts[1] != u"-")
         tela = parts[1];
     return {parts[0], tela, parts[2], adminOnly};
+}
+
+// A map whose "painel" holds every catalogue action set to `valor`, and `mais` screens of its own.
+QByteArray todoPainel(bool valor, const char* mais = nullptr) {
+    QJsonObject telas;
+    for (const PermTela& t : perm_catalogo::modulo(QStringLiteral("painel"))->telas) {
+        QJsonObject acoes;
+        for (const QString& a : t.acoes)
+            acoes.insert(a, valor);
+        telas.insert(t.key, acoes);
+    }
+    QByteArray json = QJsonDocument(QJsonObject{{"painel", telas}}).toJson(QJsonDocument::Compact);
+    if (mais) {
+        json.chop(2);
+        json += QByteArray(",") + mais + "}}";
+    }
+    return json;
 }
 
 // "null" means no map at all.
@@ -105,15 +123,32 @@ void TstPermissions::hasAppPermission_data() {
     QTest::newRow("action value a string") << QByteArray(R"({"financeiro": {"pagar": {"ver": "false"}}})")
                                            << "financeiro" << false << "financeiro/pagar/ver" << true;
 
-    // A module-level target is open when any screen allows any action.
+    // A module-level target is open when any of its actions is in force: one the map holds true, or one of
+    // the catalogue's the map leaves to the role's defaults.
     QTest::newRow("painel some screen true")
         << QByteArray(R"({"painel": {"saldo-caixa": {"ver": false}, "kpi-pagar": {"ver": true}}})")
         << "mestre" << false << "painel/-/ver" << true;
-    QTest::newRow("painel every action false")
+    QTest::newRow("painel every stored action false, dashboard closed by default")
         << QByteArray(R"({"painel": {"saldo-caixa": {"ver": false}, "kpi-pagar": {"ver": false}}})")
-        << "financeiro" << false << "painel/-/ver" << false;
-    QTest::newRow("painel empty object")
-        << QByteArray(R"({"painel": {}})") << "financeiro" << false << "painel/-/ver" << false;
+        << "mestre" << false << "painel/-/ver" << false;
+    QTest::newRow("painel two screens off, the others open by default")
+        << QByteArray(R"({"painel": {"saldo-caixa": {"ver": false}, "kpi-pagar": {"ver": false}}})")
+        << "financeiro" << false << "painel/-/ver" << true;
+    QTest::newRow("painel empty object, open by default")
+        << QByteArray(R"({"painel": {}})") << "financeiro" << false << "painel/-/ver" << true;
+    QTest::newRow("painel empty object, closed by default")
+        << QByteArray(R"({"painel": {}})") << "operador" << false << "painel/-/ver" << false;
+    QTest::newRow("painel every catalogue action off")
+        << todoPainel(false) << "financeiro" << false << "painel/-/ver" << false;
+    QTest::newRow("painel every catalogue action off, a screen outside it on")
+        << todoPainel(false, R"("saldo-geral": {"ver": true})") << "financeiro" << false << "painel/-/ver"
+        << true;
+    QTest::newRow("painel screen outside the catalogue, operador")
+        << QByteArray(R"({"painel": {"saldo-geral": {"ver": true}}})") << "operador" << false
+        << "painel/-/ver" << true;
+    QTest::newRow("painel a screen off, a role without defaults")
+        << QByteArray(R"({"painel": {"caixa-13": {"ver": false}}})") << "tripulante" << false
+        << "painel/-/ver" << false;
 
     // Finance defaults.
     QTest::newRow("financeiro fecha viagem")

@@ -101,6 +101,41 @@ private Q_SLOTS:
                  QString("R$ 150.000,00"));
     }
 
+    // A trip count the settlements would not count is refused without sending, said beside the field where
+    // it stays to be corrected: settings that show "abc" while the settlements close every 3 trips are not
+    // written.
+    void aTripCountThatIsNoWholeNumberIsNotSent_data() {
+        QTest::addColumn<QString>("viagens");
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("huge") << "1e308";
+        QTest::newRow("zero") << "0";
+        QTest::newRow("negative") << "-2";
+        QTest::newRow("beyond the bound") << "1000";
+    }
+    void aTripCountThatIsNoWholeNumberIsNotSent() {
+        QFETCH(QString, viagens);
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("acertos");
+        QTRY_VERIFY(achar<QLineEdit>(s.get(), "viagens"));
+        const QString antes = texto(s.get(), "viagens");
+        QVERIFY(!antes.isEmpty());
+        digitar(s.get(), "viagens", viagens);
+        QTRY_VERIFY(achar<QLabel>(s.get(), "erro_viagens") &&
+                    achar<QLabel>(s.get(), "erro_viagens")->isVisible());
+        QCOMPARE(achar<QLabel>(s.get(), "erro_viagens")->text(),
+                 QString("O acerto a cada (viagens) deve ser um número inteiro de 1 a 999."));
+        QCOMPARE(texto(s.get(), "viagens"), viagens);
+        testsupport::letStrayRequestsArrive();
+        QCOMPARE(corposPut(h).size(), 0);
+        digitar(s.get(), "viagens", "12");
+        QTRY_COMPARE(corposPut(h).size(), 1);
+        QTRY_VERIFY(!achar<QLabel>(s.get(), "erro_viagens")->isVisible());
+        QCOMPARE(
+            corposPut(h).first().value(s->dados().barcos.first().id).toObject().value("viagens").toString(),
+            QString("12"));
+    }
+
     void receiversSumIsOnlyWarnedAbout() {
         Harness h;
         auto s = h.openLoaded();

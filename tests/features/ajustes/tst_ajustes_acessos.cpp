@@ -123,6 +123,20 @@ private Q_SLOTS:
         QVERIFY(!tela.value("financeiro").toObject().value("pagar").toObject().contains("extra"));
         QVERIFY(perm_catalogo::telaToda(tela, "financeiro", pagar));
 
+        // As the editor shows the screen, the action the catalogue does not list is one of its chips: the
+        // whole screen sets it with the others, as a dropped one would fall back to the role's default.
+        PermTela pagarVisto;
+        for (const PermModulo& m : perm_catalogo::vista(mapa))
+            for (const PermTela& t : m.telas)
+                if (m.key == "financeiro" && t.key == "pagar")
+                    pagarVisto = t;
+        QCOMPARE(pagarVisto.acoes.size(), 7);
+        QCOMPARE(pagarVisto.acoes.last(), QString("extra"));
+        const QJsonObject telaVista = perm_catalogo::definirTela(mapa, "financeiro", pagarVisto, false);
+        QCOMPARE(telaVista.value("financeiro").toObject().value("pagar").toObject().size(), 7);
+        QCOMPARE(telaVista.value("financeiro").toObject().value("pagar").toObject().value("extra"),
+                 QJsonValue(false));
+
         const QJsonObject modulo =
             perm_catalogo::definirModulo(mapa, *perm_catalogo::modulo("financeiro"), false);
         QVERIFY(!modulo.value("financeiro").toObject().contains("x"));

@@ -8,6 +8,7 @@
 #include "features/ajustes/presentation/sheets/usuario_sheet.h"
 #include "features/cadastros/data/cadastros_providers.h"
 #include "server/permissions.h"
+#include "standin/standin_client.h"
 #include "store/store.h"
 #include "support/wait.h"
 
@@ -15,6 +16,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QMap>
 #include <QPushButton>
 #include <QUrlQuery>
 #include <httplib.h>
@@ -525,6 +527,173 @@ private Q_SLOTS:
                 {"Authorization", "Bearer " + financeiro.value("access_token").toString().toStdString()}});
         QVERIFY(r);
         QCOMPARE(r->status, 200);
+    }
+
+    // One reading of a stored map: the permission editor shows each module and each action of the map as the
+    // client's guard and the service decide them for a user of the profile, keys outside the catalogue
+    // included, and the service answers a call as the editor shows its targets (on: answered, off: 403).
+    void storedMapsReadAlikeInTheEditorTheGuardAndTheService_data() {
+        QTest::addColumn<QString>("perfil");
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QByteArray>("mapa");
+        QTest::addColumn<QString>("statusPainel"); // the dashboard module's card
+        QTest::addColumn<QString>("chamada");      // "METHOD /path [body]"
+        // Who the service lets make the call: any of these readers, each all of its "+"-joined targets
+        // ("modulo" as a whole or "modulo/tela/acao").
+        QTest::addColumn<QStringList>("alvos");
+        const QByteArray vendasOperador =
+            R"("vendas": {"viagens": {"ver": true, "criar": false}, "producao": {"ver": true, "lancar": true},
+               "conferencia": {"ver": true, "confirmar": true}})";
+        const auto operador = [&](const char* painel) {
+            return "{" + vendasOperador + ", \"painel\": " + QByteArray(painel) + "}";
+        };
+        QJsonObject painelFechado;
+        for (const PermTela& t : perm_catalogo::modulo("painel")->telas) {
+            QJsonObject acoes;
+            for (const QString& a : t.acoes)
+                acoes.insert(a, false);
+            painelFechado.insert(t.key, acoes);
+        }
+        const QStringList cheques{"painel+painel/caixa-cheque/ver"};
+        const QStringList receber{"painel"};
+        QTest::newRow("Operador, a dashboard screen outside the catalogue on")
+            << "Operador"
+            << "operador" << operador(R"({"saldo-geral": {"ver": true}})") << "Parcial"
+            << "GET /contas-receber?page=1&size=5" << receber;
+        QTest::newRow("Operador, a dashboard screen outside the catalogue off")
+            << "Operador"
+            << "operador" << operador(R"({"saldo-geral": {"ver": false}})") << "Bloqueado"
+            << "GET /contas-receber?page=1&size=5" << receber;
+        QTest::newRow("Operador, one box of the dashboard on")
+            << "Operador"
+            << "operador" << operador(R"({"caixa-13": {"ver": true}})") << "Parcial"
+            << "GET /contas-receber?page=1&size=5" << receber;
+        QTest::newRow("Financeiro, the 13th box's view off")
+            << "Financeiro"
+            << "financeiro" << QByteArray(R"({"painel": {"caixa-13": {"ver": false}}})") << "Parcial"
+            << "GET /caixa-cheques" << cheques;
+        QTest::newRow("Financeiro, the cheque wallet's view off")
+            << "Financeiro"
+            << "financeiro" << QByteArray(R"({"painel": {"caixa-cheque": {"ver": false}}})") << "Parcial"
+            << "GET /caixa-cheques" << cheques;
+        QTest::newRow("Financeiro, every dashboard action off")
+            << "Financeiro"
+            << "financeiro"
+            << QJsonDocument(QJsonObject{{"painel", painelFechado}}).toJson(QJsonDocument::Compact)
+            << "Bloqueado"
+            << "GET /caixa-cheques" << cheques;
+        QTest::newRow("Financeiro, the dashboard as one flag off")
+            << "Financeiro"
+            << "financeiro" << QByteArray(R"({"painel": false})") << "Bloqueado"
+            << "GET /caixa-cheques" << cheques;
+        // "ver" of the boat-expense screen is no catalogue action: shown beside the catalogue's, and read so.
+        const QStringList despesas{"financeiro/financeiro/ver", "financeiro/despesa-avulsa/ver"};
+        QTest::newRow("Financeiro, an action outside the catalogue off")
+            << "Financeiro"
+            << "financeiro"
+            << QByteArray(R"({"financeiro": {"financeiro": {"ver": false, "lancar_despesa": false},
+                            "despesa-avulsa": {"ver": false, "lancar": true}}})")
+            << "Total"
+            << "GET /despesas?page=1&size=5" << despesas;
+        QTest::newRow("Financeiro, an action outside the catalogue on")
+            << "Financeiro"
+            << "financeiro"
+            << QByteArray(R"({"financeiro": {"financeiro": {"ver": false, "lancar_despesa": false},
+                            "despesa-avulsa": {"ver": true}}})")
+            << "Total"
+            << "GET /despesas?page=1&size=5" << despesas;
+        QTest::newRow("Financeiro, a module outside the catalogue")
+            << "Financeiro"
+            << "financeiro" << QByteArray(R"({"cadastros": {"peixes": {"criar": true}}})") << "Total"
+            << R"(POST /peixes {"nome": "Pargo rosa"})" << QStringList{"cadastros/peixes/criar"};
+        QTest::newRow("Financeiro, a module outside the catalogue as one flag")
+            << "Financeiro"
+            << "financeiro" << QByteArray(R"({"cadastros": true})") << "Total"
+            << R"(POST /peixes {"nome": "Pargo rosa"})" << QStringList{"cadastros"};
+    }
+    void storedMapsReadAlikeInTheEditorTheGuardAndTheService() {
+        QFETCH(QString, perfil);
+        QFETCH(QString, login);
+        QFETCH(QByteArray, mapa);
+        QFETCH(QString, statusPainel);
+        QFETCH(QString, chamada);
+        QFETCH(QStringList, alvos);
+        Harness h;
+        const QJsonObject guardado = QJsonDocument::fromJson(mapa).object();
+        QVERIFY(!guardado.isEmpty());
+        standin::Store& store = h.fixture.server().store();
+        QCOMPARE(
+            store.exec("UPDATE perfis SET permissoes = ? WHERE nome = ?", {QString::fromUtf8(mapa), perfil}),
+            1);
+        const QString papel = store.scalar("SELECT papel FROM usuarios WHERE login = ?", {login}).toString();
+        auto s = h.openLoaded();
+        PermissoesSection* secao = abrirPermissoes(s.get(), perfil);
+        QVERIFY(secao);
+        PermissoesEditor* editor = s->permissoesEditor();
+
+        // Every card and chip the editor shows against the guard's and the service's decision.
+        QMap<QString, bool> mostrado; // "modulo" or "modulo/tela/acao" -> shown on
+        QStringList differ;
+        for (const PermModulo& m : perm_catalogo::vista(guardado)) {
+            QLabel* status = secao->moduloStatus(m.key);
+            QVERIFY2(status && status->isVisibleTo(secao), qPrintable(m.key));
+            const bool modulo = status->text() != QLatin1String("Bloqueado");
+            mostrado.insert(m.key, modulo);
+            const AppPermissionTarget todo{m.key, std::nullopt, QStringLiteral("ver")};
+            if (modulo != hasAppPermission(guardado, todo, papel) ||
+                modulo != standin::perm::hasPermission(guardado, {m.key, {}, "ver"}, papel, false))
+                differ << QStringLiteral("%1: editor %2").arg(m.key, status->text());
+            if (editor->expandido() != m.key)
+                editor->expandir(m.key);
+            for (const PermTela& t : m.telas)
+                for (const QString& a : t.acoes) {
+                    QCheckBox* chip = secao->chip(m.key, t.key, a);
+                    QVERIFY2(chip && chip->isVisibleTo(secao), qPrintable(m.key + "/" + t.key + "/" + a));
+                    const QString chave = m.key + "/" + t.key + "/" + a;
+                    mostrado.insert(chave, chip->isChecked());
+                    const bool guarda =
+                        hasAppPermission(guardado, AppPermissionTarget{m.key, t.key, a}, papel);
+                    const bool servico =
+                        standin::perm::hasPermission(guardado, {m.key, t.key, a}, papel, false);
+                    if (chip->isChecked() != guarda || guarda != servico)
+                        differ << QStringLiteral("%1: editor %2, guard %3, service %4")
+                                      .arg(chave)
+                                      .arg(chip->isChecked())
+                                      .arg(guarda)
+                                      .arg(servico);
+                }
+        }
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join('\n')));
+        QCOMPARE(secao->moduloStatus("painel")->text(), statusPainel);
+        // Every target the client's screens check that the editor shows reads as the guard reads it.
+        for (const AppPermissionTarget& t : AppPermissions::all()) {
+            const QString chave = t.tela ? t.modulo + "/" + *t.tela + "/" + t.acao : t.modulo;
+            if (mostrado.contains(chave))
+                QVERIFY2(mostrado.value(chave) == hasAppPermission(guardado, t, papel), qPrintable(chave));
+        }
+
+        // The service answers the call as the editor shows what it needs.
+        bool aberto = false;
+        for (const QString& leitor : alvos) {
+            bool todos = true;
+            for (const QString& alvo : leitor.split('+')) {
+                QVERIFY2(mostrado.contains(alvo), qPrintable(alvo));
+                todos = todos && mostrado.value(alvo);
+            }
+            aberto = aberto || todos;
+        }
+        const QString token = h.fixture.signIn(login).value("access_token").toString();
+        const int espaco = chamada.indexOf(' ');
+        const QString metodo = chamada.left(espaco);
+        const QString resto = chamada.mid(espaco + 1);
+        const QString caminho = resto.section(' ', 0, 0);
+        const QByteArray corpo = resto.section(' ', 1).toUtf8();
+        const Answer r =
+            call(h.fixture.port(), metodo.toStdString(), ("/v1" + caminho).toStdString(), corpo, token);
+        QVERIFY2(
+            aberto ? r.status / 100 == 2 : r.status == 403,
+            qPrintable(
+                QStringLiteral("%1 -> %2 %3").arg(chamada).arg(r.status).arg(QString::fromUtf8(r.body))));
     }
 
     // A module stored as a single flag reads as the guard reads it: every action of the module takes the

@@ -95,6 +95,41 @@ private Q_SLOTS:
         QCOMPARE(s->dados().barcos.last().ano, std::optional<QString>("2021"));
     }
 
+    // A length the service would refuse is refused on the page as the year is: nothing is sent, what was
+    // typed stays, and a length of metres goes through once mended.
+    void aLengthThatIsNoNumberIsRefusedBeforeSending_data() {
+        QTest::addColumn<QString>("comprimento");
+        QTest::addColumn<QString>("falha");
+        const QString numero = QStringLiteral("Informe o comprimento em metros com um número, como 18,5.");
+        QTest::newRow("two decimal marks") << "1.2.3" << numero;
+        QTest::newRow("a mark alone") << "," << numero;
+        QTest::newRow("a mark at the end") << "18." << numero;
+        QTest::newRow("zero") << "0,0" << QStringLiteral("O comprimento deve ser maior que zero.");
+    }
+    void aLengthThatIsNoNumberIsRefusedBeforeSending() {
+        QFETCH(QString, comprimento);
+        QFETCH(QString, falha);
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao("barcos");
+        const int antes = int(s->dados().barcos.size());
+        s->registroSecao()->addButton()->click();
+        QTRY_VERIFY(s->barcoPage());
+        BarcoCadastroScreen* page = s->barcoPage();
+        QTest::keyClicks(page->campo("nome")->lineEdit(), "Netuno IV");
+        QTest::keyClicks(page->campo("comp")->lineEdit(), comprimento);
+        page->salvar()->click();
+        QCOMPARE(page->falha(), falha);
+        testsupport::letStrayRequestsArrive();
+        QCOMPARE(h.fixture.requests("POST", "/barcos").size(), size_t(0));
+        QCOMPARE(page->campo("comp")->text(), comprimento);
+        page->campo("comp")->lineEdit()->clear();
+        QTest::keyClicks(page->campo("comp")->lineEdit(), "12,5");
+        page->salvar()->click();
+        QTRY_COMPARE(int(s->dados().barcos.size()), antes + 1);
+        QCOMPARE(s->dados().barcos.last().comprimentoM, std::optional<QString>("12,5"));
+    }
+
     // The boat form with keys only: Tab walks its fields in reading order (the photo among them; Enter on
     // it opens the picker), Shift+Tab walks back, and the page around the form is no stop of its own.
     void theBoatFormWalksWithTabInReadingOrder() {

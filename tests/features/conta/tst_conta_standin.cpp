@@ -1,4 +1,5 @@
 #include "conta_harness.h"
+#include "core/clock/clock_providers.h"
 #include "core/http/app_exception.h"
 #include "core/json/json_read_error.h"
 #include "features/cadastros/data/cadastros_repository.h"
@@ -318,7 +319,7 @@ private Q_SLOTS:
         Harness h(login);
         QTemporaryDir dir;
         h.destino->destino = dir.filePath("export.json");
-        const QString nome = prefixo + QDate::currentDate().toString("yyyy-MM-dd") + ".json";
+        const QString nome = prefixo + companyToday().toString("yyyy-MM-dd") + ".json";
         QFile::remove(QDir(QDir::tempPath()).filePath(nome));
         auto s = h.open<ExportarDadosScreen>();
         QTRY_COMPARE(s->tituloLabel()->text(), titulo);

@@ -1,4 +1,5 @@
 #include "../ajustes/registers_session.h"
+#include "core/clock/clock_providers.h"
 #include "core/http/http_client_provider.h"
 #include "domain/acertos.h"
 #include "features/acertos/data/acerto_leitor_holders.h"
@@ -108,7 +109,7 @@ private Q_SLOTS:
                            "WHERE u.login = 'dono' AND b.nome = 'Mar Azul'"));
         const QString barco = row->value("id").toString();
         const QString conta = row->value("conta_id").toString();
-        const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+        const QString hoje = companyToday().toString(Qt::ISODate);
         store.exec(
             QStringLiteral("INSERT INTO viagens (id, conta_id, barco_id, numero, status, data_retorno, "
                            "criado_em) VALUES ('teste-v1', ?, ?, 950, 'fechada', ?, ?)"),

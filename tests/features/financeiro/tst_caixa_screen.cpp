@@ -1,5 +1,6 @@
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
+#include "core/clock/clock_providers.h"
 #include "core/http/app_exception.h"
 #include "core/state/provider_container.h"
 #include "core/storage/preferences.h"
@@ -490,7 +491,7 @@ private Q_SLOTS:
                               .arg(w->minimumSizeHint().width());
         QVERIFY2(largos.isEmpty(), qPrintable(largos.join(", ")));
         QCOMPARE(s->exportQuery().at(0).second, h.barco);
-        QCOMPARE(s->exportQuery().at(1).second, isoDate(QDate(QDate::currentDate().year(), 1, 1)));
+        QCOMPARE(s->exportQuery().at(1).second, isoDate(QDate(companyToday().year(), 1, 1)));
 
         // Narrower still, the operations' explanations wrap and their cards grow with them: no line is cut.
         s->setAbrirOperacao([](CaixaScreen::Operacao, const QString&) {});

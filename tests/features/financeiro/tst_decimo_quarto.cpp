@@ -1,3 +1,4 @@
+#include "core/clock/clock_providers.h"
 #include "features/acertos/data/decimo_quarto.h"
 #include "support/dinheiro_qtest.h"
 
@@ -170,17 +171,23 @@ private Q_SLOTS:
             QCOMPARE(p.aPagar, dentro ? p.salario : Dinheiro());
     }
 
-    // A year's last day and the next day follow different years.
+    // A year's last day and the next day follow different years: the company's, in Brazil's time, whatever
+    // the clock's zone.
     void viradaDoAno() {
         Leitor l = leitor(true, "120");
         l.donos = {dono("2025-12-20", 100, {1})};
-        l.hoje = QDateTime(QDate(2025, 12, 31), QTime(23, 59));
+        l.hoje = QDateTime(QDate(2025, 12, 31), QTime(23, 59), companyTimeZone());
         auto d = decimoQuartoCalculado(l, {}, QStringLiteral("b1"), QStringLiteral("Mar"));
         QCOMPARE(d.ano, 2025);
         QCOMPARE(d.mesesPassados, 12);
         QCOMPARE(d.acumulado, 100.0);
         QCOMPARE(d.metaProporcional, 120.0);
-        l.hoje = QDateTime(QDate(2026, 1, 1), QTime(0, 1));
+        // The new year in UTC is still the 31st in Brazil.
+        l.hoje = QDateTime(QDate(2026, 1, 1), QTime(2, 30), Qt::UTC);
+        d = decimoQuartoCalculado(l, {}, QStringLiteral("b1"), QStringLiteral("Mar"));
+        QCOMPARE(d.ano, 2025);
+        QCOMPARE(d.mesesPassados, 12);
+        l.hoje = QDateTime(QDate(2026, 1, 1), QTime(0, 1), companyTimeZone());
         d = decimoQuartoCalculado(l, {}, QStringLiteral("b1"), QStringLiteral("Mar"));
         QCOMPARE(d.ano, 2026);
         QCOMPARE(d.mesesPassados, 1);

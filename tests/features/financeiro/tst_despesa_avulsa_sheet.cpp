@@ -1,3 +1,4 @@
+#include "core/clock/clock_providers.h"
 #include "core/http/http_client_provider.h"
 #include "despesas_standin.h"
 #include "features/financeiro/data/financeiro_providers.h"
@@ -100,7 +101,7 @@ class TstDespesaAvulsaSheet : public QObject {
     }
 
     Despesa criar(const QString& origem, const QString& categoria, const QString& descricao, double valor,
-                  const QString& data = QDate::currentDate().toString(Qt::ISODate)) {
+                  const QString& data = companyToday().toString(Qt::ISODate)) {
         FinanceiroRepository::NovaDespesa d;
         d.barcoId = m_barco.id;
         d.categoria = categoria;
@@ -147,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(s->tituloLabel()->text(), QString("Despesa avulsa"));
         QVERIFY(s->findChild<QLabel*>("barcoNome")->text() == m_barco.nome);
         QCOMPARE(s->tipoCombo()->currentText(), QString("Caixa 13º"));
-        QCOMPARE(s->vencimentoButton()->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+        QCOMPARE(s->vencimentoButton()->text(), companyToday().toString("dd/MM/yyyy"));
         QCOMPARE(s->valorField()->text(), QString());
         QCOMPARE(s->salvarButton()->text(), QString("Lançar despesa"));
         QVERIFY(!s->excluirButton());
@@ -328,7 +329,7 @@ private Q_SLOTS:
         QCOMPARE(corpo.value("descricao").toString(), QString(descricao).replace("{nome}", nome));
         QCOMPARE(corpo.value("origem").toString(), origem);
         QCOMPARE(corpo.value("valor").toDouble(), 1234.56);
-        QCOMPARE(corpo.value("data").toString(), QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(corpo.value("data").toString(), companyToday().toString(Qt::ISODate));
         QCOMPARE(corpo.value("barco_id").toString(), m_barco.id);
         QCOMPARE(corpo.contains("fornecedor_id"), fornecedor);
         if (fornecedor)
@@ -539,7 +540,7 @@ private Q_SLOTS:
         QCOMPARE(s->tipoCombo()->currentText(), tipo);
         QCOMPARE(s->valorField()->text(), QString("1.234,50"));
         const QDate esperada = QDate::fromString(data, Qt::ISODate);
-        QCOMPARE(s->vencimento(), esperada.isValid() ? esperada : QDate::currentDate());
+        QCOMPARE(s->vencimento(), esperada.isValid() ? esperada : companyToday());
         QCOMPARE(s->salvarButton()->text(), QString("Atualizar despesa"));
         QVERIFY(s->excluirButton());
         if (origem == "vale_usuario") {

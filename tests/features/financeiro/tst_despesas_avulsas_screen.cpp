@@ -1,5 +1,6 @@
 #include "app/app_routes.h"
 #include "core/auth/session_providers.h"
+#include "core/clock/clock_providers.h"
 #include "core/http/http_client_provider.h"
 #include "core/router/router.h"
 #include "despesas_standin.h"
@@ -141,7 +142,7 @@ private Q_SLOTS:
         auto s = open();
         QTRY_VERIFY(carregada(s.get()));
         QVERIFY(s->barco());
-        const PeriodoFinanceiro mes = periodoDoMes(QDate::currentDate());
+        const PeriodoFinanceiro mes = periodoDoMes(companyToday());
         QCOMPARE(s->periodoCard()->label(), periodoLabel(mes));
         const QList<QJsonObject> doMes = esperadas(s->barco()->id, mes);
         QVERIFY(!doMes.isEmpty());
@@ -342,7 +343,7 @@ private Q_SLOTS:
                                              {"categoria", "Teste"},
                                              {"descricao", "Beneficiário"},
                                              {"valor", 850},
-                                             {"data", QDate::currentDate().toString(Qt::ISODate)},
+                                             {"data", companyToday().toString(Qt::ISODate)},
                                              {"origem", de}}));
         QCOMPARE(criada.status, 201);
         QCOMPARE(criada.object().value("status").toString(), QString("aprovada"));

@@ -1,3 +1,4 @@
+#include "core/clock/clock_providers.h"
 #include "core/http/idempotency_key.h"
 #include "despesas_standin.h"
 #include "features/financeiro/data/financeiro_repository.h"
@@ -438,7 +439,7 @@ private Q_SLOTS:
         const Despesa editada =
             await(repo("financeiro")
                       ->updateDespesaAvulsa(criada.id, criada.barcoId, "Categoria", "Beneficiário", valorPara,
-                                            QDate::currentDate().addDays(10).toString(Qt::ISODate), para));
+                                            companyToday().addDays(10).toString(Qt::ISODate), para));
         QCOMPARE(editada.status.toJson(), status);
         QCOMPARE(editada.valor.valor(), valorPara);
         QCOMPARE(editada.origem, std::optional<QString>(para));

@@ -1,5 +1,6 @@
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
+#include "core/clock/clock_providers.h"
 #include "core/router/router.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
@@ -153,7 +154,7 @@ private Q_SLOTS:
             {parcial});
 
         auto s = h.hub();
-        QCOMPARE(s->periodoCard()->label(), periodoLabel(periodoDoMes(QDate::currentDate())));
+        QCOMPARE(s->periodoCard()->label(), periodoLabel(periodoDoMes(companyToday())));
         s->periodoCard()->setPeriodo(kTudo);
         QTRY_VERIFY_WITH_TIMEOUT(assentado(s.get()), 15000);
 

@@ -1,3 +1,4 @@
+#include "core/clock/clock_providers.h"
 #include "core/http/app_exception.h"
 #include "core/http/http_client.h"
 #include "core/http/idempotency_key.h"
@@ -144,7 +145,7 @@ private Q_SLOTS:
             FinanceiroRepository::NovaDespesa nova;
             nova.barcoId = b1;
             nova.categoria = "Gelo";
-            nova.data = QDate::currentDate().toString(Qt::ISODate);
+            nova.data = companyToday().toString(Qt::ISODate);
             nova.descricao = "Gelo para a saída";
             nova.origem = kind == "avulsa" ? QStringLiteral("caixa_13") : QStringLiteral("viagem_variavel");
             if (kind == "despesa")
@@ -227,7 +228,7 @@ private Q_SLOTS:
                     !QStringList({kCaixa13, kCaixaFerias, kCaixaManutencao}).contains(*m.origem));
 
         // Reserve boxes: three years of each, in their own statements.
-        const int anoAtual = QDate::currentDate().year();
+        const int anoAtual = companyToday().year();
         for (const QString& origem : {kCaixa13, kCaixaFerias, kCaixaManutencao}) {
             QSet<int> anos;
             for (const MovimentoCaixa& m : await(m_repo->listMovimentos(b1, origem))) {
@@ -418,7 +419,7 @@ private Q_SLOTS:
         drop.times = 2; // the call and the client's own repeat: the unknown outcome reaches the caller
         m_f->setFault("POST", "/contas-pagar/" + conta.id + "/pagar", drop);
         const QString key = chave();
-        const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+        const QString hoje = companyToday().toString(Qt::ISODate);
         awaitError(m_repo->pagarConta(conta.id, hoje, key, 400.0));
         await(m_repo->pagarConta(conta.id, hoje, key, 400.0));
         QVERIFY(m_f->requestCount("POST", "/contas-pagar/" + conta.id + "/pagar") >= 2);
@@ -467,7 +468,7 @@ private Q_SLOTS:
         QCOMPARE(errorText(awaitError(m_repo->deleteContaPagar(conta.id, generateIdempotencyKey()))),
                  QString("Uma conta com pacote de cheques não pode ser excluída."));
 
-        const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+        const QString hoje = companyToday().toString(Qt::ISODate);
         await(m_repo->pagarConta(conta.id, hoje, chave()));
         conta = pagar(b1, conta.descricao);
         QCOMPARE(conta.status.toJson(), QString("paga"));
@@ -515,7 +516,7 @@ private Q_SLOTS:
         FinanceiroRepository::NovaDespesa nova;
         nova.barcoId = b1;
         nova.categoria = "Manutenção";
-        nova.data = QDate::currentDate().toString(Qt::ISODate);
+        nova.data = companyToday().toString(Qt::ISODate);
         nova.descricao = "Oficina Naval: troca do eixo";
         nova.origem = kCaixaManutencao;
         nova.valor = Dinheiro(500);
@@ -536,7 +537,7 @@ private Q_SLOTS:
         for (const ContaPagar& c : pacote::contasOferecidas(await(m_repo->listContasPagar(b1)), b1))
             QVERIFY(c.id != conta.id && c.descricao != "Gelo em escamas");
 
-        const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+        const QString hoje = companyToday().toString(Qt::ISODate);
         QString cheque;
         for (const CaixaCheque& c : carteira(b1))
             if (!c.isCreditoFornecedor())

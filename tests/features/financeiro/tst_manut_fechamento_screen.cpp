@@ -1,6 +1,7 @@
 #include "../../shared/pdf/document_fakes.h"
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
+#include "core/clock/clock_providers.h"
 #include "core/http/http_client_provider.h"
 #include "core/storage/preferences.h"
 #include "core/storage/secure_storage_service.h"
@@ -46,7 +47,7 @@ struct Harness : testsupport::SignedInWindow {
     QString barco;
     QString barcoNome;
     QString contaId;
-    int ano = QDate::currentDate().year();
+    int ano = companyToday().year();
 
     Harness() : SignedInWindow(QStringLiteral("admin")) {
         barco = selectFirstBoat(QStringLiteral("admin"));

@@ -1,5 +1,6 @@
 #include "app/app_routes.h"
 #include "core/auth/session_providers.h"
+#include "core/clock/clock_providers.h"
 #include "core/http/http_client_provider.h"
 #include "core/router/router.h"
 #include "despesas_standin.h"
@@ -171,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(salva.value("descricao").toString(), QString("Gelo Sul - escamas"));
         QCOMPARE(salva.value("fornecedor_nome").toString(), QString("Gelo Sul"));
         QCOMPARE(salva.value("origem").toString(), QString("viagem_variavel"));
-        QCOMPARE(salva.value("data").toString(), QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(salva.value("data").toString(), companyToday().toString(Qt::ISODate));
         // The form starts again keeping the category; the list and the total show the new expense.
         QCOMPARE(s->form()->valor()->text(), QString());
         QCOMPARE(s->form()->categoria()->currentText(), QString("Gelo"));

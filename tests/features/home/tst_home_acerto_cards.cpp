@@ -1,6 +1,7 @@
 #include "../../shared/pdf/document_fakes.h"
 #include "app/app_routes.h"
 #include "core/auth/session_providers.h"
+#include "core/clock/clock_providers.h"
 #include "core/http/app_exception.h"
 #include "core/http/http_client_provider.h"
 #include "core/router/router.h"
@@ -445,7 +446,7 @@ private Q_SLOTS:
         auto* manut = cartao<HomeManutencaoCard>(s.get(), HomeSlot::FechamentoManut);
         AppTintButton* fechar = nullptr;
         QTRY_FIND(fechar, clicavel(rodape(manut, "fecharAno")));
-        const int ano = h.container->read(acertoRelogioProvider)().toLocalTime().date().year();
+        const int ano = companyDate(h.container->read(acertoRelogioProvider)()).year();
         const double saldo = h.container->read(saldoCaixaManutencaoCicloProvider(h.barco)).value().valor();
         const auto& configs = h.container->read(acertoConfigProvider);
         const AcertoConfig config = configs.value().value(QStringLiteral("Mar Azul"), AcertoConfig{});
@@ -504,6 +505,42 @@ private Q_SLOTS:
         const QString erro = testsupport::errorText(testsupport::awaitError(
             repo->fecharManutencao(esperado, IdempotencyKey(QStringLiteral("outra-chave")))));
         QVERIFY2(erro.contains(QStringLiteral("já foi fechada")), qPrintable(erro));
+    }
+
+    // On the last evening of the year in Brazil the card closes that year, even where the next has begun: the
+    // year of the open cycle is the company's own (a machine in UTC, or further east, is already in the
+    // next).
+    void theLastEveningClosesTheCompanysYear_data() {
+        QTest::addColumn<QDateTime>("relogio");
+        QTest::addColumn<int>("ano");
+        const int ano = companyToday().year();
+        QTest::newRow("01/01 02:30 UTC, 23:30 in Brazil")
+            << QDateTime(QDate(ano + 1, 1, 1), QTime(2, 30), Qt::UTC) << ano;
+        QTest::newRow("01/01 10:00 in Tokyo")
+            << QDateTime(QDate(ano + 1, 1, 1), QTime(10, 0), QTimeZone(QByteArrayLiteral("Asia/Tokyo")))
+            << ano;
+        QTest::newRow("31/12 23:59 in Brazil")
+            << QDateTime(QDate(ano, 12, 31), QTime(23, 59), companyTimeZone()) << ano;
+    }
+    void theLastEveningClosesTheCompanysYear() {
+        QFETCH(QDateTime, relogio);
+        QFETCH(int, ano);
+        Harness h(QStringLiteral("dono"), relogio);
+        auto s = h.home();
+        auto* manut = cartao<HomeManutencaoCard>(s.get(), HomeSlot::FechamentoManut);
+        AppTintButton* fechar = nullptr;
+        QTRY_FIND(fechar, clicavel(rodape(manut, "fecharAno")));
+        QPointer<AppDialog> dialogo;
+        connect(manut, &HomeManutencaoCard::dialogoAberto, this, [&](AppDialog* d) { dialogo = d; });
+        QTest::mouseClick(fechar, Qt::LeftButton);
+        QTRY_VERIFY(dialogo);
+        QCOMPARE(dialogo->title(), QStringLiteral("Fechar manutenção %1?").arg(ano));
+        dialogo->actionButton()->click();
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Fechamento de manutenção gravado."));
+        const auto enviados =
+            h.fixture.requests(QStringLiteral("POST"), QStringLiteral("/v1/acertos/manutencao/fechar"));
+        QCOMPARE(int(enviados.size()), 1);
+        QCOMPARE(QJsonDocument::fromJson(enviados.front().body).object().value("ano").toInt(), ano);
     }
 
     // Only administrators close: the card never offers it to others, and the service answers 403.
@@ -673,7 +710,7 @@ private Q_SLOTS:
         QFETCH(bool, falha);
         QFETCH(QString, pendente);
         Harness h;
-        const int ano = h.container->read(acertoRelogioProvider)().toLocalTime().date().year();
+        const int ano = companyDate(h.container->read(acertoRelogioProvider)()).year();
         const auto ciclo = saldoCaixaManutencaoCicloProvider(h.barco);
         const auto fechamentos = fechamentosManutencaoPorBarcoProvider(h.barco);
         if (anoFechado) {
@@ -796,7 +833,7 @@ private Q_SLOTS:
         QFETCH(QString, caso);
         QFETCH(QString, motivo);
         Harness h;
-        const int ano = h.container->read(acertoRelogioProvider)().toLocalTime().date().year();
+        const int ano = companyDate(h.container->read(acertoRelogioProvider)()).year();
         double saldo =
             testsupport::await(h.container->future(saldoCaixaManutencaoCicloProvider(h.barco))).valor();
         AcertoConfig config = testsupport::await(h.container->future(acertoConfigProvider))
@@ -885,7 +922,7 @@ private Q_SLOTS:
                       json({{"barco_id", h.barco},
                             {"categoria", "Manutenção"},
                             {"valor", 100.0},
-                            {"data", QDate::currentDate().toString(Qt::ISODate)},
+                            {"data", companyToday().toString(Qt::ISODate)},
                             {"origem", "caixa_manutencao"}}),
                       token)
                      .status,
@@ -900,7 +937,7 @@ private Q_SLOTS:
         QCOMPARE(h.fixture.server()
                      .store()
                      .scalar("SELECT COUNT(*) FROM manutencao_fechamentos WHERE ano = ?",
-                             {h.container->read(acertoRelogioProvider)().toLocalTime().date().year()})
+                             {companyDate(h.container->read(acertoRelogioProvider)()).year()})
                      .toInt(),
                  0);
         QTRY_FIND(fechar, clicavel(rodape(manut, "fecharAno")));

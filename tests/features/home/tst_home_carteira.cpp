@@ -512,7 +512,7 @@ private Q_SLOTS:
                     "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
                     "vencimento, status) VALUES (?, ?, ?, 'Gelo', ?, 100, ?, 'aberta')"),
                 {QStringLiteral("teste-venc-%1").arg(i), conta, h.barco, QStringLiteral("Gelo %1").arg(i),
-                 QDate::currentDate().addDays(i).toString(Qt::ISODate)});
+                 companyToday().addDays(i).toString(Qt::ISODate)});
         h.carteira();
         auto* card = testsupport::waitForWidget(
             [&] { return qobject_cast<HomeVencimentosCard*>(h.tela->cartao(HomeSlot::Vencimentos)); });
@@ -587,7 +587,7 @@ private Q_SLOTS:
                         "valor, vencimento, status) VALUES (?, ?, ?, 'Gelo', ?, 10, ?, 'vencida')"),
                     {QStringLiteral("teste-velha-%1").arg(i), conta, h.barco,
                      QStringLiteral("Velha %1").arg(i),
-                     QDate::currentDate().addDays(-1 - i).toString(Qt::ISODate)});
+                     companyToday().addDays(-1 - i).toString(Qt::ISODate)});
         });
         h.carteira();
         const HomeSlot slot = largura < 1024 ? HomeSlot::Vencimentos : HomeSlot::DesktopVencimentos;
@@ -647,7 +647,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mostrada"); // a title a row shows after the reload
         QTest::addColumn<QString>("dias");     // and that row's day count
         QTest::addColumn<QString>("ausente");  // a title no row shows after it
-        const auto dia = [](int n) { return QDate::currentDate().addDays(n).toString(Qt::ISODate); };
+        const auto dia = [](int n) { return companyToday().addDays(n).toString(Qt::ISODate); };
         QTest::newRow("descrição e valor mudam")
             << "UPDATE contas_pagar SET descricao = 'Gelo trocado', valor = 321.45 WHERE id = 'teste-linha-0'"
             << "Gelo trocado"
@@ -688,7 +688,7 @@ private Q_SLOTS:
                     "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
                     "vencimento, status) VALUES (?, ?, ?, 'Gelo', ?, ?, ?, 'aberta')"),
                 {QStringLiteral("teste-linha-%1").arg(i), conta, h.barco, QStringLiteral("Gelo %1").arg(i),
-                 100 + i, QDate::currentDate().addDays(i).toString(Qt::ISODate)});
+                 100 + i, companyToday().addDays(i).toString(Qt::ISODate)});
         h.carteira();
         auto* card = testsupport::waitForWidget(
             [&] { return qobject_cast<HomeVencimentosCard*>(h.tela->cartao(HomeSlot::Vencimentos)); });
@@ -723,7 +723,8 @@ private Q_SLOTS:
     // The day counts are today's: the dashboard left open past midnight counts from the new day.
     void vencimentosContamDoDiaQueMuda() {
         Harness h(QStringLiteral("dono"), 800);
-        const QDateTime antes(QDate::currentDate(), QTime(23, 59, 30));
+        // Past midnight in the company's time: the machine's may be another.
+        const QDateTime antes(companyToday(), QTime(23, 59, 30), companyTimeZone());
         *h.agora = antes;
         const QString conta = h.scalar("SELECT conta_id FROM barcos WHERE id = ?", {h.barco}).toString();
         h.fixture.server().store().exec(
@@ -742,7 +743,7 @@ private Q_SLOTS:
             return -1;
         };
         QTRY_COMPARE(dias(), 2);
-        *h.agora = QDateTime(antes.date().addDays(1), QTime(0, 0, 30));
+        *h.agora = QDateTime(antes.date().addDays(1), QTime(0, 0, 30), companyTimeZone());
         QTRY_COMPARE(dias(), 1);
     }
 };

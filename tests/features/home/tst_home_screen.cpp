@@ -200,7 +200,7 @@ private Q_SLOTS:
         QVERIFY(!id.isEmpty());
         h.fixture.server().store().exec(
             QStringLiteral("UPDATE contas_pagar SET valor = valor + 1000, vencimento = ? WHERE id = ?"),
-            {QDate::currentDate().toString(Qt::ISODate), id});
+            {companyToday().toString(Qt::ISODate), id});
         h.container->invalidate(contasPagarProvider(barco));
         h.container->invalidate(contasPagarProvider(todos));
         conferir();

@@ -1,3 +1,4 @@
+#include "core/clock/clock_providers.h"
 #include "features/acertos/data/acerto_figuras.h"
 #include "features/acertos/data/acerto_viagens.h"
 #include "features/barcos/data/barcos_providers.h"
@@ -201,7 +202,7 @@ private Q_SLOTS:
 
     void barcoConsolidatedEqualsThePeriodReport() {
         RelatoriosHarness h;
-        const int ano = QDate::currentDate().year() - 1;
+        const int ano = companyToday().year() - 1;
         const QList<Barco> barcos = await(h.container->future(barcosProvider));
         QVERIFY(barcos.size() >= 3);
         h.filtrar(RelRelatorio::Barco, [&](RelFiltros& f) { f.ano = ano; });
@@ -375,7 +376,7 @@ private Q_SLOTS:
 
     void pescadorRankingAndItsPdf() {
         RelatoriosHarness h;
-        const int ano = QDate::currentDate().year() - 1;
+        const int ano = companyToday().year() - 1;
         h.filtrar(RelRelatorio::Pescador, [&](RelFiltros& f) { f.ano = ano; });
         auto s = h.open(relPescadorDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
@@ -427,7 +428,7 @@ private Q_SLOTS:
         QVERIFY(linhas.size() >= 2);
         const QList<Barco> barcos = h.container->read(barcosProvider).value();
         QCOMPARE(figura(*s, "resumoLabel"), relFiscalResumoLabel(int(linhas.size()), int(barcos.size())));
-        const QString anoAtual = QString::number(QDate::currentDate().year());
+        const QString anoAtual = QString::number(companyToday().year());
         for (int i = 0; i < linhas.size(); ++i) {
             if (i > 0)
                 QVERIFY(linhas[i - 1].ano > linhas[i].ano);
@@ -458,7 +459,8 @@ private Q_SLOTS:
             QVERIFY(!tabelaDe(*s)->linhas().isEmpty());
             ano = tabelaDe(*s)->linhas().front().ano.toInt();
         }
-        *h.agora = QDateTime(QDate(ano, 12, 31), QTime(23, 59, 50));
+        // The company's New Year, in Brazil's time.
+        *h.agora = QDateTime(QDate(ano, 12, 31), QTime(23, 59, 50), companyTimeZone());
         const auto parcial = [](const RelRelatorioScreen& s, int a) {
             for (const RelFiscalTabela::Linha& l : tabelaDe(s)->linhas())
                 if (l.ano == QString::number(a))
@@ -471,7 +473,7 @@ private Q_SLOTS:
         QTRY_VERIFY(periodo->filtros()->ano() &&
                     periodo->filtros()->ano()->itemTexts().contains(QString::number(ano)));
         QVERIFY(!periodo->filtros()->ano()->itemTexts().contains(QString::number(ano + 1)));
-        *h.agora = QDateTime(QDate(ano + 1, 1, 1), QTime(0, 0, 10));
+        *h.agora = QDateTime(QDate(ano + 1, 1, 1), QTime(0, 0, 10), companyTimeZone());
         QTRY_VERIFY(!parcial(*s, ano));
         QTRY_VERIFY(periodo->filtros()->ano()->itemTexts().contains(QString::number(ano + 1)));
     }

@@ -1,3 +1,4 @@
+#include "core/clock/clock_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/relatorios/data/rel_dre_regras.h"
@@ -105,7 +106,7 @@ private Q_SLOTS:
         h.filtrar(RelRelatorio::Caixas, [](RelFiltros& f) {
             f.tipo = QStringLiteral("data");
             f.dataInicio = QDate(2000, 1, 1);
-            f.dataFim = QDate::currentDate().addYears(5);
+            f.dataFim = companyToday().addYears(5);
         });
         auto s = h.open(relCaixasDescricao());
         QCOMPARE(s->content()->hint()->title(), QString("Selecione o escopo"));
@@ -144,7 +145,7 @@ private Q_SLOTS:
         h.filtrar(RelRelatorio::Caixas, [&](RelFiltros& f) {
             f.tipo = QStringLiteral("data");
             f.dataInicio = QDate(2000, 1, 1);
-            f.dataFim = QDate::currentDate();
+            f.dataFim = companyToday();
             f.escopo = barcos.front().id;
         });
         auto s = h.open(relCaixasDescricao(), 400);

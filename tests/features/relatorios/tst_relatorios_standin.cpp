@@ -1,3 +1,4 @@
+#include "core/clock/clock_providers.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/cadastros/data/permissoes_repository.h"
 #include "features/relatorios/data/relatorios_providers.h"
@@ -138,10 +139,10 @@ private Q_SLOTS:
                  QString("Escolha o período e o escopo acima para ver o relatório."));
         QVERIFY(s->filtros()->chipAno()->isSelected());
         QVERIFY(!s->filtros()->chipPersonalizado()->isSelected());
-        const int ano = QDate::currentDate().year();
+        const int ano = companyToday().year();
         QCOMPARE(s->filtros()->ano()->currentData().toInt(), ano);
         QCOMPARE(h.filtros(RelRelatorio::Periodo).inicio, QDate(ano, 1, 1));
-        QCOMPARE(h.filtros(RelRelatorio::Periodo).fim, QDate(ano, QDate::currentDate().month(), 1));
+        QCOMPARE(h.filtros(RelRelatorio::Periodo).fim, QDate(ano, companyToday().month(), 1));
         // The scope lists all boats first, then each boat once the boats are known.
         QTRY_VERIFY(s->filtros()->escopo()->count() > 1);
         QCOMPARE(s->filtros()->escopo()->itemText(0), QString("Consolidado (todos)"));
@@ -268,7 +269,7 @@ private Q_SLOTS:
     void exportWritesTheReportsPdf() {
         RelatoriosHarness h(QStringLiteral("financeiro"));
         const QList<Barco> barcos = await(h.container->future(barcosProvider));
-        h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.ano = QDate::currentDate().year() - 1; });
+        h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.ano = companyToday().year() - 1; });
         auto s = h.open(relPeriodoDescricao());
         QTRY_VERIFY(s->filtros()->escopo()->count() > 1);
         escolherEscopo(*s, barcos.front().id);
@@ -283,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(h.docs.messages(), QStringList());
         const auto pedidos = h.fixture.requests("GET", "/relatorios/periodo/exportar");
         QCOMPARE(pedidos.size(), size_t(1));
-        const int ano = QDate::currentDate().year() - 1;
+        const int ano = companyToday().year() - 1;
         QCOMPARE(pedidos[0].query,
                  QStringLiteral("barco_id=%1&data_inicio=%2-01-01&data_fim=%2-12-31&formato=a4")
                      .arg(barcos.front().id)
@@ -327,7 +328,7 @@ private Q_SLOTS:
             f.inicio = QDate(2000, 1, 1);
             f.fim = QDate(2099, 12, 1);
             f.dataInicio = QDate(2000, 1, 1);
-            f.dataFim = QDate::currentDate().addYears(5);
+            f.dataFim = companyToday().addYears(5);
         });
         const QMap<RelRelatorio, const RelDescricao*> descricoes{
             {RelRelatorio::Periodo, &relPeriodoDescricao()},
@@ -353,7 +354,7 @@ private Q_SLOTS:
             {QStringLiteral(R"({"relatorios": {"rel-periodo": {"ver": true, "exportar": false}}})")});
         h.signInAgain(QStringLiteral("financeiro"));
         h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.escopo = std::optional<QString>("todos"); });
-        h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.ano = QDate::currentDate().year() - 1; });
+        h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.ano = companyToday().year() - 1; });
         auto s = h.open(relPeriodoDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
         QVERIFY(!figura(*s, "chipViagens").isEmpty());
@@ -370,7 +371,7 @@ private Q_SLOTS:
     void aRefusedExportSaysSo() {
         RelatoriosHarness h;
         h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.escopo = std::optional<QString>("todos"); });
-        h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.ano = QDate::currentDate().year() - 1; });
+        h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.ano = companyToday().year() - 1; });
         auto s = h.open(relPeriodoDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
         QTRY_VERIFY(s->exportBar()->allowed());
@@ -383,7 +384,7 @@ private Q_SLOTS:
     void notAPdfIsNeverWritten() {
         RelatoriosHarness h;
         h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.escopo = std::optional<QString>("todos"); });
-        h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.ano = QDate::currentDate().year() - 1; });
+        h.filtrar(RelRelatorio::Periodo, [](RelFiltros& f) { f.ano = companyToday().year() - 1; });
         auto s = h.open(relPeriodoDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Data);
         QTRY_VERIFY(s->exportBar()->allowed());
@@ -402,7 +403,7 @@ private Q_SLOTS:
         auto s = h.open(relPeriodoDescricao());
         QTRY_COMPARE(s->content()->shown(), RelContentStates::Shown::Error);
         QCOMPARE(s->content()->error()->title(), QString("Erro ao carregar DRE"));
-        const int ano = QDate::currentDate().year();
+        const int ano = companyToday().year();
         const RelatorioDreKey key{std::nullopt, QStringLiteral("%1-12-31").arg(ano),
                                   QStringLiteral("%1-01-01").arg(ano)};
         const QString erro = h.container->read(relatorioDreViagensProvider(key)).error();
@@ -508,7 +509,7 @@ private Q_SLOTS:
         const QJsonArray porBarco =
             call(port, "GET", "/v1/financeiro/consolidado", {}, token).object().value("por_barco").toArray();
         QVERIFY(porBarco.size() >= 2);
-        const QString ano = QString::number(QDate::currentDate().year());
+        const QString ano = QString::number(companyToday().year());
         double somaSaldos = 0, somaEntradas = 0;
         for (const QJsonValue& v : porBarco) {
             const QString barco = v.toObject().value("barco_id").toString();

@@ -1,4 +1,5 @@
 #include "caminho_principal.h"
+#include "core/clock/clock_providers.h"
 
 // The main road as the account's owner: every step is his, through the screens, and each screen shows the
 // figures worked out by hand beside the fixture.
@@ -9,7 +10,7 @@ private Q_SLOTS:
     void doCriarAoAcerto() {
         CaminhoPrincipal c;
         const QString dono = QStringLiteral("dono");
-        const QDate saida = QDate::currentDate().addDays(-14);
+        const QDate saida = companyToday().addDays(-14);
         PASSO(c.criarViagem(dono));
         PASSO(c.detalhe(dono,
                         {"Produção: Bloqueado →", "Conferência da Descarga: Bloqueado →",

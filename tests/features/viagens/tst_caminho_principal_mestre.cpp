@@ -1,4 +1,5 @@
 #include "caminho_principal.h"
+#include "core/clock/clock_providers.h"
 
 // The main road with the master doing what his role does: he creates the trip, posts its expenses,
 // releases production, enters the hauls, confirms the landing conference and enters the sales, through the
@@ -13,7 +14,7 @@ private Q_SLOTS:
         CaminhoPrincipal c;
         const QString mestre = QStringLiteral("mestre");
         const QString dono = QStringLiteral("dono");
-        const QDate saida = QDate::currentDate().addDays(-14);
+        const QDate saida = companyToday().addDays(-14);
         PASSO(c.criarViagem(mestre));
 
         // The departure date is the trip's administration: no card for him, and the service refuses it.

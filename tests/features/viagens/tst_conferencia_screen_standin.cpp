@@ -1,3 +1,4 @@
+#include "core/clock/clock_providers.h"
 #include "design/tokens/app_colors.h"
 #include "features/viagens/data/models/conferencia_item.h"
 #include "features/viagens/presentation/conferencia_screen.h"
@@ -119,7 +120,7 @@ private Q_SLOTS:
         const auto posts = m_f->s.fixture.requests("POST", "/viagens/" + id + "/conferencia");
         QCOMPARE(int(posts.size()), 1);
         const QJsonObject corpo = QJsonDocument::fromJson(posts.front().body).object();
-        QCOMPARE(corpo.value("data").toString(), QDate::currentDate().toString("yyyy-MM-dd"));
+        QCOMPARE(corpo.value("data").toString(), companyToday().toString("yyyy-MM-dd"));
         const QJsonArray itens = corpo.value("itens").toArray();
         QCOMPARE(itens.size(), 5);
         QCOMPARE(itens[0].toObject(), (QJsonObject{{"peixe", "Atum"},

@@ -12,6 +12,7 @@
 #include "shared/widgets/app_snackbar.h"
 #include "support/wait.h"
 
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <QJsonValue>
 #include <QLabel>

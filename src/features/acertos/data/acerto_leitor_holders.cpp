@@ -1,6 +1,7 @@
 #include "features/acertos/data/acerto_leitor_holders.h"
 
 #include "core/auth/session_providers.h"
+#include "core/clock/clock_providers.h"
 #include "core/http/app_exception.h"
 #include "core/http/http_messages.h"
 #include "core/permissions/acesso_atual.h"
@@ -12,8 +13,11 @@
 #include "features/viagens/data/viagem_providers.h"
 
 const Provider<std::function<QDateTime()>> acertoRelogioProvider{
-    "acertoRelogioProvider",
-    [](Ref) -> std::function<QDateTime()> { return [] { return QDateTime::currentDateTime(); }; }};
+    "acertoRelogioProvider", [](Ref) -> std::function<QDateTime()> {
+        // In the company's zone: the open settlement ends today, and its month is the current one, by the
+        // company's calendar.
+        return [] { return QDateTime::currentDateTime().toTimeZone(companyTimeZone()); };
+    }};
 
 namespace {
 // The holder's value while it has one and has not failed.

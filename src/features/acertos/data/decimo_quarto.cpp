@@ -1,5 +1,6 @@
 #include "features/acertos/data/decimo_quarto.h"
 
+#include "core/clock/clock_providers.h"
 #include "features/acertos/data/acerto_numeros.h"
 
 #include <QDate>
@@ -61,7 +62,7 @@ DecimoQuartoCalculo decimoQuartoCalculado(const AcertoLeitor& leitor, const QLis
                                           const QString& barcoId, const QString& barcoNome) {
     DecimoQuartoCalculo r;
     r.nomeBarco = barcoNome;
-    const QDate hoje = leitor.agora().date();
+    const QDate hoje = companyDate(leitor.agora());
     r.ano = hoje.year();
     r.mesesPassados = std::clamp(hoje.month(), 1, 12);
 

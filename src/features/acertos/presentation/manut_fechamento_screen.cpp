@@ -1,5 +1,6 @@
 #include "features/acertos/presentation/manut_fechamento_screen.h"
 
+#include "core/clock/clock_providers.h"
 #include "core/router/router.h"
 #include "core/state/consumer.h"
 #include "core/state/provider.h"
@@ -192,7 +193,7 @@ AsyncAction acaoDocumento(QPointer<ManutFechamentoScreen> self, ProviderContaine
 } // namespace
 
 ManutFechamentoScreen::ManutFechamentoScreen(ProviderContainer& container, Router& router, QWidget* parent)
-    : QWidget(parent), m_container(container), m_router(router), m_ano(QDate::currentDate().year()) {
+    : QWidget(parent), m_container(container), m_router(router), m_ano(companyToday(container).year()) {
     setObjectName(QStringLiteral("ManutFechamentoScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

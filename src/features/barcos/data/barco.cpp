@@ -1,6 +1,9 @@
 #include "features/barcos/data/barco.h"
 
 #include "core/json/json_fields.h"
+#include "core/numeros/numero_texto.h"
+
+#include <QRegularExpression>
 
 using namespace jsonfields;
 
@@ -32,4 +35,19 @@ QJsonObject Barco::toJson() const {
             {"comprimento_m", orNull(comprimentoM)},
             {"foto_url", orNull(fotoUrl)},
             {"ativo", ativo}};
+}
+
+QString problemaDoComprimento(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return {};
+    static const QRegularExpression decimal(QStringLiteral(R"(^[0-9]+([.,][0-9]+)?$)"));
+    if (!decimal.match(t).hasMatch())
+        return QStringLiteral("Informe o comprimento em metros com um número, como 18,5.");
+    if (t.size() > kComprimentoMaxCaracteres)
+        return QStringLiteral("O comprimento passa do limite de %1 caracteres.")
+            .arg(kComprimentoMaxCaracteres);
+    if (!(numtexto::lerC(numtexto::virgulaComoPonto(t)).value_or(0) > 0))
+        return QStringLiteral("O comprimento deve ser maior que zero.");
+    return {};
 }

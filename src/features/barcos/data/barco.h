@@ -20,3 +20,10 @@ struct Barco {
     QJsonObject toJson() const;
     bool operator==(const Barco&) const = default;
 };
+
+// The most characters of a boat's length as the boat page takes it.
+constexpr int kComprimentoMaxCaracteres = 8;
+// What the service would refuse in a typed length in metres, empty when it may be sent (an empty text clears
+// the length): digits with "," or "." as the decimal mark, above zero, at most kComprimentoMaxCaracteres
+// characters. A length that is no number would show on the boat's row as if it were one.
+QString problemaDoComprimento(const QString& texto);

@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <cmath>
 #include <utility>
 
@@ -248,4 +249,52 @@ std::optional<ProblemaConfigAcerto> problemaDaConfigAcerto(const AcertoConfig& c
     return achado("decimoMeta",
                   problemaDoValorAjuste(c.decimoMeta, QStringLiteral("A meta anual da parte do dono"),
                                         RegraValorAjuste::Positivo));
+}
+
+QString baseDeCalculoAcerto() {
+    return AcertoConfig::padrao().base;
+}
+
+const QStringList& metricasBonusAcerto() {
+    static const QStringList k{QStringLiteral("valor"), QStringLiteral("meta")};
+    return k;
+}
+
+const QStringList& mesesDecimoAcerto() {
+    static const QStringList k{"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                               "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+    return k;
+}
+
+std::optional<ProblemaConfigAcerto> problemaDeFormaDaConfigAcerto(const AcertoConfig& c,
+                                                                  const AcertoConfig* guardado) {
+    // Judged when typed or chosen anew: a value kept as it was stored is the stored record's.
+    const auto novo = [guardado](QString AcertoConfig::*campo, const AcertoConfig& config) {
+        const QString& v = config.*campo;
+        return !v.trimmed().isEmpty() && (!guardado || guardado->*campo != v);
+    };
+    if (novo(&AcertoConfig::viagens, c)) {
+        // As the settlement reads it: a sign and decimal digits, nothing else.
+        static const QRegularExpression inteiro(QStringLiteral(R"(^[+-]?[0-9]+$)"));
+        const QString t = c.viagens.trimmed();
+        bool ok = false;
+        const int n = inteiro.match(t).hasMatch() ? t.toInt(&ok) : 0;
+        if (!ok || n < 1 || n > kViagensPorAcertoMaximo)
+            return ProblemaConfigAcerto{
+                QStringLiteral("viagens"),
+                QStringLiteral("O acerto a cada (viagens) deve ser um número inteiro de 1 a %1.")
+                    .arg(kViagensPorAcertoMaximo)};
+    }
+    if (novo(&AcertoConfig::base, c) && c.base != baseDeCalculoAcerto())
+        return ProblemaConfigAcerto{
+            QStringLiteral("base"),
+            QStringLiteral("A base de cálculo deve ser \"%1\".").arg(baseDeCalculoAcerto())};
+    if (novo(&AcertoConfig::bonusMetrica, c) && !metricasBonusAcerto().contains(c.bonusMetrica))
+        return ProblemaConfigAcerto{QStringLiteral("bonusMetrica"),
+                                    QStringLiteral("A métrica de gatilho deve ser \"valor\" ou \"meta\".")};
+    if (novo(&AcertoConfig::decimoMes, c) && !mesesDecimoAcerto().contains(c.decimoMes))
+        return ProblemaConfigAcerto{
+            QStringLiteral("decimoMes"),
+            QStringLiteral("O mês de pagamento do 14º deve ser um mês do ano, de Janeiro a Dezembro.")};
+    return std::nullopt;
 }

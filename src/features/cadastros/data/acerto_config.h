@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 struct Barco;
@@ -114,3 +115,18 @@ struct ProblemaConfigAcerto {
     bool operator==(const ProblemaConfigAcerto&) const = default;
 };
 std::optional<ProblemaConfigAcerto> problemaDaConfigAcerto(const AcertoConfig& c);
+
+// The choices of the section's drop-downs, stored as these exact texts: the one basis of calculation, the
+// bonus metrics, and the months of the 14th's payment.
+QString baseDeCalculoAcerto();
+const QStringList& metricasBonusAcerto();
+const QStringList& mesesDecimoAcerto();
+// The most trips a settlement may wait for.
+constexpr int kViagensPorAcertoMaximo = 999;
+// What is no value of its field at all, whatever a rule makes of it: a trip count that is not a whole number
+// from 1 to kViagensPorAcertoMaximo ("abc", "1e308" and "0" would show in the settings while settlements
+// count 3), a basis, metric or month outside the section's choices. An empty value is unset and passes. A
+// value equal to the boat's stored one (`guardado`) is not judged, so a record kept from before stays
+// editable in its other fields.
+std::optional<ProblemaConfigAcerto> problemaDeFormaDaConfigAcerto(const AcertoConfig& c,
+                                                                  const AcertoConfig* guardado = nullptr);

@@ -1,6 +1,7 @@
 #include "features/conta/presentation/exportar_dados_screen.h"
 
 #include "core/auth/session_providers.h"
+#include "core/clock/clock_providers.h"
 #include "core/router/router.h"
 #include "core/state/consumer.h"
 #include "design/tokens/app_colors.h"
@@ -122,7 +123,7 @@ QCoro::Task<void> ExportarDadosScreen::exportar(QPointer<ExportarDadosScreen> se
         }
         if (!self)
             co_return; // left before the answer: nothing is written and nothing is shown
-        const QString nome = conta_logica::nomeArquivoExportacao(dono, QDate::currentDate());
+        const QString nome = conta_logica::nomeArquivoExportacao(dono, companyToday());
         const std::optional<QString> destino =
             co_await destinos->pickSavePath(nome, QStringLiteral("application/json"));
         if (!self || !destino || destino->isEmpty())

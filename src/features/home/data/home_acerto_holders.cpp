@@ -1,5 +1,6 @@
 #include "features/home/data/home_acerto_holders.h"
 
+#include "core/clock/clock_providers.h"
 #include "features/acertos/data/acerto_repository.h"
 #include "features/cadastros/data/cadastros_providers.h"
 
@@ -101,7 +102,7 @@ const ProviderFamily<HomeDecimoLeitura, QString> homeDecimoLeituraProvider{
         const QList<PescadorItem> pescadores = pescadoresDe(ref, barco.id, pescadoresOk, l.falhas);
         l.calculo = decimoQuartoCalculado(leitor, pescadores, barco.id, barco.nome);
         (void)leitor.acertosDono(barco.id);
-        l.hoje = leitor.agora().toLocalTime().date();
+        l.hoje = companyDate(leitor.agora());
         // Every statement read goes into the owner's accumulated profit.
         const QStringList ids = leitor.viagensComDre();
         l.completo = leitor.completo(ids) && pescadoresOk;

@@ -1,5 +1,6 @@
 #include "features/home/data/home_acerto_painel.h"
 
+#include "core/clock/clock_providers.h"
 #include "core/json/json_numero.h"
 #include "features/acertos/data/acerto_vales.h"
 #include "shared/pdf/document_io.h"
@@ -232,7 +233,7 @@ QList<AcertoTripulacaoItem> acertosTripulacaoEmAndamento(
                  fmtData(p.dataSaida ? p.dataSaida : std::optional<QString>(p.criadoEm));
     } else if (k < n) {
         resumo = QStringLiteral("%1/%2 viagens · ").arg(k).arg(n) +
-                 fmtData(agora.toLocalTime().toString(Qt::ISODate));
+                 fmtData(companyDate(agora).toString(Qt::ISODate));
     } else {
         const Viagem& u = fechadas.last();
         const std::optional<QString> data = u.dataRetorno ? u.dataRetorno

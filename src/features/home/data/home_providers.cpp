@@ -74,7 +74,8 @@ QCoro::Task<QList<LinhaVencimento>> vencimentos(Ref ref, IdBarco barcoId) {
     ref.watch(todayProvider);
     const IdBarco todos;
     const QList<ContaPagar> contas = co_await aguardar(ref, contasPagarProvider(todos));
-    const QDateTime agora = ref.container().read(clockProvider)();
+    // Days count from the company's day, whatever zone the machine is set to.
+    const QDateTime agora = ref.container().read(clockProvider)().toTimeZone(companyTimeZone());
     const std::function<QList<LinhaVencimento>()> calcular = [contas, barcoId, agora] {
         return selecionarVencimentos(contas, barcoId, agora);
     };

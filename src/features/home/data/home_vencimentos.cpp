@@ -73,6 +73,8 @@ QList<LinhaVencimento> selecionarVencimentos(const QList<ContaPagar>& contas,
     // The places and counts first, then each chosen row made once: made as they were found, every row was
     // copied again each time the list grew, which took most of the dashboard's build.
     std::vector<std::pair<int, int>> escolhidas; // place in `contas`, days
+    // Once: the day of a moment in a named zone is worked out from the zone's rules on every call.
+    const QDate hoje = agora.date();
     for (int i = 0; i < int(contas.size()); ++i) {
         const ContaPagar& c = contas.at(i);
         if (!c.status.umDe({EstadoContaPagar::Aberta, EstadoContaPagar::Vencida}))
@@ -82,8 +84,8 @@ QList<LinhaVencimento> selecionarVencimentos(const QList<ContaPagar>& contas,
         // A plain date was read where the record was (off the interface thread); only another text is read
         // here.
         const std::optional<QDate> simples = c.vencimento.dataSimples();
-        const std::optional<int> dias = simples ? std::optional<int>(int(agora.date().daysTo(*simples)))
-                                                : diasSeLegivel(c.vencimento, agora);
+        const std::optional<int> dias =
+            simples ? std::optional<int>(int(hoje.daysTo(*simples))) : diasSeLegivel(c.vencimento, agora);
         if (dias && *dias < kDiasDaJanela)
             escolhidas.emplace_back(i, *dias);
     }

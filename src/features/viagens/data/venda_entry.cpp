@@ -1,5 +1,6 @@
 #include "features/viagens/data/venda_entry.h"
 
+#include "core/clock/clock_providers.h"
 #include "core/json/json_numero.h"
 #include "core/numeros/numero_texto.h"
 
@@ -70,7 +71,7 @@ double parseNumConsolidacao(const QString& texto) {
 }
 
 QString todayIso() {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return companyToday().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 // ------------------------------------------------------------------------------------------------ lines

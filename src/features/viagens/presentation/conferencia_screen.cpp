@@ -1,5 +1,6 @@
 #include "features/viagens/presentation/conferencia_screen.h"
 
+#include "core/clock/clock_providers.h"
 #include "core/router/router.h"
 #include "core/state/provider.h"
 #include "core/storage/preferences.h"
@@ -48,7 +49,7 @@ void toast(const QWidget* contexto, const QString& mensagem) {
 }
 
 QString hoje() {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return companyToday().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 // The update answers the stored conference, which this screen does not read back.

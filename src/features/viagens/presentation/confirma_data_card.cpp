@@ -1,6 +1,7 @@
 #include "features/viagens/presentation/confirma_data_card.h"
 
 #include "core/auth/session_providers.h"
+#include "core/clock/clock_providers.h"
 #include "core/router/router.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
@@ -81,7 +82,7 @@ ConfirmaDataCard::ConfirmaDataCard(ProviderContainer& container, Viagem viagem, 
     data.suffixButton = m_calendario;
     m_data = new AppTextField(QStringLiteral("Data de saída"), data);
     m_data->setObjectName(QStringLiteral("dataSaida"));
-    m_data->setText(dataBr(QDate::currentDate()));
+    m_data->setText(dataBr(companyToday()));
     layout->addWidget(m_data);
 
     m_confirmar = new AppButton(QStringLiteral("Confirmar e continuar"), AppButton::Kind::Filled);
@@ -116,7 +117,7 @@ void ConfirmaDataCard::restyle() {
 
 void ConfirmaDataCard::escolherData() {
     // Opens on the date the field shows when it is a whole real date, else today.
-    const QDate inicial = dataBrCompleta(m_data->text()).value_or(QDate::currentDate());
+    const QDate inicial = dataBrCompleta(m_data->text()).value_or(companyToday());
     QPointer<ConfirmaDataCard> self(this);
     auto* dialog = abrirCalendario(this, inicial, kPrimeiroDia, kUltimoDiaCard, [self](QDate d) {
         if (self)

@@ -1,5 +1,6 @@
 #include "features/viagens/presentation/editar_venda_dialog.h"
 
+#include "core/clock/clock_providers.h"
 #include "core/router/router.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
@@ -127,7 +128,7 @@ EditarVendaDialog::EditarVendaDialog(QWidget* context, const VendaFechada& venda
     body->addWidget(m_cliente);
     m_data = new AppTextField(QStringLiteral("Data"));
     m_data->setObjectName(QStringLiteral("data"));
-    m_data->setText(venda.data.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))
+    m_data->setText(venda.data.isEmpty() ? companyToday().toString(QStringLiteral("dd/MM/yyyy"))
                                          : venda.data);
     body->addWidget(m_data);
     auto* linhas = new QWidget;

@@ -1,6 +1,7 @@
 #include "features/viagens/presentation/editar_viagem_dialog.h"
 
 #include "core/auth/session_providers.h"
+#include "core/clock/clock_providers.h"
 #include "core/router/router.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
@@ -88,8 +89,7 @@ EditarViagemDialog::EditarViagemDialog(const Viagem& viagem, QWidget* parent)
 
 void EditarViagemDialog::escolherData() {
     // A whole date typed into the field wins; otherwise the stored departure date, else today.
-    const QDate inicial =
-        dataBrCompleta(m_data->text()).value_or(m_dataGuardada.value_or(QDate::currentDate()));
+    const QDate inicial = dataBrCompleta(m_data->text()).value_or(m_dataGuardada.value_or(companyToday()));
     QPointer<EditarViagemDialog> self(this);
     auto* dialog = abrirCalendario(this, inicial, kPrimeiroDia, kUltimoDiaEdicao, [self](QDate d) {
         if (self)

@@ -1,5 +1,6 @@
 #include "features/viagens/presentation/producao_screen.h"
 
+#include "core/clock/clock_providers.h"
 #include "core/router/router.h"
 #include "core/state/provider.h"
 #include "design/tokens/app_colors.h"
@@ -45,7 +46,7 @@ void toast(const QWidget* contexto, const QString& mensagem) {
 }
 
 QString hoje() {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return companyToday().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 } // namespace

@@ -57,7 +57,14 @@ void AjustesAcertoScreen::salvarAcertoConfig(const QString& barco, const AcertoC
         m_ctx.mostrarErro(QStringLiteral("Erro ao carregar configuração de acerto"));
         return;
     }
-    if (const auto problema = problemaDaConfigAcerto(config)) {
+    const std::optional<AcertoConfig> guardado = m_dados.acertoConfigs.contains(barco)
+                                                     ? std::optional(m_dados.acertoConfigs.value(barco))
+                                                     : std::nullopt;
+    std::optional<ProblemaConfigAcerto> problema =
+        problemaDeFormaDaConfigAcerto(config, guardado ? &*guardado : nullptr);
+    if (!problema)
+        problema = problemaDaConfigAcerto(config);
+    if (problema) {
         // Refused before sending, as the service would refuse it.
         mostrarRecusa(barco, config, *problema);
         return;

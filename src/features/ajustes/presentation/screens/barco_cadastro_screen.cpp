@@ -165,7 +165,7 @@ void BarcoCadastroScreen::montarCampos(QVBoxLayout* col) {
     novoCampo("ano", "ANO DE CONSTRUÇÃO", "Ex: 2018", ano, b.ano.value_or(QString()));
     AppTextFieldOptions comp;
     comp.keyboardType = TextInputType::number(false, true);
-    comp.formatters = {std::make_shared<DigitosFormatter>(8, QStringLiteral(",."))};
+    comp.formatters = {std::make_shared<DigitosFormatter>(kComprimentoMaxCaracteres, QStringLiteral(",."))};
     novoCampo("comp", "COMPRIMENTO (METROS)", "Ex: 18.5", comp, b.comprimentoM.value_or(QString()));
 }
 
@@ -220,6 +220,11 @@ void BarcoCadastroScreen::montarAcoes(QVBoxLayout* col) {
             ano.size() == 4 && std::all_of(ano.cbegin(), ano.cend(), [](QChar c) { return c.isDigit(); });
         if (!ano.isEmpty() && !quatroDigitos) {
             mostrarFalha(QStringLiteral("Informe o ano de construção com quatro dígitos."));
+            return;
+        }
+        if (const QString comprimento = problemaDoComprimento(campo("comp")->text());
+            !comprimento.isEmpty()) {
+            mostrarFalha(comprimento);
             return;
         }
         // The draft stays until the boat and its photo have reached the service (the screen clears it).

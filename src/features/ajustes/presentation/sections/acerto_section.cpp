@@ -32,12 +32,6 @@ using namespace acerto_regras;
 
 namespace {
 
-const QStringList& meses() {
-    static const QStringList k{"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
-                               "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
-    return k;
-}
-
 QLabel* rotuloCampo(const QString& texto) {
     auto* l = new QLabel(texto.toUpper());
     l->setStyleSheet(QStringLiteral("font-size: 11px; font-weight: 600; letter-spacing: 0.5px;"));
@@ -640,7 +634,7 @@ void AcertoSection::render(AcertoSectionEstado estado) {
     preencherCheck(m_carregarSaldoNegativo, c.carregarSaldoNegativo);
 
     const bool meta = c.bonusMetrica == QLatin1String("meta");
-    preencherDropdown(m_bonusMetrica, {QStringLiteral("valor"), QStringLiteral("meta")}, c.bonusMetrica);
+    preencherDropdown(m_bonusMetrica, metricasBonusAcerto(), c.bonusMetrica);
     m_metaRotulo->setVisible(meta);
     m_bonusMeta->setVisible(meta);
     preencherCampo(m_bonusMeta, formatarMoedaAjuste(c.bonusMeta));
@@ -651,7 +645,7 @@ void AcertoSection::render(AcertoSectionEstado estado) {
     preencherCheck(m_pagar14, c.pagar14);
     m_decimo->setVisible(c.pagar14);
     preencherCampo(m_decimoMeta, formatarMoedaAjuste(c.decimoMeta));
-    preencherDropdown(m_decimoMes, meses(), c.decimoMes);
+    preencherDropdown(m_decimoMes, mesesDecimoAcerto(), c.decimoMes);
 
     for (const CampoManut& f : m_manutPcts)
         preencherCampo(f.campo, c.*f.valor);

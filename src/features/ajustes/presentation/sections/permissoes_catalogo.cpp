@@ -3,104 +3,9 @@
 #include "core/permissions/app_permission.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace {
-
-PermTela umaTela(const char* key, const char* label, std::initializer_list<const char*> acoes) {
-    PermTela tela{QString::fromUtf8(key), QString::fromUtf8(label), {}};
-    for (const char* a : acoes)
-        tela.acoes.append(QString::fromUtf8(a));
-    return tela;
-}
-
-// Long on purpose: the permission catalogue, one line per screen, read as one list.
-QList<PermModulo> montar() {
-    QList<PermModulo> out;
-    out.append({QStringLiteral("painel"),
-                QStringLiteral("Painel"),
-                {umaTela("saldo-caixa", "Saldo Caixa Principal", {"ver"}),
-                 umaTela("kpi-receber", "A Receber", {"ver"}),
-                 umaTela("kpi-pagar", "A Pagar", {"ver"}),
-                 umaTela("kpi-viagens", "Viagens", {"ver"}),
-                 umaTela("aprov-contas-pagar", "Aprovação Contas a Pagar", {"ver", "aprovar", "recusar"}),
-                 umaTela("aprov-despesas", "Aprovação Despesas Avulsas", {"ver", "aprovar", "recusar"}),
-                 umaTela("caixa-cheque", "Caixa Cheque", {"ver", "montar_pacote", "compensar_cheque"}),
-                 umaTela("caixa-ferias", "Caixa Férias", {"ver"}),
-                 umaTela("caixa-13", "Caixa 13º", {"ver"}),
-                 umaTela("caixa-manut", "Caixa Manutenção", {"ver"}),
-                 umaTela("vencimentos", "Vencimentos", {"ver"}),
-                 umaTela("viagens-andamento", "Viagens em Andamento", {"ver"}),
-                 umaTela("consolidado", "Consolidado Final", {"ver"}),
-                 umaTela("acerto", "Acerto Tripulação", {"ver"}),
-                 umaTela("acerto-detalhe", "Acerto Tripulação Detalhe", {"ver", "fechar", "exportar"}),
-                 umaTela("acerto-dono", "Acerto Dono", {"ver"}),
-                 umaTela("acerto-dono-detalhe", "Acerto Dono Detalhe", {"ver", "fechar", "exportar"}),
-                 umaTela("acerto-receptor", "Acerto Dono Receptor", {"ver"}),
-                 umaTela("acerto-bonus", "Bônus do Mestre", {"ver"}),
-                 umaTela("acerto-bonus-detalhe", "Bônus do Mestre Detalhe", {"ver", "exportar"}),
-                 umaTela("decimo-quarto", "14º Salário", {"ver", "exportar"}),
-                 umaTela("manut-fechamento", "Fechamento Manutenção", {"ver"})}});
-    out.append({QStringLiteral("ajustes"),
-                QStringLiteral("Ajustes"),
-                {umaTela("administracao", "Administração", {"editar"}),
-                 umaTela("barcos", "Barcos", {"ver", "criar", "editar", "excluir"}),
-                 umaTela("perfil", "Perfil", {"editar"}),
-                 umaTela("usuarios", "Usuários", {"ver", "criar", "editar", "excluir"}),
-                 umaTela("permissoes", "Permissões", {"ver", "editar"}),
-                 umaTela("funcoes", "Funções", {"ver", "criar", "editar", "excluir"}),
-                 umaTela("pescadores", "Pescadores", {"ver", "criar", "editar", "excluir"}),
-                 umaTela("barcos-adm", "Barcos Adm", {"editar"}),
-                 umaTela("especies", "Espécies", {"ver", "criar", "editar", "excluir"}),
-                 umaTela("compradores", "Compradores", {"ver", "criar", "editar", "excluir"}),
-                 umaTela("fornecedores", "Fornecedores", {"ver", "criar", "editar", "excluir"}),
-                 umaTela("despesas-fixas", "Despesas Fixas", {"lancar", "editar", "excluir"}),
-                 umaTela("despesas-variaveis", "Despesas Variáveis", {"editar"}),
-                 umaTela("formas-pagamento", "Formas de Pagamento", {"ver", "criar", "editar", "excluir"}),
-                 umaTela("acerto-config", "Config Acertos", {"editar"}),
-                 umaTela("config-bonus", "Config Bônus", {"editar"}),
-                 umaTela("config-fechamento", "Config Fechamento", {"editar"}),
-                 umaTela("config-caixa-13", "Config Caixa 13º", {"editar"}),
-                 umaTela("config-caixa-ferias", "Config Caixa Férias", {"editar"}),
-                 umaTela("config-caixa-manut", "Config Caixa Manutenção", {"editar"}),
-                 umaTela("integracao", "Integração", {"ver"})}});
-    out.append({QStringLiteral("vendas"),
-                QStringLiteral("Viagens"),
-                {umaTela("viagens", "Lista de Viagens", {"ver", "criar"}),
-                 umaTela("viagem-detalhe", "Detalhe da Viagem", {"ver", "editar", "excluir"}),
-                 umaTela("producao", "Produção", {"ver", "lancar", "editar", "excluir", "ver-financeiro"}),
-                 umaTela("conferencia", "Conferência Descarga", {"ver", "confirmar", "editar", "excluir"}),
-                 umaTela("vendas", "Vendas", {"ver", "lancar"}),
-                 umaTela("vendas-consolidacao", "Consolidação Vendas", {"ver", "editar", "excluir"})}});
-    out.append(
-        {QStringLiteral("financeiro"),
-         QStringLiteral("Financeiro"),
-         {umaTela("financeiro", "Financeiro do Barco", {"ver", "lancar_despesa"}),
-          umaTela("despesa-avulsa", "Despesa Avulsa", {"lancar", "editar", "excluir"}),
-          umaTela("viagem-financeiro", "Financeiro da Viagem",
-                  {"ver", "lancar", "editar", "excluir", "fechar"}),
-          umaTela("dre", "DRE da Viagem", {"ver"}),
-          umaTela("caixa", "Caixa Principal", {"ver", "aprovar_saida", "lancar", "acertar"}),
-          umaTela("despesas-fixas", "Despesas Fixas Mensais", {"lancar", "editar", "excluir"}),
-          umaTela("receber", "Contas a Receber", {"ver", "lancar", "baixar", "excluir", "reabrir"}),
-          umaTela("pagar", "Contas a Pagar", {"ver", "lancar", "pagar", "aprovar", "reabrir", "excluir"})}});
-    out.append({QStringLiteral("relatorios"),
-                QStringLiteral("Relatórios"),
-                {umaTela("relatorios", "Hub de Relatórios", {"ver"}),
-                 umaTela("rel-viagem", "Por Viagem", {"ver", "exportar"}),
-                 umaTela("rel-periodo", "Por Período", {"ver", "exportar"}),
-                 umaTela("rel-barco", "Por Barco", {"ver", "exportar"}),
-                 umaTela("rel-caixas", "Caixas", {"ver", "exportar"}),
-                 umaTela("rel-pescador", "Por Pescador", {"ver", "exportar"}),
-                 umaTela("rel-cliente", "Por Cliente", {"ver", "exportar"}),
-                 umaTela("rel-fornecedor", "Por Fornecedor", {"ver", "exportar"}),
-                 umaTela("rel-vales-retiradas", "Vales e Retiradas", {"ver", "exportar"}),
-                 umaTela("rel-producao", "Produção", {"ver", "exportar"}),
-                 umaTela("rel-fiscal", "Fiscal/Contábil", {"ver", "exportar"}),
-                 umaTela("rel-anual", "Anual Acumulado", {"ver", "exportar"}),
-                 umaTela("acerto-fechado", "Acerto Fechado", {"ver"}),
-                 umaTela("consolidado", "Consolidado Final", {"ver"})}});
-    return out;
-}
 
 QJsonObject mapaDe(const QJsonValue& v) {
     return v.isObject() ? v.toObject() : QJsonObject{};
@@ -108,25 +13,33 @@ QJsonObject mapaDe(const QJsonValue& v) {
 
 } // namespace
 
-int PermModulo::totalAcoes() const {
-    int n = 0;
-    for (const PermTela& tela : telas)
-        n += int(tela.acoes.size());
-    return n;
-}
-
 namespace perm_catalogo {
 
-const QList<PermModulo>& modulos() {
-    static const QList<PermModulo> lista = montar();
-    return lista;
-}
-
-const PermModulo* modulo(const QString& key) {
-    for (const PermModulo& m : modulos())
-        if (m.key == key)
-            return &m;
-    return nullptr;
+QList<PermModulo> vista(const QJsonObject& mapa) {
+    // The screens a module's stored object holds beyond `conhecidas`, each with the actions it holds.
+    const auto alemDe = [](const QJsonObject& guardado, const QList<PermTela>& conhecidas) {
+        QList<PermTela> out;
+        for (auto t = guardado.begin(); t != guardado.end(); ++t) {
+            const bool conhecida = std::any_of(conhecidas.begin(), conhecidas.end(),
+                                               [&](const PermTela& c) { return c.key == t.key(); });
+            if (!conhecida && t.value().isObject())
+                out.append(PermTela{t.key(), t.key(), t.value().toObject().keys()});
+        }
+        return out;
+    };
+    QList<PermModulo> out = modulos();
+    for (PermModulo& m : out) {
+        const QJsonObject guardado = mapa.value(m.key).toObject();
+        for (PermTela& t : m.telas)
+            for (const QString& a : guardado.value(t.key).toObject().keys())
+                if (!t.acoes.contains(a))
+                    t.acoes.append(a);
+        m.telas += alemDe(guardado, m.telas);
+    }
+    for (auto m = mapa.begin(); m != mapa.end(); ++m)
+        if (!modulo(m.key()) && (m.value().isObject() || m.value().isBool()))
+            out.append(PermModulo{m.key(), m.key(), alemDe(m.value().toObject(), {})});
+    return out;
 }
 
 QString acaoLabel(const QString& acao) {
@@ -166,6 +79,8 @@ bool acao(const QJsonObject& mapa, const QString& modulo, const QString& tela, c
 }
 
 int ativas(const QJsonObject& mapa, const PermModulo& modulo) {
+    if (modulo.telas.isEmpty())
+        return mapa.value(modulo.key).toBool() ? 1 : 0;
     int n = 0;
     for (const PermTela& t : modulo.telas)
         for (const QString& a : t.acoes)
@@ -201,6 +116,10 @@ QJsonObject definirTela(QJsonObject mapa, const QString& modulo, const PermTela&
 }
 
 QJsonObject definirModulo(QJsonObject mapa, const PermModulo& modulo, bool valor) {
+    if (modulo.telas.isEmpty()) {
+        mapa.insert(modulo.key, valor);
+        return mapa;
+    }
     QJsonObject m;
     for (const PermTela& tela : modulo.telas) {
         QJsonObject t;
@@ -230,7 +149,9 @@ QJsonObject padrao(const QString& codigo) {
 
 QJsonObject comoLido(const QJsonObject& mapa, const QString& codigo) {
     QJsonObject out = mapa;
-    for (const PermModulo& modulo : modulos()) {
+    for (const PermModulo& modulo : vista(mapa)) {
+        if (modulo.telas.isEmpty())
+            continue; // a flag outside the catalogue: read as stored
         QJsonObject m = mapaDe(mapa.value(modulo.key));
         for (const PermTela& tela : modulo.telas) {
             QJsonObject t = mapaDe(m.value(tela.key));

@@ -181,17 +181,21 @@ void PermissoesEditor::alternar(const QString& modulo, const QString& tela, cons
 }
 
 void PermissoesEditor::definirTela(const QString& modulo, const QString& tela, bool valor) {
-    const PermModulo* m = perm_catalogo::modulo(modulo);
-    if (!m || !editavel())
+    if (!editavel())
         return;
-    for (const PermTela& t : m->telas)
-        if (t.key == tela)
-            editar(perm_catalogo::definirTela(m_mapa, modulo, t, valor));
+    // The screen as it is shown, the actions the catalogue does not list included.
+    for (const PermModulo& m : perm_catalogo::vista(m_mapa))
+        for (const PermTela& t : m.telas)
+            if (m.key == modulo && t.key == tela)
+                editar(perm_catalogo::definirTela(m_mapa, modulo, t, valor));
 }
 
 void PermissoesEditor::definirModulo(const QString& modulo, bool valor) {
-    if (const PermModulo* m = perm_catalogo::modulo(modulo); m && editavel())
-        editar(perm_catalogo::definirModulo(m_mapa, *m, valor));
+    if (!editavel())
+        return;
+    for (const PermModulo& m : perm_catalogo::vista(m_mapa))
+        if (m.key == modulo)
+            editar(perm_catalogo::definirModulo(m_mapa, m, valor));
 }
 
 void PermissoesEditor::restaurarPadroes() {

@@ -17,6 +17,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyle>
@@ -85,14 +86,11 @@ PermissoesSection::PermissoesSection(PermissoesEditor* editor, QWidget* parent)
     m_estado->addWidget(m_carregando);
     m_modulos = new QWidget;
     m_modulos->setObjectName(QStringLiteral("modulos"));
-    auto* ml = new QVBoxLayout(m_modulos);
-    ml->setContentsMargins(0, 0, 0, 0);
-    ml->setSpacing(10);
-    for (const PermModulo& modulo : perm_catalogo::modulos()) {
-        const Card card = montarCard(modulo);
-        ml->addWidget(card.card);
-        m_cards.insert(modulo.key, card);
-    }
+    m_listaModulos = new QVBoxLayout(m_modulos);
+    m_listaModulos->setContentsMargins(0, 0, 0, 0);
+    m_listaModulos->setSpacing(10);
+    for (const PermModulo& modulo : perm_catalogo::modulos())
+        cardDe(modulo, int(m_cards.size()));
     m_estado->addWidget(m_modulos);
     col->addWidget(m_estado);
 
@@ -195,6 +193,18 @@ PermissoesSection::Card PermissoesSection::montarCard(const PermModulo& modulo) 
     return card;
 }
 
+PermissoesSection::Card& PermissoesSection::cardDe(const PermModulo& modulo, int posicao) {
+    auto it = m_cards.find(modulo.key);
+    if (it == m_cards.end())
+        it = m_cards.insert(modulo.key, montarCard(modulo));
+    if (const int agora = m_listaModulos->indexOf(it->card); agora != posicao) {
+        if (agora >= 0)
+            m_listaModulos->removeWidget(it->card);
+        m_listaModulos->insertWidget(posicao, it->card);
+    }
+    return *it;
+}
+
 void PermissoesSection::setUsuarios(const QList<UsuarioItem>& usuarios) {
     m_listaUsuarios = usuarios;
     render();
@@ -224,7 +234,20 @@ QCheckBox* PermissoesSection::chip(const QString& modulo, const QString& tela, c
                : nullptr;
 }
 
-void PermissoesSection::montarCorpo(const QString& modulo, Card& card) {
+namespace {
+
+// What a module's body is built from: its screens and their actions.
+QString assinatura(const PermModulo& m) {
+    QString s = m.key;
+    for (const PermTela& t : m.telas)
+        s += QLatin1Char('|') + t.key + QLatin1Char(':') + t.acoes.join(QLatin1Char(','));
+    return s;
+}
+
+} // namespace
+
+void PermissoesSection::montarCorpo(const PermModulo& m, Card& card) {
+    const QString modulo = m.key;
     QLayout* l = card.corpo->layout();
     while (QLayoutItem* item = l->takeAt(0)) {
         if (QWidget* w = item->widget()) {
@@ -233,11 +256,8 @@ void PermissoesSection::montarCorpo(const QString& modulo, Card& card) {
         }
         delete item;
     }
-    card.corpoDe = modulo;
-    const PermModulo* m = perm_catalogo::modulo(modulo);
-    if (!m)
-        return;
-    for (const PermTela& tela : m->telas) {
+    card.corpoDe = assinatura(m);
+    for (const PermTela& tela : m.telas) {
         auto* linha = new QWidget;
         auto* ll = new QVBoxLayout(linha);
         ll->setContentsMargins(0, 8, 0, 8);
@@ -332,19 +352,34 @@ void PermissoesSection::sincronizar() {
 
     const QJsonObject& mapa = m_editor->mapa();
     const bool editavel = m_editor->lido() && !m_editor->carregando();
-    for (const PermModulo& modulo : perm_catalogo::modulos())
+    const QList<PermModulo> vista = perm_catalogo::vista(mapa);
+    QSet<QString> mostrados;
+    for (const PermModulo& modulo : vista) {
+        Card& card = cardDe(modulo, int(mostrados.size()));
+        card.card->setVisible(true);
+        mostrados.insert(modulo.key);
         preencherCard(modulo, mapa, editavel);
+    }
+    // A module another profile's map held.
+    for (auto it = m_cards.begin(); it != m_cards.end(); ++it)
+        if (!mostrados.contains(it.key()))
+            it->card->setVisible(false);
 }
 
 void PermissoesSection::preencherCard(const PermModulo& modulo, const QJsonObject& mapa, bool editavel) {
     const AppColorsOf c = AppColorsCtx::col(this);
     Card& card = m_cards[modulo.key];
-    const int total = modulo.totalAcoes();
+    // A module outside the catalogue stored as one flag is that flag as a whole.
+    const bool inteiro = modulo.telas.isEmpty();
+    const int total = inteiro ? 1 : modulo.totalAcoes();
     const int ativas = perm_catalogo::ativas(mapa, modulo);
     card.check->setChecked(total > 0 && ativas == total);
     card.check->setEnabled(editavel);
-    card.resumo->setText(
-        QStringLiteral("%1 telas · %2/%3 ações ativas").arg(modulo.telas.size()).arg(ativas).arg(total));
+    card.resumo->setText(inteiro ? QStringLiteral("Módulo inteiro")
+                                 : QStringLiteral("%1 telas · %2/%3 ações ativas")
+                                       .arg(modulo.telas.size())
+                                       .arg(ativas)
+                                       .arg(total));
     QString status;
     QColor cor;
     if (ativas == 0) {
@@ -361,8 +396,8 @@ void PermissoesSection::preencherCard(const PermModulo& modulo, const QJsonObjec
     card.status->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(cor.name()));
     const bool aberto = m_editor->expandido() == modulo.key;
     card.seta->setText(aberto ? QStringLiteral("▴") : QStringLiteral("▾"));
-    if (aberto && card.corpoDe != modulo.key)
-        montarCorpo(modulo.key, card);
+    if (aberto && card.corpoDe != assinatura(modulo))
+        montarCorpo(modulo, card);
     card.corpo->setVisible(aberto);
     if (!aberto)
         return;

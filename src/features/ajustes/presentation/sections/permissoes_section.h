@@ -18,8 +18,9 @@ class QStackedWidget;
 class QVBoxLayout;
 
 // The "Permissões" page: the profile chooser with its users, "Restaurar padrões", and one card per module
-// of the catalogue (at most one open) with its screens' "Liberar tudo"/"Bloquear tudo" and action chips.
-// Draws the editor's state; every tap goes to the editor.
+// shown (at most one open) with its screens' "Liberar tudo"/"Bloquear tudo" and action chips: the
+// catalogue's, and the modules, screens and actions the profile's map holds beyond it, each as the guard and
+// the service read it. Draws the editor's state; every tap goes to the editor.
 class PermissoesSection final : public QWidget {
     Q_OBJECT
 public:
@@ -49,13 +50,15 @@ private:
         QLabel* status = nullptr;
         QLabel* seta = nullptr;
         QWidget* corpo = nullptr;
-        QString corpoDe; // the module the body was built for
+        QString corpoDe; // the screens and actions the body was built for
     };
 
     // A module's card, closed: its header (switch, name, summary, status, arrow) over its empty body.
     void montarEscolha(QVBoxLayout* col);
     Card montarCard(const PermModulo& modulo);
-    void montarCorpo(const QString& modulo, Card& card);
+    // The card of a module shown, made when a map first shows it, in the order shown.
+    Card& cardDe(const PermModulo& modulo, int posicao);
+    void montarCorpo(const PermModulo& modulo, Card& card);
     void sincronizar();
     // One module's card: its switch, summary, status and, while open, its screens' pills and action chips.
     void preencherCard(const PermModulo& modulo, const QJsonObject& mapa, bool editavel);
@@ -71,6 +74,7 @@ private:
     QStackedWidget* m_estado = nullptr;
     QWidget* m_carregando = nullptr;
     QWidget* m_modulos = nullptr;
+    QVBoxLayout* m_listaModulos = nullptr;
     QHash<QString, Card> m_cards;
     bool m_sincronizando = false;
 };

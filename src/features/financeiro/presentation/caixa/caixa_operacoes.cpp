@@ -1,5 +1,6 @@
 #include "features/financeiro/presentation/caixa/caixa_operacoes.h"
 
+#include "core/clock/clock_providers.h"
 #include "core/state/provider.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/cadastros/data/cadastros_providers.h"
@@ -308,7 +309,7 @@ QCoro::Task<> emprestimoFluxo(Contexto ctx, QString barco) {
     if (const auto* lidos = AppAsyncSectionBase::shownValue(ctx.container->read(fornecedoresApiProvider)))
         for (const auto& f : *lidos)
             fornecedores.append({f.id, f.nome});
-    auto vencimento = std::make_shared<QDate>(QDate::currentDate());
+    auto vencimento = std::make_shared<QDate>(companyToday());
     QPointer<OperacaoDialog> d =
         new OperacaoDialog(ctx.screen, QStringLiteral("Entrada de emprestimo"), QStringLiteral("Registrar"));
     d->setObjectName(QStringLiteral("emprestimoDialog"));

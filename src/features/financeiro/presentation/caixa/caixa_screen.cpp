@@ -1,6 +1,7 @@
 #include "features/financeiro/presentation/caixa/caixa_screen.h"
 
 #include "core/auth/session_providers.h"
+#include "core/clock/clock_providers.h"
 #include "core/http/http_client_provider.h"
 #include "core/permissions/app_permission.h"
 #include "core/router/router.h"
@@ -464,7 +465,7 @@ void CaixaScreen::mostrarExtrato(const QList<MovimentoCaixa>& movimentos) {
 }
 
 QList<std::pair<QString, QString>> CaixaScreen::exportQuery() const {
-    return caixaExportQuery(m_barco ? m_barco->id : QString(), m_dataInicio, m_dataFim, QDate::currentDate());
+    return caixaExportQuery(m_barco ? m_barco->id : QString(), m_dataInicio, m_dataFim, companyToday());
 }
 
 void CaixaScreen::exportar() {

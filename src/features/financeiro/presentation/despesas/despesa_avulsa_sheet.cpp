@@ -1,5 +1,6 @@
 #include "features/financeiro/presentation/despesas/despesa_avulsa_sheet.h"
 
+#include "core/clock/clock_providers.h"
 #include "core/http/app_exception.h"
 #include "core/http/idempotency_key.h"
 #include "core/reporting/error_reporter.h"
@@ -90,12 +91,12 @@ DespesaAvulsaSheet::DespesaAvulsaSheet(QWidget* context, ProviderContainer& cont
     if (m_despesa) {
         const QString o = m_despesa->origem.value_or(QString());
         m_origem = isOrigemAvulsa(o) ? o : QStringLiteral("caixa_13");
-        m_vencimento = dataGuardada(m_despesa->data).value_or(QDate::currentDate());
+        m_vencimento = dataGuardada(m_despesa->data).value_or(companyToday());
         if (m_origem == u"vale_usuario" && !m_despesa->descricao.trimmed().isEmpty())
             m_receptor = m_despesa->descricao.trimmed();
     } else {
         m_origem = QStringLiteral("caixa_13");
-        m_vencimento = QDate::currentDate();
+        m_vencimento = companyToday();
     }
 
     QVBoxLayout* l = bodyLayout();

@@ -1,5 +1,6 @@
 #include "features/financeiro/presentation/despesas/despesas_avulsas_screen.h"
 
+#include "core/clock/clock_providers.h"
 #include "core/permissions/app_permission.h"
 #include "core/state/consumer.h"
 #include "design/tokens/app_colors.h"
@@ -35,7 +36,7 @@ QLabel* rotulo(const QString& texto, const QString& nome = {}) {
 } // namespace
 
 DespesasAvulsasScreen::DespesasAvulsasScreen(ProviderContainer& container, Router& router, QWidget* parent)
-    : QWidget(parent), m_container(container), m_periodo(periodoDoMes(QDate::currentDate())) {
+    : QWidget(parent), m_container(container), m_periodo(periodoDoMes(companyToday())) {
     setObjectName(QStringLiteral("DespesasAvulsasScreen"));
     FinanceiroListaFrame::Opcoes opcoes;
     opcoes.titulo = QStringLiteral("Despesas Avulsas");

@@ -1,5 +1,6 @@
 #include "features/financeiro/presentation/lista/financeiro_lista_screen.h"
 
+#include "core/clock/clock_providers.h"
 #include "design/tokens/theme_context.h"
 #include "features/cadastros/data/cadastros_providers.h"
 #include "shared/widgets/app_button.h"
@@ -22,7 +23,7 @@ QCoro::Task<> escolherDataDoFiltro(QPointer<QWidget> tela, std::optional<QDate> 
     if (!tela)
         co_return;
     const std::optional<QDate> data = co_await AppDatePickerDialog::pick(
-        tela, atual.value_or(QDate::currentDate()), QDate(2020, 1, 1), QDate(2100, 1, 1));
+        tela, atual.value_or(companyToday()), QDate(2020, 1, 1), QDate(2100, 1, 1));
     if (!tela || !data)
         co_return;
     escolhida(*data);

@@ -1,5 +1,6 @@
 #include "features/financeiro/presentation/pagar/pagar_screen.h"
 
+#include "core/clock/clock_providers.h"
 #include "core/permissions/app_permission.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_fixed_colors.h"
@@ -342,7 +343,7 @@ public:
                     pendentes.isEmpty() ? QStringLiteral("Registrar pagamento")
                                         : QStringLiteral("Finalizar pacote de cheques"),
                     kPagar),
-          m_data(QDate::currentDate()) {
+          m_data(companyToday()) {
         setObjectName(QStringLiteral("pagarDialog"));
         if (!pendentes.isEmpty()) {
             mostrarPacotes(this, conta, pendentes, saldo);

@@ -1,5 +1,6 @@
 #include "features/financeiro/presentation/receber/recebimento_dialog.h"
 
+#include "core/clock/clock_providers.h"
 #include "design/tokens/app_fixed_colors.h"
 #include "features/financeiro/presentation/caixa/caixa_logica.h"
 #include "shared/utils/formatters.h"
@@ -114,7 +115,7 @@ void RecebimentoDialog::montarNovoCheque(QVBoxLayout* b) {
         [](QPointer<RecebimentoDialog> d) -> QCoro::Task<> {
             d->m_vencimentoBotao->setFocus(Qt::OtherFocusReason);
             const auto escolhida = co_await AppDatePickerDialog::pick(
-                d, d->m_vencimento.value_or(QDate::currentDate()), QDate(2020, 1, 1), QDate(2100, 1, 1));
+                d, d->m_vencimento.value_or(companyToday()), QDate(2020, 1, 1), QDate(2100, 1, 1));
             if (d && escolhida)
                 d->setVencimentoCheque(escolhida);
         }(self);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/clock/clock_providers.h"
 #include "shared/widgets/app_dialog.h"
 
 #include <QCoro/QCoroTask>
@@ -16,7 +17,7 @@ class QToolButton;
 class FecharViagemDialog : public AppDialog {
     Q_OBJECT
 public:
-    explicit FecharViagemDialog(QWidget* parent = nullptr, QDate hoje = QDate::currentDate());
+    explicit FecharViagemDialog(QWidget* parent = nullptr, QDate hoje = companyToday());
 
     // The yyyy-mm-dd text chosen, once accepted.
     const std::optional<QString>& resultado() const { return m_resultado; }

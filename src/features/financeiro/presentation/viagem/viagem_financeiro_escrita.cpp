@@ -1,4 +1,5 @@
 #include "core/auth/session_providers.h"
+#include "core/clock/clock_providers.h"
 #include "core/http/idempotency_key.h"
 #include "core/router/router.h"
 #include "core/state/consumer.h"
@@ -123,7 +124,7 @@ void ViagemFinanceiroScreen::editarDespesa(const DespesaEntry& e) {
 
 void ViagemFinanceiroScreen::pickVencimento() {
     const auto atual = vencimentoDigitado(m_form->vencimento()->text());
-    const QDate inicial = atual.data.value_or(QDate::currentDate());
+    const QDate inicial = atual.data.value_or(companyToday());
     QPointer<ViagemFinanceiroScreen> self(this);
     QDialog* d = abrirCalendario(this, inicial, kPrimeiroVencimento, kUltimoVencimento, [self](QDate data) {
         if (self)
@@ -152,7 +153,7 @@ void ViagemFinanceiroScreen::salvar() {
     d.categoria = m_categoria;
     d.descricao = descricaoDespesa(m_fornecedorNome, m_form->observacao()->text(), m_categoria);
     d.valor = Dinheiro(valorDigitado(valorTexto));
-    d.data = iso(vencimentoDigitado(vencTexto).data.value_or(QDate::currentDate()));
+    d.data = iso(vencimentoDigitado(vencTexto).data.value_or(companyToday()));
     d.origem = origem;
 
     auto repo = m_container.read(financeiroRepositoryProvider);

@@ -1,5 +1,6 @@
 #include "features/financeiro/presentation/widgets/periodo_filtro_card.h"
 
+#include "core/clock/clock_providers.h"
 #include "design/tokens/app_colors.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr int kIcone = 22;
 
 QCoro::Task<> escolherPeriodo(QPointer<PeriodoFiltroCard> card) {
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = companyToday();
     const AppDatePickerDialog::Range inicial{card->periodo().inicio, card->periodo().fim};
     const auto escolhido = co_await AppDatePickerDialog::pickRange(card, inicial, QDate(2020, 1, 1),
                                                                    QDate(hoje.year() + 5, 12, 31));
@@ -31,7 +32,7 @@ QCoro::Task<> escolherPeriodo(QPointer<PeriodoFiltroCard> card) {
 } // namespace
 
 PeriodoFiltroCard::PeriodoFiltroCard(QWidget* parent)
-    : QWidget(parent), m_periodo(periodoDoMes(QDate::currentDate())), m_icon(new QLabel),
+    : QWidget(parent), m_periodo(periodoDoMes(companyToday())), m_icon(new QLabel),
       m_caption(new QLabel(QStringLiteral("Período"))), m_label(new QLabel), m_chevron(new QLabel) {
     setObjectName(QStringLiteral("periodoCard"));
     setAccessibleName(QStringLiteral("Período"));

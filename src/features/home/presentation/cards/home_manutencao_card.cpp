@@ -1,6 +1,7 @@
 #include "features/home/presentation/cards/home_manutencao_card.h"
 
 #include "core/auth/session_providers.h"
+#include "core/clock/clock_providers.h"
 #include "core/http/http_messages.h"
 #include "core/permissions/app_permission.h"
 #include "core/router/router.h"
@@ -56,7 +57,7 @@ AppColorToken corSaldo(double s) {
 }
 
 int anoAtual(ProviderContainer& c) {
-    return c.read(acertoRelogioProvider)().toLocalTime().date().year();
+    return companyDate(c.read(acertoRelogioProvider)()).year();
 }
 
 // A box of rows kept by key: a fill puts new figures into the rows already there.
