@@ -25,6 +25,13 @@ public:
     const std::optional<QString>& code() const { return m_code; }
     bool fallbackText() const { return m_fallbackText; }
     QString toString() const { return withPrefix(m_message); }
+    // The same failure told with another text: what failed goes along.
+    AppException withMessage(QString message) const {
+        AppException e(*this);
+        e.m_message = std::move(message);
+        e.m_what = e.toString().toUtf8();
+        return e;
+    }
     const char* what() const noexcept override { return m_what.constData(); }
 
     static QString withPrefix(const QString& message);
