@@ -140,13 +140,10 @@ public:
     }
     ~TabOrderKeeper() override { forgetPutOff(); }
 
-    // A change the page's layouts did not hear of: threaded at the next turn, or before a key press that
-    // comes first.
+    // A change the page's layouts did not hear of (rows a scroll made): threaded as a layout change is,
+    // and in any case before the next key press.
     void runSoon() {
-        if (!m_pending) {
-            m_pending = true;
-            m_later.start(0);
-        }
+        schedule();
         if (PutOffPasses* passes = PutOffPasses::instance())
             passes->add(this);
     }

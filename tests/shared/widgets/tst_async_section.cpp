@@ -133,6 +133,8 @@ QCoro::Task<int> falhar(QPointer<Gate> gate, QString how) {
         throw HttpFailure(HttpFailureKind::ConnectionError);
     if (how == "connect timeout")
         throw HttpFailure(HttpFailureKind::ConnectionTimeout);
+    if (how == "not sent")
+        throw AppException::notSent(QStringLiteral("Comprador ainda não foi salvo no banco."));
     throw HttpFailure(HttpFailureKind::SignInEnded);
 }
 
@@ -887,6 +889,8 @@ private Q_SLOTS:
             << "connect timeout" << false << "Tempo de conexao esgotado. Tente novamente.";
         QTest::newRow("sign-in ended")
             << "sign-in ended" << false << "A sessão terminou antes do envio; nada foi enviado.";
+        QTest::newRow("refused before sending")
+            << "not sent" << false << "Comprador ainda não foi salvo no banco.";
     }
     void mutationRereadsAfterAnUnknownOutcome() {
         QFETCH(QString, how);
