@@ -129,7 +129,10 @@ struct PaginaComBotoes {
         const qsizetype i = lista->indexOf(f);
         return i >= 0 ? QString::number(i) : f->objectName();
     }
+    // Whether a control of the page shows in the page's view (one outside the page always does).
     bool emVista(QWidget* w) const {
+        if (!area->viewport()->isAncestorOf(w))
+            return true;
         const QRect r(w->mapTo(area->viewport(), QPoint()), w->size());
         return area->viewport()->rect().intersects(r);
     }
@@ -249,7 +252,8 @@ private Q_SLOTS:
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(p.antes));
             QStringList visto, foraDeVista;
             for (int k = 0; k < esperado.size(); ++k) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &p.janela,
+                                Qt::Key_Tab);
                 visto << p.onde();
                 if (QApplication::focusWidget() && !p.emVista(QApplication::focusWidget()))
                     foraDeVista << p.onde();
@@ -258,7 +262,8 @@ private Q_SLOTS:
             QCOMPARE(foraDeVista, QStringList());
             visto.clear();
             for (int k = 0; k < esperadoDeVolta.size(); ++k) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &p.janela,
+                                Qt::Key_Backtab);
                 visto << p.onde();
                 if (QApplication::focusWidget() && !p.emVista(QApplication::focusWidget()))
                     foraDeVista << p.onde();
