@@ -39,32 +39,18 @@ QWidget* proximaParada(QWidget* from, bool next) {
     return nullptr;
 }
 
-// The stop the keys take in `row` coming into it forwards (its first) or backwards (its last).
+// The stop the keys take in `row` coming into it forwards (its first) or backwards (its last). A row's own
+// controls follow it in the chain, in the order its layout gives them.
 QWidget* paradaNaLinha(QWidget* row, bool next) {
-    QList<QWidget*> paradas;
-    if (paradaDeTab(row))
-        paradas << row;
-    for (QWidget* w : row->findChildren<QWidget*>())
-        if (paradaDeTab(w))
-            paradas << w;
-    if (paradas.isEmpty())
+    const auto naLinha = [row](const QWidget* w) { return w && (w == row || row->isAncestorOf(w)); };
+    QWidget* primeira = paradaDeTab(row) ? row : proximaParada(row, true);
+    if (!naLinha(primeira))
         return nullptr;
-    // In the chain's order: a row's own controls follow each other as its layout threads them.
-    QWidget* primeira = paradas.first();
-    for (QWidget* p : paradas) {
-        const QWidget* antes = proximaParada(p, false);
-        if (!antes || !(antes == row || row->isAncestorOf(antes))) {
-            primeira = p;
-            break;
-        }
-    }
-    if (next)
-        return primeira;
     QWidget* ultima = primeira;
-    for (QWidget* w = proximaParada(primeira, true); w && (w == row || row->isAncestorOf(w)) && w != primeira;
+    for (QWidget* w = proximaParada(primeira, true); !next && naLinha(w) && w != primeira;
          w = proximaParada(w, true))
         ultima = w;
-    return ultima;
+    return next ? primeira : ultima;
 }
 
 } // namespace
