@@ -151,9 +151,9 @@ Server::Server(Options options) : options_(std::move(options)) {
         // Accept-Encoding after the handler, and the request object is the server's own, so dropping the
         // header here is sound.
         const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
-        bool dropAfter = false;
+        After after = After::Answer;
         tCrashAt.reset();
-        if (applyFault(&req, &res, dropAfter))
+        if (applyFault(&req, &res, after))
             return;
         Reply reply;
         try {
@@ -164,8 +164,10 @@ Server::Server(Options options) : options_(std::move(options)) {
             dropConnection(&req);
             return;
         }
-        if (dropAfter)
+        if (after == After::Drop)
             dropConnection(&req);
+        else if (after == After::Garble)
+            writeReply(bytesReply("{\"items\": [", "application/json", 200), &res);
         else
             writeReply(reply, &res);
     };
@@ -336,7 +338,7 @@ void Server::dropConnection(const void* request) {
     });
 }
 
-bool Server::applyFault(const void* request, void* response, bool& dropAfter) {
+bool Server::applyFault(const void* request, void* response, After& after) {
     const auto& req = *static_cast<const httplib::Request*>(request);
     Fault fault;
     // Taken with the count: a test that saw the call counted and then released the held calls has released
@@ -364,8 +366,8 @@ bool Server::applyFault(const void* request, void* response, bool& dropAfter) {
         ++slot.used;
         fault = slot.fault;
     }
-    if (fault.dropAfterHandling) {
-        dropAfter = true;
+    if (fault.dropAfterHandling || fault.malformedAfterHandling) {
+        after = fault.dropAfterHandling ? After::Drop : After::Garble;
         return false;
     }
     if (fault.crashAt) {

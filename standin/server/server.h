@@ -76,6 +76,9 @@ struct Fault {
     // Handle the call normally (its write is saved), then close the connection without answering: the
     // caller cannot tell whether it happened, and a network layer may resend the call by itself.
     bool dropAfterHandling = false;
+    // Handle the call normally (its write is saved), then answer 200 with a body that is not JSON: the caller
+    // cannot read what happened.
+    bool malformedAfterHandling = false;
     // Make the service die inside the write at this stage (see WriteStage): before its transaction commits
     // (nothing of it is kept) or after (everything is), and in both cases with no answer to the caller.
     std::optional<WriteStage> crashAt;
@@ -136,8 +139,10 @@ private:
     };
     static std::string key(const QString& method, const QString& path);
     static std::string key(const std::string& method, const std::string& path);
-    // True when the fault answered the call; dropAfter says to close the connection after routing it.
-    bool applyFault(const void* request, void* response, bool& dropAfter);
+    // What a fault does after the call is routed.
+    enum class After { Answer, Drop, Garble };
+    // True when the fault answered the call; `after` says what becomes of the routed call's answer.
+    bool applyFault(const void* request, void* response, After& after);
     // Closes, without an answer, the connection this call came on.
     static void dropConnection(const void* request);
     void waitInterruptibly(quint64 generation, std::chrono::milliseconds ms, bool untilReleased);

@@ -5,9 +5,11 @@
 #include "app/shell/app_shell.h"
 #include "app/shell/shell_chrome.h"
 #include "features/home/presentation/cards/home_aprovacoes_card.h"
+#include "features/home/presentation/cards/home_viagens_andamento_card.h"
 #include "features/home/presentation/widgets/home_aprovacoes_pendentes_card.h"
 #include "shared/widgets/app_card_footer_button.h"
 #include "shared/widgets/app_tint_button.h"
+#include "shared/widgets/app_token_label.h"
 #include "support/app_over_standin.h"
 #include "support/keyboard.h"
 #include "support/route_walk.h"
@@ -189,6 +191,79 @@ private Q_SLOTS:
             }
         QVERIFY2(fora.isEmpty(),
                  qPrintable(QStringLiteral("focused out of view: ") + fora.join(QStringLiteral(", "))));
+    }
+
+    // At 400 px the trips card makes its rows only where the page shows them: Tab still reaches every trip,
+    // in the card's order, between the stop before the card and "Ver todas as viagens", freshly opened and
+    // on every round after, each row in view; Shift+Tab from the card's button walks them back.
+    void narrowTripRowsComeInTheirOrder() {
+        auto app = open(QStringLiteral("/home"), 400);
+        QVERIFY(app);
+        QWidget* window = app->window.get();
+        HomeViagensAndamentoCard* card = nullptr;
+        QTRY_VERIFY([&] {
+            for (HomeViagensAndamentoCard* c : window->findChildren<HomeViagensAndamentoCard*>())
+                if (c->isVisible())
+                    card = c;
+            return card && card->viagens().size() >= 2;
+        }());
+        QStringList viagens;
+        for (const Viagem& v : card->viagens())
+            viagens << QStringLiteral("Viagem %1").arg(v.numero);
+        // A stop of the card: its trip, or "botão" for "Ver todas as viagens"; empty outside the card.
+        const auto noCartao = [card](QWidget* w) -> QString {
+            if (!w || !card->isAncestorOf(w))
+                return {};
+            if (w == card->botaoViagens() || card->botaoViagens()->isAncestorOf(w))
+                return QStringLiteral("botão");
+            for (QWidget* linha : card->linhas())
+                if (linha == w || linha->isAncestorOf(w)) {
+                    auto* titulo = linha->findChild<AppTokenLabel*>(QStringLiteral("viagemTitulo"));
+                    return titulo ? titulo->fullText().section(QStringLiteral(" · "), 0, 0) : w->objectName();
+                }
+            return w->objectName();
+        };
+        const auto emVista = [](QWidget* w) {
+            for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(p);
+                    area && area->widget() && area->widget()->isAncestorOf(w))
+                    return QRect(w->mapTo(area->viewport(), QPoint()), w->size())
+                        .intersects(area->viewport()->rect());
+            return true;
+        };
+        const QStringList esperado = viagens + QStringList{QStringLiteral("botão")};
+        // Read at each stop: a row the page scrolled away from serves another trip afterwards.
+        for (int volta = 0; volta < 2; ++volta) {
+            QStringList visto, fora;
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+            QWidget* primeira = QApplication::focusWidget();
+            for (int i = 0; i < 150 && QApplication::focusWidget(); ++i) {
+                QWidget* w = QApplication::focusWidget();
+                if (const QString nome = noCartao(w); !nome.isEmpty()) {
+                    visto << nome;
+                    if (!emVista(w))
+                        fora << nome;
+                }
+                QTest::keyClick(w, Qt::Key_Tab);
+                if (QApplication::focusWidget() == primeira)
+                    break;
+            }
+            QCOMPARE(visto, esperado);
+            QCOMPARE(fora, QStringList());
+        }
+        QWidget* botao = card->botaoViagens();
+        if (auto* rodape = qobject_cast<AppCardFooterButton*>(botao))
+            botao = rodape->button();
+        botao->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), botao);
+        QStringList deVolta;
+        for (int i = 0; i < viagens.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            deVolta << noCartao(QApplication::focusWidget());
+        }
+        QStringList invertidas = viagens;
+        std::reverse(invertidas.begin(), invertidas.end());
+        QCOMPARE(deVolta, invertidas);
     }
 
     // Every stop of the chain, the side bar's and the bottom bar's included, draws something else while it

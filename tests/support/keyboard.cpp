@@ -2,6 +2,7 @@
 
 #include "shared/widgets/app_data_table.h"
 #include "shared/widgets/app_modal.h"
+#include "shared/widgets/app_row_list.h"
 #include "shared/widgets/app_tap_target.h"
 #include "support/wait.h"
 
@@ -98,6 +99,23 @@ QMenu* openRowMenuWithKeys(AppDataTableBase* table, int row) {
     return opened ? menu : nullptr;
 }
 
+void moveToRowWithKeys(AppRowList* list, int row) {
+    const auto atual = [list] { return list->currentIndex().isValid() ? list->currentIndex().row() : -1; };
+    for (int i = 0; atual() < row && i <= list->rowCount(); ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    for (int i = 0; atual() > row && i <= list->rowCount(); ++i)
+        QTest::keyClick(list, Qt::Key_Up);
+}
+
+QMenu* openRowMenuWithKeys(AppRowList* list, int row) {
+    moveToRowWithKeys(list, row);
+    QTest::keyClick(list, Qt::Key_Return);
+    QMenu* menu = nullptr;
+    const bool opened =
+        waitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); });
+    return opened ? menu : nullptr;
+}
+
 bool chooseWithKeys(QMenu* menu, const QString& label) {
     for (int i = 0;
          i <= menu->actions().size() && !(menu->activeAction() && menu->activeAction()->text() == label); ++i)
@@ -116,6 +134,18 @@ QScrollBar* scrollPageToRow(AppDataTableBase* table, int row) {
         return nullptr;
     QTableView* view = table->view();
     const int top = view->viewport()->mapTo(area->widget(), QPoint(0, view->rowViewportPosition(row))).y();
+    QScrollBar* bar = area->verticalScrollBar();
+    bar->setValue(std::min(bar->maximum(), top - area->viewport()->height() / 3));
+    return bar->value() > 0 ? bar : nullptr;
+}
+
+QScrollBar* scrollPageToRow(AppRowList* list, int row) {
+    QScrollArea* area = nullptr;
+    for (QWidget* w = list->parentWidget(); w && !area; w = w->parentWidget())
+        area = qobject_cast<QScrollArea*>(w);
+    if (!area || !area->widget())
+        return nullptr;
+    const int top = list->viewport()->mapTo(area->widget(), list->rowRect(row).topLeft()).y();
     QScrollBar* bar = area->verticalScrollBar();
     bar->setValue(std::min(bar->maximum(), top - area->viewport()->height() / 3));
     return bar->value() > 0 ? bar : nullptr;

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class AppDataTableBase;
+class AppRowList;
 class QMenu;
 class QScrollBar;
 class QWidget;
@@ -35,6 +36,10 @@ QList<QWidget*> actionableControls(QWidget* area);
 // With the keys on `table`, the arrows move its current row to `row` and Enter opens the row's menu: the
 // menu, or null when none opened.
 QMenu* openRowMenuWithKeys(AppDataTableBase* table, int row);
+// The same on a list of rows.
+QMenu* openRowMenuWithKeys(AppRowList* list, int row);
+// The arrows move the list's current row to `row`.
+void moveToRowWithKeys(AppRowList* list, int row);
 
 // Down through `menu` to the action of that label, then Enter; false when the menu has none.
 bool chooseWithKeys(QMenu* menu, const QString& label);
@@ -43,6 +48,7 @@ bool chooseWithKeys(QMenu* menu, const QString& label);
 // the page away from its top: a place a reload must give back. The page's scroll bar, or null when the page
 // is too short to scroll there.
 QScrollBar* scrollPageToRow(AppDataTableBase* table, int row);
+QScrollBar* scrollPageToRow(AppRowList* list, int row);
 
 // The widgets the application's focus went to while this watches, other than `stay`, the holders of the
 // part it lies in (where the focus waits while that part reloads) and what lies inside a panel over the

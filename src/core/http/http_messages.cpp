@@ -96,6 +96,7 @@ FailureInfo failureInfoOf(const std::exception_ptr& failure) {
         info.status = e.status();
         info.code = e.code();
         info.fallbackText = e.fallbackText();
+        info.notSent = e.notSent();
     } catch (const HttpFailure& e) {
         info.source = FailureInfo::Source::Transport;
         info.kind = e.kind();
@@ -107,6 +108,8 @@ FailureInfo failureInfoOf(const std::exception_ptr& failure) {
 }
 
 bool FailureInfo::outcomeUnknown() const {
+    if (notSent)
+        return false;
     if (status && (*status < 200 || *status > 299))
         return false;
     if (!kind)

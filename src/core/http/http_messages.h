@@ -36,6 +36,8 @@ struct FailureInfo {
     std::optional<QString> code;
     // The text is the operation's own fixed text: neither the service nor the transport said anything.
     bool fallbackText = false;
+    // The client refused the request before sending it (AppException::notSent).
+    bool notSent = false;
 
     bool sessionExpired() const { return status == 401; }
     bool forbidden() const { return status == 403; }

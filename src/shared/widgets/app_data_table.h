@@ -455,7 +455,8 @@ protected:
             keepOrder(m_columns.at(*m_active));
         }
         m_model->endReset();
-        afterRowsChanged(m_rows.isEmpty());
+        // Empty when no row shows: the list may hold records the screen's filters left out.
+        afterRowsChanged(m_order.empty());
     }
 
 private:

@@ -15,6 +15,7 @@ public:
     AppEmptyState(QIcon icon, QString message, QString hint = {}, QWidget* parent = nullptr);
 
     QString message() const;
+    QIcon icon() const { return m_icon; }
     void setMessage(const QString& message);
     // An empty hint hides the line.
     void setHint(const QString& hint);

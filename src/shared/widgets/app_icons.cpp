@@ -327,6 +327,20 @@ public:
             path.lineTo(20, 10);
             path.lineTo(14, 10);
             break;
+        case AppGlyph::Receipt:
+            path.moveTo(5, 3);
+            path.lineTo(19, 3);
+            path.lineTo(19, 21);
+            for (int i = 0; i < 7; ++i)
+                path.lineTo(17 - 2 * i, i % 2 == 0 ? 19.5 : 21);
+            path.closeSubpath();
+            path.moveTo(9, 8);
+            path.lineTo(15, 8);
+            path.moveTo(9, 12);
+            path.lineTo(15, 12);
+            path.moveTo(9, 16);
+            path.lineTo(13, 16);
+            break;
         }
         painter->drawPath(path);
         painter->restore();

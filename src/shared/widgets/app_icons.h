@@ -42,6 +42,7 @@ enum class AppGlyph {
     TrendingUp,
     ErrorCircle, // a circle with an exclamation mark
     Refresh,     // a circle turning clockwise, its arrowhead at the upper right
+    Receipt,     // a slip torn along its foot, with its lines
 };
 
 QIcon appIcon(AppGlyph glyph);

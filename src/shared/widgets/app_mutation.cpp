@@ -1,5 +1,30 @@
 #include "shared/widgets/app_mutation.h"
 
+#include "core/http/app_exception.h"
+
+QString unknownOutcomeText(bool reread) {
+    return reread
+               ? QStringLiteral("Não foi possível confirmar a operação; a lista foi atualizada com o que o "
+                                "serviço registrou.")
+               : QStringLiteral("Não foi possível confirmar a operação; confira se ela foi registrada antes "
+                                "de repeti-la.");
+}
+
+std::exception_ptr toldAsUnknownOutcome(const std::exception_ptr& failure, bool reread) {
+    if (!failure || !failureInfoOf(failure).outcomeUnknown())
+        return failure;
+    const QString text = unknownOutcomeText(reread);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AppException& e) {
+        return std::make_exception_ptr(e.withMessage(text));
+    } catch (const HttpFailure& e) {
+        return std::make_exception_ptr(AppException(text, e));
+    } catch (...) {
+    }
+    return std::make_exception_ptr(AppException(text));
+}
+
 AppMutation::AppMutation(QWidget* owner) : AppMutation(owner, Messages{}) {}
 
 AppMutation::AppMutation(QWidget* owner, Messages messages)
@@ -26,15 +51,22 @@ int AppMutation::dropWaiting() {
     return dropped;
 }
 
-void AppMutation::reportOrphanFailure(const QString& text, const Messages& messages) {
-    PendingWrites::instance().tellFailure(messages.subject, text, messages.failure);
+void AppMutation::reportOrphanFailure(const QString& text, const Messages& messages, bool unknownOutcome) {
+    PendingWrites::instance().tellFailure(messages.subject, text, messages.failure, unknownOutcome);
 }
 
-void PendingWrites::tellFailure(const QString& subject, const QString& text, const SnackbarOptions& style) {
+void PendingWrites::tellFailure(const QString& subject, const QString& text, const SnackbarOptions& style,
+                                bool unknownOutcome) {
     // A write nobody named (its screen shows its own failures) has nothing to tell without its screen.
     if (subject.isEmpty())
         return;
-    const QString told = QStringLiteral("Não foi possível salvar %1: %2").arg(subject, text);
+    // Not "not saved": it may have been.
+    const QString told =
+        unknownOutcome
+            ? QStringLiteral(
+                  "Não foi possível confirmar a gravação de %1; confira o que o serviço registrou.")
+                  .arg(subject)
+            : QStringLiteral("Não foi possível salvar %1: %2").arg(subject, text);
     if (m_signingOut) {
         m_signOutFailures.append(told);
         return;

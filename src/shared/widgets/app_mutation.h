@@ -30,6 +30,15 @@ template <> struct Callbacks<void> {
 
 class AppMutation;
 
+// What a write whose outcome is unknown (FailureInfo::outcomeUnknown: a cut, late or unreadable answer) tells
+// the user, in place of its failure's own text: "Erro ao pagar conta" or "Tente novamente" would read as a
+// plain failure, when the service may have carried it out and a retry may act on what is no longer there.
+// `reread`: what the write may have changed was read again, so the screen shows what the service holds.
+QString unknownOutcomeText(bool reread);
+// The same failure, its kind, status and code kept, reading as unknownOutcomeText(reread); any other failure
+// as it is.
+std::exception_ptr toldAsUnknownOutcome(const std::exception_ptr& failure, bool reread);
+
 // The writes of the whole application still under way (running, or waiting in a lane), as a sign-out sees
 // them: it waits for them, or drops the waiting ones when the user gives up.
 class PendingWrites : public QObject {
@@ -84,7 +93,9 @@ private:
         notify();
     }
     // A write's failure with no screen to tell it: app-wide, or kept while a sign-out waits.
-    void tellFailure(const QString& subject, const QString& text, const SnackbarOptions& style);
+    // `unknownOutcome`: the write may have been carried out, and is told so.
+    void tellFailure(const QString& subject, const QString& text, const SnackbarOptions& style,
+                     bool unknownOutcome = false);
     std::vector<AppMutation*> m_mutations;
     int m_running = 0;
     bool m_signingOut = false;
@@ -112,11 +123,17 @@ QCoro::Task<R> PendingWrites::track(QPointer<const QObject> screen, QString subj
     } catch (...) {
         failure = std::current_exception();
     }
+    // The flow shows the failure's text: a user's write whose outcome is unknown says so. Nothing was read
+    // again here; the flow reads what it reads.
+    const bool unknown = tells && failure && failureInfoOf(failure).outcomeUnknown();
+    if (unknown)
+        failure = toldAsUnknownOutcome(failure, false);
     if (failure && tells && (!screen || pending.signingOut()) && pending.signInGeneration() == signIn) {
         SnackbarOptions style;
         style.isError = true;
-        pending.tellFailure(
-            subject, userTextOf(failure, QStringLiteral("Não foi possível salvar. Tente novamente.")), style);
+        pending.tellFailure(subject,
+                            userTextOf(failure, QStringLiteral("Não foi possível salvar. Tente novamente.")),
+                            style, unknown);
     }
     pending.writeEnded();
     if (failure)
@@ -132,6 +149,9 @@ struct WriteFailure {
     QString text;
     FailureInfo info;
     operator const QString&() const { return text; }
+    // What a screen that tells failures in its own fixed words shows: `own`, unless the write may have been
+    // carried out (the outcome is unknown), which only `text` says.
+    QString textOr(const QString& own) const { return info.outcomeUnknown() ? text : own; }
 };
 
 // One write a screen starts, described for AppMutation::run.
@@ -152,7 +172,8 @@ template <class R> struct AppWrite {
     // then the follow-up (navigation, say).
     Text successText;
     Done onSuccess;
-    // After a failure, while the screen is still shown, once the failure's text was shown.
+    // After a failure, while the screen is still shown, once the failure's text was shown. After a failure
+    // whose outcome is unknown, the text is unknownOutcomeText's.
     std::function<void(const WriteFailure& failure)> onFailure;
     // After a failure whose outcome is unknown (FailureInfo::outcomeUnknown), even when the screen has gone:
     // drops the holders the write may have changed, so the screen shows what the service holds. When none
@@ -237,7 +258,7 @@ private:
     int dropWaiting();
     const QString& subject() const { return m_messages.subject; }
     // A failure after the screen closed, told through the application-wide message host.
-    static void reportOrphanFailure(const QString& text, const Messages& messages);
+    static void reportOrphanFailure(const QString& text, const Messages& messages, bool unknownOutcome);
     void setBusy(bool busy);
     void settled(bool ok);
     // The screen closed: a queued lane finishes what waits and then goes.
@@ -276,19 +297,21 @@ private:
             else
                 return f(*result);
         };
+        const FailureInfo info = failureInfoOf(failure);
+        const bool unknown = failure && info.outcomeUnknown();
         if (!failure && write.settle)
             call(write.settle);
-        else if (failure && failureInfoOf(failure).outcomeUnknown())
-            rereadAfter(write);
+        else if (unknown)
+            failure = toldAsUnknownOutcome(failure, rereadAfter(write));
         if (self)
             self->settled(!failure);
         // The screen has gone, or goes with a sign-out: no message on it, no navigation; a failure is told
         // app-wide, naming what was not saved, unless someone else has signed in since it was sent. A write
         // nobody named tells its screen as ever.
         if (owner && (!PendingWrites::instance().signingOut() || messages.subject.isEmpty()))
-            report<R>(owner, write, failure, result, messages);
+            report<R>(owner, write, failure, info, result, messages);
         else if (failure && PendingWrites::instance().signInGeneration() == signIn)
-            reportOrphanFailure(failureText(failure, messages), messages);
+            reportOrphanFailure(failureText(failure, messages), messages, unknown);
         PendingWrites::instance().writeEnded();
         // The next write sees what this one changed on the screen.
         if (self)
@@ -297,7 +320,8 @@ private:
 
     template <class R, class Result>
     static void report(QWidget* owner, AppWrite<R>& write, const std::exception_ptr& failure,
-                       const std::optional<Result>& result, const Messages& messages) {
+                       const FailureInfo& info, const std::optional<Result>& result,
+                       const Messages& messages) {
         auto call = [&result](const auto& f) {
             if constexpr (std::is_void_v<R>)
                 return f();
@@ -309,7 +333,7 @@ private:
             if (messages.showFailure)
                 AppSnackbar::show(owner, text, messages.failure);
             if (write.onFailure)
-                write.onFailure(WriteFailure{text, failureInfoOf(failure)});
+                write.onFailure(WriteFailure{text, info});
         } else {
             if (write.successText) {
                 const QString text = call(write.successText);
@@ -321,13 +345,19 @@ private:
         }
     }
 
-    template <class R> static void rereadAfter(const AppWrite<R>& write) {
-        if (write.reread)
+    // Whether anything was read again.
+    template <class R> static bool rereadAfter(const AppWrite<R>& write) {
+        if (write.reread) {
             write.reread();
-        else if constexpr (std::is_void_v<R>) {
-            if (write.settle)
-                write.settle();
+            return true;
         }
+        if constexpr (std::is_void_v<R>) {
+            if (write.settle) {
+                write.settle();
+                return true;
+            }
+        }
+        return false;
     }
 
     static QString failureText(const std::exception_ptr& failure, const Messages& messages) {

@@ -2,6 +2,7 @@
 
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "shared/widgets/app_empty_state.h"
 #include "shared/widgets/app_scroll_area.h"
 #include "shared/widgets/focus_ring.h"
 
@@ -299,9 +300,12 @@ void AppRowList::setRowModel(AppRowListModelBase* model) {
         invalidateHeights();
         relayout();
     };
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { keepCurrent(); });
+    // After the view's own answer to the reset, which drops the current row.
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         carryHeights();
         relayout();
+        giveCurrentBack();
     });
     connect(model, &QAbstractItemModel::dataChanged, this, changed);
     connect(model, &QAbstractItemModel::layoutChanged, this, changed);
@@ -392,6 +396,44 @@ QRect AppRowList::rowRect(int row) const {
     return {0, y, viewport()->width(), height};
 }
 
+void AppRowList::keepCurrent() {
+    const QModelIndex current = currentIndex();
+    m_keptCurrent.reset();
+    if (current.isValid())
+        m_keptCurrent = KeptCurrent{m_model->keyAt(current.row()), current.row()};
+}
+
+void AppRowList::giveCurrentBack() {
+    if (!m_keptCurrent)
+        return;
+    const KeptCurrent kept = *std::exchange(m_keptCurrent, std::nullopt);
+    const int n = rowCount();
+    if (n == 0)
+        return;
+    int row = m_model->rowOfKey(kept.key);
+    if (row < 0)
+        row = std::min(kept.row, n - 1); // the record left the list: the next one is at its place
+    m_givingCurrentBack = true;
+    setCurrentIndex(m_model->index(row));
+    m_givingCurrentBack = false;
+}
+
+void AppRowList::setEmptyState(const QIcon& icon, const QString& message) {
+    if (!m_empty) {
+        m_empty = new AppEmptyState(icon, message, {}, this);
+        m_empty->setObjectName(QStringLiteral("vazio"));
+        m_empty->hide();
+    } else {
+        m_empty->setMessage(message);
+    }
+    if (m_model)
+        relayout();
+}
+
+bool AppRowList::isShowingEmptyState() const {
+    return m_empty && !m_empty->isHidden();
+}
+
 void AppRowList::relayout() {
     m_hovered.reset();
     // Measured hidden too (a section fills its list before it shows it), at the width the list has then, and
@@ -401,6 +443,17 @@ void AppRowList::relayout() {
     int total = 0;
     for (int h : heights())
         total += h;
+    if (m_empty) {
+        // Nothing to reach by the keys while there are no rows.
+        const bool vazio = rowCount() == 0;
+        if (vazio) {
+            const int w = std::max(1, width());
+            total = m_empty->hasHeightForWidth() ? m_empty->heightForWidth(w) : m_empty->sizeHint().height();
+            m_empty->setGeometry(0, 0, w, total);
+        }
+        m_empty->setVisible(vazio);
+        setFocusPolicy(vazio ? Qt::NoFocus : Qt::StrongFocus);
+    }
     m_total = total;
     m_layoutWidth = m_heightsWidth;
     setFixedHeight(total);
@@ -467,8 +520,8 @@ void AppRowList::keyPressEvent(QKeyEvent* event) {
 void AppRowList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QListView::currentChanged(current, previous);
     // Only a row the keys moved to is brought into view: a current row set while the list is not in use
-    // (new rows, a face shown again) leaves the page where it is.
-    if (current.isValid() && hasFocus())
+    // (new rows, a face shown again) or given back after new records leaves the page where it is.
+    if (current.isValid() && hasFocus() && !m_givingCurrentBack)
         ensureRowVisible(current.row());
     viewport()->update();
 }

@@ -3,8 +3,12 @@
 #include "design/tokens/app_colors.h"
 #include "shared/widgets/app_status_badge.h"
 
+class AppEmptyState;
+
 #include <QAbstractListModel>
+#include <QIcon>
 #include <QListView>
+#include <concepts>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -32,6 +36,16 @@ class AppRowListModelBase : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
     virtual AppListRow rowAt(int row) const = 0;
+    // What names a shown row's record across new records (empty: nothing does), and the shown row of the
+    // record so named (-1: none): the list's current row follows its record.
+    virtual QString keyAt(int row) const {
+        Q_UNUSED(row);
+        return {};
+    }
+    virtual int rowOfKey(const QString& key) const {
+        Q_UNUSED(key);
+        return -1;
+    }
     // Every record, shown or not (a limit shows the first ones): the list measures the hidden ones while
     // idle, so showing them all later costs no measuring.
     virtual int recordCount() const = 0;
@@ -49,7 +63,13 @@ protected:
 template <typename T> class AppRowListModel final : public AppRowListModelBase {
 public:
     explicit AppRowListModel(std::function<AppListRow(const T&)> build, QObject* parent = nullptr)
-        : AppRowListModelBase(parent), m_build(std::move(build)) {}
+        : AppRowListModelBase(parent), m_build(std::move(build)) {
+        // A record with an id is named by it.
+        if constexpr (requires(const T& t) {
+                          { t.id } -> std::convertible_to<QString>;
+                      })
+            m_key = [](const T& t) { return QString(t.id); };
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override {
         if (parent.isValid())
@@ -65,6 +85,19 @@ public:
     // Tells when two records give the same row (the builder's view unchanged), so that a reload keeps the
     // heights of the rows it did not change.
     void setSameRow(std::function<bool(const T&, const T&)> same) { m_same = std::move(same); }
+    // What names a record across reloads, where the record has no text `id` (see keyAt).
+    void setRecordKey(std::function<QString(const T&)> key) { m_key = std::move(key); }
+    QString keyAt(int row) const override {
+        return m_key && row >= 0 && row < rowCount() ? m_key(m_records.at(row)) : QString();
+    }
+    int rowOfKey(const QString& key) const override {
+        if (!m_key || key.isEmpty())
+            return -1;
+        for (int i = 0, n = rowCount(); i < n; ++i)
+            if (m_key(m_records.at(i)) == key)
+                return i;
+        return -1;
+    }
 
     // New records: the rows are laid out again. `sameView` says the builder reads records as it did
     // before; then the rows of records equal to earlier ones keep their heights, and when every row reads as
@@ -134,6 +167,7 @@ private:
 
     std::function<AppListRow(const T&)> m_build;
     std::function<bool(const T&, const T&)> m_same;
+    std::function<QString(const T&)> m_key;
     QList<T> m_records;
     std::optional<int> m_limit;
 };
@@ -147,7 +181,10 @@ void setUpPaintedList(QListView* list);
 // row that can be activated shows a light hover and the pointing hand and is activated by a click, Enter,
 // Return or Space; arrows move between rows and keep the current one in view of the enclosing scroll area;
 // Tab enters and leaves the list. Rows are painted from the model, never one widget per row, so thousands
-// of rows lay out in a few milliseconds and a theme switch is a repaint.
+// of rows lay out in a few milliseconds and a theme switch is a repaint. New records keep the current row
+// on its record (its key), or at its place when the record has gone: after a write reloads the list, the
+// keys are where the user left them, never back on the first row. With an empty state, a list without rows
+// shows it in their place and takes no focus.
 class AppRowList : public QListView {
     Q_OBJECT
 public:
@@ -173,6 +210,11 @@ public:
     // Measuring, shared with the delegate: the height of a row at a given width.
     int rowHeightAt(int row, int width) const;
 
+    // What shows in place of the rows while there are none.
+    void setEmptyState(const QIcon& icon, const QString& message);
+    AppEmptyState* emptyState() const { return m_empty; }
+    bool isShowingEmptyState() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -194,6 +236,9 @@ protected:
 
 private:
     void relayout();
+    // Around a reset of the model: the current row's key and place, then the row they name now.
+    void keepCurrent();
+    void giveCurrentBack();
     void setHovered(std::optional<int> row);
     void ensureRowVisible(int row);
     // Heights of the shown rows, measured where not known yet.
@@ -213,4 +258,11 @@ private:
     bool m_idleScheduled = false;
     int m_total = 0;
     int m_layoutWidth = -1; // the width m_total was measured at
+    struct KeptCurrent {
+        QString key;
+        int row;
+    };
+    std::optional<KeptCurrent> m_keptCurrent;
+    bool m_givingCurrentBack = false;
+    AppEmptyState* m_empty = nullptr;
 };

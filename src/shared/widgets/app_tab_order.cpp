@@ -62,10 +62,20 @@ void collectWidget(QWidget* w, std::vector<QWidget*>& out) {
         collectLayout(layout, out);
         return;
     }
-    // A widget that places its children itself (a width constraint around a page's column).
+    // A widget that places its children itself (a width constraint around a page's column, a list that
+    // makes only the rows in view and gives a row another item as the page scrolls): in the order it places
+    // them. The order they were made in says nothing of it.
+    std::vector<QWidget*> children;
     for (QObject* child : w->children())
         if (child->isWidgetType())
-            collectWidget(static_cast<QWidget*>(child), out);
+            children.push_back(static_cast<QWidget*>(child));
+    std::stable_sort(children.begin(), children.end(), [](const QWidget* a, const QWidget* b) {
+        const QRect ga = a->geometry();
+        const QRect gb = b->geometry();
+        return ga.top() != gb.top() ? ga.top() < gb.top() : ga.left() < gb.left();
+    });
+    for (QWidget* child : children)
+        collectWidget(child, out);
 }
 
 class TabOrderKeeper;
@@ -86,6 +96,8 @@ public:
         return passes;
     }
     void add(TabOrderKeeper* keeper) {
+        if (std::find(m_keepers.begin(), m_keepers.end(), keeper) != m_keepers.end())
+            return;
         if (m_keepers.empty())
             QCoreApplication::instance()->installEventFilter(this);
         m_keepers.emplace_back(keeper);
@@ -127,6 +139,14 @@ public:
         schedule();
     }
     ~TabOrderKeeper() override { forgetPutOff(); }
+
+    // A change the page's layouts did not hear of (rows a scroll made): threaded as a layout change is,
+    // and in any case before the next key press.
+    void runSoon() {
+        schedule();
+        if (PutOffPasses* passes = PutOffPasses::instance())
+            passes->add(this);
+    }
 
     void run() {
         if (!m_pending)
@@ -213,4 +233,16 @@ void threadTabOrder(QWidget* root) {
 
 void keepTabOrderThreaded(QWidget* page) {
     new TabOrderKeeper(page);
+}
+
+void threadTabOrderSoon(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        for (QObject* child : w->children())
+            if (auto* keeper = dynamic_cast<TabOrderKeeper*>(child)) {
+                keeper->runSoon();
+                return;
+            }
+        if (w->isWindow())
+            return;
+    }
 }

@@ -17,8 +17,10 @@
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
 #include "store/store.h"
+#include "support/keyboard.h"
 #include "support/wait.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QJsonDocument>
@@ -301,6 +303,47 @@ private Q_SLOTS:
         QTRY_COMPARE(s->linhas().size(), n - 1);
         for (const Despesa& d : s->linhas())
             QVERIFY(d.id != id);
+    }
+
+    // An expense edited from its row by the keys: after the save the list reads itself again and the keys
+    // are back on the row of that expense, so the next Enter opens it again, not the first row's.
+    void theKeysStayOnTheEditedExpense_data() {
+        QTest::addColumn<int>("largura");
+        QTest::newRow("400") << 400;
+        QTest::newRow("1280") << 1280;
+    }
+    void theKeysStayOnTheEditedExpense() {
+        QFETCH(int, largura);
+        auto s = open("admin", largura);
+        QApplication::setActiveWindow(m_window.get());
+        QTRY_VERIFY(carregada(s.get()));
+        QTRY_VERIFY(s->linhas().size() > 2);
+        const int alvo = int(s->linhas().size()) - 1;
+        const QString id = s->linhas().at(alvo).id;
+        const auto linhaDaDespesa = [&] {
+            for (int i = 0; i < s->linhas().size(); ++i)
+                if (s->linhas().at(i).id == id)
+                    return i;
+            return -1;
+        };
+        AppRowList* lista = s->lista();
+        lista->setFocus(Qt::TabFocusReason);
+        testsupport::moveToRowWithKeys(lista, alvo);
+        QTest::keyClick(lista, Qt::Key_Return);
+        QTRY_VERIFY(sheetAberta());
+        QCOMPARE(sheetAberta()->tituloLabel()->text(), QString("Editar despesa"));
+        sheetAberta()->valorField()->setText("1.234,56");
+        sheetAberta()->salvarButton()->click();
+        QTRY_COMPARE(mensagem(), QString("Despesa atualizada."));
+        QTRY_VERIFY(!sheetAberta());
+        QTRY_VERIFY(carregada(s.get()) && linhaDaDespesa() >= 0 &&
+                    s->linhas().at(linhaDaDespesa()).valor == Dinheiro(1234.56));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(lista));
+        QVERIFY(lista->currentIndex().isValid());
+        QCOMPARE(lista->currentIndex().row(), linhaDaDespesa());
+        QTest::keyClick(lista, Qt::Key_Return);
+        QTRY_VERIFY(sheetAberta());
+        QCOMPARE(sheetAberta()->valorField()->text(), QString("1.234,56"));
     }
 
     // The finance profile that may not approve cash-outs edits an approved expense: taking more reserve money

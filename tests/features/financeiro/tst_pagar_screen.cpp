@@ -16,6 +16,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_data_table.h"
 #include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_empty_state.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_info_row.h"
 #include "shared/widgets/app_page_scaffold.h"
@@ -111,6 +112,33 @@ struct Harness : testsupport::SignedInWindow {
         return nullptr;
     }
 };
+
+// Filters no account passes leave the screen's tab empty: "Nenhuma conta com esse filtro" with the receipt
+// icon shows under the count, in the table's place at `largura` from 1024 and in the list's below; with the
+// filters cleared the rows come back.
+template <class S> void confereVazio(S& s, int largura) {
+    QTRY_VERIFY_WITH_TIMEOUT(!s.linhas().isEmpty(), 10000);
+    auto filtros = s.filtros();
+    filtros.inicio = QDate(2100, 1, 1);
+    filtros.fim = QDate(2100, 1, 2);
+    s.setFiltros(filtros);
+    QVERIFY(s.linhas().isEmpty());
+    QCOMPARE(s.contagemLabel()->text(), QStringLiteral("Contas (0)"));
+    const bool largo = largura >= 1024;
+    AppEmptyState* vazio = largo ? s.tabela()->emptyState() : s.lista()->emptyState();
+    QVERIFY2(vazio, "no empty state");
+    QTRY_VERIFY(vazio->isVisible());
+    QVERIFY(largo ? s.tabela()->isShowingEmptyState() : s.lista()->isShowingEmptyState());
+    QCOMPARE(vazio->message(), QStringLiteral("Nenhuma conta com esse filtro"));
+    QCOMPARE(vazio->icon().cacheKey(), appIcon(AppGlyph::Receipt).cacheKey());
+    s.setFiltros({});
+    QVERIFY(!s.linhas().isEmpty());
+    QTRY_VERIFY(!vazio->isVisible());
+}
+
+// What a write whose outcome is unknown tells, once the list was read again.
+const QString kResultadoDesconhecido = QStringLiteral(
+    "Não foi possível confirmar a operação; a lista foi atualizada com o que o serviço registrou.");
 
 ContaPagar porDescricao(const PagarScreen& s, const QString& descricao) {
     for (const ContaPagar& c : s.linhas())
@@ -734,25 +762,31 @@ private Q_SLOTS:
                                   10000);
     }
 
-    // "Excluir" whose every answer is cut after the service deleted the payable: the outcome is unknown, so
-    // the list is read again and the row goes, as the service holds it; no "not found" is told.
+    // "Excluir" whose every answer is lost or unreadable after the service deleted the payable: the outcome
+    // is unknown, so the list is read again and the row goes, as the service holds it, and the message says
+    // so: no "not found", no plain failure whose "Tente novamente" invites a retry that cannot be made.
+    void deleteWhoseAnswerIsLostShowsWhatTheServiceHolds_data() {
+        QTest::addColumn<bool>("garbled");
+        QTest::newRow("answer cut") << false;
+        QTest::newRow("answer unreadable") << true;
+    }
     void deleteWhoseAnswerIsLostShowsWhatTheServiceHolds() {
+        QFETCH(bool, garbled);
         Harness h;
         auto s = h.open();
         QTRY_VERIFY_WITH_TIMEOUT(!porDescricao(*s, "Óleo diesel - abastecimento de saída").id.isEmpty(),
                                  10000);
         const ContaPagar diesel = porDescricao(*s, "Óleo diesel - abastecimento de saída");
-        standin::Fault drop;
-        drop.dropAfterHandling = true;
-        h.fixture.setFault("DELETE", "/contas-pagar/" + diesel.id, drop);
+        standin::Fault fault;
+        (garbled ? fault.malformedAfterHandling : fault.dropAfterHandling) = true;
+        h.fixture.setFault("DELETE", "/contas-pagar/" + diesel.id, fault);
         s->executar(diesel, "Excluir");
         QTRY_VERIFY(h.confirmacao());
         h.confirmacao()->actionButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(h.fixture.requestCount("DELETE", "/contas-pagar/" + diesel.id) > 0, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!s->mutation()->isBusy(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, diesel.descricao).id, QString(), 10000);
-        QVERIFY(!h.mensagem().contains(QLatin1String("não encontrada")));
-        QVERIFY(!h.mensagem().startsWith(QLatin1String("Sem conexao")));
+        QCOMPARE(h.mensagem(), kResultadoDesconhecido);
         QCOMPARE(h.fixture.server()
                      .store()
                      .scalar("SELECT COUNT(*) FROM contas_pagar WHERE id = ?", {diesel.id})
@@ -764,17 +798,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("booked"); // the service booked the payment whose answer was lost
-        QTest::newRow("cut after booking") << "cut"
-                                           << "Erro ao pagar conta" << true;
-        QTest::newRow("malformed") << "malformed"
-                                   << "Erro ao pagar conta" << false;
-        QTest::newRow("late") << "late"
-                              << "Tempo de conexao esgotado. Tente novamente." << true;
+        QTest::newRow("cut after booking") << "cut" << kResultadoDesconhecido << true;
+        QTest::newRow("unreadable after booking") << "garbled" << kResultadoDesconhecido << true;
+        QTest::newRow("malformed") << "malformed" << kResultadoDesconhecido << false;
+        QTest::newRow("late") << "late" << kResultadoDesconhecido << true;
     }
     // "Pagar" whose answer is lost: the dialog stays open and busy while the payment is out, then keeps what
-    // was typed and says what happened (never "no connection" for an answer cut by the service); the list
-    // is read again, so a payment the service booked shows; "Pagar" again repeats the same intent and key,
-    // and the payment is booked once.
+    // was typed and says what happened: not confirmed, the list read again (never "no connection" for an
+    // answer cut by the service, nor a plain failure); the list is read again, so a payment the service
+    // booked shows; "Pagar" again repeats the same intent and key, and the payment is booked once.
     void payDialogStaysOpenUntilTheAnswer() {
         QFETCH(QString, fault);
         QFETCH(QString, text);
@@ -805,6 +837,10 @@ private Q_SLOTS:
             standin::Fault drop;
             drop.dropAfterHandling = true; // every attempt, the client's own resend included
             h.fixture.setFault("POST", path, drop);
+        } else if (fault == "garbled") {
+            standin::Fault garble;
+            garble.malformedAfterHandling = true;
+            h.fixture.setFault("POST", path, garble);
         } else if (fault == "malformed") {
             h.fixture.malformed("POST", path);
         } else {
@@ -833,7 +869,7 @@ private Q_SLOTS:
         QCOMPARE(pagoNoServico(), booked ? 100.0 : 0.0);
         // The list was read again: a payment the service booked shows before anything is sent again.
         QTRY_VERIFY_WITH_TIMEOUT(h.fixture.requestCount("GET", "/contas-pagar") > leiturasAntes, 10000);
-        if (fault == "cut")
+        if (fault == "cut" || fault == "garbled")
             QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").valorPago.valor(), 100.0, 10000);
 
         QSet<QString> chaves;
@@ -848,6 +884,30 @@ private Q_SLOTS:
         for (const auto& r : h.fixture.requests("POST", path))
             chaves.insert(r.header("Idempotency-Key"));
         QCOMPARE(chaves.size(), 1);
+    }
+
+    void noAccountShowsTheEmptyState_data() {
+        QTest::addColumn<bool>("receber");
+        QTest::addColumn<int>("largura");
+        QTest::newRow("/pagar 1280") << false << 1280;
+        QTest::newRow("/pagar 400") << false << 400;
+        QTest::newRow("/receber 1280") << true << 1280;
+        QTest::newRow("/receber 400") << true << 400;
+    }
+    void noAccountShowsTheEmptyState() {
+        QFETCH(bool, receber);
+        QFETCH(int, largura);
+        Harness h;
+        if (!receber) {
+            auto s = h.open(largura);
+            confereVazio(*s, largura);
+            return;
+        }
+        h.window.resize(largura, 800);
+        auto s = std::make_unique<ReceberScreen>(*h.container, h.router, &h.window);
+        s->resize(largura, 800);
+        s->show();
+        confereVazio(*s, largura);
     }
 
     // A partly paid payable's amount and what was paid of it each show whole, one over the other, in the
@@ -1202,6 +1262,75 @@ private Q_SLOTS:
         // The keys are back on the table, at the same place, for the next row.
         QTRY_COMPARE(h.window.focusWidget(), tabela->view());
         QCOMPARE(tabela->currentRow(), std::optional<int>(alvo));
+        QTRY_COMPARE(barra->value(), lugar);
+        QVERIFY2(desvios.seen().isEmpty(), qPrintable(desvios.seen().join(QStringLiteral(", "))));
+    }
+
+    // The same at 400 wide, on the list of rows: after the write the list reads itself again and comes back
+    // where it was, the keys on the row of the payable acted on (not on the first row, where the next Enter
+    // would act on another payable).
+    void narrowListKeepsTheRowOfTheWrite_data() {
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("request") << "Solicitar autorização"
+                                 << "Autorização solicitada.";
+        QTest::newRow("approve") << "Autorizar"
+                                 << "Pagamento autorizado. Pronto para baixar.";
+        QTest::newRow("pay") << "Pagar"
+                             << "Conta paga com sucesso.";
+    }
+    void narrowListKeepsTheRowOfTheWrite() {
+        QFETCH(QString, acao);
+        QFETCH(QString, mensagem);
+        Harness h;
+        // The demo's one payable awaiting authorisation falls due last, the first row of the newest first:
+        // due tomorrow, it stands among the others.
+        h.fixture.server().store().exec(
+            "UPDATE contas_pagar SET vencimento = ? WHERE descricao = 'Revisão do motor'",
+            {QDate::currentDate().addDays(1).toString(Qt::ISODate)});
+        QApplication::setActiveWindow(&h.window);
+        auto s = h.open(400);
+        QTRY_VERIFY_WITH_TIMEOUT(!s->linhas().isEmpty(), 10000);
+        AppRowList* lista = s->lista();
+        QTRY_VERIFY(lista->isVisible());
+        // A payable that offers the action, below the first row.
+        QString id;
+        for (int i = 1; i < s->linhas().size() && id.isEmpty(); ++i)
+            if (s->acoesDe(s->linhas().at(i)).contains(acao) && !pagarPacotePendente(s->linhas().at(i)))
+                id = s->linhas().at(i).id;
+        QVERIFY2(!id.isEmpty(), "no payable below the first row offers the action");
+        const auto linhaDaConta = [&] {
+            const QList<ContaPagar> linhas = s->linhas();
+            for (int i = 0; i < linhas.size(); ++i)
+                if (linhas.at(i).id == id)
+                    return i;
+            return -1;
+        };
+        const int alvo = linhaDaConta();
+        h.window.resize(400, 480);
+        s->resize(400, 480);
+        testsupport::settle();
+        lista->setFocus(Qt::TabFocusReason);
+        testsupport::moveToRowWithKeys(lista, alvo);
+        QScrollBar* barra = testsupport::scrollPageToRow(lista, alvo);
+        QVERIFY2(barra, "the page is too short to scroll");
+        const int lugar = barra->value();
+        QMenu* menu = testsupport::openRowMenuWithKeys(lista, alvo);
+        QVERIFY(menu);
+        QVERIFY(testsupport::chooseWithKeys(menu, acao));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QApplication::setActiveWindow(&h.window);
+        testsupport::FocusStrays desvios(lista);
+        if (acao == "Pagar") {
+            QTRY_VERIFY(h.confirmacao() && h.confirmacao()->isAncestorOf(h.window.focusWidget()));
+            QTest::keyClick(h.window.focusWidget(), Qt::Key_Return);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), mensagem, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            s->contasSection()->state() == AppAsyncSectionBase::State::Data && h.answersArrived(), 10000);
+        QTRY_COMPARE(h.window.focusWidget(), static_cast<QWidget*>(lista));
+        QVERIFY(lista->currentIndex().isValid());
+        QCOMPARE(lista->currentIndex().row(), linhaDaConta());
         QTRY_COMPARE(barra->value(), lugar);
         QVERIFY2(desvios.seen().isEmpty(), qPrintable(desvios.seen().join(QStringLiteral(", "))));
     }

@@ -17,6 +17,7 @@
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_row_list.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
 #include "store/store.h"
@@ -450,6 +451,60 @@ private Q_SLOTS:
             s->contasSection()->state() == AppAsyncSectionBase::State::Data && h.answersArrived(), 10000);
         QTRY_COMPARE(h.window.focusWidget(), static_cast<QWidget*>(tabela->view()));
         QCOMPARE(tabela->currentRow(), std::optional<int>(alvo));
+        QTRY_COMPARE(barra->value(), lugar);
+        QVERIFY2(desvios.seen().isEmpty(), qPrintable(desvios.seen().join(QStringLiteral(", "))));
+    }
+
+    // The same at 400 wide, on the list of rows: after the receipt the list reads itself again and comes back
+    // where it was, the keys on the row of the sale received (not on the first row).
+    void narrowListKeepsTheRowOfTheReceipt() {
+        Harness h;
+        QApplication::setActiveWindow(&h.window);
+        auto s = h.open<ReceberScreen>(400);
+        QTRY_VERIFY_WITH_TIMEOUT(pronta(*s), 10000);
+        AppRowList* lista = s->lista();
+        QTRY_VERIFY(lista->isVisible());
+        QString id;
+        for (const ContaReceber& c : s->linhas())
+            if (c.descricao == QStringLiteral("Venda de pescado - lote 1"))
+                id = c.id;
+        QVERIFY(!id.isEmpty());
+        const auto linhaDaConta = [&] {
+            const QList<ContaReceber> linhas = s->linhas();
+            for (int i = 0; i < linhas.size(); ++i)
+                if (linhas.at(i).id == id)
+                    return i;
+            return -1;
+        };
+        const int alvo = linhaDaConta();
+        QVERIFY2(alvo > 0, "the sale is the first row: nothing to see");
+        h.window.resize(400, 480);
+        s->resize(400, 480);
+        testsupport::settle();
+        lista->setFocus(Qt::TabFocusReason);
+        testsupport::moveToRowWithKeys(lista, alvo);
+        QScrollBar* barra = testsupport::scrollPageToRow(lista, alvo);
+        QVERIFY2(barra, "the page is too short to scroll");
+        const int lugar = barra->value();
+        QMenu* menu = testsupport::openRowMenuWithKeys(lista, alvo);
+        QVERIFY(menu);
+        QVERIFY(testsupport::chooseWithKeys(menu, QStringLiteral("Baixar")));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QApplication::setActiveWindow(&h.window);
+        testsupport::FocusStrays desvios(lista);
+        RecebimentoDialog* d = nullptr;
+        QTRY_VERIFY((d = qobject_cast<RecebimentoDialog*>(h.dialogo())));
+        QTRY_COMPARE(h.window.focusWidget(), static_cast<QWidget*>(d->dinheiroField()->lineEdit()));
+        QTest::keyClicks(h.window.focusWidget(), QStringLiteral("10010"));
+        QTRY_VERIFY(d->actionButton()->isEnabled());
+        QTest::keyClick(h.window.focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QStringLiteral("Recebimento registrado no Caixa Principal."),
+                                  10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            s->contasSection()->state() == AppAsyncSectionBase::State::Data && h.answersArrived(), 10000);
+        QTRY_COMPARE(h.window.focusWidget(), static_cast<QWidget*>(lista));
+        QVERIFY(lista->currentIndex().isValid());
+        QCOMPARE(lista->currentIndex().row(), linhaDaConta());
         QTRY_COMPARE(barra->value(), lugar);
         QVERIFY2(desvios.seen().isEmpty(), qPrintable(desvios.seen().join(QStringLiteral(", "))));
     }

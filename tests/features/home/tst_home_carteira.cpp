@@ -720,6 +720,62 @@ private Q_SLOTS:
         QTRY_VERIFY(confere(mostrada, dias, ausente));
     }
 
+    // Each narrow due-date row names the boat in view beside the category: after a switch to a boat whose
+    // most overdue payables read the same (description, category, amount and day), every row names the new
+    // boat, folded or expanded; none keeps the boat before.
+    void vencimentosNomeiamOBarcoEmVista_data() {
+        QTest::addColumn<bool>("expandido");
+        QTest::newRow("folded") << false;
+        QTest::newRow("expanded") << true;
+    }
+    void vencimentosNomeiamOBarcoEmVista() {
+        QFETCH(bool, expandido);
+        Harness h(QStringLiteral("dono"), 400);
+        const QString outro = h.scalar("SELECT id FROM barcos WHERE nome = 'Estrela do Sul'").toString();
+        QVERIFY(!outro.isEmpty());
+        for (const QString& barco : {h.barco, outro}) {
+            const QString conta = h.scalar("SELECT conta_id FROM barcos WHERE id = ?", {barco}).toString();
+            for (int i = 0; i < 5; ++i)
+                h.fixture.server().store().exec(
+                    QStringLiteral(
+                        "INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, "
+                        "valor, vencimento, status) VALUES (?, ?, ?, 'Gelo', ?, 250, ?, 'vencida')"),
+                    {QStringLiteral("teste-par-%1-%2").arg(barco).arg(i), conta, barco,
+                     QStringLiteral("Gelo em par %1").arg(i),
+                     QDate::currentDate().addDays(-200 + i).toString(Qt::ISODate)});
+        }
+        h.carteira();
+        auto* card = testsupport::waitForWidget(
+            [&] { return qobject_cast<HomeVencimentosCard*>(h.tela->cartao(HomeSlot::Vencimentos)); });
+        QTRY_VERIFY(card->linhas().size() > HomeVencimentosCard::kLinhasEstreito);
+        if (expandido) {
+            h.tela->scaffold()->scrollArea()->ensureWidgetVisible(card->botaoExpandir());
+            testsupport::settle();
+            QTest::mouseClick(card->botaoExpandir(), Qt::LeftButton);
+            QCOMPARE(card->textoBotao(), QStringLiteral("Recolher"));
+            testsupport::settle();
+        }
+        // Every row made names the boat beside its category; the first three are pairs.
+        const auto nomeiam = [&](const QString& nome) {
+            const QList<QWidget*> linhas = card->linhasMostradas();
+            if (linhas.size() < HomeVencimentosCard::kLinhasEstreito)
+                return false;
+            for (qsizetype i = 0; i < linhas.size(); ++i) {
+                auto* detalhe = linhas.at(i)->findChild<AppTokenLabel*>(QStringLiteral("vencimentoDetalhe"));
+                const QString esperado = i < HomeVencimentosCard::kLinhasEstreito
+                                             ? QStringLiteral("Gelo · ") + nome
+                                             : QStringLiteral(" · ") + nome;
+                if (!detalhe || !detalhe->fullText().endsWith(esperado))
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY(nomeiam(QStringLiteral("Mar Azul")));
+        h.container->notifier(selectedBarcoProvider).select(outro);
+        QTRY_COMPARE(h.tela->barco()->nome, QStringLiteral("Estrela do Sul"));
+        QTRY_VERIFY(nomeiam(QStringLiteral("Estrela do Sul")));
+    }
+
     // The day counts are today's: the dashboard left open past midnight counts from the new day.
     void vencimentosContamDoDiaQueMuda() {
         Harness h(QStringLiteral("dono"), 800);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/http/app_exception.h"
 #include "features/viagens/data/viagem_repository.h"
 
 #include <QCoro/QCoroFuture>
@@ -115,9 +116,14 @@ public:
     };
     QList<Update> updateCalls;
     QStringList deleteCalls;
-    QString failWrites; // non-empty: every write throws AppException-like text
+    QString failWrites; // non-empty: every write is refused by the service with this text
     int writeDelayMs = 1;
     int writesEnded = 0; // writes past their delay, whether they then fail or not
+    // The service's refusal of a write, as the client reads it: known not to have been carried out.
+    [[noreturn]] void recusarEscrita() const {
+        throw AppException(AppException::withoutPrefix(failWrites),
+                           HttpFailure(HttpFailureKind::BadResponse, {}, 422));
+    }
 
     QCoro::Task<Viagem> create(QString barcoId, IdempotencyKey key) override {
         createCalls.append(barcoId);
@@ -125,7 +131,7 @@ public:
         co_await writes.pass(writeDelayMs);
         ++writesEnded;
         if (!failWrites.isEmpty())
-            throw std::runtime_error(failWrites.toStdString());
+            recusarEscrita();
         int max = 0;
         for (const auto& t : trips)
             if (t.value("barco_id").toString() == barcoId)
@@ -141,7 +147,7 @@ public:
         co_await writes.pass(writeDelayMs);
         ++writesEnded;
         if (!failWrites.isEmpty())
-            throw std::runtime_error(failWrites.toStdString());
+            recusarEscrita();
         for (auto& t : trips)
             if (t.value("id").toString() == id) {
                 if (numero)
@@ -159,7 +165,7 @@ public:
         co_await writes.pass(writeDelayMs);
         ++writesEnded;
         if (!failWrites.isEmpty())
-            throw std::runtime_error(failWrites.toStdString());
+            recusarEscrita();
         trips.erase(std::remove_if(trips.begin(), trips.end(),
                                    [&](const QJsonObject& t) { return t.value("id").toString() == id; }),
                     trips.end());

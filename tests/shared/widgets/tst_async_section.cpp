@@ -134,6 +134,8 @@ QCoro::Task<int> falhar(QPointer<Gate> gate, QString how) {
         throw HttpFailure(HttpFailureKind::ConnectionError);
     if (how == "connect timeout")
         throw HttpFailure(HttpFailureKind::ConnectionTimeout);
+    if (how == "not sent")
+        throw AppException::notSent(QStringLiteral("Comprador ainda não foi salvo no banco."));
     throw HttpFailure(HttpFailureKind::SignInEnded);
 }
 
@@ -141,11 +143,12 @@ QCoro::Task<> falharSemResultado(QPointer<Gate> gate, QString how) {
     co_await falhar(gate, how);
 }
 
+// A write that the service refuses without a text of its own when `fail`: known not carried out.
 QCoro::Task<int> escrever(QPointer<Gate> gate, bool fail, int value) {
     auto opened = qCoro(gate.data(), &Gate::opened);
     co_await opened;
     if (fail)
-        throw std::runtime_error("Exception: Recusado");
+        throw HttpFailure(HttpFailureKind::BadResponse, QStringLiteral("Bad Request"), 400);
     co_return value;
 }
 
@@ -814,7 +817,7 @@ private Q_SLOTS:
         QCOMPARE(keys.size(), 1);
         gate.open();
         QTRY_VERIFY(!m.isBusy());
-        QCOMPARE(host.lastMessage(), QString("Recusado"));
+        QCOMPARE(host.lastMessage(), QString("Não foi possível concluir a operação."));
         QVERIFY(m.run(write("a", false))); // the retry of the same intent
         gate.open();
         QTRY_VERIFY(!m.isBusy());
@@ -864,24 +867,36 @@ private Q_SLOTS:
     }
 
     // A write whose outcome is unknown (it may have been carried out) reads again what it may have changed,
-    // also once its screen has gone; one the service refused, or that never left, reads nothing again.
-    // Without its own `reread`, a write without a result runs its `settle`.
+    // also once its screen has gone, and says so, never as a plain failure that invites a retry; one the
+    // service refused, or that never left, reads nothing again and tells its own text. Without its own
+    // `reread`, a write without a result runs its `settle`.
     void mutationRereadsAfterAnUnknownOutcome_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("reread");
-        QTest::newRow("receive timeout") << "receive timeout" << true;
-        QTest::newRow("cut answer") << "cut" << true;
-        QTest::newRow("unreadable answer") << "unreadable answer" << true;
-        QTest::newRow("unreadable record") << "unreadable record" << true;
-        QTest::newRow("refused") << "refused" << false;
-        QTest::newRow("service failure") << "service failure" << false;
-        QTest::newRow("no connection") << "no connection" << false;
-        QTest::newRow("connect timeout") << "connect timeout" << false;
-        QTest::newRow("sign-in ended") << "sign-in ended" << false;
+        QTest::addColumn<QString>("told");
+        const QString desconhecido = QStringLiteral("Não foi possível confirmar a operação; a lista foi "
+                                                    "atualizada com o que o serviço registrou.");
+        QTest::newRow("receive timeout") << "receive timeout" << true << desconhecido;
+        QTest::newRow("cut answer") << "cut" << true << desconhecido;
+        QTest::newRow("unreadable answer") << "unreadable answer" << true << desconhecido;
+        QTest::newRow("unreadable record") << "unreadable record" << true << desconhecido;
+        QTest::newRow("refused") << "refused" << false << "Valor inválido";
+        QTest::newRow("service failure")
+            << "service failure" << false << "Servico indisponivel no momento. Tente novamente em instantes.";
+        QTest::newRow("no connection")
+            << "no connection" << false
+            << "Sem conexao com a internet. Verifique sua conexao e tente novamente.";
+        QTest::newRow("connect timeout")
+            << "connect timeout" << false << "Tempo de conexao esgotado. Tente novamente.";
+        QTest::newRow("sign-in ended")
+            << "sign-in ended" << false << "A sessão terminou antes do envio; nada foi enviado.";
+        QTest::newRow("refused before sending")
+            << "not sent" << false << "Comprador ainda não foi salvo no banco.";
     }
     void mutationRereadsAfterAnUnknownOutcome() {
         QFETCH(QString, how);
         QFETCH(bool, reread);
+        QFETCH(QString, told);
         QWidget window;
         AppSnackbarHost host(&window);
         auto* screen = new QWidget(&window);
@@ -900,6 +915,8 @@ private Q_SLOTS:
         withoutResult.intent = "y";
         withoutResult.send = [g, how](QString) { return falharSemResultado(g, how); };
         withoutResult.settle = [&reread2] { ++reread2; };
+        WriteFailure heard;
+        withoutResult.onFailure = [&heard](const WriteFailure& f) { heard = f; };
         QVERIFY(shown.run(std::move(withoutResult)));
         delete screen;
         gate.open();
@@ -908,6 +925,75 @@ private Q_SLOTS:
         QCOMPARE(reread1, reread ? 1 : 0);
         QCOMPARE(reread2, reread ? 1 : 0);
         QCOMPARE(settled, 0);
+        QCOMPARE(host.lastMessage(), told);
+        // The screen hears the same text, and what failed as it was.
+        QCOMPARE(heard.text, told);
+        QCOMPARE(heard.info.outcomeUnknown(), reread);
+        QCOMPARE(heard.textOr(QStringLiteral("Erro ao pagar conta")),
+                 reread ? told : QStringLiteral("Erro ao pagar conta"));
+    }
+
+    // Where nothing was read again after an unknown outcome (a write with a result and no `reread`, a flow's
+    // tracked write), the text says to look before repeating it; a lane's write whose screen has gone is told
+    // app-wide as not confirmed, never as "not saved"; a tracked write's flow hears the same failure, what
+    // failed kept.
+    void anUnknownOutcomeReadNothingAgainSaysToLook() {
+        const QString confira = QStringLiteral(
+            "Não foi possível confirmar a operação; confira se ela foi registrada antes de repeti-la.");
+        QWidget window;
+        auto* root = new AppSnackbarHost(&window);
+        AppSnackbarHost::setRoot(root);
+        window.show();
+        Gate gate;
+        QPointer<Gate> g(&gate);
+        {
+            AppMutation m(&window);
+            AppWrite<int> w;
+            w.intent = "x";
+            w.send = [g](QString) { return falhar(g, QStringLiteral("cut")); };
+            QVERIFY(m.run(std::move(w)));
+            gate.open();
+            QTRY_VERIFY(!m.isBusy());
+            QCOMPARE(root->lastMessage(), confira);
+        }
+        {
+            std::function<QCoro::Task<int>()> send = [g] {
+                return falhar(g, QStringLiteral("receive timeout"));
+            };
+            auto tracked = PendingWrites::track<int>(&window, QStringLiteral("Produção"), send);
+            gate.open();
+            const std::exception_ptr failure = testsupport::awaitError(std::move(tracked));
+            QVERIFY(failure);
+            QCOMPARE(userTextOf(failure, QStringLiteral("Erro")), confira);
+            QVERIFY(failureInfoOf(failure).kind == HttpFailureKind::ReceiveTimeout);
+            QVERIFY(failureInfoOf(failure).outcomeUnknown());
+        }
+        {
+            std::function<QCoro::Task<int>()> send = [g] { return falhar(g, QStringLiteral("refused")); };
+            auto tracked = PendingWrites::track<int>(&window, QStringLiteral("Produção"), send);
+            gate.open();
+            const std::exception_ptr failure = testsupport::awaitError(std::move(tracked));
+            QCOMPARE(userTextOf(failure, QStringLiteral("Erro")), QStringLiteral("Valor inválido"));
+        }
+        {
+            auto owner = std::make_unique<QWidget>();
+            auto* lane = new AppMutation(
+                owner.get(), AppMutation::Messages{AppMutation::successStyle(), AppMutation::failureStyle(),
+                                                   false, AppMutation::WhileBusy::Queue,
+                                                   QStringLiteral("Falhou."), QStringLiteral("Compradores")});
+            QPointer<AppMutation> vivo(lane);
+            AppWrite<void> w;
+            w.intent = "y";
+            w.send = [g](QString) { return falharSemResultado(g, QStringLiteral("cut")); };
+            QVERIFY(lane->run(std::move(w)));
+            owner.reset();
+            gate.open();
+            QTRY_VERIFY(!vivo);
+            QCOMPARE(root->lastMessage(),
+                     QStringLiteral("Não foi possível confirmar a gravação de Compradores; "
+                                    "confira o que o serviço registrou."));
+        }
+        AppSnackbarHost::setRoot(nullptr);
     }
 
     // A queued lane (a register's): a write made while another runs is neither refused nor dropped; it goes
@@ -948,7 +1034,7 @@ private Q_SLOTS:
         QTRY_COMPARE(sent, (QStringList{"criar", "editar", "alternar"}));
         gate.open();
         QTRY_VERIFY(!m.isBusy());
-        // "Exception: Recusado" is not an AppException: the lane shows its own text instead.
+        // The refusal says nothing of its own: the lane shows its own text instead.
         QCOMPARE(done, (QStringList{"criar:ok", "editar:Falhou.", "alternar:ok"}));
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 3);
         QCOMPARE(m.pending(), 0);

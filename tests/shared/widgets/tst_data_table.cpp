@@ -80,6 +80,7 @@ private Q_SLOTS:
     void initialColumnWithoutKeyKeepsScreenOrder();
     void newRowsAreSortedWithTheCurrentChoice();
     void emptyRowsShowTheEmptyStateAlone();
+    void noRowShownShowsTheEmptyState();
     void screenListIsNeverReordered();
     void headerClickSortsAndColumnsKeepTheirWidths();
     void sortKeysCompareInTheirNaturalOrder();
@@ -206,6 +207,22 @@ void TstDataTable::emptyRowsShowTheEmptyStateAlone() {
     QVERIFY(!table.isShowingEmptyState());
     QCOMPARE(column0(table), (QStringList{"anzol", "Rancho", "Gelo", "Diesel"}));
     QCOMPARE(table.height(), AppDataTableBase::kHeaderHeight + 4 * AppDataTableBase::kRowHeight + 1);
+}
+
+// Empty is no row shown: a screen's filters may show none of the records it hands over, and the table then
+// shows its empty state, not its column titles over nothing.
+void TstDataTable::noRowShownShowsTheEmptyState() {
+    AppDataTable<Conta> table(columns(), {}, appIcon(AppGlyph::Inbox),
+                              QStringLiteral("Nenhuma conta com esse filtro"), 0, false);
+    for (const std::optional<int> ordenada : {std::optional<int>(), std::optional<int>(0)}) {
+        table.setRows(contas(), {}, ordenada);
+        QVERIFY(table.isShowingEmptyState());
+        QCOMPARE(table.displayedRowCount(), 0);
+        QCOMPARE(table.height(), table.emptyState()->sizeHint().height());
+        table.setRows(contas(), {1, 2}, ordenada);
+        QVERIFY(!table.isShowingEmptyState());
+        QCOMPARE(table.height(), AppDataTableBase::kHeaderHeight + 2 * AppDataTableBase::kRowHeight + 1);
+    }
 }
 
 void TstDataTable::screenListIsNeverReordered() {

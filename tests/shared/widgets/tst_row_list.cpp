@@ -1,10 +1,14 @@
+#include "shared/widgets/app_empty_state.h"
+#include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_row_list.h"
+#include "shared/widgets/app_tab_order.h"
 #include "shared/widgets/app_windowed_rows.h"
 #include "support/wait.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -71,6 +75,66 @@ struct PaginaComLista {
         v->addWidget(lista);
         v->addStretch();
         area.setWidget(pagina);
+    }
+};
+
+// Records named by their ids, each row titled by it.
+QList<Item> comIds(const QStringList& ids) {
+    QList<Item> out;
+    for (const QString& id : ids)
+        out.append({QStringLiteral("Conta ") + id, QStringLiteral("Aberta"), true, id});
+    return out;
+}
+
+// A window whose page scrolls: a button, `topo` pixels of something, windowed rows of `n` buttons 40 high
+// titled by their item, and a button after them; its Tab order kept threaded, as a page scaffold keeps it.
+struct PaginaComBotoes {
+    QWidget janela;
+    QScrollArea* area = new QScrollArea;
+    QPushButton* antes = new QPushButton(QStringLiteral("antes"));
+    QPushButton* depois = new QPushButton(QStringLiteral("depois"));
+    AppWindowedRows* lista = nullptr;
+    PaginaComBotoes(int topo, int n) {
+        auto* v = new QVBoxLayout(&janela);
+        v->addWidget(area);
+        area->setWidgetResizable(true);
+        auto* pagina = new QWidget;
+        auto* pv = new QVBoxLayout(pagina);
+        antes->setObjectName(QStringLiteral("antes"));
+        depois->setObjectName(QStringLiteral("depois"));
+        pv->addWidget(antes);
+        auto* acima = new QWidget;
+        acima->setFixedHeight(topo);
+        pv->addWidget(acima);
+        lista = new AppWindowedRows(
+            [] {
+                auto* b = new QPushButton;
+                b->setFixedHeight(40);
+                return b;
+            },
+            [](QWidget* row, qsizetype i) { static_cast<QPushButton*>(row)->setText(QString::number(i)); });
+        pv->addWidget(lista);
+        pv->addWidget(depois);
+        pv->addStretch();
+        area->setWidget(pagina);
+        keepTabOrderThreaded(&janela);
+        lista->setCount(n);
+        janela.resize(300, 400);
+    }
+    // Where the keys are: a row's item, or the button's name.
+    QString onde() const {
+        QWidget* f = QApplication::focusWidget();
+        if (!f)
+            return QStringLiteral("(nothing)");
+        const qsizetype i = lista->indexOf(f);
+        return i >= 0 ? QString::number(i) : f->objectName();
+    }
+    // Whether a control of the page shows in the page's view (one outside the page always does).
+    bool emVista(QWidget* w) const {
+        if (!area->viewport()->isAncestorOf(w))
+            return true;
+        const QRect r(w->mapTo(area->viewport(), QPoint()), w->size());
+        return area->viewport()->rect().intersects(r);
     }
 };
 
@@ -145,6 +209,133 @@ private Q_SLOTS:
             QCOMPARE(w->geometry(), QRect(0, (30 + espaco) * lista->indexOf(w), lista->width(), 30));
         }
         QVERIFY2(feitas < 60, qPrintable(QString::number(feitas)));
+    }
+
+    // Rows that take the keys take them in the order of their items, wherever the page stands and however
+    // the rows were made and given other items: Tab from the control before the list walks every item, one
+    // by one, in view, to the control after it, and Shift+Tab walks back; a second walk goes the same way.
+    void windowedRowsTakeTheKeysInItemOrder_data() {
+        QTest::addColumn<int>("topo");
+        QTest::addColumn<bool>("rolada"); // the page was scrolled to its end and back before the walk
+        QTest::newRow("below the fold") << 1000 << false;
+        QTest::newRow("in view") << 0 << false;
+        QTest::newRow("rows made by a scroll, then given other items") << 0 << true;
+    }
+    void windowedRowsTakeTheKeysInItemOrder() {
+        QFETCH(int, topo);
+        QFETCH(bool, rolada);
+        constexpr int n = 60;
+        PaginaComBotoes p(topo, n);
+        p.janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.janela));
+        QApplication::setActiveWindow(&p.janela);
+        testsupport::settle();
+        if (rolada) {
+            QScrollBar* barra = p.area->verticalScrollBar();
+            QTRY_VERIFY(barra->maximum() > 0);
+            for (int v = 0; v <= barra->maximum(); v += 90)
+                barra->setValue(v);
+            barra->setValue(barra->maximum());
+            testsupport::settle();
+            barra->setValue(0);
+            testsupport::settle();
+        }
+        QStringList esperado;
+        for (int i = 0; i < n; ++i)
+            esperado << QString::number(i);
+        QStringList esperadoDeVolta = esperado;
+        std::reverse(esperadoDeVolta.begin(), esperadoDeVolta.end());
+        esperado << QStringLiteral("depois");
+        esperadoDeVolta << QStringLiteral("antes");
+        for (int volta = 0; volta < 2; ++volta) {
+            p.antes->setFocus(Qt::TabFocusReason);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(p.antes));
+            QStringList visto, foraDeVista;
+            for (int k = 0; k < esperado.size(); ++k) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &p.janela,
+                                Qt::Key_Tab);
+                visto << p.onde();
+                if (QApplication::focusWidget() && !p.emVista(QApplication::focusWidget()))
+                    foraDeVista << p.onde();
+            }
+            QCOMPARE(visto, esperado);
+            QCOMPARE(foraDeVista, QStringList());
+            visto.clear();
+            for (int k = 0; k < esperadoDeVolta.size(); ++k) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &p.janela,
+                                Qt::Key_Backtab);
+                visto << p.onde();
+                if (QApplication::focusWidget() && !p.emVista(QApplication::focusWidget()))
+                    foraDeVista << p.onde();
+            }
+            QCOMPARE(visto, esperadoDeVolta);
+            QCOMPARE(foraDeVista, QStringList());
+        }
+        // Still a window of rows, not one per item.
+        QVERIFY2(p.lista->rows().size() < n, qPrintable(QString::number(p.lista->rows().size())));
+    }
+
+    // New records keep the keys' row on its record, wherever it now stands; when it has gone, the row now
+    // at its place (the last, when it was the last); with no row left, none. After a write reloads the list,
+    // Enter acts on the record the user was on, never on the first row.
+    void currentRowFollowsItsRecord_data() {
+        QTest::addColumn<QStringList>("antes");
+        QTest::addColumn<int>("atual");
+        QTest::addColumn<QStringList>("depois");
+        QTest::addColumn<int>("esperada"); // -1: no current row
+        QTest::newRow("read again in place")
+            << QStringList{"a", "b", "c", "d"} << 2 << QStringList{"a", "b", "c", "d"} << 2;
+        QTest::newRow("moved down") << QStringList{"a", "b", "c", "d"} << 1 << QStringList{"a", "c", "d", "b"}
+                                    << 3;
+        QTest::newRow("one added above")
+            << QStringList{"a", "b", "c"} << 1 << QStringList{"z", "a", "b", "c"} << 2;
+        QTest::newRow("gone: the next at its place")
+            << QStringList{"a", "b", "c", "d"} << 1 << QStringList{"a", "c", "d"} << 1;
+        QTest::newRow("the last gone") << QStringList{"a", "b", "c"} << 2 << QStringList{"a", "b"} << 1;
+        QTest::newRow("records without a name: the place")
+            << QStringList{"", "", ""} << 2 << QStringList{"", "", "", ""} << 2;
+        QTest::newRow("none left") << QStringList{"a", "b"} << 1 << QStringList{} << -1;
+    }
+    void currentRowFollowsItsRecord() {
+        QFETCH(QStringList, antes);
+        QFETCH(int, atual);
+        QFETCH(QStringList, depois);
+        QFETCH(int, esperada);
+        Fixture f(comIds(antes));
+        QApplication::setActiveWindow(&f.window);
+        f.list->setFocus();
+        f.list->setCurrentIndex(f.model->index(atual));
+        QSignalSpy resets(f.model, &QAbstractItemModel::modelReset);
+        f.model->setRecords(comIds(depois));
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(f.list->currentIndex().isValid() ? f.list->currentIndex().row() : -1, esperada);
+        if (esperada < 0)
+            return;
+        QSignalSpy ativadas(f.list, &AppRowList::rowActivated);
+        QTest::keyClick(f.list, Qt::Key_Return);
+        QCOMPARE(ativadas.size(), 1);
+        QCOMPARE(ativadas.first().first().toInt(), esperada);
+    }
+
+    // A list given an empty state shows it in place of its rows while it has none, as tall as it, and takes
+    // no stop of the Tab chain then; rows back, it shows them and takes the keys again.
+    void anEmptyListShowsItsEmptyState() {
+        Fixture f(comIds({"a", "b"}));
+        f.list->setEmptyState(appIcon(AppGlyph::Receipt), QStringLiteral("Nenhuma conta com esse filtro"));
+        QVERIFY(!f.list->isShowingEmptyState());
+        QVERIFY(f.list->focusPolicy() & Qt::TabFocus);
+        f.model->setRecords({});
+        QVERIFY(f.list->isShowingEmptyState());
+        QVERIFY(f.list->emptyState()->isVisible());
+        QCOMPARE(f.list->emptyState()->message(), QStringLiteral("Nenhuma conta com esse filtro"));
+        QCOMPARE(f.list->focusPolicy(), Qt::NoFocus);
+        QTRY_COMPARE(f.list->height(), f.list->emptyState()->height());
+        QVERIFY(f.list->height() > AppEmptyState::kIconSize);
+        QCOMPARE(f.list->emptyState()->width(), f.list->width());
+        f.model->setRecords(comIds({"c"}));
+        QVERIFY(!f.list->isShowingEmptyState());
+        QVERIFY(f.list->focusPolicy() & Qt::TabFocus);
+        QTRY_COMPARE(f.list->height(), f.list->rowRect(0).height());
     }
 
     // Rows are as tall as their wrapped subtitle; the list as tall as its rows, and it follows its width.

@@ -118,7 +118,7 @@ QCoro::Task<ImportacaoDreResumo> ImportacaoDreRepository::enviar(QString path, Q
                                                                  QByteArray conteudo, QString nomeArquivo,
                                                                  IdempotencyKey key) {
     if (const std::optional<QString> motivo = importacao_dre::motivoRecusa(conteudo))
-        throw AppException(*motivo);
+        throw AppException::notSent(*motivo);
     MultipartForm form;
     form.addFile(QStringLiteral("arquivo"), conteudo, nomeArquivo,
                  QByteArrayLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));

@@ -1,6 +1,7 @@
 #include "features/barcos/data/barco_repository.h"
 
 #include "core/http/api_path.h"
+#include "core/http/app_exception.h"
 #include "core/http/failure_mapping.h"
 #include "core/http/http_client.h"
 #include "core/json/json_fields.h"
@@ -88,9 +89,15 @@ QCoro::Task<Barco> HttpBarcoRepository::update(QString id, BarcoAlteracao altera
 
 QCoro::Task<Barco> HttpBarcoRepository::uploadFoto(QString id, QString fotoPath, IdempotencyKey key) {
     const std::shared_ptr<HttpClient> http = m_http;
+    QByteArray bytes;
+    try {
+        bytes = prepareFotoBytes(fotoPath);
+    } catch (const std::exception&) {
+        // A file that cannot be read or made small enough: nothing is sent.
+        throw AppException::notSent(QStringLiteral("Erro ao enviar foto"));
+    }
     MultipartForm form;
-    form.addFile(QStringLiteral("foto"), prepareFotoBytes(fotoPath), QStringLiteral("barco.jpg"),
-                 "image/jpeg");
+    form.addFile(QStringLiteral("foto"), bytes, QStringLiteral("barco.jpg"), "image/jpeg");
     const HttpResponse r =
         co_await mapFailure(http->post(ApiPath("/barcos").id(id).then("/foto"), form, key),
                             QStringLiteral("Erro ao enviar foto"), FailurePolicy::serviceMessageOrFallback());

@@ -136,7 +136,7 @@ QCoro::Task<DespesaFixaItem> CadastrosRepository::createDespesaFixaMensal(Despes
 
 QCoro::Task<DespesaFixaItem> CadastrosRepository::updateDespesaFixaMensal(DespesaFixaItem item) {
     if (semId(item.id))
-        throw AppException("Despesa fixa sem id para atualização");
+        throw AppException::notSent(QStringLiteral("Despesa fixa sem id para atualização"));
     const HttpResponse r =
         co_await m_http->put(ApiPath("/despesas-fixas-mensais").id(*item.id), despesaFixaUpdatePayload(item));
     co_return itemFrom<DespesaFixaItem>(r, "Despesa fixa");

@@ -157,7 +157,7 @@ public:
     template <class R> QCoro::Task<void> deleteRegister(CadastroRegister reg, R item, IdempotencyKey key) {
         const QString id = ajustes_detail::idOf(item);
         if (id.isEmpty())
-            throw AppException(reg.naoSalvoMsg);
+            throw AppException::notSent(reg.naoSalvoMsg);
         QCoro::Task<> pedido = ajustes_detail::excluir(m_http, std::move(reg), id, std::move(key));
         co_await std::move(pedido);
     }

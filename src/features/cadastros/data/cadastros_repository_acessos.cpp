@@ -79,7 +79,7 @@ QCoro::Task<UsuarioItem> CadastrosRepository::updateUsuario(UsuarioItem usuario,
 
 QCoro::Task<> CadastrosRepository::deleteUsuario(UsuarioItem usuario, IdempotencyKey key) {
     if (semId(usuario.id))
-        throw AppException("Usuario ainda nao foi salvo no banco.");
+        throw AppException::notSent(QStringLiteral("Usuario ainda nao foi salvo no banco."));
     co_await mapFailure(m_http->del(ApiPath("/usuarios").id(*usuario.id), key), "Erro ao excluir usuario");
 }
 
@@ -94,7 +94,7 @@ QCoro::Task<UsuarioItem> CadastrosRepository::regenerarPin(QString usuarioId, QS
 
 QCoro::Task<> CadastrosRepository::writePermissoesPerfil(QString perfilId, QJsonObject permissoes) {
     if (!perfilIdValido(perfilId))
-        throw AppException("Perfil ainda nao foi salvo no banco");
+        throw AppException::notSent(QStringLiteral("Perfil ainda nao foi salvo no banco"));
     const QJsonObject body{{QLatin1String("permissoes"), permissoes}};
     co_await mapFailure(m_http->put(ApiPath("/perfis").id(perfilId).then("/permissoes"), body),
                         "Erro ao salvar permissoes");

@@ -267,6 +267,7 @@ QCoro::Task<> ContaScreen::cancelar(QPointer<ContaScreen> self, QPointer<AppDial
     const auto repo = self->m_container.read(lgpdRepositoryProvider);
     QPointer<ProviderContainer> container(&self->m_container);
     bool ok = false;
+    bool desconhecido = false; // the cancel may have been carried out
     QString falha;
     try {
         // Named first: g++ 12 destroys twice what is built inside a co_await expression.
@@ -279,6 +280,7 @@ QCoro::Task<> ContaScreen::cancelar(QPointer<ContaScreen> self, QPointer<AppDial
         ok = true;
     } catch (...) {
         falha = conta_logica::textoDoErro(std::current_exception());
+        desconhecido = failureInfoOf(std::current_exception()).outcomeUnknown();
     }
     if (ok && self)
         self->m_cancelamento.succeeded();
@@ -294,8 +296,9 @@ QCoro::Task<> ContaScreen::cancelar(QPointer<ContaScreen> self, QPointer<AppDial
     if (ok)
         AppSnackbar::show(self, QStringLiteral("Pedido cancelado."), {.isSuccess = true});
     else
-        AppSnackbar::show(self, QStringLiteral("Não foi possível cancelar. Tente novamente."),
-                          {.isError = true});
+        AppSnackbar::show(
+            self, desconhecido ? falha : QStringLiteral("Não foi possível cancelar. Tente novamente."),
+            {.isError = true});
 }
 
 QCoro::Task<> ContaScreen::sairAgora(QPointer<ContaScreen> self) {

@@ -437,11 +437,11 @@ void HomeScreen::decidir(DecisaoAprovacao decisao, const AprovacaoInfo& info) {
     };
     w.successText = [decisao] { return textoSucesso(decisao); };
     QPointer<HomeScreen> eu(this);
-    w.onFailure = [eu, decisao](const QString& texto) {
+    w.onFailure = [eu, decisao](const WriteFailure& falha) {
         if (auto* r = ErrorReporter::global())
-            r->capture(texto);
+            r->capture(falha.text);
         if (eu)
-            AppSnackbar::show(eu, textoFalha(decisao), SnackbarOptions{});
+            AppSnackbar::show(eu, falha.textOr(textoFalha(decisao)), SnackbarOptions{});
     };
     mutacao(intent)->run(std::move(w));
 }

@@ -98,7 +98,7 @@ QString textoDaFalhaDoBarco(const WriteFailure& falha, const QString& fixo) {
     const bool recusa = falha.info.status == 409 || falha.info.status == 422;
     return recusa && falha.info.source == FailureInfo::Source::Service && !falha.info.fallbackText
                ? ajustes_logica::semPrefixo(falha.text)
-               : fixo;
+               : falha.textOr(fixo);
 }
 
 } // namespace
@@ -203,7 +203,8 @@ void AjustesBarcosScreen::enviarFoto(QPointer<AjustesBarcosScreen> self, QPointe
         reportUnexpectedError(QStringLiteral("AjustesBarcoFoto"), falha.text);
         if (!self)
             return;
-        self->m_ctx.mostrarErro(QStringLiteral("Não foi possível enviar a foto. Tente novamente."));
+        self->m_ctx.mostrarErro(
+            falha.textOr(QStringLiteral("Não foi possível enviar a foto. Tente novamente.")));
         recarregar(self);
     };
     if (faixa)
@@ -250,7 +251,8 @@ void AjustesBarcosScreen::desativarBarco(const QString& id) {
     w.onFailure = [self](const WriteFailure& falha) {
         reportUnexpectedError(QStringLiteral("AjustesBarco"), falha.text);
         if (self)
-            self->m_ctx.mostrarErro(QStringLiteral("Não foi possível desativar o barco. Tente novamente."));
+            self->m_ctx.mostrarErro(
+                falha.textOr(QStringLiteral("Não foi possível desativar o barco. Tente novamente.")));
     };
     m_ctx.mutacao(QStringLiteral("barcos"))->run(std::move(w));
 }

@@ -138,9 +138,9 @@ void AjustesEmpresaScreen::salvarAgora() {
         m_snapshot = form.toContaInfo();
         setEditando(false);
     };
-    w.onFailure = [this](const QString& texto) {
-        reportUnexpectedError(QStringLiteral("AjustesEmpresa"), texto);
-        m_ctx.mostrarErro(QStringLiteral("Não foi possível salvar. Tente novamente."));
+    w.onFailure = [this](const WriteFailure& falha) {
+        reportUnexpectedError(QStringLiteral("AjustesEmpresa"), falha.text);
+        m_ctx.mostrarErro(falha.textOr(QStringLiteral("Não foi possível salvar. Tente novamente.")));
     };
     m_mutacao->run(std::move(w));
 }

@@ -454,10 +454,11 @@ void CaixaReservaScreen::aprovar(const Despesa& d) {
         if (self)
             AppSnackbar::show(self, QStringLiteral("Despesa aprovada."), AppMutation::successStyle());
     };
-    w.onFailure = [self](const QString&) {
+    w.onFailure = [self](const WriteFailure& falha) {
         if (self)
-            AppSnackbar::show(self, QStringLiteral("Não foi possível aprovar a despesa. Tente novamente."),
-                              AppMutation::failureStyle());
+            AppSnackbar::show(
+                self, falha.textOr(QStringLiteral("Não foi possível aprovar a despesa. Tente novamente.")),
+                AppMutation::failureStyle());
     };
     mutation->run(std::move(w));
 }
@@ -496,11 +497,12 @@ void CaixaReservaScreen::recusar(const Despesa& d) {
             if (self)
                 AppSnackbar::show(self, QStringLiteral("Despesa recusada."));
         };
-        w.onFailure = [self](const QString&) {
+        w.onFailure = [self](const WriteFailure& falha) {
             if (self)
-                AppSnackbar::show(self,
-                                  QStringLiteral("Não foi possível recusar a despesa. Tente novamente."),
-                                  AppMutation::failureStyle());
+                AppSnackbar::show(
+                    self,
+                    falha.textOr(QStringLiteral("Não foi possível recusar a despesa. Tente novamente.")),
+                    AppMutation::failureStyle());
         };
         mutation->run(std::move(w));
     });

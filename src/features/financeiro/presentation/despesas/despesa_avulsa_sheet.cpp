@@ -528,7 +528,7 @@ void DespesaAvulsaSheet::enviar() {
             return;
         self->setOcupada(false);
         const QString mostrado =
-            chaveReusada(falha.info) ? AppException::withoutPrefix(falha.text) : kErroSalvar;
+            chaveReusada(falha.info) ? AppException::withoutPrefix(falha.text) : falha.textOr(kErroSalvar);
         AppSnackbar::show(self, mostrado, AppMutation::failureStyle());
     };
     setOcupada(true);
@@ -569,12 +569,12 @@ QCoro::Task<> DespesaAvulsaSheet::excluirFluxo(QPointer<DespesaAvulsaSheet> self
         if (self)
             self->concluir(QStringLiteral("excluida"));
     };
-    w.onFailure = [self](const QString& texto) {
-        reportar(QStringLiteral("DespesaAvulsaSheet.excluir"), texto);
+    w.onFailure = [self](const WriteFailure& falha) {
+        reportar(QStringLiteral("DespesaAvulsaSheet.excluir"), falha.text);
         if (!self)
             return;
         self->setOcupada(false);
-        AppSnackbar::show(self, kErroExcluir, AppMutation::failureStyle());
+        AppSnackbar::show(self, falha.textOr(kErroExcluir), AppMutation::failureStyle());
     };
     self->setOcupada(true);
     if (!self->m_mutation->run(std::move(w)))

@@ -111,6 +111,7 @@ QWidget* FinanceiroContasScreen::buildContas() {
     m_lista = new AppRowList;
     m_lista->setObjectName(QStringLiteral("lista"));
     m_lista->setRowModel(criarModeloDaLista());
+    m_lista->setEmptyState(appIcon(kIconeSemContas), kTextoSemContas);
     connect(m_lista, &AppRowList::rowActivated, this, [this](int linha) { ativarLinha(linha); });
     m_cartaoContas->addWidget(m_lista);
     m_cartaoContas->addWidget(

@@ -134,6 +134,10 @@ private:
     void disporCelulas();
 };
 
+// What the accounts' card shows, table or list, when the filters and the tab leave no account.
+inline constexpr AppGlyph kIconeSemContas = AppGlyph::Receipt;
+inline const QString kTextoSemContas = QStringLiteral("Nenhuma conta com esse filtro");
+
 // What reopening or deleting an account asks, the write's intent prefix and its success text.
 struct ConfirmacaoDeConta {
     AppConfirmOptions pergunta;
@@ -418,9 +422,8 @@ protected:
     }
 
     QWidget* criarTabela() override {
-        m_tabela =
-            new AppDataTable<Conta>(colunasDeContas<L>(), {}, appIcon(AppGlyph::Document),
-                                    QStringLiteral("Nenhuma conta com esse filtro"), kColunaVencimento, true);
+        m_tabela = new AppDataTable<Conta>(colunasDeContas<L>(), {}, appIcon(kIconeSemContas),
+                                           kTextoSemContas, kColunaVencimento, true);
         m_tabela->setObjectName(QStringLiteral("tabela"));
         connect(m_tabela, &AppDataTableBase::rowActivated, this,
                 [this](int linha) { abrirMenu(m_tabela->displayedRow(linha), m_tabela->menuAnchor(linha)); });

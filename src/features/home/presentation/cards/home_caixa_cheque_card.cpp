@@ -504,11 +504,11 @@ QCoro::Task<> HomeCaixaChequeCard::fluxoCompensar(QPointer<HomeCaixaChequeCard> 
         return pc->notifier(caixaChequesProvider(barco)).compensarCheque(id, chave);
     };
     w.successText = [] { return QStringLiteral("Cheque compensado no Caixa Principal."); };
-    w.onFailure = [tela](const QString& texto) {
+    w.onFailure = [tela](const WriteFailure& falha) {
         if (auto* r = ErrorReporter::global())
-            r->capture(texto);
+            r->capture(falha.text);
         if (tela)
-            AppSnackbar::show(tela, kFalhaCompensar, AppMutation::failureStyle());
+            AppSnackbar::show(tela, falha.textOr(kFalhaCompensar), AppMutation::failureStyle());
     };
     self->mutacao(QStringLiteral("compensar|") + id)->run(std::move(w));
 }

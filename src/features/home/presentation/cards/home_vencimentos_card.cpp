@@ -131,10 +131,13 @@ void HomeVencimentosCard::mostrar() {
     }
     m_preenchidas.resize(m_feitas.size());
     for (qsizetype i = 0; i < m_feitas.size(); ++i) {
-        // A reload refills only the rows whose payable reads otherwise now.
-        if (i < naColuna && m_preenchidas.at(i) != m_linhas.at(i)) {
-            encher(m_feitas.at(i), m_linhas.at(i));
-            m_preenchidas[i] = m_linhas.at(i);
+        // A reload refills only the rows that would read otherwise now.
+        if (i < naColuna) {
+            Preenchida agora{m_linhas.at(i), m_nomeBarco};
+            if (m_preenchidas.at(i) != agora) {
+                encher(m_feitas.at(i), m_linhas.at(i));
+                m_preenchidas[i] = std::move(agora);
+            }
         }
         setVisibleLaidOutLater(m_feitas.at(i), i < naColuna);
     }

@@ -60,8 +60,14 @@ private:
     QString m_nomeBarco;
     QList<LinhaVencimento> m_linhas;
     QList<QWidget*> m_feitas;
+    // What a made row shows: its payable and the boat named beside it, which a boat change alone changes.
+    struct Preenchida {
+        LinhaVencimento linha;
+        QString barco;
+        friend bool operator==(const Preenchida&, const Preenchida&) = default;
+    };
     // What each made row shows now (optional: a new row shows nothing yet).
-    QList<std::optional<LinhaVencimento>> m_preenchidas;
+    QList<std::optional<Preenchida>> m_preenchidas;
     QHash<const QWidget*, TextosEstreitos> m_textos;
     // The rows past the first three or five, expanded.
     AppWindowedRows* m_resto = nullptr;
