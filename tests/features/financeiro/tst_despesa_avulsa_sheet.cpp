@@ -637,11 +637,11 @@ private Q_SLOTS:
         QCOMPARE(movimentos[1].value("valor").toDouble(), 20700.0);
         QCOMPARE(movimentos[1].value("data").toString(), QDate::currentDate().toString(Qt::ISODate));
         QVERIFY(movimentos[1].value("fechamento_ano").isNull());
-        const QJsonObject conta = m_s->contaPagar(
+        const QJsonObject contaPaga = m_s->contaPagar(
             store.scalar("SELECT conta_pagar_id FROM despesas WHERE id = ?", {criada.id}).toString());
-        QCOMPARE(conta.value("valor").toDouble(), 2300.0);
-        QCOMPARE(conta.value("valor_pago").toDouble(), 2300.0);
-        QCOMPARE(conta.value("status").toString(), QString("paga"));
+        QCOMPARE(contaPaga.value("valor").toDouble(), 2300.0);
+        QCOMPARE(contaPaga.value("valor_pago").toDouble(), 2300.0);
+        QCOMPARE(contaPaga.value("status").toString(), QString("paga"));
 
         // The next cycle starts from what the closing carried and holds the correction.
         const QList<MovimentoCaixa> caixa =

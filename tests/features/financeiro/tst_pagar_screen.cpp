@@ -759,10 +759,10 @@ private Q_SLOTS:
                                {"data", QDate::currentDate().addDays(5).toString(Qt::ISODate)},
                                {"origem", "vale_tripulacao"}};
         };
-        const Answer vale = escrever("POST", "/despesas", campos(400));
-        QCOMPARE(vale.status, 201);
-        const QString despesa = vale.object().value("id").toString();
-        const QString id = vale.object().value("conta_pagar_id").toString();
+        const Answer criada = escrever("POST", "/despesas", campos(400));
+        QCOMPARE(criada.status, 201);
+        const QString despesa = criada.object().value("id").toString();
+        const QString id = criada.object().value("conta_pagar_id").toString();
         QCOMPARE(escrever("POST", "/contas-pagar/" + id + "/solicitar-autorizacao", {}).status, 200);
         auto s = h.open();
         QTRY_VERIFY_WITH_TIMEOUT(porDescricao(*s, "Vale do convés").id == id, 10000);

@@ -467,12 +467,12 @@ private Q_SLOTS:
     // nothing leaves the box; the card reads the item again where the user was (still expanded, the keys on
     // its row), now with the new amount, and deciding on what it shows then goes through.
     void decisaoSobreItemAlteradoReleEMantemOLugar_data() {
-        QTest::addColumn<bool>("conta");
+        QTest::addColumn<bool>("ehConta");
         QTest::newRow("despesa") << false;
         QTest::newRow("conta a pagar") << true;
     }
     void decisaoSobreItemAlteradoReleEMantemOLugar() {
-        QFETCH(bool, conta);
+        QFETCH(bool, ehConta);
         Harness h;
         QApplication::setActiveWindow(&h.window);
         h.fixture.server().store().exec(
@@ -492,15 +492,15 @@ private Q_SLOTS:
                                {"descricao", "Troca do eixo"},
                                {"valor", valor},
                                {"data", hoje},
-                               {"origem", conta ? "vale_tripulacao" : "caixa_manutencao"}};
+                               {"origem", ehConta ? "vale_tripulacao" : "caixa_manutencao"}};
         };
-        const double mostrado = conta ? 400.0 : 100.0;
-        const double novo = conta ? 4000.0 : 9000.0;
-        const Answer criada = escrever(conta ? h.token : financeiro, "POST", "/despesas", campos(mostrado));
+        const double mostrado = ehConta ? 400.0 : 100.0;
+        const double novo = ehConta ? 4000.0 : 9000.0;
+        const Answer criada = escrever(ehConta ? h.token : financeiro, "POST", "/despesas", campos(mostrado));
         QCOMPARE(criada.status, 201);
         const QString despesa = criada.object().value("id").toString();
-        const QString item = conta ? criada.object().value("conta_pagar_id").toString() : despesa;
-        if (conta)
+        const QString item = ehConta ? criada.object().value("conta_pagar_id").toString() : despesa;
+        if (ehConta)
             QCOMPARE(escrever(h.token, "POST", "/contas-pagar/" + item + "/solicitar-autorizacao", {}).status,
                      200);
         const auto saidaDaCaixa = [&] {
@@ -513,8 +513,8 @@ private Q_SLOTS:
 
         auto s = h.home();
         auto* card = testsupport::waitForWidget([&] {
-            return cartao<HomeAprovacoesCard>(s.get(), conta ? HomeSlot::AprovacaoContas
-                                                             : HomeSlot::AprovacaoDespesas);
+            return cartao<HomeAprovacoesCard>(s.get(), ehConta ? HomeSlot::AprovacaoContas
+                                                               : HomeSlot::AprovacaoDespesas);
         });
         QTRY_VERIFY(!card->cartao()->isLoading() && card->cartao()->count() > 0);
         QTest::mouseClick(card->cartao()->footer()->button(), Qt::LeftButton);
@@ -537,21 +537,21 @@ private Q_SLOTS:
         QCOMPARE(s->modal()->info().valor.valor(), mostrado);
 
         QCOMPARE(
-            escrever(conta ? h.token : financeiro, "PUT", "/despesas/" + despesa + "/manual", campos(novo))
+            escrever(ehConta ? h.token : financeiro, "PUT", "/despesas/" + despesa + "/manual", campos(novo))
                 .status,
             200);
         QTest::mouseClick(s->modal()->botaoAutorizar(), Qt::LeftButton);
         QTRY_COMPARE(h.mensagem(),
-                     conta ? QStringLiteral("Esta conta a pagar foi alterada depois de exibida: "
-                                            "confira o novo valor e autorize de novo.")
-                           : QStringLiteral("Esta despesa foi alterada depois de exibida: confira "
-                                            "o novo valor e aprove de novo."));
-        QCOMPARE(h.scalar(conta ? "SELECT status FROM contas_pagar WHERE id = ?"
-                                : "SELECT status FROM despesas "
-                                  "WHERE id = ?",
+                     ehConta ? QStringLiteral("Esta conta a pagar foi alterada depois de exibida: "
+                                              "confira o novo valor e autorize de novo.")
+                             : QStringLiteral("Esta despesa foi alterada depois de exibida: confira "
+                                              "o novo valor e aprove de novo."));
+        QCOMPARE(h.scalar(ehConta ? "SELECT status FROM contas_pagar WHERE id = ?"
+                                  : "SELECT status FROM despesas "
+                                    "WHERE id = ?",
                           {item})
                      .toString(),
-                 conta ? QStringLiteral("aguardando_autorizacao") : QStringLiteral("pendente"));
+                 ehConta ? QStringLiteral("aguardando_autorizacao") : QStringLiteral("pendente"));
         QCOMPARE(saidaDaCaixa(), 0.0);
 
         // Read again, the user still where they were.
@@ -566,9 +566,9 @@ private Q_SLOTS:
         QCOMPARE(s->modal()->info().valor.valor(), novo);
         QTest::mouseClick(s->modal()->botaoAutorizar(), Qt::LeftButton);
         QTRY_COMPARE(h.mensagem(),
-                     conta ? QStringLiteral("Pagamento autorizado.") : QStringLiteral("Despesa aprovada."));
+                     ehConta ? QStringLiteral("Pagamento autorizado.") : QStringLiteral("Despesa aprovada."));
         QTRY_COMPARE(linhaDoItem(), -1);
-        if (conta)
+        if (ehConta)
             QCOMPARE(h.scalar("SELECT status FROM contas_pagar WHERE id = ?", {item}).toString(),
                      QStringLiteral("autorizada"));
         else

@@ -176,13 +176,13 @@ void HomeAprovacoesPendentesCard::render() {
         const QString item = antes.isValid() ? m_model->record(antes.row()).info.itemId() : QString();
         m_model->setRecords(m_rows(), true);
         if (antes.isValid() && m_model->rowCount() > 0 && !m_list->currentIndex().isValid()) {
-            int linha = std::min(antes.row(), m_model->rowCount() - 1);
+            int atual = std::min(antes.row(), m_model->rowCount() - 1);
             for (int i = 0; i < m_model->rowCount(); ++i)
                 if (m_model->record(i).info.itemId() == item) {
-                    linha = i;
+                    atual = i;
                     break;
                 }
-            m_list->setCurrentIndex(m_model->index(linha, 0));
+            m_list->setCurrentIndex(m_model->index(atual, 0));
         }
     }
     if (m_list)
