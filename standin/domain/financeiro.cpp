@@ -48,6 +48,7 @@ const QList<JsonField> kContaPagarFields{
     {"pago_em", QStringLiteral("pago_em")},
     // Kept on the row by ledger::atualizarPacotesDaConta whenever a bundle changes.
     {"pacotes", QStringLiteral("pacotes_json"), JsonField::RawJson},
+    {"versao", QStringLiteral("versao")},
 };
 
 const QList<JsonField> kContaReceberFields{
@@ -266,7 +267,8 @@ CREATE TABLE IF NOT EXISTS contas_pagar (
     solicitado_em TEXT,
     autorizado_pagamento_em TEXT,
     autorizado_pagamento_por TEXT,
-    pacotes_json TEXT NOT NULL DEFAULT '[]'
+    pacotes_json TEXT NOT NULL DEFAULT '[]',
+    versao INTEGER NOT NULL DEFAULT 1
 );
 CREATE TABLE IF NOT EXISTS contas_receber (
     seq INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -354,6 +356,26 @@ CREATE INDEX IF NOT EXISTS caixa_cheques_carteira ON caixa_cheques(conta_id, sta
 CREATE INDEX IF NOT EXISTS caixa_cheques_pacote ON caixa_cheques(pacote_id);
 CREATE INDEX IF NOT EXISTS caixa_cheques_receber ON caixa_cheques(conta_receber_id);
 CREATE INDEX IF NOT EXISTS pacotes_cheque_conta ON pacotes_cheque(conta_pagar_id, seq);
+)sql"));
+    // A database file from before the version: every payable starts at its first.
+    if (store
+            .scalar(QStringLiteral(
+                "SELECT COUNT(*) FROM pragma_table_info('contas_pagar') WHERE name = 'versao'"))
+            .toInt() == 0)
+        store.execScript(
+            QStringLiteral("ALTER TABLE contas_pagar ADD COLUMN versao INTEGER NOT NULL DEFAULT 1;"));
+    // What an approver saw is a version: any change of what the payable shows or owes makes a new one.
+    store.execScript(QStringLiteral(R"sql(
+CREATE TRIGGER IF NOT EXISTS contas_pagar_versao AFTER UPDATE ON contas_pagar
+FOR EACH ROW WHEN NEW.versao = OLD.versao AND (
+    NEW.barco_id IS NOT OLD.barco_id OR NEW.categoria IS NOT OLD.categoria OR
+    NEW.descricao IS NOT OLD.descricao OR NEW.valor IS NOT OLD.valor OR NEW.valor_pago IS NOT OLD.valor_pago OR
+    NEW.vencimento IS NOT OLD.vencimento OR NEW.status IS NOT OLD.status OR
+    NEW.fornecedor_id IS NOT OLD.fornecedor_id OR NEW.origem IS NOT OLD.origem OR
+    NEW.pacotes_json IS NOT OLD.pacotes_json)
+BEGIN
+    UPDATE contas_pagar SET versao = OLD.versao + 1 WHERE seq = NEW.seq;
+END;
 )sql"));
 }
 

@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <cmath>
+#include <map>
 #include <optional>
 
 // The expenses of a trip, by phase ("origem"), each with the payable it creates: listed by trip (paged),
@@ -24,8 +25,9 @@
 // boat-level one: reserve-box spending, advances, the owner's withdrawals) has its own permission targets and
 // its own edit and delete routes ("/manual"); reserve-box spending by a user who may not approve cash-outs is
 // stored "pendente", without a payable until it is approved, and so is an edit of such a user that would
-// take more reserve money than was approved; approved reserve-box spending has one outflow of its box,
-// which pays its payable (the main box never pays it), follows its edits and goes with it. A trip
+// take more reserve money than was approved; approved reserve-box spending leaves its box by its amount
+// (one outflow, until a maintenance closing counts it; then corrections in the open cycle), which pays its
+// payable (the main box never pays it), follows its edits and goes with it. A trip
 // expense is written only in its phase's window of the trip's status (the account owner also after the
 // close), else 409. Deleting or changing an expense takes its payable along, and is refused (409) while that
 // payable has a payment or a cheque bundle. The trip's income statement is recomputed from the trip's sales
@@ -67,6 +69,8 @@ const QList<JsonField> kDespesaFields{
     {"origem", QStringLiteral("origem")},
     {"competencia_mes", QStringLiteral("competencia_mes")},
     {"conta_pagar_id", QStringLiteral("conta_pagar_id")},
+    {"versao", QStringLiteral("versao")},
+    {"fechamento_ano", QStringLiteral("fechamento_ano")},
 };
 
 QJsonValue textoOuNull(const QVariant& v) {
@@ -79,6 +83,8 @@ QJsonObject paraJson(const Store::Row& r) {
         const QString key = QString::fromLatin1(f.key);
         if (key == QLatin1String("valor"))
             o.insert(key, r.value(QStringLiteral("valor")).toDouble());
+        else if (key == QLatin1String("versao") || key == QLatin1String("fechamento_ano"))
+            o.insert(key, r.value(key).isNull() ? QJsonValue() : QJsonValue(r.value(key).toLongLong()));
         else
             o.insert(key, textoOuNull(r.value(key)));
     }
@@ -350,56 +356,88 @@ void exigirContaSemMovimento(Store& store, const Store::Row& despesa, const QStr
                         QJsonObject{{QStringLiteral("error"), QStringLiteral("conta_com_pacote")}});
 }
 
-// An approved reserve-box expense is money gone from its box: one outflow per expense, tied to it, which
-// follows every change of the expense and goes with it.
-// An outflow booked again keeps the maintenance closing that counted it (`fechamento`, null for none), as it
-// keeps its day: it stays in its one cycle.
-void lancarSaidaDaReserva(Store& store, const Store::Row& despesa, const QString& data,
-                          const QVariant& fechamento = {}) {
+// A box of one boat, by the movement's boat and origem.
+using CaixaDoBarco = std::pair<QString, QString>;
+
+// One movement of the expense in a reserve box: an outflow (`centavos` above zero) or money given back to it
+// (below zero).
+void lancarMovimentoDaReserva(Store& store, const QString& contaId, const QString& despesaId,
+                              const CaixaDoBarco& caixa, qint64 centavos, const QString& descricao,
+                              const QString& data) {
     store.exec(QStringLiteral("INSERT INTO movimentos_caixa (id, conta_id, barco_id, tipo, valor, descricao, "
-                              "data, origem, referencia_tipo, referencia_id, fechamento_ano) "
-                              "VALUES (?, ?, ?, 'saida', ?, ?, ?, ?, 'despesa', ?, ?)"),
-               {store.newId(), despesa.value(QStringLiteral("conta_id")),
-                despesa.value(QStringLiteral("barco_id")), despesa.value(QStringLiteral("valor")),
-                despesa.value(QStringLiteral("descricao")), data, despesa.value(QStringLiteral("origem")),
-                despesa.value(QStringLiteral("id")), fechamento});
+                              "data, origem, referencia_tipo, referencia_id) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'despesa', ?)"),
+               {store.newId(), contaId, caixa.first,
+                centavos > 0 ? QStringLiteral("saida") : QStringLiteral("entrada"),
+                double(std::llabs(centavos)) / 100.0, descricao, data, caixa.second, despesaId});
 }
 
-// Brings the expense's box outflow and its payable in line with the stored expense. An approved reserve-box
-// expense leaves its box once, by its amount, on the day it was first booked, and that outflow is its
-// payable's one payment: the payable is "paga" for the expense's amount on that day and carries nothing
-// of the main box (what a payable stored before this rule paid there is taken back). Any other expense has
-// no outflow, and a payable its box had paid (the expense became another kind) is open again. A boat-level
-// expense's payable carries its origem and id, by which the payables list tells what it records.
+// Brings the expense's box movements and its payable in line with the stored expense (or with its absence,
+// once deleted). An approved reserve-box expense is money gone from its box: its movements net to its amount
+// out of that box and to nothing in any other, and that is its payable's one payment: the payable is "paga"
+// for the expense's amount on the day the expense first left a box and carries nothing of the main box (what
+// a payable stored before this rule paid there is taken back). Any other expense nets to nothing, and a
+// payable its box had paid (the expense became another kind) is open again. A boat-level expense's payable
+// carries its origem and id, by which the payables list tells what it records.
+// Until a maintenance closing counts one of them, the movements are one outflow, on the day it was first
+// booked, that follows every change. A closed cycle never changes afterwards: a movement a closing counted
+// stays as it was, and what the expense now differs from it is booked as a correction dated today, in the
+// open cycle (an outflow, or money given back; a box or boat change gives the counted amount back to the
+// old box and takes the new one from the new box).
 void acertarReserva(Store& store, const QString& contaId, const QString& id, const QDate& hoje) {
-    const auto anterior = store.queryOne(
-        QStringLiteral(
-            "SELECT data, barco_id, origem, fechamento_ano FROM movimentos_caixa WHERE conta_id = ? AND "
-            "referencia_tipo = 'despesa' AND referencia_id = ?"),
-        {contaId, id});
+    QString primeiraData;
+    QString descricaoContada;
+    std::map<CaixaDoBarco, qint64> contado; // what the counted movements took out of each box, in cents
+    for (const auto& m : store.query(
+             QStringLiteral("SELECT tipo, CAST(valor AS REAL) AS valor, data, barco_id, origem, descricao, "
+                            "fechamento_ano FROM movimentos_caixa WHERE conta_id = ? AND referencia_tipo = "
+                            "'despesa' AND referencia_id = ? ORDER BY seq"),
+             {contaId, id})) {
+        if (primeiraData.isEmpty())
+            primeiraData = m.value(QStringLiteral("data")).toString();
+        if (m.value(QStringLiteral("fechamento_ano")).isNull())
+            continue;
+        const qint64 c = std::llround(m.value(QStringLiteral("valor")).toDouble() * 100.0);
+        contado[{m.value(QStringLiteral("barco_id")).toString(),
+                 m.value(QStringLiteral("origem")).toString()}] +=
+            m.value(QStringLiteral("tipo")).toString() == QLatin1String("saida") ? c : -c;
+        descricaoContada = m.value(QStringLiteral("descricao")).toString();
+    }
     store.exec(
         QStringLiteral("DELETE FROM movimentos_caixa WHERE conta_id = ? AND referencia_tipo = 'despesa' "
-                       "AND referencia_id = ?"),
+                       "AND referencia_id = ? AND fechamento_ano IS NULL"),
         {contaId, id});
+    const QString data = primeiraData.isEmpty() ? hoje.toString(Qt::ISODate) : primeiraData;
     auto despesa =
         store.queryOne(QStringLiteral("SELECT * FROM despesas WHERE conta_id = ? AND id = ?"), {contaId, id});
-    if (!despesa)
-        return;
-    const QString origem = despesa->value(QStringLiteral("origem")).toString();
-    const bool avulsa = despesa->value(QStringLiteral("viagem_id")).isNull();
+    const QString origem = despesa ? despesa->value(QStringLiteral("origem")).toString() : QString();
+    const bool avulsa = despesa && despesa->value(QStringLiteral("viagem_id")).isNull();
     const bool sai = avulsa &&
                      despesa->value(QStringLiteral("status")).toString() == QLatin1String("aprovada") &&
                      ledger::origemDeCaixaReserva(origem);
-    const QString data =
-        anterior ? anterior->value(QStringLiteral("data")).toString() : hoje.toString(Qt::ISODate);
-    // Only an outflow from the same box is the same outflow; one moved to another box starts there anew.
-    const QVariant fechamento =
-        anterior && anterior->value(QStringLiteral("origem")).toString() == origem &&
-                anterior->value(QStringLiteral("barco_id")) == despesa->value(QStringLiteral("barco_id"))
-            ? anterior->value(QStringLiteral("fechamento_ano"))
-            : QVariant();
+    std::map<CaixaDoBarco, qint64> alvo = {};
     if (sai)
-        lancarSaidaDaReserva(store, *despesa, data, fechamento);
+        alvo[{despesa->value(QStringLiteral("barco_id")).toString(), origem}] =
+            std::llround(despesa->value(QStringLiteral("valor")).toDouble() * 100.0);
+    const QString descricao =
+        despesa ? despesa->value(QStringLiteral("descricao")).toString() : descricaoContada;
+    if (contado.empty()) {
+        for (const auto& [caixa, centavos] : alvo)
+            lancarMovimentoDaReserva(store, contaId, id, caixa, centavos, descricao, data);
+    } else {
+        for (const auto& [caixa, centavos] : contado)
+            alvo.try_emplace(caixa, 0);
+        for (const auto& [caixa, centavos] : alvo) {
+            const auto c = contado.find(caixa);
+            const qint64 diferenca = centavos - (c == contado.end() ? 0 : c->second);
+            if (diferenca != 0)
+                lancarMovimentoDaReserva(store, contaId, id, caixa, diferenca,
+                                         QStringLiteral("Correção: ") + descricao,
+                                         hoje.toString(Qt::ISODate));
+        }
+    }
+    if (!despesa)
+        return;
     auto conta = contaVinculada(store, *despesa);
     if (sai && !conta) {
         const QString contaPagarId = store.newId();
@@ -540,20 +578,6 @@ EfeitoDaEdicao efeitoDaEdicao(const Store::Row& atual, const Campos& c, bool pod
     return mesmaSaida && !aumenta ? EfeitoDaEdicao::Mantem : EfeitoDaEdicao::VoltaAPendente;
 }
 
-// The year of the maintenance closing that counted the expense's outflow, if one did. A closed cycle's
-// total never changes afterwards, and the outflow is the expense's one payment, which follows the expense:
-// so once counted, the expense keeps the amount and the box it was counted with (a correction is a new
-// expense or movement, which the open cycle takes).
-std::optional<int> fechamentoQueContou(Store& store, const QString& contaId, const QString& id) {
-    const QVariant ano = store.scalar(
-        QStringLiteral("SELECT fechamento_ano FROM movimentos_caixa WHERE conta_id = ? AND referencia_tipo = "
-                       "'despesa' AND referencia_id = ? AND fechamento_ano IS NOT NULL LIMIT 1"),
-        {contaId, id});
-    if (!ano.isValid() || ano.isNull())
-        return std::nullopt;
-    return ano.toInt();
-}
-
 // The update keeps the expense's supplier, payment method, month and status (but as efeitoDaEdicao
 // decides); an unpaid payable follows it.
 Reply editarAvulsa(Request& req) {
@@ -575,19 +599,6 @@ Reply editarAvulsa(Request& req) {
         exigirOrigemAvulsa(c.origem);
         exigirContaSemMovimento(store, atual, QStringLiteral("alterar"));
         const EfeitoDaEdicao efeito = efeitoDaEdicao(atual, c, podeAprovar);
-        if (const auto ano = fechamentoQueContou(store, user.contaId, id)) {
-            const bool mesmaSaida =
-                efeito == EfeitoDaEdicao::Mantem &&
-                atual.value(QStringLiteral("origem")).toString() == c.origem &&
-                atual.value(QStringLiteral("barco_id")).toString() == c.barcoId &&
-                std::fabs(c.valor - atual.value(QStringLiteral("valor")).toDouble()) <= kCentavo;
-            if (!mesmaSaida)
-                throw httpError(422,
-                                QStringLiteral("Esta despesa já entrou no fechamento da manutenção de %1: "
-                                               "o valor, o barco e o caixa não podem mais ser alterados; "
-                                               "lance a correção no ciclo aberto.")
-                                    .arg(*ano));
-        }
         const auto conta = contaVinculada(store, atual);
         if (conta && efeito == EfeitoDaEdicao::VoltaAPendente) {
             // A pending expense is no debt yet: its payable comes back with the approval.
@@ -630,21 +641,15 @@ Reply excluirAvulsa(Request& req) {
     Store& store = req.store();
     store.transaction([&] {
         const Store::Row atual = carregarAvulsa(store, user.contaId, id);
-        if (const auto ano = fechamentoQueContou(store, user.contaId, id))
-            throw httpError(422,
-                            QStringLiteral("Esta despesa já entrou no fechamento da manutenção de %1 e não "
-                                           "pode ser excluída; lance a correção no ciclo aberto.")
-                                .arg(*ano));
         // The payable and the box outflow go with the expense; one with a payment or a bundle first
-        // has those undone.
+        // has those undone. What a maintenance closing counted stays in its closed cycle, and comes back to
+        // its box today, in the open one.
         exigirContaSemMovimento(store, atual, QStringLiteral("excluir"));
         if (const auto conta = contaVinculada(store, atual))
             store.exec(QStringLiteral("DELETE FROM contas_pagar WHERE id = ?"),
                        {conta->value(QStringLiteral("id"))});
         store.exec(QStringLiteral("DELETE FROM despesas WHERE conta_id = ? AND id = ?"), {user.contaId, id});
-        store.exec(QStringLiteral("DELETE FROM movimentos_caixa WHERE conta_id = ? AND "
-                                  "referencia_tipo = 'despesa' AND referencia_id = ?"),
-                   {user.contaId, id});
+        acertarReserva(store, user.contaId, id, req.now().toUTC().date());
     });
     return noContent();
 }
@@ -836,12 +841,15 @@ void alinharReservasGuardadas(Store& store) {
         "EXISTS (SELECT 1 FROM movimentos_caixa m WHERE m.referencia_tipo = 'conta_pagar' AND "
         "m.referencia_id = p.id) OR "
         "EXISTS (SELECT 1 FROM pacotes_cheque k WHERE k.conta_pagar_id = p.id) OR "
-        "(SELECT COUNT(*) FROM movimentos_caixa m WHERE m.referencia_tipo = 'despesa' AND m.referencia_id = "
-        "d.id "
-        "AND m.conta_id = d.conta_id AND m.origem = d.origem AND m.valor = d.valor AND m.tipo = 'saida') <> "
-        "1 OR "
+        // Its movements net to its amount out of its box; before a closing counts one, they are one outflow.
+        "ROUND((SELECT COALESCE(SUM(CASE WHEN m.tipo = 'saida' THEN m.valor ELSE -m.valor END), 0) FROM "
+        "movimentos_caixa m WHERE m.referencia_tipo = 'despesa' AND m.referencia_id = d.id AND "
+        "m.conta_id = d.conta_id AND m.barco_id = d.barco_id AND m.origem = d.origem), 2) <> "
+        "ROUND(d.valor, 2) OR "
+        "(NOT EXISTS (SELECT 1 FROM movimentos_caixa m WHERE m.referencia_tipo = 'despesa' AND "
+        "m.referencia_id = d.id AND m.fechamento_ano IS NOT NULL) AND "
         "(SELECT COUNT(*) FROM movimentos_caixa m WHERE m.referencia_tipo = 'despesa' AND "
-        "m.referencia_id = d.id) <> 1)"));
+        "m.referencia_id = d.id) <> 1))"));
     for (const auto& d : despesas) {
         try {
             store.transaction([&] {
@@ -866,32 +874,45 @@ bool temDespesaPreSaida(Store& store, const QString& contaId, const QString& via
 }
 
 // A reserve box's pending spending: approving moves the money out of its box and records it as the payable
-// to the supplier, paid by that outflow; refusing only closes it. Either happens once: a second call finds it
-// no longer pending (409).
+// to the supplier, paid by that outflow; refusing only closes it. Either happens once: a second call, or a
+// call on an expense that never waited (one entered by an approver, a trip's), finds it no longer pending
+// (409), whatever box it is in now.
 Store::Row pendenteDaReserva(Store& store, const CurrentUser& user, const QString& id) {
     const Store::Row d = carregar(store, user.contaId, id);
-    const QString origem = d.value(QStringLiteral("origem")).toString();
-    if (!origem.startsWith(QLatin1String("caixa_")))
-        throw notFound(QStringLiteral("Despesa não encontrada."));
-    if (d.value(QStringLiteral("status")).toString() != QLatin1String("pendente"))
-        throw httpError(409, QStringLiteral("Esta despesa não está pendente de aprovação."));
+    if (d.value(QStringLiteral("status")).toString() != QLatin1String("pendente") ||
+        !ledger::origemDeCaixaReserva(d.value(QStringLiteral("origem")).toString()))
+        throw httpError(409, QStringLiteral("Esta despesa não está pendente de aprovação."),
+                        QJsonObject{{QStringLiteral("error"), QStringLiteral("despesa_nao_pendente")}});
     return d;
 }
 
+// The approval takes the expense as the approver's screen showed it ("versao"): an edit in between (a raised
+// amount, another box or boat) is answered 409, and nothing leaves the box until the new figures are
+// approved.
 Reply aprovar(Request& req) {
     requirePermission(req, QStringLiteral("financeiro"), QStringLiteral("caixa"),
                       QStringLiteral("aprovar_saida"));
+    const qint64 versao = ledger::versaoDoCorpo(
+        req.rawBody(), QStringLiteral("Informe a versão da despesa exibida (\"versao\"): a aprovação vale só "
+                                      "para o que foi mostrado."));
     const CurrentUser& user = currentUser(req);
     const QString id = req.param(QStringLiteral("id"));
     Store& store = req.store();
     return store.transaction([&] {
-        pendenteDaReserva(store, user, id);
+        const Store::Row d = pendenteDaReserva(store, user, id);
+        ledger::exigirVersaoExibida(
+            d.value(QStringLiteral("versao")).toLongLong(), versao,
+            QStringLiteral(
+                "Esta despesa foi alterada depois de exibida: confira o novo valor e aprove de novo."),
+            QStringLiteral("despesa_alterada"));
         store.exec(QStringLiteral("UPDATE despesas SET status = 'aprovada' WHERE id = ?"), {id});
         acertarReserva(store, user.contaId, id, req.today());
         return jsonReply(paraJson(carregar(store, user.contaId, id)));
     });
 }
 
+// A refusal books nothing and gives nothing back (a pending expense has no outflow and no payable): it
+// needs no version.
 Reply recusar(Request& req) {
     requirePermission(req, QStringLiteral("financeiro"), QStringLiteral("caixa"),
                       QStringLiteral("aprovar_saida"));
@@ -925,11 +946,51 @@ CREATE TABLE IF NOT EXISTS despesas (
     origem TEXT,
     competencia_mes TEXT,
     conta_pagar_id TEXT,
-    criado_em TEXT
+    criado_em TEXT,
+    versao INTEGER NOT NULL DEFAULT 1,
+    fechamento_ano INTEGER
 );
 CREATE INDEX IF NOT EXISTS despesas_lista ON despesas(conta_id, seq);
 CREATE INDEX IF NOT EXISTS despesas_lista_viagem ON despesas(conta_id, viagem_id, seq);
 CREATE INDEX IF NOT EXISTS despesas_lista_barco ON despesas(conta_id, barco_id, seq);
+)sql"));
+    // A database file from before the version and the closing's mark gets both: every expense starts at its
+    // first version, and one whose box movement a closing counted is marked with the newest such closing.
+    for (const char* coluna : {"versao INTEGER NOT NULL DEFAULT 1", "fechamento_ano INTEGER"}) {
+        const QString nome = QString::fromLatin1(coluna).section(QLatin1Char(' '), 0, 0);
+        if (store
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('despesas') WHERE name = ?"),
+                        {nome})
+                .toInt() == 0)
+            store.execScript(
+                QStringLiteral("ALTER TABLE despesas ADD COLUMN %1;").arg(QLatin1String(coluna)));
+    }
+    store.execScript(QStringLiteral(R"sql(
+CREATE INDEX IF NOT EXISTS despesas_conta_pagar ON despesas(conta_pagar_id);
+-- What an approver saw is a version: any change of what the expense shows makes a new one.
+CREATE TRIGGER IF NOT EXISTS despesas_versao AFTER UPDATE ON despesas
+FOR EACH ROW WHEN NEW.versao = OLD.versao AND (
+    NEW.barco_id IS NOT OLD.barco_id OR NEW.viagem_id IS NOT OLD.viagem_id OR
+    NEW.fornecedor_id IS NOT OLD.fornecedor_id OR NEW.forma_pagamento_id IS NOT OLD.forma_pagamento_id OR
+    NEW.categoria IS NOT OLD.categoria OR NEW.descricao IS NOT OLD.descricao OR NEW.valor IS NOT OLD.valor OR
+    NEW.data IS NOT OLD.data OR NEW.status IS NOT OLD.status OR NEW.origem IS NOT OLD.origem OR
+    NEW.competencia_mes IS NOT OLD.competencia_mes)
+BEGIN
+    UPDATE despesas SET versao = OLD.versao + 1 WHERE seq = NEW.seq;
+END;
+-- The newest maintenance closing that counted a movement of the expense, whoever marks it.
+CREATE TRIGGER IF NOT EXISTS despesas_fechamento AFTER UPDATE OF fechamento_ano ON movimentos_caixa
+FOR EACH ROW WHEN NEW.referencia_tipo = 'despesa' AND NEW.fechamento_ano IS NOT NULL
+BEGIN
+    UPDATE despesas SET fechamento_ano = MAX(COALESCE(fechamento_ano, 0), NEW.fechamento_ano)
+    WHERE conta_id = NEW.conta_id AND id = NEW.referencia_id;
+END;
+UPDATE despesas SET fechamento_ano = (
+    SELECT MAX(m.fechamento_ano) FROM movimentos_caixa m WHERE m.conta_id = despesas.conta_id AND
+    m.referencia_tipo = 'despesa' AND m.referencia_id = despesas.id)
+WHERE fechamento_ano IS NULL AND EXISTS (
+    SELECT 1 FROM movimentos_caixa m WHERE m.conta_id = despesas.conta_id AND m.referencia_tipo = 'despesa' AND
+    m.referencia_id = despesas.id AND m.fechamento_ano IS NOT NULL);
 )sql"));
     alinharReservasGuardadas(store);
 }

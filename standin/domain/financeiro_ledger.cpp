@@ -95,6 +95,22 @@ void desfazerPagamentosDaConta(Store& store, const QString& contaPagarId) {
     atualizarPacotesDaConta(store, contaPagarId);
 }
 
+qint64 versaoDoCorpo(const QByteArray& corpo, const QString& semVersao) {
+    const QJsonDocument doc = QJsonDocument::fromJson(corpo);
+    const QJsonValue v = doc.isObject() ? doc.object().value(QStringLiteral("versao")) : QJsonValue();
+    const double n = v.toDouble(-1);
+    if (!v.isDouble() || n < 1 || n > 9007199254740991.0 || n != std::floor(n))
+        throw httpError(422, semVersao,
+                        QJsonObject{{QStringLiteral("error"), QStringLiteral("versao_ausente")}});
+    return qint64(n);
+}
+
+void exigirVersaoExibida(qint64 atual, qint64 exibida, const QString& mensagem, const QString& codigo) {
+    if (atual != exibida)
+        throw httpError(409, mensagem,
+                        QJsonObject{{QStringLiteral("error"), codigo}, {QStringLiteral("versao"), atual}});
+}
+
 QString statusEmAberto(const QString& vencimento, const QDate& hoje) {
     const QDate v = QDate::fromString(vencimento, Qt::ISODate);
     return v.isValid() && v < hoje ? QStringLiteral("vencida") : QStringLiteral("aberta");

@@ -115,4 +115,13 @@ void desfazerPagamentosDaConta(Store& store, const QString& contaPagarId);
 // reads them with the row.
 void atualizarPacotesDaConta(Store& store, const QString& contaPagarId);
 
+// An approval names what it approves: the "versao" of the record as the approver's screen listed it (every
+// change of what the record shows gives it a new one). `corpo` is the request's body; a call without a whole
+// positive "versao" is refused (422) with `semVersao`.
+qint64 versaoDoCorpo(const QByteArray& corpo, const QString& semVersao);
+
+// The record changed since the approver's screen listed it: 409 with `mensagem` and the code `codigo`, so the
+// screen reads it again instead of approving what it never showed.
+void exigirVersaoExibida(qint64 atual, qint64 exibida, const QString& mensagem, const QString& codigo);
+
 } // namespace standin::ledger

@@ -68,11 +68,22 @@ Reply solicitarAutorizacao(Request& req) {
     return mudarStatus(req, QStringLiteral("aguardando_autorizacao"));
 }
 
+// The authorisation takes the payable as the approver's screen showed it ("versao"): a payable changed in
+// between (its expense raised, a payment, a bundle) is answered 409 and stays waiting.
 Reply autorizarPagamento(Request& req) {
     painel_aprovacoes::exigirDecisaoDePagamento(req);
+    const qint64 versao = ledger::versaoDoCorpo(
+        req.rawBody(), QStringLiteral("Informe a versão da conta a pagar exibida (\"versao\"): a autorização "
+                                      "vale só para o que foi mostrado."));
     std::lock_guard lock(req.store().mutex());
-    exigirStatus(contaDoCaller(req), {"aguardando_autorizacao"},
+    const Store::Row conta = contaDoCaller(req);
+    exigirStatus(conta, {"aguardando_autorizacao"},
                  QStringLiteral("Esta conta não está aguardando autorização."));
+    ledger::exigirVersaoExibida(
+        conta.value("versao").toLongLong(), versao,
+        QStringLiteral("Esta conta a pagar foi alterada depois de exibida: confira o novo "
+                       "valor e autorize de novo."),
+        QStringLiteral("conta_alterada"));
     req.store().exec(
         QStringLiteral("UPDATE contas_pagar SET autorizado_pagamento_por = ?, "
                        "autorizado_pagamento_em = ? WHERE id = ?"),
@@ -313,6 +324,18 @@ Reply excluir(Request& req) {
     requirePermission(req, "financeiro", "pagar", "excluir");
     std::lock_guard lock(req.store().mutex());
     const Store::Row conta = contaDoCaller(req);
+    // A payable that records an expense (a crew advance, an owner's withdrawal, a trip's cost) goes with its
+    // expense, as the expense routes take it along: deleted alone, it would leave the expense pointing at
+    // nothing, never paid.
+    if (req.store()
+            .queryOne(QStringLiteral(
+                          "SELECT 1 FROM despesas WHERE conta_id = ? AND (conta_pagar_id = ? OR id = ?)"),
+                      {conta.value("conta_id"), conta.value("id"), conta.value("despesa_id")})
+            .has_value())
+        throw httpError(409,
+                        QStringLiteral("Esta conta a pagar registra uma despesa: para removê-la, exclua a "
+                                       "despesa."),
+                        QJsonObject{{"error", "conta_da_despesa"}});
     if (conta.value("valor_pago").toDouble() > 0)
         throw httpError(409, QStringLiteral("Uma conta com pagamento registrado não pode ser excluída."));
     if (conta.value("pacotes_json").toString() != QLatin1String("[]"))

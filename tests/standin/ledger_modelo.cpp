@@ -1,13 +1,18 @@
 #include "standin/ledger_modelo.h"
 
 #include "core/clock/clock_providers.h"
+#include "features/cadastros/data/caixa_reserva_item.h"
+#include "features/financeiro/data/financeiro_saldos.h"
+#include "features/home/data/home_manutencao.h"
 #include "standin/standin_client.h"
 #include "store/store.h"
 #include "support/standin_fixture.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QMap>
 #include <QSet>
 #include <QUuid>
@@ -42,11 +47,13 @@ enum Tipo {
     PagarAoMesmoTempo,
     ValorInvalido,
     PagarContaDaReserva,
+    AprovarDuranteEdicao,
+    FecharManutencao,
     kTipos
 };
 
 // How often each step is drawn, in the order above.
-const int kPesos[kTipos] = {10, 4, 2, 4, 4, 8, 8, 4, 4, 3, 2, 8, 3, 3, 3, 2, 2, 6, 3, 3, 4};
+const int kPesos[kTipos] = {10, 4, 2, 4, 4, 8, 8, 4, 4, 3, 2, 8, 3, 3, 3, 2, 2, 6, 3, 3, 4, 3, 1};
 
 const QStringList kOrigens{"caixa_13",        "caixa_ferias", "caixa_manutencao",
                            "vale_tripulacao", "vale_usuario", "retirada_dono"};
@@ -135,16 +142,23 @@ public:
 
     Resultado rodar(const std::vector<Passo>& passos) {
         Resultado r;
+        m_noInicio = true;
         lerInicio();
-        if (const QString f = verificar(); !f.isEmpty()) {
+        const QString inicial = verificar();
+        m_noInicio = false;
+        if (!inicial.isEmpty()) {
             r.ok = false;
-            r.falha = f;
+            r.falha = inicial;
             return r;
         }
         for (size_t i = 0; i < passos.size(); ++i) {
             m_descricao.clear();
+            m_passoId = passos[i].id;
+            m_novosNoPasso = 0;
+            m_alvo.clear();
             passo(passos[i]);
             r.descricao << m_descricao;
+            r.alvos << m_alvo;
             QString f = m_falhaDoPasso;
             if (f.isEmpty())
                 f = verificar();
@@ -178,6 +192,16 @@ private:
     QString m_falhaDoPasso;
     int m_chaves = 0;
     QHash<QString, int> m_chegada;
+    // Each record's name, as Passo::alvo names it, and what names the records a step makes.
+    QHash<QString, QString> m_rotulos;
+    bool m_noInicio = false;
+    quint32 m_passoId = 0;
+    int m_novosNoPasso = 0;
+    QString m_alvo; // the name of the record the step acts on
+    // The maintenance box movements a closing counted, by id: their kind, amount and year. A closed cycle
+    // never changes: each stays as it was counted.
+    QMap<QString, QString> m_contados;
+    bool m_fechouAgora = false;
 
     QString token(const QString& login) {
         if (!m_tokens.contains(login))
@@ -216,13 +240,18 @@ private:
     static QString caixa(const QString& barco, const QString& origem) { return barco + "|" + origem; }
 
     // Each box's balance; `pagamentos` gets what the main boxes paid out for each payable (its payments and
-    // bundle complements, less what came back).
+    // bundle complements, less what came back), `reservas` every movement of a reserve box, with its boat.
     QMap<QString, qint64> caixasDoServico(QStringList* falhas = nullptr,
-                                          QMap<QString, qint64>* pagamentos = nullptr) {
+                                          QMap<QString, qint64>* pagamentos = nullptr,
+                                          QList<QJsonObject>* reservas = nullptr) {
         QMap<QString, qint64> saldos;
         auto somar = [&](const QJsonArray& movimentos, const QString& barco, const QString& origem) {
             for (const QJsonValue& v : movimentos) {
-                const QJsonObject m = v.toObject();
+                QJsonObject m = v.toObject();
+                if (reservas && origem != "principal") {
+                    m.insert("barco_id", barco);
+                    reservas->append(m);
+                }
                 const double valor = m.value("valor").toDouble();
                 if (falhas && !centavosInteiros(valor))
                     *falhas << QStringLiteral("movimento %1 com valor fora de centavos: %2")
@@ -359,8 +388,27 @@ private:
     // Ids are random: a step picks among records in the order the model first saw them, so a sequence
     // replays the same way on a fresh service.
     void visto(const QString& id) {
-        if (!m_chegada.contains(id))
-            m_chegada.insert(id, int(m_chegada.size()));
+        if (m_chegada.contains(id))
+            return;
+        m_chegada.insert(id, int(m_chegada.size()));
+        m_rotulos.insert(id, m_noInicio ? QStringLiteral("s%1").arg(m_chegada.size())
+                                        : QStringLiteral("p%1.%2").arg(m_passoId).arg(m_novosNoPasso++));
+    }
+    // The record a step acts on among `ids`: the one its name pins, when there, else the one `a` picks.
+    QString escolher(const Passo& p, const QStringList& ids) {
+        if (ids.isEmpty())
+            return {};
+        QString id;
+        if (!p.alvo.isEmpty())
+            for (const QString& c : ids)
+                if (m_rotulos.value(c) == p.alvo) {
+                    id = c;
+                    break;
+                }
+        if (id.isEmpty())
+            id = ids[int(p.a % ids.size())];
+        m_alvo = m_rotulos.value(id);
+        return id;
     }
     QStringList chavesOnde(const auto& mapa, const auto& filtro) const {
         QStringList out;
@@ -444,6 +492,10 @@ private:
             return valorInvalido(p);
         case PagarContaDaReserva:
             return pagarContaDaReserva(p);
+        case AprovarDuranteEdicao:
+            return aprovarDuranteEdicao(p);
+        case FecharManutencao:
+            return fecharManutencao(p);
         default:
             m_descricao = "nada";
             return;
@@ -482,6 +534,22 @@ private:
         despesas_avulsas_.insert(d.value("id").toString(), m);
     }
 
+    // The expense as the service lists it now: what an approver's screen shows.
+    QJsonObject despesaDoServico(const QString& id) {
+        for (const QJsonValue& v : todos("/despesas"))
+            if (v.toObject().value("id").toString() == id)
+                return v.toObject();
+        return {};
+    }
+
+    // An approval names the expense as its screen listed it; the service books it at that amount.
+    void aplicarAprovacao(DespesaModelo& d, const Answer& a) {
+        d.status = a.object().value("status").toString();
+        d.conta = a.object().value("conta_pagar_id").toString();
+        m_pagar.insert(d.conta, ContaModelo{d.valor, d.valor, 0, d.barco, false});
+        m_caixas[caixa(d.barco, d.origem)] -= d.valor;
+    }
+
     void decidirDespesa(const Passo& p, bool aprovar) {
         const QStringList pendentes = chavesOnde(
             despesas_avulsas_, [](const QString&, const DespesaModelo& d) { return d.status == "pendente"; });
@@ -489,20 +557,33 @@ private:
             m_descricao = "nenhuma despesa pendente";
             return;
         }
-        const QString id = pendentes[int(p.a % pendentes.size())];
+        const QString id = escolher(p, pendentes);
         DespesaModelo& d = despesas_avulsas_[id];
         m_descricao = QStringLiteral("%1 despesa pendente %2 de %3")
                           .arg(aprovar ? "aprovar" : "recusar", d.origem, brl(d.valor));
-        const Answer a =
-            escrever({"dono", "POST", "/despesas/" + id + (aprovar ? "/aprovar" : "/recusar"), {}, {}});
-        if (!ok(a))
+        const QJsonObject exibida = despesaDoServico(id);
+        const Answer a = escrever({"dono",
+                                   "POST",
+                                   "/despesas/" + id + (aprovar ? "/aprovar" : "/recusar"),
+                                   aprovar ? QJsonObject{{"versao", exibida.value("versao")}} : QJsonObject{},
+                                   {}});
+        // Nothing else changes the expense meanwhile: the decision on what is shown goes through.
+        if (!ok(a)) {
+            if (m_falhaDoPasso.isEmpty())
+                m_falhaDoPasso = QStringLiteral("a decisão sobre a despesa pendente respondeu %1: %2")
+                                     .arg(a.status)
+                                     .arg(QString::fromUtf8(a.body));
             return;
-        d.status = a.object().value("status").toString();
-        if (aprovar) {
-            d.conta = a.object().value("conta_pagar_id").toString();
-            m_pagar.insert(d.conta, ContaModelo{d.valor, d.valor, 0, d.barco, false});
-            m_caixas[caixa(d.barco, d.origem)] -= d.valor;
         }
+        if (!aprovar) {
+            d.status = a.object().value("status").toString();
+            return;
+        }
+        if (cents(a.object().value("valor").toDouble()) != cents(exibida.value("valor").toDouble()))
+            m_falhaDoPasso = QStringLiteral("a aprovação foi registrada por %1; a tela mostrava %2")
+                                 .arg(brl(cents(a.object().value("valor").toDouble())),
+                                      brl(cents(exibida.value("valor").toDouble())));
+        aplicarAprovacao(d, a);
     }
 
     QStringList avulsasVivas() {
@@ -510,40 +591,37 @@ private:
                           [](const QString&, const DespesaModelo& d) { return d.status != "recusada"; });
     }
 
-    // Now and then the edit changes the kind too: an expense that becomes or stops being a reserve-box one
-    // moves its outflow, and its payable is paid by that outflow or open again. Half the edits are the
-    // finance user's, who may not approve cash-outs: one that would take more of a box than was approved
-    // sends the expense back to wait, its outflow given back and its payable gone. A pending expense moved
-    // out of the boxes is booked at once, with its open payable.
-    void editarDespesa(const Passo& p) {
-        const QStringList ids = avulsasVivas();
-        if (ids.isEmpty())
-            return;
-        const QString id = ids[int(p.a % ids.size())];
-        DespesaModelo& d = despesas_avulsas_[id];
-        const qint64 v = valorDoPasso(p);
-        const QString origem = p.b % 4 == 0 ? kOrigens[int(p.c % kOrigens.size())] : d.origem;
-        const QString usuario = (p.b >> 3) % 2 ? "financeiro" : "dono";
-        QString status = d.status;
+    // What an edit makes of the expense's status: a pending expense moved out of the boxes is booked; the
+    // finance user, who may not approve cash-outs, sends an approved one back to wait when it would take
+    // more of a box than was approved.
+    static QString statusAposEdicao(const DespesaModelo& d, const QString& origem, qint64 v,
+                                    const QString& usuario) {
         if (d.status == "pendente" && !kReservas.contains(origem))
-            status = "aprovada";
-        else if (usuario == "financeiro" && d.status == "aprovada" && kReservas.contains(origem) &&
-                 (origem != d.origem || v > d.valor))
-            status = "pendente";
-        m_descricao = QStringLiteral("editar despesa %1 (%2) de %3 para %4 %5 por %6")
-                          .arg(d.origem, d.status, brl(d.valor), origem, brl(v), usuario);
-        const Answer a = escrever({usuario,
-                                   "PUT",
-                                   "/despesas/" + id + "/manual",
-                                   QJsonObject{{"barco_id", d.barco},
-                                               {"categoria", "Teste"},
-                                               {"descricao", "Despesa do modelo"},
-                                               {"valor", reais(v)},
-                                               {"data", m_hoje},
-                                               {"origem", origem}},
-                                   {}});
-        if (!ok(a))
-            return;
+            return "aprovada";
+        if (usuario == "financeiro" && d.status == "aprovada" && kReservas.contains(origem) &&
+            (origem != d.origem || v > d.valor))
+            return "pendente";
+        return d.status;
+    }
+
+    Envio envioDeEdicao(const QString& id, const DespesaModelo& d, const QString& origem, qint64 v,
+                        const QString& usuario) {
+        return {usuario,
+                "PUT",
+                "/despesas/" + id + "/manual",
+                QJsonObject{{"barco_id", d.barco},
+                            {"categoria", "Teste"},
+                            {"descricao", "Despesa do modelo"},
+                            {"valor", reais(v)},
+                            {"data", m_hoje},
+                            {"origem", origem}},
+                {}};
+    }
+
+    // The boxes and the payable after an edit the service took: the expense's money moves with it (once a
+    // maintenance closing counted it, by a correction in the open cycle: the same amounts).
+    void aplicarEdicao(DespesaModelo& d, const QString& origem, qint64 v, const QString& status,
+                       const Answer& a) {
         if (a.object().value("status").toString() != status)
             m_falhaDoPasso = QStringLiteral("a edição respondeu a despesa \"%1\", o modelo espera \"%2\"")
                                  .arg(a.object().value("status").toString(), status);
@@ -559,8 +637,7 @@ private:
                 m_falhaDoPasso = "a despesa voltou a aguardar aprovação com a conta " + conta.left(8);
             m_pagar.remove(d.conta);
         } else if (!conta.isEmpty() && !m_pagar.contains(conta)) {
-            // A payable deleted while the expense was of another kind is made again when its box pays it;
-            // a pending one moved out of the boxes gets its first.
+            // A pending one moved out of the boxes gets its first payable.
             m_pagar.insert(conta, ContaModelo{v, sai ? v : 0, 0, d.barco, false});
             visto(conta);
         } else if (m_pagar.contains(conta)) {
@@ -576,12 +653,85 @@ private:
         d.status = status;
     }
 
+    // Now and then the edit changes the kind too: an expense that becomes or stops being a reserve-box one
+    // moves its outflow, and its payable is paid by that outflow or open again. Half the edits are the
+    // finance user's.
+    void editarDespesa(const Passo& p) {
+        const QStringList ids = avulsasVivas();
+        if (ids.isEmpty())
+            return;
+        const QString id = escolher(p, ids);
+        DespesaModelo& d = despesas_avulsas_[id];
+        const qint64 v = valorDoPasso(p);
+        const QString origem = p.b % 4 == 0 ? kOrigens[int(p.c % kOrigens.size())] : d.origem;
+        const QString usuario = (p.b >> 3) % 2 ? "financeiro" : "dono";
+        const QString status = statusAposEdicao(d, origem, v, usuario);
+        m_descricao = QStringLiteral("editar despesa %1 (%2) de %3 para %4 %5 por %6")
+                          .arg(d.origem, d.status, brl(d.valor), origem, brl(v), usuario);
+        const Answer a = escrever(envioDeEdicao(id, d, origem, v, usuario));
+        if (ok(a))
+            aplicarEdicao(d, origem, v, status, a);
+    }
+
+    // The finance user changes a pending expense's amount while an approver approves it as the approvals
+    // card showed it: the approval lands only at the amount shown. Either it comes first and books that
+    // amount (the edit then sends the expense back to wait, or lowers it), or the edit comes first and the
+    // approval is refused (409) with nothing booked.
+    void aprovarDuranteEdicao(const Passo& p) {
+        const QStringList pendentes = chavesOnde(
+            despesas_avulsas_, [](const QString&, const DespesaModelo& d) { return d.status == "pendente"; });
+        if (pendentes.isEmpty())
+            return;
+        const QString id = escolher(p, pendentes);
+        DespesaModelo& d = despesas_avulsas_[id];
+        const QJsonObject exibida = despesaDoServico(id);
+        const qint64 mostrado = cents(exibida.value("valor").toDouble());
+        const qint64 v =
+            p.b % 3 ? d.valor + 1 + std::abs(p.centavos) % 900000 : std::max<qint64>(1, d.valor / 2);
+        if (v == d.valor)
+            return;
+        const Envio edicao = envioDeEdicao(id, d, d.origem, v, "financeiro");
+        const Envio aprovacao{"dono", "POST", "/despesas/" + id + "/aprovar",
+                              QJsonObject{{"versao", exibida.value("versao")}}, novaChave()};
+        token("dono");
+        token("financeiro");
+        Answer r[2];
+        std::thread t1([&] { r[0] = enviar(edicao); });
+        std::thread t2([&] { r[1] = enviar(aprovacao); });
+        t1.join();
+        t2.join();
+        m_descricao =
+            QStringLiteral("aprovar a despesa pendente %1 de %2 enquanto o financeiro a muda para %3 -> "
+                           "edição %4, aprovação %5")
+                .arg(d.origem, brl(mostrado), brl(v))
+                .arg(r[0].status)
+                .arg(r[1].status);
+        for (const Answer& a : r)
+            if (a.status == 0 || a.status >= 500)
+                m_falhaDoPasso =
+                    QStringLiteral("o serviço falhou (%1): %2").arg(a.status).arg(QString(a.body));
+        if (ok(r[1])) {
+            if (cents(r[1].object().value("valor").toDouble()) != mostrado)
+                m_falhaDoPasso = QStringLiteral("a aprovação foi registrada por %1; a tela mostrava %2")
+                                     .arg(brl(cents(r[1].object().value("valor").toDouble())), brl(mostrado));
+            aplicarAprovacao(d, r[1]);
+        } else if (r[1].status != 409 || r[1].object().value("error").toString() != "despesa_alterada") {
+            m_falhaDoPasso =
+                QStringLiteral("a aprovação respondeu %1: %2").arg(r[1].status).arg(QString(r[1].body));
+        }
+        if (ok(r[0]))
+            aplicarEdicao(d, d.origem, v, statusAposEdicao(d, d.origem, v, "financeiro"), r[0]);
+        else if (m_falhaDoPasso.isEmpty())
+            m_falhaDoPasso =
+                QStringLiteral("a edição respondeu %1: %2").arg(r[0].status).arg(QString(r[0].body));
+    }
+
     void excluirDespesa(const Passo& p) {
         const QStringList ids =
             chavesOnde(despesas_avulsas_, [](const QString&, const DespesaModelo&) { return true; });
         if (ids.isEmpty())
             return;
-        const QString id = ids[int(p.a % ids.size())];
+        const QString id = escolher(p, ids);
         const DespesaModelo d = despesas_avulsas_.value(id);
         m_descricao = QStringLiteral("excluir despesa %1 (%2) de %3").arg(d.origem, d.status, brl(d.valor));
         const Answer a = escrever({"dono", "DELETE", "/despesas/" + id + "/manual", {}, {}, false});
@@ -599,7 +749,7 @@ private:
         for (const QJsonValue& v : todos("/contas-pagar"))
             if (filtro(v.toObject()))
                 ids << v.toObject().value("id").toString();
-        return ids.isEmpty() ? QString() : ids[int(p.a % ids.size())];
+        return escolher(p, ids);
     }
 
     static bool pacotePendente(const QJsonObject& c) {
@@ -616,8 +766,17 @@ private:
         if (id.isEmpty())
             return;
         m_descricao = "autorizar conta " + id.left(8);
-        if (ok(escrever({"dono", "POST", "/contas-pagar/" + id + "/solicitar-autorizacao", {}, {}})))
-            escrever({"dono", "POST", "/contas-pagar/" + id + "/autorizar-pagamento", {}, {}});
+        if (!ok(escrever({"dono", "POST", "/contas-pagar/" + id + "/solicitar-autorizacao", {}, {}})))
+            return;
+        // As the approvals card shows it now.
+        const Answer a = escrever({"dono",
+                                   "POST",
+                                   "/contas-pagar/" + id + "/autorizar-pagamento",
+                                   QJsonObject{{"versao", contaDoServico(id).value("versao")}},
+                                   {}});
+        if (!ok(a) && m_falhaDoPasso.isEmpty())
+            m_falhaDoPasso =
+                QStringLiteral("a autorização da conta respondeu %1: %2").arg(a.status).arg(QString(a.body));
     }
 
     Envio envioDePagamento(const QString& id, qint64 v) {
@@ -773,6 +932,17 @@ private:
             return;
         m_descricao = "excluir a conta " + id.left(8);
         const Answer a = escrever({"admin", "DELETE", "/contas-pagar/" + id, {}, {}, false});
+        // A payable that records an expense goes only with its expense.
+        bool daDespesa = false;
+        for (const DespesaModelo& d : std::as_const(despesas_avulsas_))
+            daDespesa = daDespesa || d.conta == id;
+        if (daDespesa) {
+            if (a.status != 409 || !a.object().value("message").toString().contains("exclua a despesa"))
+                m_falhaDoPasso = QStringLiteral("a conta %1 de uma despesa foi excluída sozinha (%2)")
+                                     .arg(id.left(8))
+                                     .arg(a.status);
+            return;
+        }
         if (ok(a))
             m_pagar.remove(id);
     }
@@ -832,7 +1002,7 @@ private:
         }
         if (ids.isEmpty())
             return;
-        const QString id = ids[int(p.a % ids.size())];
+        const QString id = escolher(p, ids);
         if (!m_receber.contains(id))
             return;
         const ReceberModelo& r = m_receber[id];
@@ -849,7 +1019,7 @@ private:
             chavesOnde(m_receber, [](const QString&, const ReceberModelo& r) { return r.recebido > 0; });
         if (ids.isEmpty())
             return;
-        const QString id = ids[int(p.a % ids.size())];
+        const QString id = escolher(p, ids);
         m_descricao = "estornar a conta a receber " + id.left(8);
         const Answer a = escrever({"dono", "POST", "/contas-receber/" + id + "/reabrir", {}, {}});
         if (!ok(a))
@@ -872,7 +1042,7 @@ private:
         });
         if (ids.isEmpty())
             return;
-        const QString id = ids[int(p.a % ids.size())];
+        const QString id = escolher(p, ids);
         ItemModelo& i = m_itens[id];
         m_descricao = QStringLiteral("compensar cheque de %1").arg(brl(i.valor));
         if (!ok(escrever({"dono", "POST", "/caixa-cheques/" + id + "/compensar", {}, {}})))
@@ -1026,6 +1196,44 @@ private:
         }
     }
 
+    // An administrator closes the boat's maintenance year on the cycle's balance as the dashboard works it
+    // out (its default shares): once, the next time 409. The closing moves no money; the movements it counts
+    // stay as they are from then on, and a later change of a counted expense is corrected in the open cycle.
+    void fecharManutencao(const Passo& p) {
+        const QString barco = m_barcos[int(p.b % m_barcos.size())];
+        const int ano = QDate::fromString(m_hoje, Qt::ISODate).year();
+        QList<ManutencaoFechamentoPersistido> fechamentos;
+        for (const QJsonValue& v : ler("/acertos/manutencao/?barco_id=" + barco).json.toArray())
+            fechamentos << ManutencaoFechamentoPersistido::fromJson(v.toObject());
+        const bool jaFechado =
+            std::any_of(fechamentos.begin(), fechamentos.end(),
+                        [ano](const ManutencaoFechamentoPersistido& f) { return f.ano == ano; });
+        const Answer registro = ler("/ajustes/caixa-reservas?barco_id=" + barco);
+        QList<CaixaReservaItem> caixas;
+        for (const QJsonValue& v :
+             registro.json.isArray() ? registro.json.toArray() : registro.object().value("items").toArray())
+            caixas << CaixaReservaItem::fromJson(v.toObject());
+        QList<MovimentoCaixa> movimentos;
+        for (const QJsonValue& v : todos("/caixa?barco_id=" + barco + "&origem=caixa_manutencao"))
+            movimentos << MovimentoCaixa::fromJson(v.toObject());
+        const double saldo =
+            saldoManutencaoCicloSemFechamento(fechamentos, caixas, movimentos, ano).aoCentavo().valor();
+        const QJsonObject corpo =
+            QJsonDocument::fromJson(manutencaoFechamentoBody(
+                                        barco, manutencaoPdfDataPainel("Barco", saldo, std::nullopt, {}, ano))
+                                        .toJson())
+                .object();
+        m_descricao = QStringLiteral("fechar a manutenção de %1 do barco %2 com %3")
+                          .arg(ano)
+                          .arg(m_barcos.indexOf(barco))
+                          .arg(brl(cents(saldo)));
+        const Answer a = escrever({"dono", "POST", "/acertos/manutencao/fechar", corpo, novaChave()});
+        if (a.status != (jaFechado ? 409 : 201) && m_falhaDoPasso.isEmpty())
+            m_falhaDoPasso =
+                QStringLiteral("o fechamento respondeu %1: %2").arg(a.status).arg(QString(a.body));
+        m_fechouAgora = ok(a);
+    }
+
     // An amount the ledger cannot hold: refused with 422, and nothing changes (checked by the invariants).
     void valorInvalido(const Passo& p) {
         const double ruins[] = {1e308, 1e-9, 0.001, -5, 12.345, 1e12};
@@ -1078,9 +1286,18 @@ private:
                              .arg(o.value(QLatin1String(k)).toDouble(), 0, 'g', 17);
         };
 
+        // Every record gets its name from the step that made it (the seed's, before any step).
+        for (const QJsonArray* lista : {&pagar, &receber, &carteira})
+            for (const QJsonValue& v : *lista)
+                visto(v.toObject().value("id").toString());
+        const QJsonArray despesas = todos("/despesas");
+        for (const QJsonValue& v : despesas)
+            visto(v.toObject().value("id").toString());
+
         // Each box: its movements add up to its opening balance and what the model booked since.
         QMap<QString, qint64> pagamentos;
-        const QMap<QString, qint64> caixas = caixasDoServico(&f, &pagamentos);
+        QList<QJsonObject> reservas;
+        const QMap<QString, qint64> caixas = caixasDoServico(&f, &pagamentos, &reservas);
         QSet<QString> todas(m_caixas.keyBegin(), m_caixas.keyEnd());
         for (auto it = caixas.cbegin(); it != caixas.cend(); ++it)
             todas.insert(it.key());
@@ -1204,24 +1421,35 @@ private:
                               brl(caixas.value(k)));
         }
 
-        // Each boat-level expense leaves the boat's boxes once, by its amount: an approved reserve-box one by
-        // one outflow of its box, which is its payable's one payment (the payable "paga" for the amount, and
-        // nothing of the main box for it); any other by what its payable pays, never beyond its amount. No
-        // reserve outflow without its expense.
-        QMap<QString, int> saidas;
-        QMap<QString, qint64> valores;
-        for (const QString& o : kReservas)
-            for (const QJsonValue& v : todos("/caixa?origem=" + o)) { // every boat's
-                const QJsonObject m = v.toObject();
-                if (m.value("referencia_tipo").toString() != "despesa")
-                    continue;
-                saidas[m.value("referencia_id").toString()]++;
-                valores[m.value("referencia_id").toString()] += cents(m.value("valor").toDouble());
-            }
+        // Each boat-level expense's movements net to its amount out of the boat's boxes: an approved
+        // reserve-box one's out of its box alone (one outflow, until a maintenance closing counts it; then
+        // corrections of it in the open cycle), which is its payable's one payment (the payable "paga" for
+        // the amount, and nothing of the main box for it); any other's to nothing in every reserve box, paid
+        // by its payable, never beyond its amount. What an expense no longer listed moved nets to nothing.
+        QMap<QString, QMap<QString, qint64>> liquidos; // expense -> box -> cents out
+        for (const QJsonObject& m : std::as_const(reservas)) {
+            if (m.value("referencia_tipo").toString() != "despesa")
+                continue;
+            const qint64 c = cents(m.value("valor").toDouble());
+            liquidos[m.value("referencia_id").toString()]
+                    [caixa(m.value("barco_id").toString(), m.value("origem").toString())] +=
+                m.value("tipo").toString() == "saida" ? c : -c;
+        }
+        const auto semZeros = [](QMap<QString, qint64> m) {
+            for (auto it = m.begin(); it != m.end();)
+                it = it.value() == 0 ? m.erase(it) : std::next(it);
+            return m;
+        };
+        const auto textoDe = [](const QMap<QString, qint64>& m) {
+            QStringList partes;
+            for (auto it = m.cbegin(); it != m.cend(); ++it)
+                partes << it.key().section('|', 1) + " " + brl(it.value());
+            return partes.isEmpty() ? QStringLiteral("nada") : partes.join(", ");
+        };
         QHash<QString, QJsonObject> contas;
         for (const QJsonValue& v : pagar)
             contas.insert(v.toObject().value("id").toString(), v.toObject());
-        for (const QJsonValue& v : todos("/despesas")) {
+        for (const QJsonValue& v : despesas) {
             const QJsonObject d = v.toObject();
             const QString id = d.value("id").toString();
             const qint64 valor = cents(d.value("valor").toDouble());
@@ -1235,16 +1463,19 @@ private:
                 (!kReservas.contains(d.value("origem").toString()) || !contaId.isEmpty()))
                 f << QStringLiteral("despesa %1 (%2) pendente com a conta \"%3\"")
                          .arg(id.left(8), d.value("origem").toString(), contaId.left(8));
+            const QMap<QString, qint64> liquido = semZeros(liquidos.take(id));
+            QMap<QString, qint64> esperado;
+            if (daReserva)
+                esperado.insert(caixa(d.value("barco_id").toString(), d.value("origem").toString()), valor);
+            if (liquido != esperado || (daReserva && doPrincipal != 0))
+                f << QStringLiteral(
+                         "despesa %1 de %2 (%3, %4) tirou das caixas de reserva %5 e do caixa principal "
+                         "%6; o modelo espera %7")
+                         .arg(id.left(8), brl(valor), d.value("origem").toString(),
+                              d.value("status").toString(), textoDe(liquido), brl(doPrincipal),
+                              textoDe(esperado));
             if (daReserva) {
                 const QJsonObject c = contas.value(contaId);
-                const qint64 saiu = valores.value(id) + doPrincipal;
-                if (saidas.value(id) != 1 || saiu != valor)
-                    f << QStringLiteral(
-                             "despesa %1 de %2 da %3 saiu das caixas do barco %4 vez(es), somando %5 "
-                             "(%6 do caixa principal)")
-                             .arg(id.left(8), brl(valor), d.value("origem").toString())
-                             .arg(saidas.value(id) + (doPrincipal != 0 ? 1 : 0))
-                             .arg(brl(saiu), brl(doPrincipal));
                 if (c.value("status").toString() != "paga" ||
                     cents(c.value("valor_pago").toDouble()) != valor ||
                     cents(c.value("valor").toDouble()) != valor || !c.value("pacotes").toArray().isEmpty())
@@ -1256,10 +1487,6 @@ private:
                                   brl(cents(c.value("valor_pago").toDouble())),
                                   brl(cents(c.value("valor").toDouble())));
             } else {
-                if (saidas.value(id) != 0)
-                    f << QStringLiteral("despesa %1 (%2, %3) saiu %4 vez(es) de uma caixa de reserva")
-                             .arg(id.left(8), d.value("origem").toString(), d.value("status").toString())
-                             .arg(saidas.value(id));
                 // Cash beyond the balance in a bundle is the supplier's credit, still the boat's money.
                 qint64 credito = 0;
                 for (auto pk = m_pacotes.cbegin(); pk != m_pacotes.cend(); ++pk)
@@ -1271,10 +1498,42 @@ private:
                     f << QStringLiteral("despesa %1 de %2: o caixa pagou %3 por ela, %4 deles em crédito")
                              .arg(id.left(8), brl(valor), brl(doPrincipal), brl(credito));
             }
-            saidas.remove(id);
         }
-        for (auto it = saidas.cbegin(); it != saidas.cend(); ++it)
-            f << "saída de caixa de reserva sem a sua despesa: " + it.key().left(8);
+        for (auto it = liquidos.cbegin(); it != liquidos.cend(); ++it)
+            if (!semZeros(it.value()).isEmpty())
+                f << QStringLiteral("movimentos de caixa de reserva da despesa excluída %1 somam %2")
+                         .arg(it.key().left(8), textoDe(semZeros(it.value())));
+
+        // A closed maintenance cycle never changes: every movement a closing counted stays as it was counted,
+        // and only a closing marks one.
+        QSet<QString> contados;
+        for (const QJsonObject& m : std::as_const(reservas)) {
+            const QString id = m.value("id").toString();
+            if (m.value("fechamento_ano").isNull()) {
+                if (m_contados.contains(id))
+                    f << "movimento contado " + id.left(8) + " saiu do seu fechamento";
+                continue;
+            }
+            contados.insert(id);
+            const QString assinatura =
+                QStringList{m.value("barco_id").toString(), m.value("origem").toString(),
+                            m.value("tipo").toString(), brl(cents(m.value("valor").toDouble())),
+                            QString::number(m.value("fechamento_ano").toInt())}
+                    .join('|');
+            if (!m_contados.contains(id)) {
+                if (m_noInicio || m_fechouAgora)
+                    m_contados.insert(id, assinatura);
+                else
+                    f << "movimento " + id.left(8) + " marcado sem um fechamento: " + assinatura;
+            } else if (m_contados.value(id) != assinatura) {
+                f << QStringLiteral("movimento contado %1 mudou de %2 para %3")
+                         .arg(id.left(8), m_contados.value(id), assinatura);
+            }
+        }
+        for (auto it = m_contados.cbegin(); it != m_contados.cend(); ++it)
+            if (!contados.contains(it.key()))
+                f << "movimento contado " + it.key().left(8) + " sumiu";
+        m_fechouAgora = false;
 
         return f.join("; ");
     }
@@ -1287,9 +1546,11 @@ std::vector<Passo> sequencia(quint64 semente, int passos) {
     std::discrete_distribution<int> tipo(std::begin(kPesos), std::end(kPesos));
     std::vector<Passo> out;
     out.reserve(size_t(passos));
-    for (int i = 0; i < passos; ++i)
-        out.push_back(
-            Passo{tipo(rng), quint32(rng()), quint32(rng()), quint32(rng()), qint64(rng() % 2000000)});
+    for (int i = 0; i < passos; ++i) {
+        Passo p{tipo(rng), quint32(rng()), quint32(rng()), quint32(rng()), qint64(rng() % 2000000)};
+        p.id = quint32(i);
+        out.push_back(p);
+    }
     return out;
 }
 
@@ -1298,29 +1559,52 @@ Resultado executar(const std::vector<Passo>& passos) {
     return e.rodar(passos);
 }
 
-std::vector<Passo> reduzir(std::vector<Passo> passos, int tentativas) {
-    Resultado r = executar(passos);
+std::vector<Passo> reduzir(std::vector<Passo> passos, int tentativas, const Executor& executar,
+                           std::optional<std::chrono::milliseconds> prazo) {
+    const Executor rodar = executar ? executar : Executor(&ledger_modelo::executar);
+    QElapsedTimer relogio;
+    relogio.start();
+    const auto resta = [&] { return tentativas > 0 && (!prazo || relogio.elapsed() < prazo->count()); };
+    const Resultado r = rodar(passos);
     if (r.ok)
         return passos;
-    if (r.passoQueFalhou >= 0)
-        passos.resize(size_t(r.passoQueFalhou) + 1);
-    // Drop runs of steps, halving the run length, while the failure stays.
-    for (size_t n = std::max<size_t>(1, passos.size() / 2); n >= 1 && tentativas > 0; n /= 2) {
-        for (size_t i = 0; i + n <= passos.size() && tentativas > 0;) {
+    // A step picks its record among those that exist when it runs: with steps before it dropped it would pick
+    // another one, and the failure would be lost. Pinned to the record it acted on in the failing run, it
+    // keeps acting on that one as long as the step that made it stays; each shorter failing run pins them
+    // again, to what fails now.
+    const auto fixar = [](std::vector<Passo>& seq, const Resultado& como) {
+        for (size_t i = 0; i < seq.size() && i < size_t(como.alvos.size()); ++i)
+            seq[i].alvo = como.alvos[int(i)];
+        if (como.passoQueFalhou >= 0)
+            seq.resize(size_t(como.passoQueFalhou) + 1);
+    };
+    fixar(passos, r);
+    // Runs of steps dropped while it still fails, the longest first; a length that dropped something is tried
+    // again, and single steps until none can go.
+    size_t n = std::max<size_t>(1, passos.size() / 2);
+    while (resta() && passos.size() > 1) {
+        bool tirou = false;
+        for (size_t i = 0; i < passos.size() && resta() && passos.size() > 1;) {
+            const size_t fim = std::min(passos.size(), i + n);
             std::vector<Passo> menor = passos;
-            menor.erase(menor.begin() + long(i), menor.begin() + long(i + n));
+            menor.erase(menor.begin() + long(i), menor.begin() + long(fim));
             --tentativas;
-            const Resultado t = executar(menor);
+            const Resultado t = rodar(menor);
             if (!t.ok) {
-                if (t.passoQueFalhou >= 0)
-                    menor.resize(size_t(t.passoQueFalhou) + 1);
-                passos = menor;
+                fixar(menor, t);
+                passos = std::move(menor);
+                tirou = true;
             } else {
-                i += n;
+                i = fim;
             }
         }
-        if (n == 1)
-            break;
+        if (!tirou) {
+            if (n == 1)
+                break;
+            n = std::max<size_t>(1, n / 2);
+        } else {
+            n = std::min(n, std::max<size_t>(1, passos.size() / 2));
+        }
     }
     return passos;
 }

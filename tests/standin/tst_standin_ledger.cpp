@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QUuid>
 #include <cmath>
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -120,9 +122,25 @@ struct Livro {
                    {"origem", origem}})
             .object();
     }
+    // The expense as the service lists it now.
+    QJsonObject despesaListada(const QString& id) {
+        for (const QJsonValue& v :
+             dono("GET", "/despesas?page=1&size=1000").object().value("items").toArray())
+            if (v.toObject().value("id").toString() == id)
+                return v.toObject();
+        return {};
+    }
+    // An approval as an approver's screen sends it: naming the expense as it is listed now.
+    Answer aprovar(const QString& id) {
+        return dono("POST", "/despesas/" + id + "/aprovar", {{"versao", despesaListada(id).value("versao")}});
+    }
+    Answer autorizarPagamento(const QString& contaId) {
+        return dono("POST", "/contas-pagar/" + contaId + "/autorizar-pagamento",
+                    {{"versao", conta(contaId).value("versao")}});
+    }
     void autorizar(const QString& contaId) {
         QCOMPARE(dono("POST", "/contas-pagar/" + contaId + "/solicitar-autorizacao").status, 200);
-        QCOMPARE(dono("POST", "/contas-pagar/" + contaId + "/autorizar-pagamento").status, 200);
+        QCOMPARE(autorizarPagamento(contaId).status, 200);
     }
     Answer pagar(const QString& contaId, const QJsonValue& valor) {
         QJsonObject corpo{{"data_pagamento", hoje}};
@@ -256,8 +274,9 @@ private Q_SLOTS:
     }
 
     // Random sequences of writes never break an invariant. A failure prints the seed and the shortest
-    // sequence that shows it. LEDGER_SEED (the first seed), LEDGER_SEEDS (how many from it) and LEDGER_STEPS
-    // run other or longer runs; the long one (20 seeds of 2,000 steps) is in standin/README.md.
+    // sequence that shows it, found within LEDGER_SHRINK_RUNS runs (200) and LEDGER_SHRINK_SECONDS (60).
+    // LEDGER_SEED (the first seed), LEDGER_SEEDS (how many from it) and LEDGER_STEPS run other or longer
+    // runs; the long one is in standin/README.md.
     void randomSequencesKeepTheInvariants() {
         const quint64 primeira = qEnvironmentVariableIsSet("LEDGER_SEED")
                                      ? qEnvironmentVariable("LEDGER_SEED").toULongLong()
@@ -270,11 +289,281 @@ private Q_SLOTS:
             const auto sequencia = ledger_modelo::sequencia(semente, passos);
             const ledger_modelo::Resultado r = ledger_modelo::executar(sequencia);
             if (!r.ok) {
-                const auto curta = ledger_modelo::reduzir(sequencia, 60);
+                const int tentativas = qEnvironmentVariableIsSet("LEDGER_SHRINK_RUNS")
+                                           ? qEnvironmentVariableIntValue("LEDGER_SHRINK_RUNS")
+                                           : 200;
+                const std::chrono::seconds prazo(qEnvironmentVariableIsSet("LEDGER_SHRINK_SECONDS")
+                                                     ? qEnvironmentVariableIntValue("LEDGER_SHRINK_SECONDS")
+                                                     : 60);
+                const auto curta = ledger_modelo::reduzir(sequencia, tentativas, {}, prazo);
                 QFAIL(
                     qPrintable(ledger_modelo::relatorio(semente, r, curta, ledger_modelo::executar(curta))));
             }
         }
+    }
+
+    // The shrinker reaches the shortest sequence that shows a failure, in a small world that acts like the
+    // model: it starts with records of its own (the demo's), steps create records, remove them, take a
+    // record's payable away or edit a record, each picking its record by `a` among those alive; editing a
+    // record whose payable was taken fails. Hundreds of steps before the failure, each dropped step moving
+    // what the later ones pick, still come down to the steps that matter: taking the payable and editing,
+    // after the record's creation when a step made it.
+    void shrinkerReachesTheStepsThatMatter() {
+        using ledger_modelo::Passo;
+        using ledger_modelo::Resultado;
+        const auto mundo = [](const std::vector<Passo>& passos) {
+            Resultado r;
+            struct Registro {
+                QString nome;
+                bool semConta = false;
+            };
+            std::vector<Registro> vivos;
+            for (int i = 1; i <= 6; ++i)
+                vivos.push_back({QStringLiteral("s%1").arg(i)});
+            for (size_t i = 0; i < passos.size(); ++i) {
+                const Passo& p = passos[i];
+                int k = -1;
+                if (!vivos.empty()) {
+                    for (size_t j = 0; j < vivos.size() && !p.alvo.isEmpty(); ++j)
+                        if (vivos[j].nome == p.alvo)
+                            k = int(j);
+                    if (k < 0)
+                        k = int(p.a % vivos.size());
+                }
+                const QString alvo = p.tipo != 0 && k >= 0 ? vivos[size_t(k)].nome : QString();
+                r.alvos << alvo;
+                r.descricao << QStringLiteral("passo %1 de tipo %2 em %3").arg(p.id).arg(p.tipo).arg(alvo);
+                if (p.tipo == 0) {
+                    vivos.push_back({QStringLiteral("p%1.0").arg(p.id)});
+                } else if (k < 0) {
+                } else if (p.tipo == 1) {
+                    vivos[size_t(k)].semConta = true;
+                } else if (p.tipo == 2 && vivos[size_t(k)].semConta) {
+                    r.ok = false;
+                    r.passoQueFalhou = int(i);
+                    r.falha = QStringLiteral("conta a pagar sumiu: ") + alvo;
+                    return r;
+                } else if (p.tipo == 3) {
+                    vivos.erase(vivos.begin() + k);
+                }
+            }
+            return r;
+        };
+        // The first sequence that fails only after 200 steps.
+        std::vector<Passo> sequencia;
+        for (quint64 semente = 1; sequencia.empty(); ++semente) {
+            std::mt19937_64 rng(semente);
+            std::discrete_distribution<int> tipo({30, 2, 3, 10, 20});
+            std::vector<Passo> s;
+            for (int i = 0; i < 300; ++i) {
+                Passo p{tipo(rng), quint32(rng()), 0, 0, 0};
+                p.id = quint32(i);
+                s.push_back(p);
+            }
+            const Resultado r = mundo(s);
+            if (!r.ok && r.passoQueFalhou >= 200)
+                sequencia = s;
+        }
+        int execucoes = 0;
+        const auto contando = [&](const std::vector<Passo>& passos) {
+            ++execucoes;
+            return mundo(passos);
+        };
+        const auto curta = ledger_modelo::reduzir(sequencia, 100, contando);
+        const Resultado r = mundo(curta);
+        QVERIFY(!r.ok);
+        const QString como = QStringLiteral("%1 passos em %2 execuções: %3")
+                                 .arg(curta.size())
+                                 .arg(execucoes)
+                                 .arg(r.descricao.join("; "));
+        const bool criado = !r.alvos.last().startsWith(QLatin1Char('s'));
+        QVERIFY2(curta.size() == (criado ? 3u : 2u), qPrintable(como));
+        QVERIFY2(curta.back().tipo == 2 && curta[curta.size() - 2].tipo == 1 &&
+                     (!criado || curta[0].tipo == 0),
+                 qPrintable(como));
+    }
+
+    // An approval names what it approves: the version of the expense (or payable) the approver's screen
+    // listed. Changed since, in any way, it is refused (409, in Portuguese) and nothing is booked; approving
+    // what is shown now goes through. A call without the version is refused (422).
+    void anApprovalApprovesWhatWasShown_data() {
+        QTest::addColumn<QString>("mudanca");
+        QTest::newRow("raised to 9.000") << "valor";
+        QTest::newRow("another box") << "caixa";
+        QTest::newRow("another boat") << "barco";
+        QTest::newRow("its wording") << "descricao";
+    }
+    void anApprovalApprovesWhatWasShown() {
+        QFETCH(QString, mudanca);
+        Livro l;
+        l.f.server().store().exec(
+            "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
+            {QStringLiteral(R"({"financeiro": {"caixa": {"ver": true, "aprovar_saida": false}}})")});
+        const QString barco = l.barco();
+        const qint64 antes = l.caixasDoBarco(barco) + l.caixasDoBarco(l.barco(1));
+        const QJsonObject criada = l.despesa("caixa_manutencao", 100, "financeiro");
+        QCOMPARE(criada.value("status").toString(), QString("pendente"));
+        const QString id = criada.value("id").toString();
+        const QJsonObject exibida = l.despesaListada(id);
+        QCOMPARE(exibida.value("valor").toDouble(), 100.0);
+
+        QJsonObject campos{{"barco_id", barco}, {"categoria", "Teste"}, {"descricao", "Teste"},
+                           {"valor", 100.0},    {"data", l.hoje},       {"origem", "caixa_manutencao"}};
+        if (mudanca == "valor")
+            campos["valor"] = 9000.0;
+        else if (mudanca == "caixa")
+            campos["origem"] = "caixa_ferias";
+        else if (mudanca == "barco")
+            campos["barco_id"] = l.barco(1);
+        else
+            campos["descricao"] = "Oficina: troca do eixo";
+        const Answer edicao = l.as("financeiro", "PUT", "/despesas/" + id + "/manual", campos);
+        QCOMPARE(edicao.status, 200);
+        QCOMPARE(edicao.object().value("status").toString(), QString("pendente"));
+
+        QCOMPARE(l.dono("POST", "/despesas/" + id + "/aprovar").status, 422);
+        const Answer velha =
+            l.dono("POST", "/despesas/" + id + "/aprovar", {{"versao", exibida.value("versao")}});
+        QCOMPARE(velha.status, 409);
+        QCOMPARE(velha.object().value("message").toString(),
+                 QStringLiteral(
+                     "Esta despesa foi alterada depois de exibida: confira o novo valor e aprove de novo."));
+        QCOMPARE(velha.object().value("error").toString(), QString("despesa_alterada"));
+        QCOMPARE(l.despesaListada(id).value("status").toString(), QString("pendente"));
+        QCOMPARE(l.caixasDoBarco(barco) + l.caixasDoBarco(l.barco(1)), antes);
+
+        const QJsonObject agora = l.despesaListada(id);
+        const Answer nova =
+            l.dono("POST", "/despesas/" + id + "/aprovar", {{"versao", agora.value("versao")}});
+        QCOMPARE(nova.status, 200);
+        QCOMPARE(nova.object().value("valor").toDouble(), agora.value("valor").toDouble());
+        QCOMPARE(l.caixasDoBarco(barco) + l.caixasDoBarco(l.barco(1)),
+                 antes - cents(agora.value("valor").toDouble()));
+    }
+
+    // The same for a payable's authorisation: a payable whose expense changed after it was listed is not
+    // authorised blind.
+    void anAuthorisationAuthorisesWhatWasShown() {
+        Livro l;
+        const QJsonObject vale = l.despesa("vale_tripulacao", 400);
+        const QString conta = vale.value("conta_pagar_id").toString();
+        QCOMPARE(l.dono("POST", "/contas-pagar/" + conta + "/solicitar-autorizacao").status, 200);
+        const QJsonObject exibida = l.conta(conta);
+        QCOMPARE(l.editarAvulsa(vale.value("id").toString(), "vale_tripulacao", 4000.0).status, 200);
+        QCOMPARE(l.dono("POST", "/contas-pagar/" + conta + "/autorizar-pagamento").status, 422);
+        const Answer velha = l.dono("POST", "/contas-pagar/" + conta + "/autorizar-pagamento",
+                                    {{"versao", exibida.value("versao")}});
+        QCOMPARE(velha.status, 409);
+        QCOMPARE(velha.object().value("error").toString(), QString("conta_alterada"));
+        QCOMPARE(velha.object().value("message").toString(),
+                 QStringLiteral("Esta conta a pagar foi alterada depois de exibida: confira o novo valor e "
+                                "autorize de novo."));
+        QCOMPARE(l.conta(conta).value("status").toString(), QString("aguardando_autorizacao"));
+        QCOMPARE(l.autorizarPagamento(conta).status, 200);
+        QCOMPARE(l.conta(conta).value("status").toString(), QString("autorizada"));
+    }
+
+    // Approvals racing the finance user's edits of the same expenses (raised to 9.000 or more): each
+    // approval that goes through books the amount its screen showed, never the raised one; one that comes
+    // after the edit is refused as changed.
+    void approvalsRacingEditsBookOnlyWhatWasShown() {
+        Livro l;
+        l.f.server().store().exec(
+            "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
+            {QStringLiteral(R"({"financeiro": {"caixa": {"ver": true, "aprovar_saida": false}}})")});
+        constexpr int kDespesas = 20;
+        QStringList ids;
+        QList<QJsonObject> exibidas;
+        for (int i = 0; i < kDespesas; ++i) {
+            const QJsonObject d = l.despesa("caixa_manutencao", 100 + i, "financeiro");
+            ids << d.value("id").toString();
+            exibidas << l.despesaListada(ids.last());
+        }
+        const QString barco = l.barco();
+        const std::string dono = l.tokens.value("dono").toStdString();
+        const QString financeiro = l.tokens.value("financeiro");
+        std::vector<Answer> aprovacoes(kDespesas), edicoes(kDespesas);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kDespesas; ++i) {
+            const QByteArray edicao = json(QJsonObject{{"barco_id", barco},
+                                                       {"categoria", "Teste"},
+                                                       {"valor", 9000.0 + i},
+                                                       {"data", l.hoje},
+                                                       {"origem", "caixa_manutencao"}});
+            const QByteArray aprovacao = json(QJsonObject{{"versao", exibidas[i].value("versao")}});
+            const std::string caminho = ("/v1/despesas/" + ids[i]).toStdString();
+            const int porta = l.f.port();
+            const auto editar = [&, i, edicao, caminho, porta] {
+                edicoes[size_t(i)] = call(porta, "PUT", caminho + "/manual", edicao, financeiro);
+            };
+            const auto aprovar = [&, i, aprovacao, caminho, porta] {
+                aprovacoes[size_t(i)] =
+                    call(porta, "POST", caminho + "/aprovar", aprovacao, QString::fromStdString(dono), 10000,
+                         {{"Idempotency-Key", novaChave().toStdString()}});
+            };
+            // Half sent with the edit first, half with the approval first.
+            if (i % 2) {
+                threads.emplace_back(editar);
+                threads.emplace_back(aprovar);
+            } else {
+                threads.emplace_back(aprovar);
+                threads.emplace_back(editar);
+            }
+        }
+        for (std::thread& t : threads)
+            t.join();
+        int aprovadas = 0, recusadas = 0;
+        for (int i = 0; i < kDespesas; ++i) {
+            QCOMPARE(edicoes[size_t(i)].status, 200);
+            const Answer& a = aprovacoes[size_t(i)];
+            if (a.status == 200) {
+                ++aprovadas;
+                QCOMPARE(a.object().value("valor").toDouble(), exibidas[i].value("valor").toDouble());
+            } else {
+                ++recusadas;
+                QCOMPARE(a.status, 409);
+                QCOMPARE(a.object().value("error").toString(), QString("despesa_alterada"));
+            }
+            // Raised after its approval by someone who may not approve, it waits again, its money back; the
+            // box never keeps an outflow of an amount nobody approved.
+            QCOMPARE(l.despesaListada(ids[i]).value("status").toString(), QString("pendente"));
+        }
+        QCOMPARE(aprovadas + recusadas, kDespesas);
+        qInfo("%d aprovações antes da edição, %d recusadas por virem depois", aprovadas, recusadas);
+    }
+
+    // A payable that records an expense goes only with it: deleting it alone is refused, telling to delete
+    // the expense, and the expense keeps it; a payable of nothing still goes.
+    void aPayableOfAnExpenseGoesOnlyWithIt_data() {
+        QTest::addColumn<QString>("origem");
+        QTest::newRow("crew advance") << "vale_tripulacao";
+        QTest::newRow("owner's withdrawal") << "retirada_dono";
+        QTest::newRow("receiver's advance") << "vale_usuario";
+    }
+    void aPayableOfAnExpenseGoesOnlyWithIt() {
+        QFETCH(QString, origem);
+        Livro l;
+        const QJsonObject d = l.despesa(origem, 400);
+        QCOMPARE(d.value("status").toString(), QString("aprovada"));
+        const QString conta = d.value("conta_pagar_id").toString();
+        QVERIFY(!conta.isEmpty());
+        const Answer a = l.as("admin", "DELETE", "/contas-pagar/" + conta);
+        QCOMPARE(a.status, 409);
+        QVERIFY2(a.object().value("message").toString().contains("exclua a despesa"), a.body.constData());
+        QVERIFY(!l.conta(conta).isEmpty());
+        QCOMPARE(l.despesaListada(d.value("id").toString()).value("conta_pagar_id").toString(), conta);
+        // Its expense takes it along.
+        QCOMPARE(l.dono("DELETE", "/despesas/" + d.value("id").toString() + "/manual").status, 204);
+        QVERIFY(l.conta(conta).isEmpty());
+        // A loan's payable records no expense.
+        const Answer emprestimo = l.dono(
+            "POST", "/caixa/emprestimos",
+            {{"barco_id", l.barco()}, {"valor", 1000.0}, {"vencimento", l.hoje}, {"descricao", "Banco"}});
+        QCOMPARE(emprestimo.status, 201);
+        QCOMPARE(
+            l.as("admin", "DELETE", "/contas-pagar/" + emprestimo.object().value("conta_pagar_id").toString())
+                .status,
+            204);
     }
 
     // An approved reserve-box expense is money gone from its box, whoever entered it: it leaves once, its
@@ -312,8 +601,8 @@ private Q_SLOTS:
         QCOMPARE(pendente.value("status").toString(), QString("pendente"));
         QCOMPARE(l.caixa(barco, "caixa_manutencao"), antes);
         const QString pid = pendente.value("id").toString();
-        QCOMPARE(l.dono("POST", "/despesas/" + pid + "/aprovar").status, 200);
-        QCOMPARE(l.dono("POST", "/despesas/" + pid + "/aprovar").status, 409);
+        QCOMPARE(l.aprovar(pid).status, 200);
+        QCOMPARE(l.aprovar(pid).status, 409);
         QCOMPARE(l.caixa(barco, "caixa_manutencao"), antes - 48000);
     }
 
@@ -342,7 +631,7 @@ private Q_SLOTS:
         if (aprovadaDepois) {
             QCOMPARE(d.value("status").toString(), QString("pendente"));
             QCOMPARE(l.caixasDoBarco(barco), antes);
-            const Answer a = l.dono("POST", "/despesas/" + d.value("id").toString() + "/aprovar");
+            const Answer a = l.aprovar(d.value("id").toString());
             QCOMPARE(a.status, 200);
             d = a.object();
         }
@@ -368,8 +657,7 @@ private Q_SLOTS:
             respostas << l.dono("POST", "/contas-pagar/" + conta + "/reabrir") << l.pagar(conta, 500.0);
         } else {
             respostas << l.dono("POST", "/contas-pagar/" + conta + "/solicitar-autorizacao")
-                      << l.dono("POST", "/contas-pagar/" + conta + "/autorizar-pagamento")
-                      << l.pagar(conta, 500.0);
+                      << l.autorizarPagamento(conta) << l.pagar(conta, 500.0);
         }
         for (const Answer& a : respostas) {
             QCOMPARE(a.status, 409);

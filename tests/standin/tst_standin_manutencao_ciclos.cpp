@@ -25,6 +25,9 @@ qint64 cents(double v) {
     return std::llround(v * 100.0);
 }
 
+// What an expense nets out of each box, "barco|origem" to cents.
+using Liquido = QMap<QString, qint64>;
+
 // One boat with no closing and no opening balance, signed in as its administrator; the maintenance box's
 // movements are booked straight into the ledger, at any date, as every path that books the box does.
 struct Caixa {
@@ -35,7 +38,8 @@ struct Caixa {
 
     static StandinFixture::Config config() {
         StandinFixture::Config c;
-        c.seedDocument = QByteArray(R"({"barcos": [{"id": "barco-t", "nome": "Tainha"}]})");
+        c.seedDocument = QByteArray(
+            R"({"barcos": [{"id": "barco-t", "nome": "Tainha"}, {"id": "barco-u", "nome": "Ubarana"}]})");
         return c;
     }
     Caixa() : f(config()) {
@@ -72,8 +76,9 @@ struct Caixa {
     // A boat-level expense's fields as its sheet sends them; the administrator's is approved at once and
     // leaves the box today.
     QJsonObject camposDespesa(double valor, const QString& origem = kCaixaManutencao,
-                              const QString& descricao = QStringLiteral("Reparo")) {
-        return {{"barco_id", id},
+                              const QString& descricao = QStringLiteral("Reparo"),
+                              const QString& barco = {}) {
+        return {{"barco_id", barco.isEmpty() ? id : barco},
                 {"categoria", "Manutenção"},
                 {"descricao", descricao},
                 {"valor", valor},
@@ -85,14 +90,41 @@ struct Caixa {
         return a.status == 201 ? a.object().value("id").toString() : QString();
     }
 
-    QList<MovimentoCaixa> movimentos() {
+    QList<MovimentoCaixa> movimentos(const QString& origem = kCaixaManutencao, const QString& barco = {}) {
         QList<MovimentoCaixa> out;
-        const Answer a = call(
-            f.port(), "GET",
-            "/v1/caixa?page=1&size=1000&origem=caixa_manutencao&barco_id=" + id.toStdString(), {}, token);
+        const Answer a = call(f.port(), "GET",
+                              QStringLiteral("/v1/caixa?page=1&size=1000&origem=%1&barco_id=%2")
+                                  .arg(origem, barco.isEmpty() ? id : barco)
+                                  .toStdString(),
+                              {}, token);
         for (const QJsonValue& v : a.object().value("items").toArray())
             out << MovimentoCaixa::fromJson(v.toObject());
         return out;
+    }
+    // What the expense's movements took out of each reserve box of both boats ("barco|origem"), in cents:
+    // boxes it nets nothing in are left out.
+    QMap<QString, qint64> liquidoDaDespesa(const QString& despesa) { return liquidos().value(despesa); }
+    // The same for every expense at once, by its id.
+    QMap<QString, QMap<QString, qint64>> liquidos() {
+        QMap<QString, QMap<QString, qint64>> out;
+        for (const QString& barco : {id, QStringLiteral("barco-u")})
+            for (const QString& origem :
+                 {QString(kCaixa13), QString(kCaixaFerias), QString(kCaixaManutencao)})
+                for (const MovimentoCaixa& m : movimentos(origem, barco))
+                    if (m.referenciaTipo == QLatin1String("despesa") && m.referenciaId)
+                        out[*m.referenciaId][barco + QLatin1Char('|') + origem] +=
+                            (m.tipo == "saida" ? 1 : -1) * cents(m.valor.valor());
+        for (QMap<QString, qint64>& caixas : out)
+            for (auto it = caixas.begin(); it != caixas.end();)
+                it = it.value() == 0 ? caixas.erase(it) : std::next(it);
+        return out;
+    }
+    QJsonObject despesaListada(const QString& despesa) {
+        const Answer a = call(f.port(), "GET", "/v1/despesas?page=1&size=1000", {}, token);
+        for (const QJsonValue& v : a.object().value("items").toArray())
+            if (v.toObject().value("id").toString() == despesa)
+                return v.toObject();
+        return {};
     }
     QList<ManutencaoFechamentoPersistido> fechamentos() {
         QList<ManutencaoFechamentoPersistido> out;
@@ -265,65 +297,107 @@ private Q_SLOTS:
             antes = server.store().scalar(marcas).toString();
             QVERIFY(antes.contains(QStringLiteral("=%1").arg(companyDate(server.now()).year() - 1)));
             server.store().execScript(
-                QStringLiteral("ALTER TABLE movimentos_caixa DROP COLUMN fechamento_ano;"));
+                QStringLiteral("DROP TRIGGER despesas_fechamento; "
+                               "ALTER TABLE movimentos_caixa DROP COLUMN fechamento_ano;"));
         }
         standin::Server server(options);
         QCOMPARE(server.store().scalar(marcas).toString(), antes);
     }
 
-    void aCountedExpenseKeepsItsClosedCycle_data() {
+    void aCountedExpenseIsCorrectedInTheOpenCycle_data() {
         QTest::addColumn<QString>("metodo");
         QTest::addColumn<double>("valor");
         QTest::addColumn<QString>("origem");
-        QTest::addColumn<int>("status");
-        QTest::newRow("raised") << "PUT" << 900.0 << QString(kCaixaManutencao) << 422;
-        QTest::newRow("lowered") << "PUT" << 100.0 << QString(kCaixaManutencao) << 422;
-        QTest::newRow("a cent less") << "PUT" << 399.99 << QString(kCaixaManutencao) << 422;
-        QTest::newRow("moved to another box") << "PUT" << 400.0 << QStringLiteral("caixa_13") << 422;
-        QTest::newRow("made a crew advance") << "PUT" << 400.0 << QStringLiteral("vale_tripulacao") << 422;
-        QTest::newRow("deleted") << "DELETE" << 0.0 << QString() << 422;
-        QTest::newRow("only its wording") << "PUT" << 400.0 << QString(kCaixaManutencao) << 200;
+        QTest::addColumn<QString>("barco");
+        // What the expense then nets out of each box ("barco|origem", cents), and this boat's maintenance
+        // cycle after the closing.
+        QTest::addColumn<Liquido>("liquido");
+        QTest::addColumn<double>("ciclo");
+        const QString manut = QStringLiteral("barco-t|caixa_manutencao");
+        QTest::newRow("raised") << "PUT" << 900.0 << QString(kCaixaManutencao) << "barco-t"
+                                << Liquido{{manut, 90000}} << -900.0;
+        QTest::newRow("lowered") << "PUT" << 100.0 << QString(kCaixaManutencao) << "barco-t"
+                                 << Liquido{{manut, 10000}} << -100.0;
+        QTest::newRow("a cent less") << "PUT" << 399.99 << QString(kCaixaManutencao) << "barco-t"
+                                     << Liquido{{manut, 39999}} << -399.99;
+        QTest::newRow("moved to another box") << "PUT" << 450.0 << QStringLiteral("caixa_13") << "barco-t"
+                                              << Liquido{{QStringLiteral("barco-t|caixa_13"), 45000}} << 0.0;
+        QTest::newRow("moved to another boat")
+            << "PUT" << 400.0 << QString(kCaixaManutencao) << "barco-u"
+            << Liquido{{QStringLiteral("barco-u|caixa_manutencao"), 40000}} << 0.0;
+        QTest::newRow("made a crew advance")
+            << "PUT" << 400.0 << QStringLiteral("vale_tripulacao") << "barco-t" << Liquido{} << 0.0;
+        QTest::newRow("deleted") << "DELETE" << 0.0 << QString() << "barco-t" << Liquido{} << 0.0;
+        QTest::newRow("only its wording")
+            << "PUT" << 400.0 << QString(kCaixaManutencao) << "barco-t" << Liquido{{manut, 40000}} << -400.0;
     }
-    // An approved expense whose outflow a closing counted keeps that closed cycle as it was: its amount,
-    // box and existence no longer change; its wording still may.
-    void aCountedExpenseKeepsItsClosedCycle() {
+    // An approved expense whose outflow a closing counted can still be corrected: the closed cycle keeps
+    // its movement as it was, and the difference enters the open cycle as a correction of the expense dated
+    // today (an outflow, or money given back; another box or boat gives the counted amount back to the old
+    // box and takes the new one from the new box). The expense's movements net to its amount, and its
+    // payable follows it.
+    void aCountedExpenseIsCorrectedInTheOpenCycle() {
         QFETCH(QString, metodo);
         QFETCH(double, valor);
         QFETCH(QString, origem);
-        QFETCH(int, status);
+        QFETCH(QString, barco);
+        QFETCH(Liquido, liquido);
+        QFETCH(double, ciclo);
         Caixa b;
         const int ano = b.anoAtual();
         const QString despesa = b.despesa(400);
         QVERIFY(!despesa.isEmpty());
         QCOMPARE(b.saldoDoCiclo(ano), -400.0);
         QCOMPARE(b.fechar(b.corpo(ano, -400)).status, 201);
+        QCOMPARE(b.despesaListada(despesa).value("fechamento_ano").toInt(), ano);
+        const QList<MovimentoCaixa> contados = b.movimentos();
+        QCOMPARE(contados.size(), 1);
+        const auto fechamentosAntes = b.fechamentos();
 
-        const Answer a = metodo == "DELETE"
-                             ? b.como("DELETE", "/despesas/" + despesa + "/manual")
-                             : b.como("PUT", "/despesas/" + despesa + "/manual",
-                                      b.camposDespesa(valor, origem, QStringLiteral("Reparo do guincho")));
-        QVERIFY2(a.status == status, a.body.constData());
-        if (status == 422)
-            QCOMPARE(
-                a.object().value("message").toString(),
-                metodo == "DELETE"
-                    ? QStringLiteral("Esta despesa já entrou no fechamento da manutenção de %1 e não pode "
-                                     "ser excluída; lance a correção no ciclo aberto.")
-                          .arg(ano)
-                    : QStringLiteral("Esta despesa já entrou no fechamento da manutenção de %1: o valor, o "
-                                     "barco e o caixa não podem mais ser alterados; lance a correção no "
-                                     "ciclo aberto.")
-                          .arg(ano));
+        const Answer a =
+            metodo == "DELETE"
+                ? b.como("DELETE", "/despesas/" + despesa + "/manual")
+                : b.como("PUT", "/despesas/" + despesa + "/manual",
+                         b.camposDespesa(valor, origem, QStringLiteral("Reparo do guincho"), barco));
+        QVERIFY2(a.status == (metodo == "DELETE" ? 204 : 200), a.body.constData());
+        QCOMPARE(b.liquidoDaDespesa(despesa), liquido);
+        // The closed cycle as it was: its closing, and its counted movement untouched.
+        QCOMPARE(int(b.fechamentos().size()), int(fechamentosAntes.size()));
+        QCOMPARE(b.fechamentos().first().saldoAtual, fechamentosAntes.first().saldoAtual);
+        const QList<MovimentoCaixa> depois = b.movimentos();
+        QVERIFY(std::any_of(depois.begin(), depois.end(), [&](const MovimentoCaixa& m) {
+            return m.id == contados.first().id && m.valor == contados.first().valor &&
+                   m.fechamentoAno == std::optional<int>(ano) && m.descricao == contados.first().descricao;
+        }));
+        // A correction is today's, in the open cycle.
+        const QString hoje = b.f.server().now().toUTC().date().toString(Qt::ISODate);
+        for (const QString& o : {QString(kCaixa13), QString(kCaixaManutencao)})
+            for (const QString& barcoId : {QStringLiteral("barco-t"), QStringLiteral("barco-u")})
+                for (const MovimentoCaixa& m : b.movimentos(o, barcoId))
+                    if (m.id != contados.first().id)
+                        QVERIFY2(m.data == hoje && !m.fechamentoAno, qPrintable(m.data));
+        if (metodo == "PUT") {
+            const QJsonObject d = b.despesaListada(despesa);
+            const Answer contas = call(b.f.port(), "GET", "/v1/contas-pagar?page=1&size=1000", {}, b.token);
+            QJsonObject conta;
+            for (const QJsonValue& v : contas.object().value("items").toArray())
+                if (v.toObject().value("id") == d.value("conta_pagar_id"))
+                    conta = v.toObject();
+            QCOMPARE(conta.value("valor").toDouble(), valor);
+            QCOMPARE(conta.value("valor_pago").toDouble(), liquido.isEmpty() ? 0.0 : valor);
+        }
         QCOMPARE(invarianteQuebrada(b), QString());
         b.proximoAno();
-        // The −400 closed is carried whole (a debt), and nothing of the expense comes back into the next cycle.
-        QCOMPARE(b.saldoDoCiclo(ano + 1), -400.0);
+        // The −400 closed is carried whole (a debt); the next cycle holds the correction.
+        QCOMPARE(b.saldoDoCiclo(ano + 1), ciclo);
     }
 
     // Random histories of movements (any date from three years back to next year), approved maintenance
-    // expenses edited and deleted before and after the closings that count them, closings of the years the
-    // service allows, with the figures the card sends (and a cent off first), and the clock moving into next
-    // year: after every step each movement is in exactly one cycle. MANUT_SEED reruns one history.
+    // expenses edited (now and then into another box) and deleted before and after the closings that count
+    // them, closings of the years the service allows, with the figures the card sends (and a cent off
+    // first), and the clock moving into next year: after every step each movement is in exactly one cycle,
+    // the closed cycles stay as they were closed, and each expense's movements net to its amount out of its
+    // box (nothing, once deleted). MANUT_SEED reruns one history.
     void randomHistoriesKeepOneCyclePerMovement() {
         const quint64 semente = qEnvironmentVariableIsSet("MANUT_SEED")
                                     ? qEnvironmentVariable("MANUT_SEED").toULongLong()
@@ -332,6 +406,9 @@ private Q_SLOTS:
         Caixa b;
         int ultimo = 0;                 // the newest closing's year
         QMap<QString, double> despesas; // the approved maintenance expenses not deleted, by id: their amounts
+        QMap<QString, QString> caixas;  // their box
+        QStringList excluidas;
+        int corrigidas = 0;
         for (int passo = 0; passo < 80; ++passo) {
             const int ano = b.anoAtual();
             const int acao = g.bounded(14);
@@ -345,33 +422,41 @@ private Q_SLOTS:
                                         .arg(passo)
                                         .arg(valor)));
                 despesas.insert(id, valor);
+                caixas.insert(id, kCaixaManutencao);
                 feito = QStringLiteral("despesa %1 de %2").arg(id).arg(valor);
             } else if (acao >= 10) {
-                // An edit of the amount (now and then to the same one), or a delete, of any expense so far:
-                // refused exactly when a closing counted its outflow and the change would touch that cycle.
+                // An edit of the amount (now and then to the same one, or into the 13th-salary box), or a
+                // delete, of any expense so far: taken, whether or not a closing counted its outflow.
                 const QString id = despesas.keys().at(g.bounded(int(despesas.size())));
                 bool contada = false;
                 for (const MovimentoCaixa& m : b.movimentos())
                     contada = contada || (m.referenciaId == id && m.fechamentoAno.has_value());
                 Answer a;
-                bool mexe = true;
                 if (acao == 13) {
                     a = b.como("DELETE", "/despesas/" + id + "/manual");
-                    if (a.status == 204)
+                    if (a.status == 204) {
                         despesas.remove(id);
+                        excluidas << id;
+                    }
                     feito = QStringLiteral("exclusão de %1: %2").arg(id).arg(a.status);
                 } else {
                     const double valor =
                         g.bounded(3) == 0 ? despesas.value(id) : (1 + g.bounded(300000)) / 100.0;
-                    mexe = cents(valor) != cents(despesas.value(id));
-                    a = b.como("PUT", "/despesas/" + id + "/manual", b.camposDespesa(valor));
-                    if (a.status == 200)
+                    const QString origem = g.bounded(5) == 0 ? QString(kCaixa13) : QString(kCaixaManutencao);
+                    a = b.como("PUT", "/despesas/" + id + "/manual",
+                               b.camposDespesa(valor, origem, QStringLiteral("Reparo")));
+                    if (a.status == 200) {
                         despesas.insert(id, valor);
-                    feito = QStringLiteral("despesa %1 para %2: %3").arg(id).arg(valor).arg(a.status);
+                        caixas.insert(id, origem);
+                    }
+                    feito = QStringLiteral("despesa %1 para %2 em %3: %4")
+                                .arg(id)
+                                .arg(valor)
+                                .arg(origem)
+                                .arg(a.status);
                 }
-                const bool recusada = a.status == 422 && a.object().value("message").toString().contains(
-                                                             "fechamento da manutenção");
-                QVERIFY2(contada && mexe ? recusada : a.status == 200 || a.status == 204,
+                corrigidas += contada;
+                QVERIFY2(a.status == 200 || a.status == 204,
                          qPrintable(QStringLiteral("semente %1, passo %2 (%3, %4): %5")
                                         .arg(semente)
                                         .arg(passo)
@@ -413,12 +498,25 @@ private Q_SLOTS:
                 b.avancar(std::chrono::hours(24 * (30 + g.bounded(300))));
                 feito = QStringLiteral("relógio até %1").arg(b.f.server().now().toString(Qt::ISODate));
             }
-            const QString quebra = invarianteQuebrada(b);
+            QString quebra = invarianteQuebrada(b);
+            const auto liquidos = b.liquidos();
+            for (auto it = despesas.cbegin(); it != despesas.cend() && quebra.isEmpty(); ++it) {
+                const QMap<QString, qint64> esperado{
+                    {"barco-t|" + caixas.value(it.key()), cents(it.value())}};
+                if (liquidos.value(it.key()) != esperado)
+                    quebra = QStringLiteral("despesa %1 de %2 não sai da caixa pelo seu valor")
+                                 .arg(it.key())
+                                 .arg(it.value());
+            }
+            for (const QString& id : std::as_const(excluidas))
+                if (quebra.isEmpty() && !liquidos.value(id).isEmpty())
+                    quebra = QStringLiteral("despesa excluída %1 ainda tira dinheiro da caixa").arg(id);
             QVERIFY2(quebra.isEmpty(), qPrintable(QStringLiteral("semente %1, passo %2 (%3): %4")
                                                       .arg(semente)
                                                       .arg(passo)
                                                       .arg(feito, quebra)));
         }
+        qInfo("semente %llu: %d correções de despesas contadas", semente, corrigidas);
     }
 };
 

@@ -56,7 +56,9 @@ public:
         return write("pagarConta", k);
     }
     QCoro::Task<> solicitarAutorizacao(QString, QString k) override { return write("solicitar", k); }
-    QCoro::Task<> autorizarPagamento(QString, QString k) override { return write("autorizar", k); }
+    QCoro::Task<> autorizarPagamento(QString, std::optional<qint64>, QString k) override {
+        return write("autorizar", k);
+    }
     QCoro::Task<> recusarAutorizacao(QString) override { return write("recusar", {}); }
     QCoro::Task<> reabrirContaPagar(QString, QString) override { return write("reabrirPagar", {}); }
     QCoro::Task<> deleteContaPagar(QString, QString) override { return write("excluirPagar", {}); }
@@ -87,7 +89,9 @@ public:
     }
     QCoro::Task<> deleteDespesa(QString, QString) override { return write("excluirDespesa", {}); }
     QCoro::Task<> deleteDespesaAvulsa(QString, QString) override { return write("excluirAvulsa", {}); }
-    QCoro::Task<> aprovarDespesa(QString, std::optional<QString>) override { return write("aprovar", {}); }
+    QCoro::Task<> aprovarDespesa(QString, std::optional<qint64>, std::optional<QString>) override {
+        return write("aprovar", {});
+    }
     QCoro::Task<> recusarDespesa(QString, std::optional<QString>) override {
         return write("recusarDespesa", {});
     }

@@ -17,6 +17,7 @@
 #include "shared/widgets/app_divider.h"
 #include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_snackbar.h"
+#include "standin/standin_client.h"
 #include "store/store.h"
 #include "support/signed_in.h"
 #include "support/wait.h"
@@ -25,6 +26,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
@@ -482,6 +484,60 @@ private Q_SLOTS:
         for (const auto& b : aprovar)
             QVERIFY(b && b->isVisibleTo(s.get()));
         QCOMPARE(QApplication::focusWidget(), aprovar.at(1).data());
+    }
+
+    // An expense changed after its row was shown (raised from 480 to 9.000) is not approved: the service's
+    // words say so, nothing leaves the box, the row reads the new amount and keeps the keys on its
+    // "Aprovar"; approving what it shows then goes through.
+    void anApprovalOfAChangedExpenseReadsItAgain() {
+        Harness h;
+        QApplication::setActiveWindow(&h.window);
+        auto s = h.open(kCaixaManutConfig);
+        QTRY_VERIFY(s->pendentesCard()->isVisible());
+        QWidget* linha = nullptr;
+        QTRY_VERIFY([&] {
+            for (QWidget* w : s->pendentesCard()->findChildren<QWidget*>())
+                if (w->objectName().startsWith(QLatin1String("pendente_")) && !linha &&
+                    w->findChild<QPushButton*>(QStringLiteral("aprovar")))
+                    linha = w;
+            return linha != nullptr;
+        }());
+        const QString id = linha->objectName().mid(QStringLiteral("pendente_").size());
+        auto* valor = linha->findChild<QLabel*>(QStringLiteral("valor"));
+        const double mostrado = valorDe(valor);
+        QVERIFY(mostrado > 0);
+        const qint64 antes =
+            centavos(testsupport::await(h.container->future(saldoCaixaReservaProvider(
+                                            CaixaReservaKey{s->barcoId(), kCaixaManutConfig.origem})))
+                         .valor());
+        const Answer edicao =
+            call(h.fixture.port(), "PUT", ("/v1/despesas/" + id + "/manual").toStdString(),
+                 QJsonDocument(QJsonObject{{"barco_id", s->barcoId()},
+                                           {"categoria", "Manutenção"},
+                                           {"descricao", "Troca do eixo"},
+                                           {"valor", 9000.0},
+                                           {"data", QDate::currentDate().toString(Qt::ISODate)},
+                                           {"origem", "caixa_manutencao"}})
+                     .toJson(),
+                 h.session.value("access_token").toString());
+        QCOMPARE(edicao.status, 200);
+        QCOMPARE(edicao.object().value("status").toString(), QString("pendente"));
+
+        auto* aprovar = linha->findChild<QPushButton*>(QStringLiteral("aprovar"));
+        aprovar->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(aprovar, Qt::Key_Space);
+        QTRY_COMPARE(
+            h.mensagem(),
+            QString("Esta despesa foi alterada depois de exibida: confira o novo valor e aprove de novo."));
+        QCOMPARE(h.movimentosDaDespesa(id), 0);
+        QTRY_COMPARE(valorDe(valor), 9000.0);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(aprovar));
+        QCOMPARE(centavos(valorDe(s->saldoLabel())), antes);
+
+        QTest::keyClick(aprovar, Qt::Key_Space);
+        QTRY_COMPARE(h.mensagem(), QString("Despesa aprovada."));
+        QTRY_COMPARE(centavos(valorDe(s->saldoLabel())), antes - 900000);
+        QCOMPARE(h.movimentosDaDespesa(id), 1);
     }
 
     // Without the approval right the expenses are listed without their buttons: the partner opens the box's

@@ -1,10 +1,13 @@
 #include "core/clock/clock_providers.h"
 #include "core/http/http_client_provider.h"
 #include "despesas_standin.h"
+#include "features/acertos/data/acerto_repository.h"
 #include "features/financeiro/data/financeiro_providers.h"
 #include "features/financeiro/data/financeiro_repository.h"
+#include "features/financeiro/data/financeiro_saldos.h"
 #include "features/financeiro/presentation/caixa/caixa_logica.h"
 #include "features/financeiro/presentation/despesas/despesa_avulsa_sheet.h"
+#include "features/home/data/home_manutencao.h"
 #include "shared/utils/formatters.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_dialog.h"
@@ -569,6 +572,85 @@ private Q_SLOTS:
         QCOMPARE(corpo.value("origem").toString(), origemEnviada);
         QVERIFY(!corpo.contains("fornecedor_id"));
         QVERIFY(puts[0].header("Idempotency-Key").isEmpty());
+    }
+
+    // The case end to end: a maintenance expense of 23.000 meant as 2.300, its year closed on the
+    // ledger's balance. The sheet says the closed year stays as it is; the correction goes through, the
+    // closing and its counted outflow stay as they were, 20.700 come back to the box today, in the open
+    // cycle, so the next cycle holds them, and the payable follows the expense's amount.
+    void aCountedExpenseIsCorrectedInTheOpenCycle() {
+        const int ano = QDate::currentDate().year();
+        const Despesa criada = criar("caixa_manutencao", "Manutenção", "Oficina Naval: troca do eixo", 23000);
+        QCOMPARE(criada.status.toJson(), QString("aprovada"));
+        QVERIFY(!criada.fechamentoAno);
+        {
+            Aberta antes = abrir(criada);
+            QVERIFY(!antes.sheet->avisoFechamentoLabel());
+            antes.sheet->reject();
+            QTRY_VERIFY(antes.fim->has_value());
+        }
+
+        // The year closed as the dashboard closes it, on the cycle's balance.
+        const Dinheiro ciclo = await(m_container->future(saldoCaixaManutencaoCicloProvider(m_barco.id)));
+        const QByteArray corpo =
+            manutencaoFechamentoBody(
+                m_barco.id,
+                manutencaoPdfDataPainel(m_barco.nome, ciclo.aoCentavo().valor(), std::nullopt, {}, ano))
+                .toJson();
+        const ManutencaoFechamentoPersistido fechado =
+            await(m_container->read(acertosRepositoryProvider)
+                      ->fecharManutencao(corpo, IdempotencyKey::generate()));
+        QCOMPARE(fechado.ano, ano);
+
+        const std::shared_ptr<FinanceiroRepository> repo =
+            std::make_shared<HttpFinanceiroRepository>(m_s->clientAs("admin"));
+        Despesa contada;
+        for (const Despesa& d : await(repo->listDespesas(std::nullopt, m_barco.id)))
+            if (d.id == criada.id)
+                contada = d;
+        QCOMPARE(contada.fechamentoAno, std::optional<int>(ano));
+
+        Aberta a = abrir(contada);
+        QVERIFY(a.sheet->avisoFechamentoLabel());
+        QCOMPARE(a.sheet->avisoFechamentoLabel()->text(),
+                 QStringLiteral("O fechamento de %1 não muda; a diferença entra no ciclo aberto.").arg(ano));
+        QVERIFY(a.sheet->avisoFechamentoLabel()->isVisible());
+        a.sheet->valorField()->setText("2.300,00");
+        a.sheet->salvarButton()->click();
+        QTRY_VERIFY(a.fim->has_value());
+        QCOMPARE(a.fim->value(), std::optional<QString>("atualizada"));
+
+        standin::Store& store = m_s->fixture.server().store();
+        QCOMPARE(store
+                     .scalar("SELECT saldo_atual FROM manutencao_fechamentos WHERE barco_id = ? AND ano = ?",
+                             {m_barco.id, ano})
+                     .toDouble(),
+                 fechado.saldoAtual.valor());
+        const auto movimentos =
+            store.query("SELECT tipo, valor, data, fechamento_ano FROM movimentos_caixa WHERE "
+                        "referencia_tipo = 'despesa' AND referencia_id = ? ORDER BY seq",
+                        {criada.id});
+        QCOMPARE(int(movimentos.size()), 2);
+        QCOMPARE(movimentos[0].value("tipo").toString(), QString("saida"));
+        QCOMPARE(movimentos[0].value("valor").toDouble(), 23000.0);
+        QCOMPARE(movimentos[0].value("fechamento_ano").toInt(), ano);
+        QCOMPARE(movimentos[1].value("tipo").toString(), QString("entrada"));
+        QCOMPARE(movimentos[1].value("valor").toDouble(), 20700.0);
+        QCOMPARE(movimentos[1].value("data").toString(), QDate::currentDate().toString(Qt::ISODate));
+        QVERIFY(movimentos[1].value("fechamento_ano").isNull());
+        const QJsonObject contaPaga = m_s->contaPagar(
+            store.scalar("SELECT conta_pagar_id FROM despesas WHERE id = ?", {criada.id}).toString());
+        QCOMPARE(contaPaga.value("valor").toDouble(), 2300.0);
+        QCOMPARE(contaPaga.value("valor_pago").toDouble(), 2300.0);
+        QCOMPARE(contaPaga.value("status").toString(), QString("paga"));
+
+        // The next cycle starts from what the closing carried and holds the correction.
+        const QList<MovimentoCaixa> caixa =
+            await(repo->listMovimentos(m_barco.id, QString(kCaixaManutencao)));
+        const QList<ManutencaoFechamentoPersistido> fechamentos =
+            await(listFechamentosManutencao(m_s->clientAs("admin"), m_barco.id));
+        QCOMPARE(saldoManutencaoCicloSemFechamento(fechamentos, {}, caixa, ano + 1).aoCentavo().valor(),
+                 (fechado.saldoProximoAno + Dinheiro(20700)).aoCentavo().valor());
     }
 
     // Deleting asks first: "Cancelar" sends nothing; "Excluir" deletes through the "/manual" route and ends

@@ -465,7 +465,8 @@ private Q_SLOTS:
         }
 
         // Waiting, it is on the approvals list and an approver books it as a new one; otherwise there is
-        // nothing to decide.
+        // nothing to decide, whichever box it is in now: approving or refusing it is a conflict (409), never
+        // an expense not found.
         bool listada = false;
         for (const QJsonValue& v : m_s->as("admin", "GET", "/despesas?page=1&size=1000&status=pendente")
                                        .object()
@@ -473,8 +474,18 @@ private Q_SLOTS:
                                        .toArray())
             listada = listada || v.toObject().value("id").toString() == criada.id;
         QCOMPARE(listada, status == "pendente");
-        const Answer aprovacao = m_s->as("admin", "POST", "/despesas/" + criada.id + "/aprovar");
-        QCOMPARE(aprovacao.status, status == "pendente" ? 200 : para.startsWith("caixa_") ? 409 : 404);
+        QVERIFY(editada.versao);
+        const Answer aprovacao = m_s->as("admin", "POST", "/despesas/" + criada.id + "/aprovar",
+                                         corpo({{"versao", double(*editada.versao)}}));
+        QCOMPARE(aprovacao.status, status == "pendente" ? 200 : 409);
+        if (status != "pendente") {
+            QCOMPARE(aprovacao.object().value("message").toString(),
+                     QStringLiteral("Esta despesa não está pendente de aprovação."));
+            const Answer recusa = m_s->as("admin", "POST", "/despesas/" + criada.id + "/recusar");
+            QCOMPARE(recusa.status, 409);
+            QCOMPARE(recusa.object().value("message").toString(),
+                     aprovacao.object().value("message").toString());
+        }
         if (status == "pendente") {
             const auto depois = m_s->fixture.server().store().query(
                 "SELECT valor FROM movimentos_caixa WHERE referencia_tipo = 'despesa' AND referencia_id = ?",

@@ -417,7 +417,8 @@ private Q_SLOTS:
         const QString barco = *conta->barcoId;
         auto& pagar = c.notifier(contasPagarProvider(barco));
         testsupport::await(c.future(contasPagarProvider(barco)));
-        testsupport::await(pagar.autorizarPagamento(conta->id, QStringLiteral("chave-autorizar")));
+        testsupport::await(
+            pagar.autorizarPagamento(conta->id, conta->versao, QStringLiteral("chave-autorizar")));
         const double antes = testsupport::await(c.future(saldoCaixaPrincipalProvider(barco))).valor();
 
         const QString chave = QStringLiteral("chave-pagamento-1");

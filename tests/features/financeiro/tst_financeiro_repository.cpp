@@ -247,7 +247,7 @@ private Q_SLOTS:
             case 5:
                 return r.solicitarAutorizacao("p", "k");
             case 6:
-                return r.autorizarPagamento("p", "k");
+                return r.autorizarPagamento("p", 1, "k");
             case 7:
                 return r.recusarAutorizacao("p");
             case 8:
@@ -267,7 +267,7 @@ private Q_SLOTS:
             case 15:
                 return r.deleteDespesaAvulsa("d", "k");
             case 16:
-                return r.aprovarDespesa("d");
+                return r.aprovarDespesa("d", 1);
             case 17:
                 return r.recusarDespesa("d");
             }

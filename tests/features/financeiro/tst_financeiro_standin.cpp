@@ -522,7 +522,7 @@ private Q_SLOTS:
         nova.valor = Dinheiro(500);
         const Despesa d = await(lancador.createDespesa(nova, chave()));
         QCOMPARE(d.status.toJson(), QString("pendente"));
-        await(m_repo->aprovarDespesa(d.id, chave()));
+        await(m_repo->aprovarDespesa(d.id, d.versao, chave()));
         QCOMPARE(caixas(), antes - 50000);
 
         ContaPagar conta;
@@ -551,7 +551,8 @@ private Q_SLOTS:
         QVERIFY(
             !errorText(awaitError(m_repo->reabrirContaPagar(conta.id, generateIdempotencyKey()))).isEmpty());
         QVERIFY(!errorText(awaitError(m_repo->solicitarAutorizacao(conta.id, chave()))).isEmpty());
-        QVERIFY(!errorText(awaitError(m_repo->autorizarPagamento(conta.id, chave()))).isEmpty());
+        QVERIFY(
+            !errorText(awaitError(m_repo->autorizarPagamento(conta.id, conta.versao, chave()))).isEmpty());
         QVERIFY(
             !errorText(awaitError(m_repo->deleteContaPagar(conta.id, generateIdempotencyKey()))).isEmpty());
         QCOMPARE(caixas(), antes - 50000);

@@ -22,6 +22,7 @@
 #include "shared/widgets/app_page_scaffold.h"
 #include "shared/widgets/app_row_list.h"
 #include "shared/widgets/app_snackbar.h"
+#include "standin/standin_client.h"
 #include "store/store.h"
 #include "support/drawn_text.h"
 #include "support/keyboard.h"
@@ -48,6 +49,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
+#include <QUuid>
 #include <numeric>
 
 namespace {
@@ -760,6 +762,67 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Conta paga com sucesso."), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Reparo de redes").status.toJson(), QString("paga"),
                                   10000);
+    }
+
+    // A payable whose expense changed after the row showed it (a crew advance raised from 400 to 4.000) is
+    // not authorised: the service's words say so, the list is read again and shows the new amount, and
+    // authorising what it shows then goes through. Deleting that payable alone is refused: the expense takes
+    // it along.
+    void aPayableChangedSinceShownIsReadAgain() {
+        Harness h;
+        const QString token = h.session.value("access_token").toString();
+        const auto escrever = [&](const std::string& metodo, const QString& caminho,
+                                  const QJsonObject& corpo) {
+            return call(h.fixture.port(), metodo, ("/v1" + caminho).toStdString(),
+                        QJsonDocument(corpo).toJson(), token, 5000,
+                        {{"Idempotency-Key", QUuid::createUuid().toString().toStdString()}});
+        };
+        const auto campos = [&](double valor) {
+            return QJsonObject{{"barco_id", h.barco},
+                               {"categoria", "Vale"},
+                               {"descricao", "Vale do convés"},
+                               {"valor", valor},
+                               {"data", QDate::currentDate().addDays(5).toString(Qt::ISODate)},
+                               {"origem", "vale_tripulacao"}};
+        };
+        const Answer criada = escrever("POST", "/despesas", campos(400));
+        QCOMPARE(criada.status, 201);
+        const QString despesa = criada.object().value("id").toString();
+        const QString id = criada.object().value("conta_pagar_id").toString();
+        QCOMPARE(escrever("POST", "/contas-pagar/" + id + "/solicitar-autorizacao", {}).status, 200);
+        auto s = h.open();
+        QTRY_VERIFY_WITH_TIMEOUT(porDescricao(*s, "Vale do convés").id == id, 10000);
+        const ContaPagar mostrada = porDescricao(*s, "Vale do convés");
+        QCOMPARE(mostrada.valor.valor(), 400.0);
+
+        QCOMPARE(escrever("PUT", "/despesas/" + despesa + "/manual", campos(4000)).status, 200);
+        s->executar(mostrada, "Autorizar");
+        QTRY_COMPARE_WITH_TIMEOUT(
+            h.mensagem(),
+            QString("Esta conta a pagar foi alterada depois de exibida: confira o novo valor "
+                    "e autorize de novo."),
+            10000);
+        QCOMPARE(h.fixture.server()
+                     .store()
+                     .scalar("SELECT status FROM contas_pagar WHERE id = ?", {id})
+                     .toString(),
+                 QString("aguardando_autorizacao"));
+        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Vale do convés").valor.valor(), 4000.0, 10000);
+
+        s->executar(porDescricao(*s, "Vale do convés"), "Autorizar");
+        QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Pagamento autorizado. Pronto para baixar."), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(porDescricao(*s, "Vale do convés").status.toJson(), QString("autorizada"),
+                                  10000);
+
+        const ContaPagar autorizada = porDescricao(*s, "Vale do convés");
+        QVERIFY(s->acoesDe(autorizada).contains("Excluir"));
+        s->executar(autorizada, "Excluir");
+        QTRY_VERIFY(h.confirmacao());
+        h.confirmacao()->actionButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(h.mensagem().contains("exclua a despesa"), 10000);
+        QCOMPARE(
+            h.fixture.server().store().scalar("SELECT COUNT(*) FROM contas_pagar WHERE id = ?", {id}).toInt(),
+            1);
     }
 
     // "Excluir" whose every answer is lost or unreadable after the service deleted the payable: the outcome

@@ -41,6 +41,8 @@
 #include "support/wait.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
@@ -50,6 +52,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+#include <QUuid>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -447,8 +450,9 @@ private Q_SLOTS:
             h.scalar(QStringLiteral("SELECT autorizado_pagamento_em FROM contas_pagar WHERE id = ?"), {id});
 
         // The same call again, as a resend of the lost answer would be: replayed, not booked twice.
-        const Answer again = call(h.fixture.port(), "POST", ("/v1" + caminhoAutorizar(id)).toStdString(), {},
-                                  h.token, 5000, {{"Idempotency-Key", chave.toStdString()}});
+        const Answer again =
+            call(h.fixture.port(), "POST", ("/v1" + caminhoAutorizar(id)).toStdString(), enviados.back().body,
+                 h.token, 5000, {{"Idempotency-Key", chave.toStdString()}});
         QCOMPARE(again.status, 200);
         QCOMPARE(again.header("Idempotent-Replayed"), QStringLiteral("true"));
         QCOMPARE(
@@ -456,6 +460,119 @@ private Q_SLOTS:
             autorizadoEm);
         QCOMPARE(h.scalar(QStringLiteral("SELECT status FROM contas_pagar WHERE id = ?"), {id}).toString(),
                  QStringLiteral("autorizada"));
+    }
+
+    // The issue's case, for an expense and for a payable: the modal shows 100 (or 400); the finance user
+    // raises it to 9.000 (or 4.000) before "Autorizar". The decision is refused with the service's words and
+    // nothing leaves the box; the card reads the item again where the user was (still expanded, the keys on
+    // its row), now with the new amount, and deciding on what it shows then goes through.
+    void decisaoSobreItemAlteradoReleEMantemOLugar_data() {
+        QTest::addColumn<bool>("ehConta");
+        QTest::newRow("despesa") << false;
+        QTest::newRow("conta a pagar") << true;
+    }
+    void decisaoSobreItemAlteradoReleEMantemOLugar() {
+        QFETCH(bool, ehConta);
+        Harness h;
+        QApplication::setActiveWindow(&h.window);
+        h.fixture.server().store().exec(
+            "UPDATE perfis SET permissoes = ? WHERE codigo = 'financeiro'",
+            {QStringLiteral(R"({"financeiro": {"caixa": {"ver": true, "aprovar_saida": false}}})")});
+        const QString financeiro = h.fixture.signIn("financeiro").value("access_token").toString();
+        const auto escrever = [&](const QString& token, const std::string& metodo, const QString& caminho,
+                                  const QJsonObject& corpo) {
+            return call(h.fixture.port(), metodo, ("/v1" + caminho).toStdString(),
+                        QJsonDocument(corpo).toJson(), token, 5000,
+                        {{"Idempotency-Key", QUuid::createUuid().toString().toStdString()}});
+        };
+        const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+        const auto campos = [&](double valor) {
+            return QJsonObject{{"barco_id", h.barco},
+                               {"categoria", "Teste"},
+                               {"descricao", "Troca do eixo"},
+                               {"valor", valor},
+                               {"data", hoje},
+                               {"origem", ehConta ? "vale_tripulacao" : "caixa_manutencao"}};
+        };
+        const double mostrado = ehConta ? 400.0 : 100.0;
+        const double novo = ehConta ? 4000.0 : 9000.0;
+        const Answer criada = escrever(ehConta ? h.token : financeiro, "POST", "/despesas", campos(mostrado));
+        QCOMPARE(criada.status, 201);
+        const QString despesa = criada.object().value("id").toString();
+        const QString item = ehConta ? criada.object().value("conta_pagar_id").toString() : despesa;
+        if (ehConta)
+            QCOMPARE(escrever(h.token, "POST", "/contas-pagar/" + item + "/solicitar-autorizacao", {}).status,
+                     200);
+        const auto saidaDaCaixa = [&] {
+            return h
+                .scalar("SELECT COALESCE(SUM(CASE WHEN tipo = 'saida' THEN valor ELSE -valor END), 0) FROM "
+                        "movimentos_caixa WHERE referencia_id IN (?, ?)",
+                        {despesa, item})
+                .toDouble();
+        };
+
+        auto s = h.home();
+        auto* card = testsupport::waitForWidget([&] {
+            return cartao<HomeAprovacoesCard>(s.get(), ehConta ? HomeSlot::AprovacaoContas
+                                                               : HomeSlot::AprovacaoDespesas);
+        });
+        QTRY_VERIFY(!card->cartao()->isLoading() && card->cartao()->count() > 0);
+        QTest::mouseClick(card->cartao()->footer()->button(), Qt::LeftButton);
+        QTRY_COMPARE(card->cartao()->bodyState(), QStringLiteral("linhas"));
+        AppRowList* lista = card->cartao()->list();
+        auto* modelo = static_cast<AppRowListModel<LinhaAprovacao>*>(lista->rowModel());
+        const auto linhaDoItem = [&] {
+            for (int i = 0; i < modelo->rowCount(); ++i)
+                if (modelo->record(i).info.itemId() == item)
+                    return i;
+            return -1;
+        };
+        QVERIFY(linhaDoItem() >= 0);
+        QApplication::setActiveWindow(&h.window);
+        lista->setFocus(Qt::TabFocusReason);
+        lista->setCurrentIndex(modelo->index(linhaDoItem(), 0));
+        QTest::keyClick(lista, Qt::Key_Return);
+        QTRY_VERIFY(s->modal());
+        QCOMPARE(s->modal()->info().itemId(), item);
+        QCOMPARE(s->modal()->info().valor.valor(), mostrado);
+
+        QCOMPARE(
+            escrever(ehConta ? h.token : financeiro, "PUT", "/despesas/" + despesa + "/manual", campos(novo))
+                .status,
+            200);
+        QTest::mouseClick(s->modal()->botaoAutorizar(), Qt::LeftButton);
+        QTRY_COMPARE(h.mensagem(),
+                     ehConta ? QStringLiteral("Esta conta a pagar foi alterada depois de exibida: "
+                                              "confira o novo valor e autorize de novo.")
+                             : QStringLiteral("Esta despesa foi alterada depois de exibida: confira "
+                                              "o novo valor e aprove de novo."));
+        QCOMPARE(h.scalar(ehConta ? "SELECT status FROM contas_pagar WHERE id = ?"
+                                  : "SELECT status FROM despesas "
+                                    "WHERE id = ?",
+                          {item})
+                     .toString(),
+                 ehConta ? QStringLiteral("aguardando_autorizacao") : QStringLiteral("pendente"));
+        QCOMPARE(saidaDaCaixa(), 0.0);
+
+        // Read again, the user still where they were.
+        QTRY_VERIFY(linhaDoItem() >= 0 &&
+                    modelo->record(linhaDoItem()).valor == fmtBrlPrefixed(Dinheiro(novo)));
+        QVERIFY(card->cartao()->isExpanded());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(lista));
+        QTRY_COMPARE(lista->currentIndex().row(), linhaDoItem());
+
+        QTest::keyClick(lista, Qt::Key_Return);
+        QTRY_VERIFY(s->modal());
+        QCOMPARE(s->modal()->info().valor.valor(), novo);
+        QTest::mouseClick(s->modal()->botaoAutorizar(), Qt::LeftButton);
+        QTRY_COMPARE(h.mensagem(),
+                     ehConta ? QStringLiteral("Pagamento autorizado.") : QStringLiteral("Despesa aprovada."));
+        QTRY_COMPARE(linhaDoItem(), -1);
+        if (ehConta)
+            QCOMPARE(h.scalar("SELECT status FROM contas_pagar WHERE id = ?", {item}).toString(),
+                     QStringLiteral("autorizada"));
+        else
+            QCOMPARE(saidaDaCaixa(), novo);
     }
 
     // Escape, the backdrop and "×" close the modal without calling anything; a tap inside the box does not.

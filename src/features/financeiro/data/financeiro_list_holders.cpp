@@ -81,10 +81,11 @@ QCoro::Task<> ContasPagarNotifier::solicitarAutorizacao(QString id, QString idem
     co_await recarregar(container, contasPagarProvider(barcoId));
 }
 
-QCoro::Task<> ContasPagarNotifier::autorizarPagamento(QString id, QString idempotencyKey) {
+QCoro::Task<> ContasPagarNotifier::autorizarPagamento(QString id, std::optional<qint64> versao,
+                                                      QString idempotencyKey) {
     ProviderContainer* container = &ref().container();
     const std::optional<QString> barcoId = m_barcoId;
-    co_await repoOf(ref())->autorizarPagamento(id, idempotencyKey);
+    co_await repoOf(ref())->autorizarPagamento(id, versao, idempotencyKey);
     co_await recarregar(container, contasPagarProvider(barcoId));
 }
 

@@ -68,6 +68,14 @@ void appendValue(QByteArray& out, const QJsonValue& v) {
     out += wrapped.mid(1, wrapped.size() - 2);
 }
 
+// A whole number the service may leave out (missing or null).
+std::optional<qint64> inteiroOpcional(const QJsonObject& o, const char* key) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isNull() || v.isUndefined())
+        return std::nullopt;
+    return lenientInteger(v);
+}
+
 } // namespace
 
 OrderedJson& OrderedJson::put(const QString& key, const QJsonValue& value) {
@@ -237,6 +245,7 @@ ContaPagar ContaPagar::fromJson(const QJsonObject& o) {
     c.tramite = BlocoPartilhado<ContaPagarTramite>(std::move(t));
     c.pagoEm = optionalShared(o, "pago_em");
     c.pacotes = records<ContaPagarPacote>(o, "pacotes", true);
+    c.versao = inteiroOpcional(o, "versao");
     return c;
 }
 
@@ -262,6 +271,8 @@ OrderedJson ContaPagar::toJson() const {
         .put(QStringLiteral("autorizado_pagamento_por"), tramite->autorizadoPagamentoPor)
         .put(QStringLiteral("pago_em"), textoDaData(pagoEm))
         .put(QStringLiteral("pacotes"), written(pacotes));
+    if (versao)
+        j.put(QStringLiteral("versao"), double(*versao));
     return j;
 }
 
@@ -356,6 +367,9 @@ Despesa Despesa::fromJson(const QJsonObject& o) {
     d.status = DespesaStatus::fromJson(orEmpty(o, "status"));
     d.origem = optional(o, "origem");
     d.competenciaMes = optional(o, "competencia_mes");
+    d.versao = inteiroOpcional(o, "versao");
+    if (const std::optional<qint64> ano = inteiroOpcional(o, "fechamento_ano"))
+        d.fechamentoAno = int(*ano);
     return d;
 }
 

@@ -155,6 +155,9 @@ struct ContaPagar {
     std::optional<QString> barcoId;
     std::optional<QString> origem;
     BlocoPartilhado<ContaPagarTramite> tramite;
+    // The service's version of the payable as listed: an authorisation names it, so that a payable changed
+    // since it was shown is not authorised blind. None when the service sent none.
+    std::optional<qint64> versao;
 
     static ContaPagar fromJson(const QJsonObject& o);
     OrderedJson toJson() const;
@@ -223,6 +226,11 @@ struct Despesa {
     DespesaStatus status;
     std::optional<QString> origem;
     std::optional<QString> competenciaMes;
+    // The service's version of the expense as listed: an approval names it (see ContaPagar::versao).
+    std::optional<qint64> versao;
+    // The newest maintenance closing that counted a box movement of the expense: a change still goes
+    // through, the closed year stays as it was and the difference enters the open cycle.
+    std::optional<int> fechamentoAno;
 
     static Despesa fromJson(const QJsonObject& o);
 };

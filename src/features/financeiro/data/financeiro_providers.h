@@ -65,7 +65,8 @@ public:
     QCoro::Task<> reabrir(QString id, QString idempotencyKey);
     QCoro::Task<> excluir(QString id, QString idempotencyKey);
     QCoro::Task<> solicitarAutorizacao(QString id, QString idempotencyKey);
-    QCoro::Task<> autorizarPagamento(QString id, QString idempotencyKey);
+    // `versao`: the payable's version as the screen showed it (ContaPagar::versao).
+    QCoro::Task<> autorizarPagamento(QString id, std::optional<qint64> versao, QString idempotencyKey);
 
 private:
     std::optional<QString> m_barcoId;

@@ -132,6 +132,16 @@ QCoro::Task<> discard(QCoro::Task<HttpResponse> request) {
     co_await std::move(request);
 }
 
+// What an approval names: the version of the record its screen showed; without one, no body (the service
+// refuses it).
+std::optional<OrderedJson> corpoDaVersao(std::optional<qint64> versao) {
+    if (!versao)
+        return std::nullopt;
+    OrderedJson j;
+    j.put(QStringLiteral("versao"), double(*versao));
+    return j;
+}
+
 QJsonArray textArray(const QStringList& list) {
     QJsonArray out;
     for (const QString& s : list)
@@ -257,11 +267,12 @@ QCoro::Task<> HttpFinanceiroRepository::solicitarAutorizacao(QString id, QString
         post(m_http, path, std::nullopt, idempotencyKey, QStringLiteral("Erro ao solicitar autorização")));
 }
 
-QCoro::Task<> HttpFinanceiroRepository::autorizarPagamento(QString id, QString idempotencyKey) {
+QCoro::Task<> HttpFinanceiroRepository::autorizarPagamento(QString id, std::optional<qint64> versao,
+                                                           QString idempotencyKey) {
     const QString path =
         ApiPath(QStringLiteral("/contas-pagar")).id(id).then(QStringLiteral("/autorizar-pagamento"));
-    return discard(
-        post(m_http, path, std::nullopt, idempotencyKey, QStringLiteral("Erro ao autorizar pagamento")));
+    return discard(post(m_http, path, corpoDaVersao(versao), idempotencyKey,
+                        QStringLiteral("Erro ao autorizar pagamento")));
 }
 
 QCoro::Task<> HttpFinanceiroRepository::recusarAutorizacao(QString id) {
@@ -372,10 +383,11 @@ QCoro::Task<> HttpFinanceiroRepository::deleteDespesaAvulsa(QString id, QString 
     return discard(del(m_http, path, idempotencyKey, QStringLiteral("Erro ao excluir despesa")));
 }
 
-QCoro::Task<> HttpFinanceiroRepository::aprovarDespesa(QString id, std::optional<QString> idempotencyKey) {
+QCoro::Task<> HttpFinanceiroRepository::aprovarDespesa(QString id, std::optional<qint64> versao,
+                                                       std::optional<QString> idempotencyKey) {
     const QString path = ApiPath(QStringLiteral("/despesas")).id(id).then(QStringLiteral("/aprovar"));
     return discard(
-        post(m_http, path, std::nullopt, idempotencyKey, QStringLiteral("Erro ao aprovar despesa")));
+        post(m_http, path, corpoDaVersao(versao), idempotencyKey, QStringLiteral("Erro ao aprovar despesa")));
 }
 
 QCoro::Task<> HttpFinanceiroRepository::recusarDespesa(QString id, std::optional<QString> idempotencyKey) {

@@ -12,6 +12,10 @@
 class HttpClient;
 class HttpFailure;
 
+// The service's codes for an approval of a record changed since it was shown: the screen reads it again.
+inline constexpr const char* kCodigoDespesaAlterada = "despesa_alterada";
+inline constexpr const char* kCodigoContaAlterada = "conta_alterada";
+
 // Every money call of the service. A failure of the transport becomes AppException with the operation's
 // own text (a refusal always reads as the missing permission); an answer of the wrong shape or a record that
 // cannot be read passes through unchanged (JsonReadError, PagedListError). Nothing is retried: a write that
@@ -43,7 +47,10 @@ public:
     virtual QCoro::Task<> pagarConta(QString id, QString dataPagamento, QString idempotencyKey,
                                      std::optional<double> valor = std::nullopt) = 0;
     virtual QCoro::Task<> solicitarAutorizacao(QString id, QString idempotencyKey) = 0;
-    virtual QCoro::Task<> autorizarPagamento(QString id, QString idempotencyKey) = 0;
+    // Authorises the payable as it was shown: `versao` is the version listed with it (ContaPagar::versao);
+    // a payable changed since is refused by the service (409, code kCodigoContaAlterada).
+    virtual QCoro::Task<> autorizarPagamento(QString id, std::optional<qint64> versao,
+                                             QString idempotencyKey) = 0;
     virtual QCoro::Task<> recusarAutorizacao(QString id) = 0;
     // Reopening and deleting take the key of the user's intent, as every write does.
     virtual QCoro::Task<> reabrirContaPagar(QString id, QString idempotencyKey) = 0;
@@ -82,7 +89,9 @@ public:
                                                      QString origem) = 0;
     virtual QCoro::Task<> deleteDespesa(QString id, QString idempotencyKey) = 0;
     virtual QCoro::Task<> deleteDespesaAvulsa(QString id, QString idempotencyKey) = 0;
-    virtual QCoro::Task<> aprovarDespesa(QString id,
+    // Approves the expense as it was shown: `versao` is the version listed with it (Despesa::versao); an
+    // expense changed since is refused by the service (409, code kCodigoDespesaAlterada).
+    virtual QCoro::Task<> aprovarDespesa(QString id, std::optional<qint64> versao,
                                          std::optional<QString> idempotencyKey = std::nullopt) = 0;
     virtual QCoro::Task<> recusarDespesa(QString id,
                                          std::optional<QString> idempotencyKey = std::nullopt) = 0;
@@ -112,7 +121,8 @@ public:
     QCoro::Task<> pagarConta(QString id, QString dataPagamento, QString idempotencyKey,
                              std::optional<double> valor) override;
     QCoro::Task<> solicitarAutorizacao(QString id, QString idempotencyKey) override;
-    QCoro::Task<> autorizarPagamento(QString id, QString idempotencyKey) override;
+    QCoro::Task<> autorizarPagamento(QString id, std::optional<qint64> versao,
+                                     QString idempotencyKey) override;
     QCoro::Task<> recusarAutorizacao(QString id) override;
     QCoro::Task<> reabrirContaPagar(QString id, QString idempotencyKey) override;
     QCoro::Task<> deleteContaPagar(QString id, QString idempotencyKey) override;
@@ -132,7 +142,8 @@ public:
                                              QString origem) override;
     QCoro::Task<> deleteDespesa(QString id, QString idempotencyKey) override;
     QCoro::Task<> deleteDespesaAvulsa(QString id, QString idempotencyKey) override;
-    QCoro::Task<> aprovarDespesa(QString id, std::optional<QString> idempotencyKey) override;
+    QCoro::Task<> aprovarDespesa(QString id, std::optional<qint64> versao,
+                                 std::optional<QString> idempotencyKey) override;
     QCoro::Task<> recusarDespesa(QString id, std::optional<QString> idempotencyKey) override;
 
     static constexpr int kPageSize = 200;

@@ -61,13 +61,13 @@ QString nomeDecisao(DecisaoAprovacao d) {
 }
 
 QCoro::Task<> enviarDecisao(std::shared_ptr<FinanceiroRepository> repo, DecisaoAprovacao decisao, QString id,
-                            QString chave) {
+                            std::optional<qint64> versao, QString chave) {
     switch (decisao) {
     case DecisaoAprovacao::AprovarDespesa:
-        co_await repo->aprovarDespesa(id, chave);
+        co_await repo->aprovarDespesa(id, versao, chave);
         break;
     case DecisaoAprovacao::AutorizarConta:
-        co_await repo->autorizarPagamento(id, chave);
+        co_await repo->autorizarPagamento(id, versao, chave);
         break;
     case DecisaoAprovacao::RecusarDespesa:
         co_await repo->recusarDespesa(id, chave);
@@ -410,17 +410,21 @@ void HomeScreen::decidir(DecisaoAprovacao decisao, const AprovacaoInfo& info) {
     const std::optional<QString> id = idDaDecisao(decisao, info);
     if (!id)
         return;
-    // One intent per decision on one item: a retry after a lost answer repeats its key, so the service books
-    // it once; each decision on another item (or the same one after a success) gets a new key.
+    // One intent per decision on one item as it was shown: a retry after a lost answer repeats its key, so
+    // the service books it once; each decision on another item, on the same one after a success, or on what
+    // the item became since (another version) gets a new key.
     const QString intent = nomeDecisao(decisao) + QLatin1Char(':') + *id;
+    const std::optional<qint64> versao = info.versao;
     AppWrite<void> w;
-    w.intent = intent;
+    w.intent = intent + QLatin1Char(':') + (versao ? QString::number(*versao) : QString());
     const std::shared_ptr<FinanceiroRepository> repo = m_container.read(financeiroRepositoryProvider);
     const QString alvo = *id;
-    w.send = [repo, decisao, alvo](QString chave) { return enviarDecisao(repo, decisao, alvo, chave); };
+    w.send = [repo, decisao, alvo, versao](QString chave) {
+        return enviarDecisao(repo, decisao, alvo, versao, chave);
+    };
     QPointer<ProviderContainer> pc(&m_container);
     const std::optional<QString> barcoId = m_barco ? std::optional<QString>(m_barco->id) : std::nullopt;
-    w.settle = [pc, barcoId, decisao] {
+    const auto reler = [pc, barcoId, decisao] {
         if (!pc)
             return;
         if (barcoId) {
@@ -435,9 +439,19 @@ void HomeScreen::decidir(DecisaoAprovacao decisao, const AprovacaoInfo& info) {
                 pc->invalidate(contasPagarProvider(todos));
         }
     };
+    w.settle = reler;
     w.successText = [decisao] { return textoSucesso(decisao); };
     QPointer<HomeScreen> eu(this);
-    w.onFailure = [eu, decisao](const WriteFailure& falha) {
+    w.onFailure = [eu, decisao, reler](const WriteFailure& falha) {
+        // The item changed since the modal showed it: nothing was decided. The service says so in its own
+        // words, and the card reads the item again where the user left it (expanded, on its row), to be
+        // decided on what it is now.
+        if (itemAlteradoDesdeExibido(decisao, falha.info.code)) {
+            reler();
+            if (eu)
+                AppSnackbar::show(eu, falha.text, SnackbarOptions{});
+            return;
+        }
         if (auto* r = ErrorReporter::global())
             r->capture(falha.text);
         if (eu)

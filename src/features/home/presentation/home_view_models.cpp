@@ -1,5 +1,6 @@
 #include "features/home/presentation/home_view_models.h"
 
+#include "features/financeiro/data/financeiro_repository.h"
 #include "shared/utils/formatters.h"
 
 bool contaPendente(const ContaPagar& conta) {
@@ -56,6 +57,7 @@ AprovacaoInfo aprovacaoDaConta(const ContaPagar& conta) {
                    {QStringLiteral("Vencimento"), fmtDateBr(conta.vencimento)},
                    {QStringLiteral("Status"), QStringLiteral("Aguardando autorização de pagamento")}};
     info.contaPagarId = conta.id;
+    info.versao = conta.versao;
     return info;
 }
 
@@ -67,6 +69,7 @@ AprovacaoInfo aprovacaoDaDespesa(const Despesa& despesa) {
                    {QStringLiteral("Data"), fmtDateBr(despesa.data)},
                    {QStringLiteral("Status"), QStringLiteral("Aguardando aprovação")}};
     info.despesaId = despesa.id;
+    info.versao = despesa.versao;
     return info;
 }
 
@@ -130,4 +133,19 @@ QList<HolderTodos> invalidacoesSemBarco(DecisaoAprovacao decisao) {
         return {HolderTodos::ContasPagar};
     }
     return {};
+}
+
+bool itemAlteradoDesdeExibido(DecisaoAprovacao decisao, const std::optional<QString>& codigo) {
+    if (!codigo)
+        return false;
+    switch (decisao) {
+    case DecisaoAprovacao::AprovarDespesa:
+        return *codigo == QLatin1String(kCodigoDespesaAlterada);
+    case DecisaoAprovacao::AutorizarConta:
+        return *codigo == QLatin1String(kCodigoContaAlterada);
+    case DecisaoAprovacao::RecusarDespesa:
+    case DecisaoAprovacao::RecusarConta:
+        return false;
+    }
+    return false;
 }

@@ -16,8 +16,13 @@ struct AprovacaoInfo {
     QList<QPair<QString, QString>> linhas;
     std::optional<QString> despesaId;
     std::optional<QString> contaPagarId;
+    // The item's version as listed: "Autorizar" approves what the modal showed, not what the item may have
+    // become since.
+    std::optional<qint64> versao;
 
     bool ehContaPagar() const { return contaPagarId.has_value(); }
+    // The item the modal is about: its payable's id, else its expense's.
+    QString itemId() const { return contaPagarId.value_or(despesaId.value_or(QString())); }
 };
 
 // A payable waits for the user's authorisation.
@@ -47,6 +52,9 @@ DecisaoAprovacao decisaoRecusar(const AprovacaoInfo& info);
 std::optional<QString> idDaDecisao(DecisaoAprovacao decisao, const AprovacaoInfo& info);
 QString textoSucesso(DecisaoAprovacao decisao);
 QString textoFalha(DecisaoAprovacao decisao);
+// Whether the service refused the decision because the item changed since it was shown (its code): the card
+// reads it again and the service's own words say so.
+bool itemAlteradoDesdeExibido(DecisaoAprovacao decisao, const std::optional<QString>& codigo);
 // What a decision drops when the dashboard has no boat (with a boat: that boat's whole money fan-out).
 enum class HolderTodos { DespesasPendentes, ContasPagar };
 QList<HolderTodos> invalidacoesSemBarco(DecisaoAprovacao decisao);

@@ -443,10 +443,13 @@ void CaixaReservaScreen::aprovar(const Despesa& d) {
     ProviderContainer* pc = &m_container;
     const QString id = d.id;
     const QString barco = m_barcoId;
+    // The approval names the expense as its row shows it: another version is another intent.
+    const std::optional<qint64> versao = d.versao;
     AppWrite<void> w;
-    w.intent = QStringLiteral("aprovar:") + id;
-    w.send = [pc, id](QString key) -> QCoro::Task<void> {
-        return pc->read(financeiroRepositoryProvider)->aprovarDespesa(id, key);
+    w.intent =
+        QStringLiteral("aprovar:") + id + QLatin1Char(':') + (versao ? QString::number(*versao) : QString());
+    w.send = [pc, id, versao](QString key) -> QCoro::Task<void> {
+        return pc->read(financeiroRepositoryProvider)->aprovarDespesa(id, versao, key);
     };
     w.settle = [pc, barco] { invalidateFinanceiroBarco(*pc, barco); };
     QPointer<CaixaReservaScreen> self(this);
@@ -454,13 +457,31 @@ void CaixaReservaScreen::aprovar(const Despesa& d) {
         if (self)
             AppSnackbar::show(self, QStringLiteral("Despesa aprovada."), AppMutation::successStyle());
     };
-    w.onFailure = [self](const WriteFailure& falha) {
-        if (self)
-            AppSnackbar::show(
-                self, falha.textOr(QStringLiteral("Não foi possível aprovar a despesa. Tente novamente.")),
-                AppMutation::failureStyle());
+    w.onFailure = [self, pc, barco, id](const WriteFailure& falha) {
+        if (!self)
+            return;
+        // Changed since the row showed it: the service's own words, and the box read again, so the row shows
+        // the figures that would leave it; the keys stay on that row's approval.
+        if (falha.info.code == QLatin1String(kCodigoDespesaAlterada)) {
+            AppSnackbar::show(self, falha.text, AppMutation::failureStyle());
+            self->focarAprovacao(id);
+            invalidateFinanceiroBarco(*pc, barco);
+            return;
+        }
+        AppSnackbar::show(
+            self, falha.textOr(QStringLiteral("Não foi possível aprovar a despesa. Tente novamente.")),
+            AppMutation::failureStyle());
     };
     mutation->run(std::move(w));
+}
+
+void CaixaReservaScreen::focarAprovacao(const QString& despesaId) {
+    if (!m_pendentesCorpo)
+        return;
+    // The row is kept by its expense through the reload that follows, and the keys with it.
+    if (auto* bloco = m_pendentesCorpo->findChild<QWidget*>(QStringLiteral("pendente_") + despesaId))
+        if (auto* botao = bloco->findChild<QWidget*>(QStringLiteral("aprovar")); botao && botao->isVisible())
+            botao->setFocus(Qt::OtherFocusReason);
 }
 
 namespace {

@@ -87,6 +87,8 @@ private:
     QWidget* linhaPendente(const QString& id);
     QWidget* botoesPendente(QWidget* linha, const QString& id);
     AppMutation* escritaDe(const QString& despesaId);
+    // The keys on the expense's "Aprovar", while its row is there.
+    void focarAprovacao(const QString& despesaId);
     void mostrarGerando();
     static QCoro::Task<> gerarPdf(QPointer<CaixaReservaScreen> self);
     void restyle();

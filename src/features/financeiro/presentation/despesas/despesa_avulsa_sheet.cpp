@@ -240,6 +240,14 @@ void DespesaAvulsaSheet::montarCampos(QVBoxLayout* l) {
         QStringLiteral("Manutenção lançada por perfil sem aprovação direta fica pendente para o admin."),
         QStringLiteral("aviso"));
     l->addWidget(m_aviso);
+
+    // An expense a maintenance closing counted still changes; the closed year does not.
+    if (m_despesa && m_despesa->fechamentoAno) {
+        m_avisoFechamento =
+            rotulo(avisoDeFechamento(*m_despesa->fechamentoAno), QStringLiteral("avisoFechamento"));
+        m_avisoFechamento->setWordWrap(true);
+        l->addWidget(m_avisoFechamento);
+    }
 }
 
 void DespesaAvulsaSheet::montarBotoes(QVBoxLayout* l) {
@@ -285,10 +293,12 @@ void DespesaAvulsaSheet::restyle() {
                        "#fixo QLabel#fixoRotulo { color: %3; }")
             .arg(c.bg().name(), c.divider().name(), c.textSecondary().name()));
     m_valorErro->setStyleSheet(QStringLiteral("color: %1;").arg(c.danger().name()));
-    m_aviso->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %3; "
-                       "border-radius: 10px; padding: 8px; }")
-            .arg(c.warningSoft().name(), c.warningText().name(), c.warningBorder().name()));
+    const QString aviso = QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %3; "
+                                         "border-radius: 10px; padding: 8px; }")
+                              .arg(c.warningSoft().name(), c.warningText().name(), c.warningBorder().name());
+    m_aviso->setStyleSheet(aviso);
+    if (m_avisoFechamento)
+        m_avisoFechamento->setStyleSheet(aviso);
     montarBeneficiario();
 }
 
@@ -585,6 +595,10 @@ void DespesaAvulsaSheet::concluir(const QString& resultado) {
     m_resultado = resultado;
     setOcupada(false);
     accept();
+}
+
+QString avisoDeFechamento(int ano) {
+    return QStringLiteral("O fechamento de %1 não muda; a diferença entra no ciclo aberto.").arg(ano);
 }
 
 QString mensagemDaDespesaAvulsa(bool editando, const QString& resultado) {

@@ -68,6 +68,8 @@ public:
     QLabel* valorErroLabel() const { return m_valorErro; }
     QPushButton* vencimentoButton() const { return m_vencimentoBotao; }
     QLabel* avisoLabel() const { return m_aviso; }
+    // The note of an expense a maintenance closing counted; null for any other.
+    QLabel* avisoFechamentoLabel() const { return m_avisoFechamento; }
     QLabel* beneficiarioMensagem() const { return m_beneficiarioMsg; }
     AppButton* salvarButton() const { return m_salvar; }
     AppButton* excluirButton() const { return m_excluir; }
@@ -135,6 +137,7 @@ private:
     QLabel* m_valorErro = nullptr;
     QPushButton* m_vencimentoBotao = nullptr;
     QLabel* m_aviso = nullptr;
+    QLabel* m_avisoFechamento = nullptr;
     AppButton* m_salvar = nullptr;
     AppSpinner* m_salvarSpinner = nullptr;
     AppButton* m_excluir = nullptr;
@@ -153,3 +156,5 @@ QCoro::Task<std::optional<QString>> abrirDespesaAvulsaSheet(QWidget* context, Pr
 
 // What the opener tells the user once the sheet closed with `resultado`.
 QString mensagemDaDespesaAvulsa(bool editando, const QString& resultado);
+// The note of an expense whose box movement the maintenance closing of `ano` counted.
+QString avisoDeFechamento(int ano);

@@ -181,9 +181,11 @@ void FinanceiroContasScreen::mostrarFiguras(Dinheiro total, const QList<Dinheiro
 void FinanceiroContasScreen::gravar(AppWrite<void> w) {
     QPointer<FinanceiroContasScreen> self(this);
     const auto texto = m_opcoes.frame.textoDeFalha;
-    w.onFailure = [self, texto](const WriteFailure& falha) {
+    w.onFailure = [self, texto, depois = std::move(w.onFailure)](const WriteFailure& falha) {
         if (self)
             AppSnackbar::show(self, texto(falha.text, falha.info), AppMutation::failureStyle());
+        if (depois)
+            depois(falha);
     };
     if (!w.reread)
         w.reread = releitura();

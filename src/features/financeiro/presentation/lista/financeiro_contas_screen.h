@@ -94,8 +94,8 @@ protected:
     // The figures of one pass: the total, each figure in the order of the cells, and the rows' count.
     void mostrarFiguras(Dinheiro total, const QList<Dinheiro>& celulas, qsizetype linhas);
     QLabel* celula(int i) const { return m_valores.value(i); }
-    // Runs a write of the screen; its failure shows in the screen's failure text, and after a failure whose
-    // outcome is unknown the accounts are read again (releitura).
+    // Runs a write of the screen; its failure shows in the screen's failure text (then the write's own
+    // onFailure runs), and after a failure whose outcome is unknown the accounts are read again (releitura).
     void gravar(AppWrite<void> w);
     // Drops the accounts of the boat in view and what every write on them changes.
     virtual std::function<void()> releitura() const = 0;

@@ -202,11 +202,20 @@ void PagarScreen::escreverSimples(const ContaPagar& c, const QString& acao) {
     const std::optional<QString> barco = m_barcoId;
     const QString id = c.id;
     const bool autorizar = acao == kAutorizar;
+    // An authorisation names the payable as the row shows it: another version is another intent.
+    const std::optional<qint64> versao = c.versao;
     AppWrite<void> w;
     w.intent = acao + QLatin1Char(':') + id;
-    w.send = [pc, barco, id, autorizar](QString key) -> QCoro::Task<void> {
+    if (autorizar)
+        w.intent += QLatin1Char(':') + (versao ? QString::number(*versao) : QString());
+    w.send = [pc, barco, id, autorizar, versao](QString key) -> QCoro::Task<void> {
         auto& n = pc->notifier(contasPagarProvider(barco));
-        return autorizar ? n.autorizarPagamento(id, key) : n.solicitarAutorizacao(id, key);
+        return autorizar ? n.autorizarPagamento(id, versao, key) : n.solicitarAutorizacao(id, key);
+    };
+    // Changed since the row showed it: the list is read again, so the row shows what would be authorised.
+    w.onFailure = [reler = releitura()](const WriteFailure& falha) {
+        if (falha.info.code == QLatin1String(kCodigoContaAlterada))
+            reler();
     };
     w.successText = [autorizar] {
         return autorizar ? QStringLiteral("Pagamento autorizado. Pronto para baixar.")

@@ -170,7 +170,20 @@ void HomeAprovacoesPendentesCard::render() {
     }
     if (linhas && m_rowsStale && m_rows) {
         m_rowsStale = false;
+        // The row the user was on stays current through a reload: the same item when it still waits (its
+        // figures may have changed), else the one now at its place.
+        const QModelIndex antes = m_list->currentIndex();
+        const QString item = antes.isValid() ? m_model->record(antes.row()).info.itemId() : QString();
         m_model->setRecords(m_rows(), true);
+        if (antes.isValid() && m_model->rowCount() > 0 && !m_list->currentIndex().isValid()) {
+            int atual = std::min(antes.row(), m_model->rowCount() - 1);
+            for (int i = 0; i < m_model->rowCount(); ++i)
+                if (m_model->record(i).info.itemId() == item) {
+                    atual = i;
+                    break;
+                }
+            m_list->setCurrentIndex(m_model->index(atual, 0));
+        }
     }
     if (m_list)
         m_list->setVisible(linhas);
