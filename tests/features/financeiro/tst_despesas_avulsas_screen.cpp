@@ -1,7 +1,3 @@
-#include "app/app_routes.h"
-#include "core/auth/session_providers.h"
-#include "core/http/http_client_provider.h"
-#include "core/router/router.h"
 #include "despesas_standin.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/financeiro/data/financeiro_providers.h"
@@ -13,7 +9,6 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_row_list.h"
-#include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
 #include "store/store.h"
 #include "support/wait.h"
@@ -38,25 +33,19 @@ class TstDespesasAvulsasScreen : public QObject {
         std::optional<QString> build(Ref) override { return std::nullopt; }
     };
 
-    std::unique_ptr<DespesasStandin> m_s;
-    std::unique_ptr<ProviderContainer> m_container;
-    std::unique_ptr<Router> m_router;
-    std::unique_ptr<QWidget> m_window;
-    AppSnackbarHost* m_snackbar = nullptr;
+    std::unique_ptr<DespesasTela> m_b;
+    DespesasStandin* m_s = nullptr;
+    ProviderContainer* m_container = nullptr;
 
     // The latest message, kept after its seconds on screen (each test has a host of its own).
-    QString mensagem() const { return m_snackbar->lastMessage(); }
+    QString mensagem() const { return m_b->mensagem(); }
 
     std::unique_ptr<DespesasAvulsasScreen> open(const QString& login = "admin", int largura = 1280) {
-        const std::optional<QString> papel = login == "admin" ? QString("admin") : QString("financeiro");
-        m_container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            httpClientProvider.overrideWithValue(m_s->clientAs(login)),
-            selectedBarcoProvider.overrideWith([] { return std::make_unique<SemBarco>(); }),
-            currentPapelProvider.overrideWith(
-                [papel](Ref) -> QCoro::Task<std::optional<QString>> { co_return papel; }),
-        });
-        m_window->resize(largura, 800);
-        auto s = std::make_unique<DespesasAvulsasScreen>(*m_container, *m_router, m_window.get());
+        m_container =
+            &m_b->signInAs(login, std::nullopt,
+                           {selectedBarcoProvider.overrideWith([] { return std::make_unique<SemBarco>(); })});
+        m_b->window.resize(largura, 800);
+        auto s = std::make_unique<DespesasAvulsasScreen>(*m_container, m_b->router, &m_b->window);
         s->resize(largura, 800);
         s->show();
         return s;
@@ -81,7 +70,7 @@ class TstDespesasAvulsasScreen : public QObject {
     }
 
     DespesaAvulsaSheet* sheetAberta() const {
-        for (DespesaAvulsaSheet* s : m_window->findChildren<DespesaAvulsaSheet*>())
+        for (DespesaAvulsaSheet* s : m_b->window.findChildren<DespesaAvulsaSheet*>())
             if (s->isVisible())
                 return s;
         return nullptr;
@@ -99,21 +88,10 @@ class TstDespesasAvulsasScreen : public QObject {
 
 private Q_SLOTS:
     void init() {
-        m_s = std::make_unique<DespesasStandin>();
-        m_router = std::make_unique<Router>(appRoutes());
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(1280, 800);
-        m_snackbar = new AppSnackbarHost(m_window.get());
-        AppSnackbarHost::setRoot(m_snackbar);
-        m_window->show();
+        m_b = std::make_unique<DespesasTela>();
+        m_s = &m_b->s;
     }
-    void cleanup() {
-        AppSnackbarHost::setRoot(nullptr);
-        m_container.reset();
-        m_window.reset();
-        m_router.reset();
-        m_s.reset();
-    }
+    void cleanup() { m_b.reset(); }
 
     // The boat's expenses as the service lists them, kept by plain reading: no trip, not refused, one of the
     // six types, dated inside the period.
