@@ -148,6 +148,13 @@ class TstVendasStandin : public QObject {
                veio(m_container->read(viagemVendasProvider(id))) && veio(m_container->read(peixesProvider)) &&
                veio(m_container->read(compradoresProvider));
     }
+    // The screen's button of that name a user can press now, or none.
+    static QPushButton* botaoVisivel(QWidget* s, const char* nome) {
+        for (auto* b : s->findChildren<QPushButton*>(QString::fromLatin1(nome)))
+            if (b->isVisibleTo(s) && b->isEnabled())
+                return b;
+        return nullptr;
+    }
     // Fills sale `i` with one line through the screen's own writes.
     static void preencher(VendasLancarScreen* s, int i, const char* cliente, const char* clienteId,
                           const char* produto, const char* produtoId, const char* qtd, const char* kg,
@@ -719,8 +726,10 @@ private Q_SLOTS:
         connect(&s, &VendasConsolidacaoScreen::dialogOpened, this, [this](QDialog* d) { m_lastDialog = d; });
         s.resize(1280, 800);
         s.show();
-        QTRY_COMPARE_WITH_TIMEOUT(s.vendas().size(), 1, 10000);
-        QTRY_VERIFY(s.podeEditar());
+        // The user edits from the sale's own button, shown once the registers the edit picks from are read.
+        QPushButton* editar = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(editar = botaoVisivel(&s, "editar"), 10000);
+        QCOMPARE(s.vendas().size(), 1);
         QCOMPARE(s.totalGeral()->text(), QString("R$ 130,00"));
         // The same sale counts the same fish here as on the sale entry: the by-product's kilograms are no
         // count.
@@ -728,7 +737,7 @@ private Q_SLOTS:
         QCOMPARE(s.vendas()[0].qtd, vendaFromApi(servida).qtd());
         QCOMPARE(s.vendas()[0].qtd, 3.0);
         QVERIFY(detalheVendaFechada(s.vendas()[0]).startsWith("3 un · "));
-        s.editarVenda(0);
+        editar->click();
         QTRY_VERIFY(m_lastDialog);
         auto* d = qobject_cast<EditarVendaDialog*>(m_lastDialog.data());
         QVERIFY(d);
@@ -775,12 +784,7 @@ private Q_SLOTS:
                                      m_container->read(viagemVendasProvider(id)).hasValue(),
                                  10000);
         testsupport::settle();
-        const auto editar = [&s]() -> QPushButton* {
-            for (auto* b : s.findChildren<QPushButton*>("editar"))
-                if (b->isVisibleTo(&s) && b->isEnabled())
-                    return b;
-            return nullptr;
-        };
+        const auto editar = [&s] { return botaoVisivel(&s, "editar"); };
         QVERIFY(!editar());
 
         m_s->fixture.release();
