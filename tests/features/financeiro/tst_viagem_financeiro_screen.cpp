@@ -75,16 +75,16 @@ class TstViagemFinanceiroScreen : public QObject {
                (!s->despesasSection() || s->despesasSection()->state() == AppAsyncSectionBase::State::Data);
     }
 
+    // Picks `texto` once the combo's register has brought it.
     static void escolher(QComboBox* combo, const QString& texto) {
+        QTRY_VERIFY2(combo->findText(texto) > 0, qPrintable(texto));
         const int i = combo->findText(texto);
-        QVERIFY2(i > 0, qPrintable(texto));
         combo->setCurrentIndex(i);
         Q_EMIT combo->activated(i);
     }
 
     void preencher(ViagemFinanceiroScreen* s, const QString& categoria, const QString& valor) {
         QTRY_VERIFY(s->form()->isVisible());
-        QTRY_VERIFY(s->form()->categoria()->findText(categoria) > 0);
         escolher(s->form()->categoria(), categoria);
         s->form()->valor()->setText(valor);
     }
