@@ -33,6 +33,19 @@ void keepRoutes(standin::Router& router) {
 class TstWritePaths : public QObject {
     Q_OBJECT
 
+    // The owner signed in through the sign-in screen and no write of the application's own out (one counted
+    // then would hide the write checked): the application's client, or none when the test has failed.
+    static std::shared_ptr<HttpClient> signedInIdle(AppOverStandin& app) {
+        signInThroughLoginScreen(*app.window, QStringLiteral("dono"));
+        if (QTest::currentTestFailed())
+            return nullptr;
+        if (!testsupport::waitFor([] { return PendingWrites::instance().count() == 0; }, 10000)) {
+            QTest::qFail("the application's own writes did not end", __FILE__, __LINE__);
+            return nullptr;
+        }
+        return app.container->read(httpClientProvider);
+    }
+
 private Q_SLOTS:
     void initTestCase() { initAssets(); }
 
@@ -88,12 +101,9 @@ private Q_SLOTS:
         QFETCH(bool, fails);
         StandinFixture standin;
         AppOverStandin app(standin);
-        signInThroughLoginScreen(*app.window, QStringLiteral("dono"));
-        if (QTest::currentTestFailed())
+        const std::shared_ptr<HttpClient> client = signedInIdle(app);
+        if (!client)
             return;
-        // A write the application counts while it is out hides any other then: the check is on an idle one.
-        QTRY_COMPARE_WITH_TIMEOUT(PendingWrites::instance().count(), 0, 10000);
-        const std::shared_ptr<HttpClient> client = app.container->read(httpClientProvider);
         const std::function<QCoro::Task<HttpResponse>()> enviar = [client, path] {
             return client->put(path, HttpBody(QJsonObject{}));
         };
@@ -143,12 +153,9 @@ private Q_SLOTS:
         QFETCH(bool, fails);
         StandinFixture standin;
         AppOverStandin app(standin);
-        signInThroughLoginScreen(*app.window, QStringLiteral("dono"));
-        if (QTest::currentTestFailed())
+        const std::shared_ptr<HttpClient> client = signedInIdle(app);
+        if (!client)
             return;
-        // A write the application counts while it is out hides any other then: the check is on an idle one.
-        QTRY_COMPARE_WITH_TIMEOUT(PendingWrites::instance().count(), 0, 10000);
-        const std::shared_ptr<HttpClient> client = app.container->read(httpClientProvider);
         // The data export: a write the client counts with nothing to tell, so counting it is its row's way.
         const std::function<QCoro::Task<HttpResponse>()> enviar = [client] {
             return client->post(QStringLiteral("/lgpd/export-usuario"), HttpBody(QJsonObject{}),
