@@ -62,17 +62,17 @@ WritePath pathOf(PendingWrites::Way way) {
     return WritePath::Counted;
 }
 
-// With QUILLMAR_WRITES_SEEN naming a file, each write judged is added to it as "METHOD /route way": what the
-// walk made, and how, for a look at which rows of the table it reached.
+// With QUILLMAR_WRITES_SEEN naming a file, each write judged is added to it as its route and way, a tab
+// between: what the walk made, and how, for a look at which rows of the table it reached.
 void note(const std::string& route, PendingWrites::Way way) {
     static const QString file = qEnvironmentVariable("QUILLMAR_WRITES_SEEN");
-    if (file.isEmpty() || route.empty() || way == PendingWrites::Way::None)
+    if (file.isEmpty() || route.empty())
         return;
+    const QString how =
+        way == PendingWrites::Way::None ? QStringLiteral("no way told") : wayName(pathOf(way));
     QFile out(file);
     if (out.open(QIODevice::Append | QIODevice::Text))
-        out.write(
-            (QString::fromStdString(route) + QLatin1Char('\t') + wayName(pathOf(way)) + QLatin1Char('\n'))
-                .toUtf8());
+        out.write((QString::fromStdString(route) + QLatin1Char('\t') + how + QLatin1Char('\n')).toUtf8());
 }
 
 // A write that leaves another way than its row of the table says.
