@@ -22,9 +22,12 @@ bool isWrite(const QByteArray& method) {
     return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
 }
 
-bool notCountedByDesign(const QString& path) {
-    const QString bare = path.section(QLatin1Char('?'), 0, 0);
-    return bare == QLatin1String("/auth/login") || bare == QLatin1String("/auth/refresh");
+// The sign-in and the token renewal: their rows of the write table say they are not counted.
+bool notCountedByDesign(const std::string& route) {
+    if (route.empty())
+        return false;
+    const std::vector<WritePath>& paths = writeWays().at(route).paths;
+    return std::find(paths.begin(), paths.end(), WritePath::SignIn) != paths.end();
 }
 
 // `what` is the write and what is wrong with it, after "a write outside the one write path: " or "a write
@@ -90,7 +93,10 @@ QString otherWay(const std::string& route, PendingWrites::Way way) {
 }
 
 void watch(const HttpRequest& request) {
-    if (!isWrite(request.method) || notCountedByDesign(request.path) || !aWindowIsShown())
+    if (!isWrite(request.method) || !aWindowIsShown())
+        return;
+    const std::string route = writeRouteOf(request.method, request.path);
+    if (notCountedByDesign(route))
         return;
     const QString what = QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path;
     g_seen << what;
@@ -103,7 +109,6 @@ void watch(const HttpRequest& request) {
     // A request that leaves while its path is not starting it (a repeat after a token renewal) was judged
     // as it first left.
     const PendingWrites::Way way = PendingWrites::sendingThrough();
-    const std::string route = writeRouteOf(request.method, request.path);
     note(route, way);
     if (const QString why = otherWay(route, way); !why.isEmpty())
         fail(what + QStringLiteral(" ") + why, false);

@@ -11,7 +11,7 @@ namespace testsupport {
 // test drives the screen that makes it. So does a write that leaves through another way of that path than
 // its route's row of the write table says (support/write_ways.h): a register's write sent by a plain
 // mutation, a screen's write tracked by hand. With no window shown, a test is driving repositories, not
-// screens. The sign-in and the token renewal are not counted, by design.
+// screens. The sign-in and the token renewal are not counted, by design: their rows say so.
 class UncountedWritesFail {
 public:
     UncountedWritesFail();

@@ -15,7 +15,7 @@ enum class WritePath {
     Mutation, // the screen's AppMutation (busy state, intent key, messages)
     Tracked,  // PendingWrites::track in a screen's own flow, named by its subject
     Counted,  // PendingWrites::count: made by the client itself, nothing to tell
-    SignIn,   // the sign-in and the token renewal: not counted, by design
+    SignIn,   // the sign-in and the token renewal: not counted, by design (the watcher lets them through)
 };
 
 // How one write route of the service is made: the ways it may leave and where.
