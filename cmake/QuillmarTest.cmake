@@ -32,8 +32,14 @@ endif()
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES
              ${PROJECT_BINARY_DIR}/test_time_scale.cmake)
 
+# A test program whose every row skipped checked nothing, and fails: QtTest's totals count the set-up and
+# tear-down of the test object (initTestCase, cleanupTestCase) as two passes, so a run with no more than two
+# passes, no failure and a skip is one in which every row skipped.
+set(QUILLMAR_EVERY_ROW_SKIPPED "Totals: [0-2] passed, 0 failed, [1-9][0-9]* skipped")
+
 # quillmar_test_settings(test [seconds]): the test runs offscreen in the C locale at the build's time scale,
-# and CTest stops it after `seconds` (60 unless given: what it may take on an idle machine) times the scale.
+# and CTest stops it after `seconds` (60 unless given: what it may take on an idle machine) times the scale;
+# a run whose every row skipped fails.
 function(quillmar_test_settings test)
   set(seconds 60)
   if(ARGN)
@@ -41,7 +47,8 @@ function(quillmar_test_settings test)
   endif()
   math(EXPR limit "${seconds} * ${quillmar_limit_scale}")
   set_tests_properties(${test} PROPERTIES TIMEOUT ${limit}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C;QT_LOGGING_RULES=qt.qpa.*=false;QUILLMAR_TEST_TIME_SCALE=${QUILLMAR_TEST_TIME_SCALE}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C;QT_LOGGING_RULES=qt.qpa.*=false;QUILLMAR_TEST_TIME_SCALE=${QUILLMAR_TEST_TIME_SCALE}"
+    FAIL_REGULAR_EXPRESSION "${QUILLMAR_EVERY_ROW_SKIPPED}")
 endfunction()
 
 # Test code is compiled for compile time: it runs once per build and spends its time in the optimised

@@ -1,14 +1,8 @@
-#include "app/composition.h"
 #include "app/quillmar_app.h"
 #include "core/auth/session_providers.h"
-#include "core/config/app_settings.h"
-#include "core/storage/preferences.h"
-#include "core/storage/secure_store.h"
-#include "core/storage/storage_providers.h"
 #include "design/fonts/fonts.h"
 #include "features/auth/data/organization_context_controller.h"
 #include "features/auth/data/organization_context_lifecycle.h"
-#include "features/auth/presentation/splash_or_gate_screen.h"
 #include "features/auth/presentation/widgets/entrar_button.h"
 #include "features/barcos/data/barcos_providers.h"
 #include "features/barcos/data/selected_barco.h"
@@ -21,10 +15,10 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QUrlQuery>
-#include <QSet>
 #include <QMap>
+#include <QSet>
 #include <QTest>
+#include <QUrlQuery>
 
 // The lifetime wiring of the application as main builds it: the window, its wrapper chain and the
 // stand-in behind it. Signing out and into another organisation, a session that ends without a
@@ -65,45 +59,22 @@ QMap<QString, int> once(const QStringList& keys) {
     return out;
 }
 
-// The application as main builds it, over the stand-in, with in-memory stores and a clock the test moves.
-struct ComposedApp {
-    std::shared_ptr<MemorySecureStore> store = std::make_shared<MemorySecureStore>();
-    std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
-    qint64 now = 1'000'000;
-    std::unique_ptr<ProviderContainer> container;
-    std::unique_ptr<QuillmarApp> window;
+// The clock a return to the window is throttled by, moved by the test.
+struct MovedClock {
+    std::shared_ptr<qint64> now = std::make_shared<qint64>(1'000'000);
 
-    explicit ComposedApp(const StandinFixture& standin) {
-        AppSettings settings;
-        settings.apiBaseUrl = standin.baseUrl();
-        std::vector<Override> overrides = applicationOverrides(settings);
-        overrides.push_back(
-            secureStorageProvider.overrideWithValue(std::make_shared<SecureStorageService>(store)));
-        overrides.push_back(
-            preferencesProvider.overrideWithValue(std::static_pointer_cast<Preferences>(prefs)));
-        overrides.push_back(splashMinimumDurationProvider.overrideWithValue(std::chrono::milliseconds(50)));
-        overrides.push_back(resumeThrottleClockProvider.overrideWithValue([this] { return now; }));
-        container = std::make_unique<ProviderContainer>(std::move(overrides));
-        window = composeApplication(*container);
-        window->resize(1280, 800);
-        window->show();
-        window->router().go(QStringLiteral("/"));
+    AppStart startingOnIt() const {
+        AppStart how;
+        how.overrides.push_back(resumeThrottleClockProvider.overrideWithValue([now = now] { return *now; }));
+        return how;
     }
-    ~ComposedApp() {
-        window.reset();
-        container.reset();
-    }
+};
+
+// The application as main builds it, over the stand-in (the shared bench), with a clock the test moves.
+struct ComposedApp : MovedClock, AppOverStandin {
+    explicit ComposedApp(const StandinFixture& standin) : AppOverStandin(standin, startingOnIt()) {}
 
     ProviderContainer& c() { return *container; }
-    QString location() const { return window->router().currentLocation(); }
-
-    // The visible chrome button with this tooltip ("Sair", "Atualizar dados").
-    QAbstractButton* chromeButton(const QString& tooltip) const {
-        for (auto* b : window->findChildren<QAbstractButton*>(QStringLiteral("chromeButton:") + tooltip))
-            if (b->isVisibleTo(window.get()))
-                return b;
-        return nullptr;
-    }
 
     // What the platform tells the application when its window comes back from the background.
     static void returnToWindow() {
@@ -238,7 +209,7 @@ private Q_SLOTS:
         QVERIFY(demoBoats.contains(tripsShown(app)));
 
         m_standin->expireAllTokens();
-        app.now += 60'000;
+        *app.now += 60'000;
         ComposedApp::returnToWindow(); // reloads the trips, which finds the session over
         QTRY_COMPARE_WITH_TIMEOUT(app.location(), QStringLiteral("/login"), 10000);
 
@@ -270,13 +241,13 @@ private Q_SLOTS:
         QTRY_VERIFY(dataListsSettled(app.c(), barcos));
 
         m_standin->clearFaults();
-        app.now += 10'000;
+        *app.now += 10'000;
         ComposedApp::returnToWindow();
         // The context is fetched again; the lists are not.
         QTRY_COMPARE(m_standin->requestCount("GET", "/me/context"), 1);
         QCOMPARE(loads(*m_standin), (QMap<QString, int>{}));
 
-        app.now += 20'000; // 30 s after the first
+        *app.now += 20'000; // 30 s after the first
         ComposedApp::returnToWindow();
         QTRY_COMPARE_WITH_TIMEOUT(loads(*m_standin), everyList, 10000);
     }
@@ -301,10 +272,10 @@ private Q_SLOTS:
         m_standin->clearFaults();
         QTest::mouseClick(atualizar, Qt::LeftButton);
         // The landing dashboard watches the selected boat's main box, one of that boat's money lists.
-        const QMap<QString, int> expected = once({"/viagens", "/barcos", "/caixa", "/caixa?barco_id=" + selected,
-                                                  "/financeiro/consolidado", "/contas-pagar",
-                                                  "/contas-pagar?barco_id=" + selected, "/contas-receber",
-                                                  "/contas-receber?barco_id=" + selected});
+        const QMap<QString, int> expected =
+            once({"/viagens", "/barcos", "/caixa", "/caixa?barco_id=" + selected, "/financeiro/consolidado",
+                  "/contas-pagar", "/contas-pagar?barco_id=" + selected, "/contas-receber",
+                  "/contas-receber?barco_id=" + selected});
         QTRY_COMPARE_WITH_TIMEOUT(loads(*m_standin), expected, 10000);
         QTRY_VERIFY(dataListsSettled(app.c(), barcos));
         QCOMPARE(loads(*m_standin), expected);

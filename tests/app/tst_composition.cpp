@@ -13,6 +13,7 @@
 #include "features/auth/data/organization_context_lifecycle.h"
 #include "features/auth/presentation/permission_denied_screen.h"
 #include "features/auth/presentation/splash_or_gate_screen.h"
+#include "support/app_over_standin.h"
 #include "support/signed_in.h"
 #include "support/wait.h"
 
@@ -35,35 +36,23 @@ QString sampleLocation(const RouteDefinition& route) {
     return QString(route.pattern).replace(QStringLiteral(":id"), QStringLiteral("42"));
 }
 
-// The application exactly as main composes it, over the given stand-in, with the credentials and
-// preferences in memory (a test must not touch the user's files) and a short splash.
-struct ComposedApp {
-    std::shared_ptr<SecureStorageService> storage =
-        std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
-    std::unique_ptr<ProviderContainer> container;
-    std::unique_ptr<QuillmarApp> window;
+// The application as main composes it over the given stand-in (the shared bench), composed but not shown:
+// each test shows it, or starts it at "/", when it means to. `extra` goes after the application's own
+// overrides (another route table, for instance).
+AppStart composedOnly(std::vector<Override> extra) {
+    AppStart how;
+    how.shown = false;
+    how.overrides = std::move(extra);
+    return how;
+}
+
+struct ComposedApp : AppOverStandin {
     QStringList visited; // every location the window showed, in order
 
-    // `extra` goes after the application's own overrides (another route table, for instance).
-    explicit ComposedApp(const StandinFixture& standin, std::vector<Override> extra = {}) {
-        AppSettings settings;
-        settings.apiBaseUrl = standin.baseUrl();
-        std::vector<Override> overrides = applicationOverrides(settings);
-        for (Override& o : extra)
-            overrides.push_back(std::move(o));
-        overrides.push_back(secureStorageProvider.overrideWithValue(storage));
-        overrides.push_back(preferencesProvider.overrideWithValue(
-            std::static_pointer_cast<Preferences>(std::make_shared<MemoryPreferences>())));
-        overrides.push_back(splashMinimumDurationProvider.overrideWithValue(std::chrono::milliseconds(10)));
-        overrides.push_back(splashVersionWaitLimitProvider.overrideWithValue(std::chrono::milliseconds(50)));
-        container = std::make_unique<ProviderContainer>(std::move(overrides));
-        window = composeApplication(*container);
+    explicit ComposedApp(const StandinFixture& standin, std::vector<Override> extra = {})
+        : AppOverStandin(standin, composedOnly(std::move(extra))) {
         QObject::connect(&window->router(), &Router::currentChanged, window.get(),
-                         [this] { visited << window->router().currentLocation(); });
-    }
-    ~ComposedApp() {
-        window.reset();
-        container.reset();
+                         [this] { visited << location(); });
     }
 
     // Stores a session of the stand-in's demo user, as a finished sign-in leaves it.
@@ -213,8 +202,7 @@ private Q_SLOTS:
         };
         QVERIFY(!app.window->findChild<OfflineBanner*>());
         QVERIFY(!app.window->findChild<VersionCheckLifecycle*>());
-        app.window->show();
-        app.router().go(QStringLiteral("/"));
+        app.start();
         QTRY_VERIFY(started());
         QCOMPARE(QApplication::font().family(), registerBundledFonts());
         QTRY_COMPARE(app.router().currentLocation(), QStringLiteral("/login"));
@@ -226,8 +214,7 @@ private Q_SLOTS:
         ComposedApp app(standin);
         app.storeSession(standin, QStringLiteral("mestre"));
         standin.closeOrganization();
-        app.window->show();
-        app.router().go(QStringLiteral("/"));
+        app.start();
         QTRY_VERIFY(app.visited.contains(QStringLiteral("/conta-encerrada")));
         // The start page's flow would go on to "/login" within its version wait; give it that long.
         QVERIFY(!QTest::qWaitFor([&] { return app.visited.contains(QStringLiteral("/login")); }, 500));

@@ -9,18 +9,15 @@
 // K-th on, so CTest runs the table in a few parallel pieces. On a difference the test writes both renders
 // and a diff image (differing pixels in red over a faded copy) to a temporary folder it names.
 #include "app/app_routes.h"
-#include "app/composition.h"
 #include "app/quillmar_app.h"
 #include "core/clock/clock_providers.h"
 #include "core/config/app_settings.h"
 #include "core/http/http_client.h"
 #include "core/http/http_client_provider.h"
-#include "core/storage/preferences.h"
-#include "core/storage/storage_providers.h"
 #include "core/theme/theme_mode.h"
-#include "features/auth/presentation/splash_or_gate_screen.h"
 #include "features/relatorios/data/relatorios_providers.h"
 #include "features/relatorios/presentation/rel_content_states.h"
+#include "support/app_over_standin.h"
 #include "support/page_reading.h"
 #include "support/signed_in.h"
 #include "support/standin_fixture.h"
@@ -214,9 +211,9 @@ class TstFaceInvariant : public QObject {
     Q_OBJECT
 
     std::unique_ptr<StandinFixture> m_standin;
+    // The signed-in session every application of the walk starts from.
     std::shared_ptr<SecureStorageService> m_storage;
-    std::unique_ptr<ProviderContainer> m_container;
-    std::unique_ptr<QuillmarApp> m_window;
+    std::unique_ptr<AppOverStandin> m_app;
     QString m_tripId;
     // The organisation's boats, in the service's order.
     QStringList m_boatIds;
@@ -227,27 +224,28 @@ class TstFaceInvariant : public QObject {
     // The widget tree of each settled picture, by the picture's key.
     QHash<qint64, QString> m_trees;
 
-    Router& router() { return m_window->router(); }
+    Router& router() { return m_app->window->router(); }
 
     // Runs every fade of the window to its end at once: the faces compared are the ones the fades end on, and
     // waiting out their time would only make the test slow.
     void finishAnimations() {
-        for (QAbstractAnimation* a : m_window->findChildren<QAbstractAnimation*>())
+        for (QAbstractAnimation* a : m_app->window->findChildren<QAbstractAnimation*>())
             if (a->state() == QAbstractAnimation::Running && !a->group() && a->totalDuration() > 0)
                 a->setCurrentTime(a->totalDuration());
     }
 
     void setDark(bool dark) {
-        if ((m_container->read(themeModeProvider) == ThemeMode::Dark) != dark)
-            m_container->notifier(themeModeProvider).toggle();
+        if ((m_app->container->read(themeModeProvider) == ThemeMode::Dark) != dark)
+            m_app->container->notifier(themeModeProvider).toggle();
         // The window takes the new mode on its next turn, then cross-fades from a picture of the old look
         // laid over it; the picture leaves when done.
-        const bool switched = testsupport::waitFor([this, dark] { return m_window->isDarkTheme() == dark; });
+        const bool switched =
+            testsupport::waitFor([this, dark] { return m_app->window->isDarkTheme() == dark; });
         if (!switched)
             qWarning("the window did not take the %s theme", dark ? "dark" : "light");
         const bool faded = testsupport::waitFor([this] {
             finishAnimations();
-            for (auto* label : m_window->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            for (auto* label : m_app->window->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
                 if (label->graphicsEffect())
                     return false;
             return true;
@@ -258,13 +256,13 @@ class TstFaceInvariant : public QObject {
 
     // One resize must be enough: a window that keeps a wider minimum fails here.
     bool resizeTo(const QSize& size, QString* why) {
-        m_window->resize(size);
+        m_app->window->resize(size);
         QCoreApplication::processEvents();
-        if (m_window->size() == size)
+        if (m_app->window->size() == size)
             return true;
         *why = QStringLiteral("the window came out %1x%2 after one resize to %3x%4")
-                   .arg(m_window->width())
-                   .arg(m_window->height())
+                   .arg(m_app->window->width())
+                   .arg(m_app->window->height())
                    .arg(size.width())
                    .arg(size.height());
         return false;
@@ -284,15 +282,15 @@ class TstFaceInvariant : public QObject {
     QImage settled() {
         QImage last;
         QString lastTree;
-        const std::shared_ptr<HttpClient> client = m_container->read(httpClientProvider);
+        const std::shared_ptr<HttpClient> client = m_app->container->read(httpClientProvider);
         const bool still = testsupport::waitFor(
             [&] {
                 if (!quiet(*client)) {
                     last = QImage();
                     return false;
                 }
-                QImage now = m_window->grab().toImage();
-                QString tree = widgetTree(m_window.get());
+                QImage now = m_app->window->grab().toImage();
+                QString tree = widgetTree(m_app->window.get());
                 const bool same = !last.isNull() && now == last && tree == lastTree;
                 last = std::move(now);
                 lastTree = std::move(tree);
@@ -318,24 +316,20 @@ class TstFaceInvariant : public QObject {
         return settled();
     }
 
-    // An application over the signed-in session, starting in the given theme.
-    std::unique_ptr<ProviderContainer> makeContainer(bool dark) const {
-        auto prefs = std::make_shared<MemoryPreferences>();
-        prefs->setString(QString::fromLatin1(ThemeModeNotifier::kPreferenceKey),
-                         dark ? QStringLiteral("dark") : QStringLiteral("light"));
-        AppSettings settings;
-        settings.apiBaseUrl = m_standin->baseUrl();
-        std::vector<Override> overrides = applicationOverrides(settings);
-        overrides.push_back(secureStorageProvider.overrideWithValue(m_storage));
-        overrides.push_back(
-            preferencesProvider.overrideWithValue(std::static_pointer_cast<Preferences>(prefs)));
-        overrides.push_back(splashMinimumDurationProvider.overrideWithValue(std::chrono::milliseconds(10)));
-        overrides.push_back(splashVersionWaitLimitProvider.overrideWithValue(std::chrono::milliseconds(50)));
-        auto container = std::make_unique<ProviderContainer>(std::move(overrides));
+    // An application over the signed-in session, starting in the face's theme with the row's report's
+    // filters chosen; composed, not shown yet.
+    std::unique_ptr<AppOverStandin> makeApp(const Face& face) const {
+        AppStart how;
+        how.storage = m_storage;
+        how.dark = face.dark;
+        how.size = face.size;
+        how.shown = false;
         if (m_filled)
-            relAlterarFiltros(*container, m_filled->relatorio,
-                              [this](RelFiltros& f) { m_filled->choose(f, m_boatIds); });
-        return container;
+            how.prepare = [this](ProviderContainer& container) {
+                relAlterarFiltros(container, m_filled->relatorio,
+                                  [this](RelFiltros& f) { m_filled->choose(f, m_boatIds); });
+            };
+        return std::make_unique<AppOverStandin>(*m_standin, std::move(how));
     }
 
     // The row's report's filters chosen in the window's application until the row ends.
@@ -343,8 +337,8 @@ class TstFaceInvariant : public QObject {
         m_filled = filledReport(QString::fromUtf8(QTest::currentDataTag()));
         if (!m_filled)
             return;
-        m_plainFilters = m_container->read(relFiltrosProvider(m_filled->relatorio));
-        relAlterarFiltros(*m_container, m_filled->relatorio,
+        m_plainFilters = m_app->container->read(relFiltrosProvider(m_filled->relatorio));
+        relAlterarFiltros(*m_app->container, m_filled->relatorio,
                           [this](RelFiltros& f) { m_filled->choose(f, m_boatIds); });
     }
 
@@ -352,7 +346,7 @@ class TstFaceInvariant : public QObject {
     QString unfilled() const {
         if (!m_filled)
             return {};
-        for (const RelContentStates* states : m_window->findChildren<RelContentStates*>())
+        for (const RelContentStates* states : m_app->window->findChildren<RelContentStates*>())
             if (states->isVisible() && states->shown() == RelContentStates::Shown::Data)
                 return {};
         return QStringLiteral("the report shows no data with the filters chosen");
@@ -363,21 +357,18 @@ class TstFaceInvariant : public QObject {
         if (!m_filled)
             return;
         testsupport::await(router().go(QStringLiteral("/conta")));
-        m_container->set(relFiltrosProvider(m_filled->relatorio), m_plainFilters);
+        m_app->container->set(relFiltrosProvider(m_filled->relatorio), m_plainFilters);
         m_filled = nullptr;
     }
 
     // The route as the first page of a new window after signing in: nothing of the frame around it, nor
     // of its data, was there before it.
     QImage openAsFirstPage(const QString& location, const Face& face) {
-        std::unique_ptr<ProviderContainer> container = makeContainer(face.dark);
-        std::unique_ptr<QuillmarApp> window = composeApplication(*container);
-        window->resize(face.size);
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
+        std::unique_ptr<AppOverStandin> app = makeApp(face);
+        app->window->show();
+        if (!QTest::qWaitForWindowExposed(app->window.get()))
             qWarning("the new window was not shown");
-        std::swap(m_container, container);
-        std::swap(m_window, window);
+        std::swap(m_app, app);
         // The start page takes the stored session and moves on (to the sign-in page with the user
         // remembered); the route comes next, as the first page once signed in.
         router().go(QStringLiteral("/"));
@@ -388,10 +379,8 @@ class TstFaceInvariant : public QObject {
             qWarning("the start page did not move on");
         testsupport::await(router().go(location));
         const QImage shot = settled();
-        std::swap(m_window, window);
-        std::swap(m_container, container);
-        window.reset();
-        container.reset();
+        std::swap(m_app, app);
+        app.reset();
         return shot;
     }
 
@@ -442,7 +431,7 @@ class TstFaceInvariant : public QObject {
     // Runs `check` on the window at every screenful of its page, top to bottom, and puts the page back where
     // it was.
     template <class Check> void forEachScreenful(Check check) {
-        QScrollBar* bar = testsupport::pageScrollBar(m_window.get());
+        QScrollBar* bar = testsupport::pageScrollBar(m_app->window.get());
         const int was = bar ? bar->value() : 0;
         int at = bar ? bar->minimum() : 0;
         for (;;) {
@@ -450,7 +439,7 @@ class TstFaceInvariant : public QObject {
                 bar->setValue(at);
                 QCoreApplication::processEvents();
             }
-            check(m_window->grab().toImage());
+            check(m_app->window->grab().toImage());
             if (!bar || at >= bar->maximum())
                 break;
             at = std::min(bar->maximum(), at + std::max(1, bar->pageStep() * 2 / 3));
@@ -514,11 +503,9 @@ private Q_SLOTS:
         m_storage = std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>());
         m_storage->saveAuth(testsupport::authFrom(o));
 
-        m_container = makeContainer(false);
-        m_window = composeApplication(*m_container);
-        m_window->resize(kWideLight.size);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_app = makeApp(kWideLight);
+        m_app->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_app->window.get()));
         // Through the start page, as the application and every new window of the walk start: it takes the
         // stored session, the organisation's name with it.
         router().go(QStringLiteral("/"));
@@ -530,10 +517,7 @@ private Q_SLOTS:
         QTRY_COMPARE(router().currentLocation(), QStringLiteral("/home"));
     }
 
-    void cleanupTestCase() {
-        m_window.reset();
-        m_container.reset();
-    }
+    void cleanupTestCase() { m_app.reset(); }
 
     void routeKeepsItsFace_data() {
         QTest::addColumn<QString>("location");
@@ -640,11 +624,11 @@ private Q_SLOTS:
             const QString in = QString::fromLatin1(face->name) + QStringLiteral(": ");
             QMap<QString, testsupport::BoxEdges> edges;
             forEachScreenful([&](const QImage& grab) {
-                for (const QString& f : testsupport::contrastFaults(m_window.get(), grab))
+                for (const QString& f : testsupport::contrastFaults(m_app->window.get(), grab))
                     faults << in + f;
-                for (const QString& f : testsupport::cutTextFaults(m_window.get()))
+                for (const QString& f : testsupport::cutTextFaults(m_app->window.get()))
                     faults << in + f;
-                const auto seen = testsupport::pageBoxEdges(m_window.get(), grab);
+                const auto seen = testsupport::pageBoxEdges(m_app->window.get(), grab);
                 for (auto it = seen.cbegin(); it != seen.cend(); ++it)
                     if (!edges.contains(it.key()))
                         edges.insert(it.key(), it.value());

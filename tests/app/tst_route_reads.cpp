@@ -90,12 +90,21 @@ private Q_SLOTS:
             usuario == QLatin1String("novato") ? QString::fromLatin1(StandinFixture::kDemoPin) : QString());
         QVERIFY2(!o.value("access_token").toString().isEmpty(), qPrintable(usuario));
 
-        const auto openApp = [&] { return std::make_unique<AppOverStandin>(*m_standin, o, QSize(400, 860)); };
         const bool dump = qEnvironmentVariableIsSet("QUILLMAR_DUMP_READS");
+        testsupport::StrayWindows strays;
+        // Each application's window is named before it shows: the walk opens new ones while it watches.
+        const auto openApp = [&] {
+            AppStart how;
+            how.session = o;
+            how.size = QSize(400, 860);
+            how.shown = false;
+            auto opened = std::make_unique<AppOverStandin>(*m_standin, std::move(how));
+            strays.allow(opened->window.get());
+            opened->start();
+            return opened;
+        };
         std::unique_ptr<AppOverStandin> app = openApp();
         QVERIFY(QTest::qWaitForWindowExposed(app->window.get()));
-        testsupport::StrayWindows strays;
-        strays.allow(app->window.get());
 
         QStringList refused;
         int opened = 0;
@@ -104,7 +113,6 @@ private Q_SLOTS:
                 app.reset();
                 app = openApp();
                 QVERIFY(QTest::qWaitForWindowExposed(app->window.get()));
-                strays.allow(app->window.get());
             }
             ProviderContainer& container = *app->container;
             QuillmarApp* window = app->window.get();

@@ -7,6 +7,7 @@
 //
 // Run as "tst_typing_survives_refresh [-group K/N] [QtTest options]": group K of N takes every N-th screen
 // from the K-th on, so CTest runs the table in a few parallel pieces.
+#include "app/app_routes.h"
 #include "app/quillmar_app.h"
 #include "core/state/domain_events.h"
 #include "core/state/provider_container.h"
@@ -15,7 +16,6 @@
 #include "features/ajustes/presentation/ajustes_screen.h"
 #include "features/ajustes/presentation/sections/acerto_section.h"
 #include "features/cadastros/data/permissoes_repository.h"
-#include "store/store.h"
 #include "support/app_over_standin.h"
 #include "support/route_walk.h"
 #include "support/standin_fixture.h"
@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QUuid>
 #include <functional>
 #include <httplib.h>
 
@@ -65,6 +66,8 @@ QString revealingButton(const QString& screen) {
         return QStringLiteral("alterar");
     if (screen.endsWith(QLatin1String("/vendas-lancar")))
         return QStringLiteral("adicionarVenda");
+    if (screen.endsWith(QLatin1String("/producao")))
+        return QStringLiteral("novaLargada");
     return {};
 }
 
@@ -116,25 +119,56 @@ QList<int> scrollPositions(QWidget* window) {
     return out;
 }
 
-// A trip other than `besides` put where its sales are being entered (the sale entry screen is a form for it
-// then), or none when the service lists no other trip.
-QString tripTakingSales(StandinFixture& standin, const QString& token, const QString& besides) {
-    httplib::Client cli("127.0.0.1", standin.port());
-    const httplib::Headers headers{{"Authorization", "Bearer " + token.toStdString()}};
-    const auto res = cli.Get("/v1/viagens?page=1&page_size=50", headers);
-    if (!res || res->status != 200)
+// The trip a trip screen opens: one the screen still edits, so that it has fields to type in. Production is
+// kept at sea, the conference while the catch is unloaded, the expenses of the departure while the trip is
+// open, the sales while they are entered; the trip's own details are confirmed on an open trip. The screens
+// that only show a trip take a closed one, which shows the most.
+struct TripOfScreen {
+    const char* pattern;
+    const char* status; // the status the trip is put in: "descarregando" closes a trip's production
+};
+const TripOfScreen kTripsOfScreens[] = {
+    {"/viagem-detalhe/:id", "aberta"},
+    {"/viagens/:id/producao", "em_viagem"},
+    {"/viagens/:id/conferencia", "descarregando"},
+    {"/viagens/:id/vendas-lancar", "conferencia_fechada"},
+    {"/viagens/:id/financeiro", "aberta"},
+};
+
+// The service's calls as a signed-in user makes them, for the test to find and move trips with.
+struct Service {
+    const StandinFixture& standin;
+    QString token;
+
+    httplib::Headers headers() const { return {{"Authorization", "Bearer " + token.toStdString()}}; }
+
+    // The first trip of that status, of a boat other than the ones in `besides`; empty when none.
+    QJsonObject tripIn(const QString& status, const QStringList& besides = {}) const {
+        httplib::Client cli("127.0.0.1", standin.port());
+        const auto res = cli.Get("/v1/viagens?page=1&size=200&status=" + status.toStdString(), headers());
+        if (!res || res->status != 200)
+            return {};
+        for (const auto& v :
+             QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object().value("items").toArray())
+            if (!besides.contains(v.toObject().value(QStringLiteral("barco_id")).toString()))
+                return v.toObject();
         return {};
-    const QJsonArray items =
-        QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object().value("items").toArray();
-    for (const auto& v : items) {
-        const QString id = v.toObject().value(QStringLiteral("id")).toString();
-        if (id == besides)
-            continue;
-        standin.server().store().exec("UPDATE viagens SET status = 'conferencia_fechada' WHERE id = ?", {id});
-        return id;
     }
-    return {};
-}
+
+    // A trip at sea whose production is closed through the service, as the screen's own button does.
+    QJsonObject unloading(const QStringList& besides) const {
+        const QJsonObject trip = tripIn(QStringLiteral("em_viagem"), besides);
+        if (trip.isEmpty())
+            return {};
+        httplib::Client cli("127.0.0.1", standin.port());
+        httplib::Headers h = headers();
+        h.emplace("Idempotency-Key", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
+        const std::string path =
+            "/v1/viagens/" + trip.value("id").toString().toStdString() + "/encerrar-producao";
+        const auto res = cli.Post(path, h, "{}", "application/json");
+        return res && res->status == 200 ? trip : QJsonObject();
+    }
+};
 
 // What a refresh changed of what the user left: a field's text or the field itself, the focus, or (when the
 // width stayed) the scroll; empty when nothing.
@@ -172,8 +206,9 @@ class TstTypingSurvivesRefresh : public QObject {
 
     std::unique_ptr<StandinFixture> m_standin;
     std::unique_ptr<AppOverStandin> m_app;
-    QString m_tripId;
-    QString m_salesTripId;
+    // The trip each trip screen opens, by the screen's pattern; the closed trip for any other.
+    QHash<QString, QString> m_trips;
+    QString m_closedTripId;
 
     void settle() {
         if (!routewalk::settleReads(*m_app->container))
@@ -271,10 +306,21 @@ private Q_SLOTS:
         QApplication::setCursorFlashTime(0);
         m_standin = std::make_unique<StandinFixture>();
         const QJsonObject session = m_standin->signIn(QStringLiteral("dono"));
-        m_tripId = routewalk::closedTripId(*m_standin, session.value("access_token").toString());
-        QVERIFY2(!m_tripId.isEmpty(), "the demo organisation has no trip");
-        m_salesTripId = tripTakingSales(*m_standin, session.value("access_token").toString(), m_tripId);
-        QVERIFY2(!m_salesTripId.isEmpty(), "the demo organisation has a single trip");
+        const Service service{*m_standin, session.value("access_token").toString()};
+        m_closedTripId = routewalk::closedTripId(*m_standin, service.token);
+        QVERIFY2(!m_closedTripId.isEmpty(), "the demo organisation has no trip");
+        // Each trip of a boat the trips before it did not take: a boat's trip at sea, unloaded, would leave
+        // the boat without its trip at sea.
+        QStringList boats;
+        for (const TripOfScreen& t : kTripsOfScreens) {
+            const QString status = QString::fromLatin1(t.status);
+            const QJsonObject trip =
+                status == QLatin1String("descarregando") ? service.unloading(boats) : service.tripIn(status);
+            QVERIFY2(!trip.isEmpty(), qPrintable(QStringLiteral("no demo trip to put at ") + status));
+            if (status == QLatin1String("em_viagem") || status == QLatin1String("descarregando"))
+                boats << trip.value("barco_id").toString();
+            m_trips.insert(QString::fromLatin1(t.pattern), trip.value("id").toString());
+        }
         m_app = std::make_unique<AppOverStandin>(*m_standin, session, kWide);
         QTRY_VERIFY(m_app->location() != QLatin1String("/"));
         settle();
@@ -287,17 +333,20 @@ private Q_SLOTS:
 
     void typingSurvivesEveryRefresh_data() {
         QTest::addColumn<QString>("screen");
-        QStringList screens = routewalk::locations(m_tripId);
-        // The sale entry screen is a form only for a trip taking sales.
-        if (!m_salesTripId.isEmpty())
-            screens << QStringLiteral("/viagens/%1/vendas-lancar").arg(m_salesTripId);
+        QStringList rows;
+        QStringList screens;
+        for (const RouteDefinition& route : appRoutes()) {
+            if (route.pattern == QLatin1String("/") || route.pattern == QLatin1String("/login"))
+                continue;
+            rows << route.pattern;
+            screens << QString(route.pattern)
+                           .replace(QStringLiteral(":id"), m_trips.value(route.pattern, m_closedTripId));
+        }
         for (const AjusteMenuItem& item : ajustes_menu::itens())
-            screens << kAjustes + item.key;
+            rows << kAjustes + item.key;
+        screens += rows.mid(screens.size());
         for (int i = group - 1; i < screens.size(); i += groups)
-            QTest::newRow(qPrintable(QString(screens[i])
-                                         .replace(m_tripId, QStringLiteral(":id"))
-                                         .replace(m_salesTripId, QStringLiteral(":vendendo"))))
-                << screens[i];
+            QTest::newRow(qPrintable(rows[i])) << screens[i];
     }
 
     void typingSurvivesEveryRefresh() {
@@ -348,9 +397,7 @@ private Q_SLOTS:
                 break;
             }
         }
-        if (const char* why = knownFault(QString(screen)
-                                             .replace(m_tripId, QStringLiteral(":id"))
-                                             .replace(m_salesTripId, QStringLiteral(":vendendo"))))
+        if (const char* why = knownFault(QString::fromUtf8(QTest::currentDataTag())))
             QEXPECT_FAIL("", why, Continue);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
 

@@ -16,22 +16,47 @@
 #include <QLineEdit>
 #include <QTest>
 
+namespace {
+
+AppStart plainStart(const QJsonObject& session, QSize size) {
+    AppStart how;
+    how.session = session;
+    how.size = size;
+    return how;
+}
+
+} // namespace
+
 AppOverStandin::AppOverStandin(const StandinFixture& standin, const QJsonObject& session, QSize size)
-    : storage(std::make_shared<SecureStorageService>(std::make_shared<MemorySecureStore>())) {
-    if (!session.isEmpty())
-        storage->saveAuth(testsupport::authFrom(session));
-    auto prefs = std::make_shared<MemoryPreferences>();
-    prefs->setString(QString::fromLatin1(ThemeModeNotifier::kPreferenceKey), QStringLiteral("light"));
+    : AppOverStandin(standin, plainStart(session, size)) {}
+
+AppOverStandin::AppOverStandin(const StandinFixture& standin, AppStart how)
+    : store(how.storage ? nullptr : std::make_shared<MemorySecureStore>()),
+      storage(how.storage ? how.storage : std::make_shared<SecureStorageService>(store)),
+      prefs(std::make_shared<MemoryPreferences>()) {
+    if (!how.session.isEmpty())
+        storage->saveAuth(testsupport::authFrom(how.session));
+    prefs->setString(QString::fromLatin1(ThemeModeNotifier::kPreferenceKey),
+                     how.dark ? QStringLiteral("dark") : QStringLiteral("light"));
     AppSettings settings;
     settings.apiBaseUrl = standin.baseUrl();
     std::vector<Override> overrides = applicationOverrides(settings);
+    for (Override& o : how.overrides)
+        overrides.push_back(std::move(o));
     overrides.push_back(secureStorageProvider.overrideWithValue(storage));
     overrides.push_back(preferencesProvider.overrideWithValue(std::static_pointer_cast<Preferences>(prefs)));
     overrides.push_back(splashMinimumDurationProvider.overrideWithValue(std::chrono::milliseconds(10)));
     overrides.push_back(splashVersionWaitLimitProvider.overrideWithValue(std::chrono::milliseconds(50)));
     container = std::make_unique<ProviderContainer>(std::move(overrides));
+    if (how.prepare)
+        how.prepare(*container);
     window = composeApplication(*container);
-    window->resize(size);
+    window->resize(how.size);
+    if (how.shown)
+        start();
+}
+
+void AppOverStandin::start() {
     window->show();
     window->router().go(QStringLiteral("/"));
 }

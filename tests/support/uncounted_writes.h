@@ -8,8 +8,10 @@ namespace testsupport {
 // While one lives (the application and screen benches hold one) and a window is shown, a write (POST, PUT,
 // PATCH, DELETE) that leaves while the one write path counts nothing fails the running test, naming it:
 // every write the application makes goes through that path, so a new write made outside it fails whichever
-// test drives the screen that makes it. With no window shown, a test is driving repositories, not screens.
-// The sign-in and the token renewal are not counted, by design.
+// test drives the screen that makes it. So does a write that leaves through another way of that path than
+// its route's row of the write table says (support/write_ways.h): a register's write sent by a plain
+// mutation, a screen's write tracked by hand. With no window shown, a test is driving repositories, not
+// screens. The sign-in and the token renewal are not counted, by design: their rows say so.
 class UncountedWritesFail {
 public:
     UncountedWritesFail();

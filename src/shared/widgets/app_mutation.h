@@ -78,12 +78,29 @@ public:
         return track<R>(nullptr, QString(), std::move(send));
     }
 
+    // The way the write whose request is leaving goes out: told while its path starts it, so that a check
+    // of the write path (the tests' watcher) tells a register's lane from a screen's mutation and from a
+    // flow's tracked or counted write. None at any other moment (a repeat after a token renewal, say).
+    enum class Way { None, Lane, Mutation, Tracked, Counted };
+    static Way sendingThrough() { return s_sending; }
+
 Q_SIGNALS:
     // count() may have changed.
     void changed();
 
 private:
     friend class AppMutation;
+    // Starts the write with its way told until its request has left (the task runs up to its first wait).
+    template <class R>
+    static QCoro::Task<R> startThrough(Way way, const std::function<QCoro::Task<R>()>& send) {
+        const Way before = std::exchange(s_sending, way);
+        struct Restore {
+            Way before;
+            ~Restore() { s_sending = before; }
+        } restore{before};
+        return send();
+    }
+    static inline Way s_sending = Way::None;
     void notify() { Q_EMIT changed(); }
     // A write sent and not yet ended, counted apart from its mutation: a mutation made by a screen goes with
     // the screen, its write in flight does not.
@@ -113,12 +130,13 @@ QCoro::Task<R> PendingWrites::track(QPointer<const QObject> screen, QString subj
     pending.writeStarted();
     std::exception_ptr failure;
     std::optional<std::conditional_t<std::is_void_v<R>, bool, R>> result;
+    const Way way = tells ? Way::Tracked : Way::Counted;
     try {
         if constexpr (std::is_void_v<R>) {
-            co_await send();
+            co_await startThrough<R>(way, send);
             result = true;
         } else {
-            result = co_await send();
+            result = co_await startThrough<R>(way, send);
         }
     } catch (...) {
         failure = std::current_exception();
@@ -281,12 +299,16 @@ private:
         std::exception_ptr failure;
         std::optional<std::conditional_t<std::is_void_v<R>, bool, R>> result;
         const quint64 signIn = PendingWrites::instance().signInGeneration();
+        const PendingWrites::Way way =
+            messages.whileBusy == WhileBusy::Queue ? PendingWrites::Way::Lane : PendingWrites::Way::Mutation;
+        // Named first: g++ 12 destroys twice what is built inside a co_await expression.
+        const std::function<QCoro::Task<R>()> send = [&write, &key] { return write.send(key); };
         try {
             if constexpr (std::is_void_v<R>) {
-                co_await write.send(key);
+                co_await PendingWrites::startThrough<R>(way, send);
                 result = true;
             } else {
-                result = co_await write.send(key);
+                result = co_await PendingWrites::startThrough<R>(way, send);
             }
         } catch (...) {
             failure = std::current_exception();

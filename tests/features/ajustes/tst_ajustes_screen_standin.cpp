@@ -9,6 +9,7 @@
 #include "support/wait.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPointer>
 
 using namespace ajustes_test;
@@ -371,6 +372,106 @@ private Q_SLOTS:
         QTRY_COMPARE(linhaDe(sec, "José Atacadista"), -1);
         QCOMPARE(h.fixture.requests("DELETE", "/compradores/" + sid("comprador:jose-atacado")).size(),
                  size_t(1));
+    }
+
+    // Each register's page creates, edits and deletes as a user does, and the write leaves through the
+    // register's lane (the benches' watcher holds it to the way the write table says): one row a write the
+    // rest of the suite does not make through a screen.
+    void eachRegisterWritesThroughItsLane_data() {
+        QTest::addColumn<QString>("secao");
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<QString>("escrita"); // the method and the route's fixed start
+        const auto linha = [](const char* secao, const char* acao, const char* escrita) {
+            QTest::addRow("%s, %s", secao, acao) << QString(secao) << QString(acao) << QString(escrita);
+        };
+        linha("fornecedores", "criar", "POST /fornecedores");
+        linha("fornecedores", "editar", "PUT /fornecedores/");
+        linha("fornecedores", "excluir", "DELETE /fornecedores/");
+        linha("funcoes", "criar", "POST /funcoes");
+        linha("funcoes", "editar", "PUT /funcoes/");
+        linha("funcoes", "excluir", "DELETE /funcoes/");
+        linha("pescadores", "criar", "POST /pescadores");
+        linha("pescadores", "excluir", "DELETE /pescadores/");
+        linha("peixes", "editar", "PUT /peixes/");
+        linha("peixes", "excluir", "DELETE /peixes/");
+        linha("pagamentos", "criar", "POST /formas-pagamento");
+        linha("pagamentos", "excluir", "DELETE /formas-pagamento/");
+        linha("despesasVariaveis", "excluir", "DELETE /despesa-categorias/");
+        linha("despesasFixas", "excluir", "DELETE /despesas-fixas-mensais/");
+        linha("caixa", "editar", "PUT /ajustes/caixa-reservas/");
+        linha("caixa", "excluir", "DELETE /ajustes/caixa-reservas/");
+        linha("barcosAdm", "criar", "POST /ajustes/barcos-adm");
+        linha("barcosAdm", "excluir", "DELETE /ajustes/barcos-adm/");
+        linha("perfil", "editar", "PUT /perfis/");
+        linha("usuarios", "excluir", "DELETE /usuarios/");
+    }
+    void eachRegisterWritesThroughItsLane() {
+        QFETCH(QString, secao);
+        QFETCH(QString, acao);
+        QFETCH(QString, escrita);
+        Harness h;
+        auto s = h.openLoaded();
+        s->abrirSecao(secao);
+        RegistroSection* sec = s->registroSecao();
+        QVERIFY(sec);
+        // The crew of a boat: a row of its own with its button.
+        const bool alocacao = secao == QLatin1String("barcosAdm");
+        // The last record, so that the owner's own user and the first of a list are left alone.
+        int registro = -1;
+        QTRY_VERIFY(alocacao || [&] {
+            const auto& linhas = sec->lista()->linhas();
+            for (int i = int(linhas.size()) - 1; i >= 0 && registro < 0; --i)
+                if (!linhas[i].isHeader())
+                    registro = i;
+            return registro >= 0;
+        }());
+        const auto abertaSheet = [&h]() -> AjusteSheet* {
+            for (AjusteSheet* sheet : h.window.findChildren<AjusteSheet*>())
+                if (sheet->isVisible())
+                    return sheet;
+            return nullptr;
+        };
+        if (acao == QLatin1String("excluir")) {
+            if (alocacao) {
+                QPushButton* excluir = nullptr;
+                QTRY_VERIFY((excluir = s->findChild<QPushButton*>(QStringLiteral("excluirAlocacao"))) &&
+                            excluir->isVisibleTo(s.get()));
+                excluir->click();
+            } else {
+                sec->lista()->acionar(registro, AcaoRegistro::Excluir);
+            }
+            AppDialog* d = nullptr;
+            QTRY_VERIFY((d = h.window.findChild<AppDialog*>()) && d->isVisible());
+            d->actionButton()->click();
+        } else {
+            if (acao == QLatin1String("criar"))
+                sec->addButton()->click();
+            else
+                sec->lista()->acionar(registro, AcaoRegistro::Editar);
+            AjusteSheet* sheet = nullptr;
+            QTRY_VERIFY(sheet = abertaSheet());
+            if (alocacao) {
+                QComboBox* pescador = sheet->dropdown(QStringLiteral("pescador"));
+                QTRY_VERIFY(pescador->count() > 1);
+                pescador->setCurrentIndex(pescador->count() - 1);
+                Q_EMIT pescador->activated(pescador->count() - 1);
+                QTest::keyClicks(sheet->campo(QStringLiteral("partes"))->lineEdit(), QStringLiteral("1"));
+            } else if (acao == QLatin1String("criar")) {
+                QTest::keyClicks(sheet->campo(QStringLiteral("nome"))->lineEdit(),
+                                 QStringLiteral("Caminho Teste"));
+            }
+            sheet->acoes()->saveButton()->click();
+        }
+        const QString metodo = escrita.section(u' ', 0, 0);
+        const QString rota = escrita.section(u' ', 1);
+        const auto feitas = [&] {
+            int n = 0;
+            for (const auto& r : h.fixture.requests())
+                if (r.method == metodo && QString(r.path).remove(QRegularExpression("^/v1")).startsWith(rota))
+                    ++n;
+            return n;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(feitas(), 1, 10000);
     }
 
     // The service deleted the buyer but every answer was cut, and the list could not be read again, so the

@@ -14,6 +14,7 @@
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
 #include "store/store.h"
+#include "support/uncounted_writes.h"
 #include "support/wait.h"
 
 #include <QAbstractItemView>
@@ -38,10 +39,10 @@ using testsupport::await;
 class TstDespesaAvulsaSheet : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<DespesasStandin> m_s;
-    std::unique_ptr<ProviderContainer> m_container;
-    std::unique_ptr<QWidget> m_window;
-    AppSnackbarHost* m_snackbar = nullptr;
+    std::unique_ptr<DespesasTela> m_b;
+    DespesasStandin* m_s = nullptr;
+    ProviderContainer* m_container = nullptr;
+    QWidget* m_window = nullptr;
     Barco m_barco;
     QPointer<QWidget> m_ultimoDialogo;
 
@@ -53,7 +54,7 @@ class TstDespesaAvulsaSheet : public QObject {
     };
 
     // The latest message, kept after its seconds on screen (each test has a host of its own).
-    QString mensagem() const { return m_snackbar->lastMessage(); }
+    QString mensagem() const { return m_b->mensagem(); }
 
     static QCoro::Task<> aguardar(Fim fim, QWidget* janela, ProviderContainer* container, Barco barco,
                                   std::optional<Despesa> despesa, DespesaAvulsaSheet::Acoes acoes) {
@@ -64,7 +65,7 @@ class TstDespesaAvulsaSheet : public QObject {
         const QList<DespesaAvulsaSheet*> antes = m_window->findChildren<DespesaAvulsaSheet*>();
         Aberta a;
         a.fim = std::make_shared<std::optional<std::optional<QString>>>();
-        aguardar(a.fim, m_window.get(), m_container.get(), m_barco, std::move(despesa), acoes);
+        aguardar(a.fim, m_window, m_container, m_barco, std::move(despesa), acoes);
         for (DespesaAvulsaSheet* s : m_window->findChildren<DespesaAvulsaSheet*>())
             if (!antes.contains(s))
                 a.sheet = s;
@@ -113,14 +114,16 @@ class TstDespesaAvulsaSheet : public QObject {
         d.origem = origem;
         d.valor = Dinheiro(valor);
         auto repo = std::make_shared<HttpFinanceiroRepository>(m_s->clientAs("admin"));
+        const testsupport::DirectWrites direct; // the test's own, before the sheet opens on it
         return await(repo->createDespesa(d, generateIdempotencyKey()));
     }
 
 private Q_SLOTS:
     void init() {
-        m_s = std::make_unique<DespesasStandin>();
-        m_container = std::make_unique<ProviderContainer>(
-            std::vector<Override>{httpClientProvider.overrideWithValue(m_s->clientAs("admin"))});
+        m_b = std::make_unique<DespesasTela>();
+        m_s = &m_b->s;
+        m_container = &m_b->signInAs(QStringLiteral("admin"));
+        m_window = &m_b->window;
         const auto linha = m_s->fixture.server().store().queryOne(
             "SELECT b.id, b.nome FROM barcos b JOIN usuarios u ON u.conta_id = b.conta_id WHERE u.login = ? "
             "ORDER BY b.rowid LIMIT 1",
@@ -128,19 +131,9 @@ private Q_SLOTS:
         QVERIFY(linha);
         m_barco.id = linha->value("id").toString();
         m_barco.nome = linha->value("nome").toString();
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(1280, 800);
-        m_snackbar = new AppSnackbarHost(m_window.get());
-        AppSnackbarHost::setRoot(m_snackbar);
-        m_window->show();
         m_s->fixture.clearFaults();
     }
-    void cleanup() {
-        AppSnackbarHost::setRoot(nullptr);
-        m_window.reset();
-        m_container.reset();
-        m_s.reset();
-    }
+    void cleanup() { m_b.reset(); }
 
     // A new sheet: "Caixa 13º", today, no amount, the boat's fishermen to choose from; each type then shows
     // its own beneficiary field, and a change of type forgets the beneficiary chosen before.
@@ -212,7 +205,7 @@ private Q_SLOTS:
     }
     void dismissingAsksBeforeDroppingWhatWasTyped() {
         QFETCH(QString, how);
-        QApplication::setActiveWindow(m_window.get());
+        QApplication::setActiveWindow(m_window);
         Aberta a = abrir();
         QVERIFY(a.sheet);
         DespesaAvulsaSheet* s = a.sheet;
@@ -227,7 +220,7 @@ private Q_SLOTS:
         testsupport::settle();
         QVERIFY(s->isVisible());
         QVERIFY(!s->discardQuestion());
-        QApplication::setActiveWindow(m_window.get()); // the offscreen platform does not after a popup
+        QApplication::setActiveWindow(m_window); // the offscreen platform does not after a popup
         const auto dispensar = [&] {
             if (how == "escape")
                 QTest::keyClick(m_window->focusWidget(), Qt::Key_Escape);
@@ -454,9 +447,9 @@ private Q_SLOTS:
     // sheet's own controls, never on to the window behind it, and Escape then asks before dropping what was
     // typed, as a click outside does.
     void enterWithAChoiceMissingKeepsTheKeysInTheSheet() {
-        auto* atras = new QPushButton(QStringLiteral("atrás"), m_window.get());
+        auto* atras = new QPushButton(QStringLiteral("atrás"), m_window);
         atras->show();
-        QApplication::setActiveWindow(m_window.get());
+        QApplication::setActiveWindow(m_window);
         Aberta a = abrir();
         DespesaAvulsaSheet* s = a.sheet;
         QTRY_VERIFY(s && s->isVisible());
@@ -579,7 +572,7 @@ private Q_SLOTS:
     // closing and its counted outflow stay as they were, 20.700 come back to the box today, in the open
     // cycle, so the next cycle holds them, and the payable follows the expense's amount.
     void aCountedExpenseIsCorrectedInTheOpenCycle() {
-        const int ano = QDate::currentDate().year();
+        const int ano = companyToday().year();
         const Despesa criada = criar("caixa_manutencao", "Manutenção", "Oficina Naval: troca do eixo", 23000);
         QCOMPARE(criada.status.toJson(), QString("aprovada"));
         QVERIFY(!criada.fechamentoAno);
@@ -597,10 +590,13 @@ private Q_SLOTS:
                 m_barco.id,
                 manutencaoPdfDataPainel(m_barco.nome, ciclo.aoCentavo().valor(), std::nullopt, {}, ano))
                 .toJson();
-        const ManutencaoFechamentoPersistido fechado =
-            await(m_container->read(acertosRepositoryProvider)
-                      ->fecharManutencao(corpo, IdempotencyKey::generate()));
-        QCOMPARE(fechado.ano, ano);
+        std::optional<ManutencaoFechamentoPersistido> fechado;
+        {
+            const testsupport::DirectWrites propria; // the test's own close, no screen's
+            fechado = await(m_container->read(acertosRepositoryProvider)
+                                ->fecharManutencao(corpo, IdempotencyKey::generate()));
+        }
+        QCOMPARE(fechado->ano, ano);
 
         const std::shared_ptr<FinanceiroRepository> repo =
             std::make_shared<HttpFinanceiroRepository>(m_s->clientAs("admin"));
@@ -625,7 +621,7 @@ private Q_SLOTS:
                      .scalar("SELECT saldo_atual FROM manutencao_fechamentos WHERE barco_id = ? AND ano = ?",
                              {m_barco.id, ano})
                      .toDouble(),
-                 fechado.saldoAtual.valor());
+                 fechado->saldoAtual.valor());
         const auto movimentos =
             store.query("SELECT tipo, valor, data, fechamento_ano FROM movimentos_caixa WHERE "
                         "referencia_tipo = 'despesa' AND referencia_id = ? ORDER BY seq",
@@ -650,7 +646,7 @@ private Q_SLOTS:
         const QList<ManutencaoFechamentoPersistido> fechamentos =
             await(listFechamentosManutencao(m_s->clientAs("admin"), m_barco.id));
         QCOMPARE(saldoManutencaoCicloSemFechamento(fechamentos, {}, caixa, ano + 1).aoCentavo().valor(),
-                 (fechado.saldoProximoAno + Dinheiro(20700)).aoCentavo().valor());
+                 (fechado->saldoProximoAno + Dinheiro(20700)).aoCentavo().valor());
     }
 
     // Deleting asks first: "Cancelar" sends nothing; "Excluir" deletes through the "/manual" route and ends

@@ -14,7 +14,6 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_row_list.h"
-#include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
 #include "store/store.h"
 #include "support/keyboard.h"
@@ -41,25 +40,19 @@ class TstDespesasAvulsasScreen : public QObject {
         std::optional<QString> build(Ref) override { return std::nullopt; }
     };
 
-    std::unique_ptr<DespesasStandin> m_s;
-    std::unique_ptr<ProviderContainer> m_container;
-    std::unique_ptr<Router> m_router;
-    std::unique_ptr<QWidget> m_window;
-    AppSnackbarHost* m_snackbar = nullptr;
+    std::unique_ptr<DespesasTela> m_b;
+    DespesasStandin* m_s = nullptr;
+    ProviderContainer* m_container = nullptr;
 
     // The latest message, kept after its seconds on screen (each test has a host of its own).
-    QString mensagem() const { return m_snackbar->lastMessage(); }
+    QString mensagem() const { return m_b->mensagem(); }
 
     std::unique_ptr<DespesasAvulsasScreen> open(const QString& login = "admin", int largura = 1280) {
-        const std::optional<QString> papel = login == "admin" ? QString("admin") : QString("financeiro");
-        m_container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            httpClientProvider.overrideWithValue(m_s->clientAs(login)),
-            selectedBarcoProvider.overrideWith([] { return std::make_unique<SemBarco>(); }),
-            currentPapelProvider.overrideWith(
-                [papel](Ref) -> QCoro::Task<std::optional<QString>> { co_return papel; }),
-        });
-        m_window->resize(largura, 800);
-        auto s = std::make_unique<DespesasAvulsasScreen>(*m_container, *m_router, m_window.get());
+        m_container =
+            &m_b->signInAs(login, std::nullopt,
+                           {selectedBarcoProvider.overrideWith([] { return std::make_unique<SemBarco>(); })});
+        m_b->window.resize(largura, 800);
+        auto s = std::make_unique<DespesasAvulsasScreen>(*m_container, m_b->router, &m_b->window);
         s->resize(largura, 800);
         s->show();
         return s;
@@ -84,7 +77,7 @@ class TstDespesasAvulsasScreen : public QObject {
     }
 
     DespesaAvulsaSheet* sheetAberta() const {
-        for (DespesaAvulsaSheet* s : m_window->findChildren<DespesaAvulsaSheet*>())
+        for (DespesaAvulsaSheet* s : m_b->window.findChildren<DespesaAvulsaSheet*>())
             if (s->isVisible())
                 return s;
         return nullptr;
@@ -102,21 +95,10 @@ class TstDespesasAvulsasScreen : public QObject {
 
 private Q_SLOTS:
     void init() {
-        m_s = std::make_unique<DespesasStandin>();
-        m_router = std::make_unique<Router>(appRoutes());
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(1280, 800);
-        m_snackbar = new AppSnackbarHost(m_window.get());
-        AppSnackbarHost::setRoot(m_snackbar);
-        m_window->show();
+        m_b = std::make_unique<DespesasTela>();
+        m_s = &m_b->s;
     }
-    void cleanup() {
-        AppSnackbarHost::setRoot(nullptr);
-        m_container.reset();
-        m_window.reset();
-        m_router.reset();
-        m_s.reset();
-    }
+    void cleanup() { m_b.reset(); }
 
     // The boat's expenses as the service lists them, kept by plain reading: no trip, not refused, one of the
     // six types, dated inside the period.
@@ -315,7 +297,7 @@ private Q_SLOTS:
     void theKeysStayOnTheEditedExpense() {
         QFETCH(int, largura);
         auto s = open("admin", largura);
-        QApplication::setActiveWindow(m_window.get());
+        QApplication::setActiveWindow(&m_b->window);
         QTRY_VERIFY(carregada(s.get()));
         QTRY_VERIFY(s->linhas().size() > 2);
         const int alvo = int(s->linhas().size()) - 1;

@@ -37,40 +37,36 @@ class TstViagemFinanceiroScreen : public QObject {
         std::optional<QString> build(Ref) override { return std::nullopt; }
     };
 
-    std::unique_ptr<DespesasStandin> m_s;
-    std::unique_ptr<ProviderContainer> m_container;
-    std::unique_ptr<Router> m_router;
-    std::unique_ptr<QWidget> m_window;
-    AppSnackbarHost* m_snackbar = nullptr;
+    std::unique_ptr<DespesasTela> m_b;
+    DespesasStandin* m_s = nullptr;
+    ProviderContainer* m_container = nullptr;
     QPointer<QDialog> m_lastDialog;
 
     // The latest message, kept after its seconds on screen (each test has a host of its own).
-    QString mensagem() const { return m_snackbar->lastMessage(); }
+    QString mensagem() const { return m_b->mensagem(); }
 
+    // The screen with `login` signed in, taken for the account's owner or not; `papelTexto` "<erro>": a role
+    // that cannot be read.
     std::unique_ptr<ViagemFinanceiroScreen> open(const std::optional<QString>& id,
                                                  const QString& login = "admin", bool dono = false,
                                                  bool novaDespesa = false,
                                                  const QString& papelTexto = "admin") {
-        const std::optional<QString> papel = papelTexto;
-        m_container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            httpClientProvider.overrideWithValue(m_s->clientAs(login)),
-            selectedBarcoProvider.overrideWith([] { return std::make_unique<SemBarco>(); }),
-            currentPapelProvider.overrideWith([papel](Ref) -> QCoro::Task<std::optional<QString>> {
-                // A role that cannot be read stays unknown.
-                if (papel == QStringLiteral("<erro>"))
-                    throw std::runtime_error("papel");
-                co_return papel;
-            }),
-            currentIsAccountOwnerProvider.overrideWith([dono](Ref) -> QCoro::Task<bool> { co_return dono; }),
-        });
-        auto s = std::make_unique<ViagemFinanceiroScreen>(*m_container, *m_router, id, novaDespesa,
-                                                          m_window.get());
+        std::vector<Override> extra{
+            selectedBarcoProvider.overrideWith([] { return std::make_unique<SemBarco>(); })};
+        if (papelTexto == QStringLiteral("<erro>"))
+            extra.push_back(currentPapelProvider.overrideWith([](Ref) -> QCoro::Task<std::optional<QString>> {
+                throw std::runtime_error("papel");
+                co_return std::nullopt;
+            }));
+        m_container = &m_b->signInAs(login, dono, std::move(extra));
+        auto s = std::make_unique<ViagemFinanceiroScreen>(*m_container, m_b->router, id, novaDespesa,
+                                                          &m_b->window);
         connect(s.get(), &ViagemFinanceiroScreen::dialogOpened, this,
                 [this](QDialog* d) { m_lastDialog = d; });
-        s->resize(m_window->size());
+        s->resize(m_b->window.size());
         s->show();
         if (id)
-            m_router->go("/viagens/" + *id + "/financeiro");
+            m_b->router.go("/viagens/" + *id + "/financeiro");
         return s;
     }
 
@@ -80,16 +76,16 @@ class TstViagemFinanceiroScreen : public QObject {
                (!s->despesasSection() || s->despesasSection()->state() == AppAsyncSectionBase::State::Data);
     }
 
+    // Picks `texto` once the combo's register has brought it.
     static void escolher(QComboBox* combo, const QString& texto) {
+        QTRY_VERIFY2(combo->findText(texto) > 0, qPrintable(texto));
         const int i = combo->findText(texto);
-        QVERIFY2(i > 0, qPrintable(texto));
         combo->setCurrentIndex(i);
         Q_EMIT combo->activated(i);
     }
 
     void preencher(ViagemFinanceiroScreen* s, const QString& categoria, const QString& valor) {
         QTRY_VERIFY(s->form()->isVisible());
-        QTRY_VERIFY(s->form()->categoria()->findText(categoria) > 0);
         escolher(s->form()->categoria(), categoria);
         s->form()->valor()->setText(valor);
     }
@@ -109,21 +105,10 @@ class TstViagemFinanceiroScreen : public QObject {
 
 private Q_SLOTS:
     void init() {
-        m_s = std::make_unique<DespesasStandin>();
-        m_router = std::make_unique<Router>(appRoutes());
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(1280, 800);
-        m_snackbar = new AppSnackbarHost(m_window.get());
-        AppSnackbarHost::setRoot(m_snackbar);
-        m_window->show();
+        m_b = std::make_unique<DespesasTela>();
+        m_s = &m_b->s;
     }
-    void cleanup() {
-        AppSnackbarHost::setRoot(nullptr);
-        m_container.reset();
-        m_window.reset();
-        m_router.reset();
-        m_s.reset();
-    }
+    void cleanup() { m_b.reset(); }
 
     // A save whose answer was lost is repeated with its key and booked once; the next expense gets a new
     // key; the list, the total and the form follow.
@@ -454,8 +439,8 @@ private Q_SLOTS:
     // Without a trip id: nothing to post, the no-trip box, and the statement shortcut goes nowhere.
     void withoutATrip() {
         auto s = open(std::nullopt);
-        m_router->go("/viagem-financeiro");
-        QTRY_COMPARE(m_router->currentLocation(), QString("/viagem-financeiro"));
+        m_b->router.go("/viagem-financeiro");
+        QTRY_COMPARE(m_b->router.currentLocation(), QString("/viagem-financeiro"));
         QCOMPARE(s->chip()->label(), QString("Sem viagem"));
         QVERIFY(s->subtitulo().startsWith("Financeiro · "));
         QVERIFY(!s->form()->isVisible());
@@ -468,9 +453,9 @@ private Q_SLOTS:
         QVERIFY(!s->atalho("DRE")->isVisibleTo(s.get())); // no trip, no statement to open
         s->atalho("DRE")->click();
         s->atalho("Caixa")->click();
-        QTRY_COMPARE(m_router->currentLocation(), QString("/caixa"));
-        m_router->pop();
-        QCOMPARE(m_router->currentLocation(), QString("/viagem-financeiro"));
+        QTRY_COMPARE(m_b->router.currentLocation(), QString("/caixa"));
+        m_b->router.pop();
+        QCOMPARE(m_b->router.currentLocation(), QString("/viagem-financeiro"));
     }
 
     // The trip detail's financial area leads here, and the route's "nova=despesa" opens the form of the
@@ -483,14 +468,14 @@ private Q_SLOTS:
         QVERIFY(leva);
         open(std::nullopt); // the container and the session of the test
         const QString location = "/viagens/" + id + "/financeiro?nova=despesa";
-        const RouteState state = m_router->match(location);
-        const RouteDefinition* rota = m_router->definitionFor(state);
+        const RouteState state = m_b->router.match(location);
+        const RouteDefinition* rota = m_b->router.definitionFor(state);
         QVERIFY(rota && rota->build);
         std::unique_ptr<QWidget> tela(
-            rota->build(RouteContext{*m_container, *m_router, state}, rota->arguments(state)));
+            rota->build(RouteContext{*m_container, m_b->router, state}, rota->arguments(state)));
         auto* s = qobject_cast<ViagemFinanceiroScreen*>(tela.get());
         QVERIFY(s);
-        s->setParent(m_window.get());
+        s->setParent(&m_b->window);
         s->show();
         QTRY_COMPARE(s->formOrigem(), std::optional<QString>(viagem_financeiro::kPreSaida));
         QVERIFY(s->form()->isVisible());

@@ -633,6 +633,20 @@ private Q_SLOTS:
         QVERIFY(s->estado().aprovacoesDespesasExpandido);
     }
 
+    // Refusing a payment's authorization from its card: the service hears the refusal, and the payable waits
+    // no more.
+    void recusarAutorizacaoDeConta() {
+        Harness h;
+        auto s = h.home();
+        abrirPrimeiraConta(s.get());
+        const QString id = *s->modal()->info().contaPagarId;
+        QTest::mouseClick(s->modal()->botaoRecusar(), Qt::LeftButton);
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Autorização recusada."));
+        QCOMPARE(h.fixture.requestCount(QStringLiteral("POST"), QStringLiteral("/contas-pagar/") + id +
+                                                                    QStringLiteral("/recusar-autorizacao")),
+                 1);
+    }
+
     // An expense approved from its card by the keys alone: Enter on its row opens the modal, the decision
     // closes it, and the keys go back to the card's rows once the card read its list again, never on to the
     // window behind the page (whose next Enter would open another screen).

@@ -1,14 +1,8 @@
 #pragma once
 
-#include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
-#include "core/auth/session_providers.h"
-#include "core/http/http_client_provider.h"
-#include "core/storage/preferences.h"
 #include "features/barcos/data/selected_barco.h"
-#include "shared/widgets/app_snackbar.h"
 #include "standin/standin_client.h"
-#include "support/messages_shown.h"
 #include "support/wait.h"
 #include "viagens_standin_setup.h"
 
@@ -25,28 +19,18 @@ void seed(Store&, const SeedContext&);
 }
 
 // The production and conference screens against the real stand-in over HTTP: trips of every status with
-// their hauls, the species register, and a container signed in as one role.
-struct ProducaoTelaStandin {
+// their hauls, the species register, and the shared signed-in window with one role signed in (start()).
+struct ProducaoTelaStandin : ViagensTelaStandin {
     struct SemBarco : SelectedBarcoNotifier {
         std::optional<QString> build(Ref) override { return std::nullopt; }
     };
 
-    ViagensStandinSetup s;
-    std::unique_ptr<ProviderContainer> container;
-    std::shared_ptr<Preferences> prefs = std::make_shared<MemoryPreferences>();
-    std::unique_ptr<Router> router = std::make_unique<Router>(appRoutes());
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    AppSnackbarHost* snackbar = new AppSnackbarHost(window.get());
-    testsupport::MessagesShown messages{snackbar};
     QPointer<QDialog> lastDialog;
 
     ProducaoTelaStandin() {
         installShellPageBars();
-        AppSnackbarHost::setRoot(snackbar);
-        window->resize(1280, 800);
-        window->show();
-        standin::Store& store = s.fixture.server().store();
-        const standin::SeedContext ctx{s.fixture.server().options(), s.fixture.server().nowSecs()};
+        standin::Store& store = fixture.server().store();
+        const standin::SeedContext ctx{fixture.server().options(), fixture.server().nowSecs()};
         standin::viagens_producao::seed(store, ctx);
         // The account's owner in a role that is not the admin one.
         store.exec("UPDATE usuarios SET is_account_owner = 1 WHERE id = 'u-socio'");
@@ -62,11 +46,10 @@ struct ProducaoTelaStandin {
                 qFatal("species not created: %s", a.body.constData());
         }
     }
-    ~ProducaoTelaStandin() { AppSnackbarHost::setRoot(nullptr); }
 
     Answer as(const std::string& method, const QString& path, const QByteArray& body = {},
               const httplib::Headers& extra = {}) {
-        return call(s.fixture.port(), method, "/v1" + path.toStdString(), body, s.tokens.value("admin"), 5000,
+        return call(fixture.port(), method, "/v1" + path.toStdString(), body, s.tokens.value("admin"), 5000,
                     extra);
     }
     QJsonObject trip(const QString& status, const QString& barco = "b1") {
@@ -92,24 +75,14 @@ struct ProducaoTelaStandin {
         return as("GET", "/viagens/" + id).object().value("status").toString();
     }
 
-    // A container signed in as `role` ("dono": the owner, in the "socio" role).
+    // The user of `role` signed in ("dono": the owner, in the "socio" role), with no boat selected.
     ProviderContainer& start(QString role) {
         const bool dono = role == "dono";
         if (dono)
             role = "socio";
-        const std::optional<QString> papel = role;
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            httpClientProvider.overrideWithValue(s.clientAs(role)),
-            preferencesProvider.overrideWithValue(prefs),
-            selectedBarcoProvider.overrideWith([] { return std::make_unique<SemBarco>(); }),
-            currentPapelProvider.overrideWith(
-                [papel](Ref) -> QCoro::Task<std::optional<QString>> { co_return papel; }),
-            currentIsAccountOwnerProvider.overrideWith([dono](Ref) -> QCoro::Task<bool> { co_return dono; }),
-        });
-        return *container;
+        return signInAs(role, dono,
+                        {selectedBarcoProvider.overrideWith([] { return std::make_unique<SemBarco>(); })});
     }
-
-    QString mensagem() const { return messages.latest(); }
 
     // Answers the last confirmation with its action (true) or "Cancelar".
     bool answer(bool yes) {

@@ -31,9 +31,9 @@ class TstConferenciaScreenStandin : public QObject {
     // Waited for until its items are read.
     std::unique_ptr<ConferenciaScreen> open(const QString& role, const QString& id) {
         ProviderContainer& c = m_f->container ? *m_f->container : m_f->start(role);
-        auto s = std::make_unique<ConferenciaScreen>(c, *m_f->router, id, m_f->window.get());
+        auto s = std::make_unique<ConferenciaScreen>(c, m_f->router, id, &m_f->window);
         connect(s.get(), &ConferenciaScreen::dialogOpened, this, [this](QDialog* d) { m_f->lastDialog = d; });
-        s->resize(m_f->window->size());
+        s->resize(m_f->window.size());
         s->show();
         const QString heading = m_f->heading(id);
         if (!testsupport::waitFor([&] { return !s->isCarregando() && s->scaffold()->subtitle() == heading; },
@@ -78,8 +78,8 @@ private Q_SLOTS:
     void divergentCountNeedsJustificationAndConfirmMovesTheTrip() {
         const QString id = m_f->tripId("descarregando");
         // Opened from the trip detail, as the app does.
-        testsupport::await(m_f->router->go("/viagem-detalhe/" + id));
-        m_navegacoes.push_back(m_f->router->push("/viagens/" + id + "/conferencia"));
+        testsupport::await(m_f->router.go("/viagem-detalhe/" + id));
+        m_navegacoes.push_back(m_f->router.push("/viagens/" + id + "/conferencia"));
         auto s = open("admin", id);
         QStringList nomes;
         for (const auto& i : s->itens())
@@ -131,7 +131,7 @@ private Q_SLOTS:
                  (QJsonObject{{"peixe", "Dourado"}, {"qtd_lancada", 40}, {"qtd_conferida", 40}}));
         QVERIFY(!m_f->prefs->getString(draftKey(id)));
 
-        QTRY_COMPARE_WITH_TIMEOUT(m_f->router->currentLocation(), "/viagem-detalhe/" + id, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->router.currentLocation(), "/viagem-detalhe/" + id, 3000);
         s.reset(); // leaving after the confirm writes no draft
         QVERIFY(!m_f->prefs->getString(draftKey(id)));
     }
@@ -177,8 +177,7 @@ private Q_SLOTS:
             R"("adicionado":false}])");
         m_f->prefs->setString(draftKey(id), rascunho);
         m_f->s.fixture.delay("GET", "/viagens/" + id + "/largadas", 300);
-        auto s =
-            std::make_unique<ConferenciaScreen>(m_f->start("admin"), *m_f->router, id, m_f->window.get());
+        auto s = std::make_unique<ConferenciaScreen>(m_f->start("admin"), m_f->router, id, &m_f->window);
         s.reset();
         QCOMPARE(m_f->prefs->getString(draftKey(id)), std::optional<QString>(rascunho));
         m_f->s.fixture.clearFaults();
@@ -322,8 +321,8 @@ private Q_SLOTS:
     }
 
     void withoutATripNothingIsRead() {
-        auto s = std::make_unique<ConferenciaScreen>(m_f->start("admin"), *m_f->router, std::nullopt,
-                                                     m_f->window.get());
+        auto s =
+            std::make_unique<ConferenciaScreen>(m_f->start("admin"), m_f->router, std::nullopt, &m_f->window);
         s->show();
         QTRY_COMPARE(s->scaffold()->subtitle(), QString("Nenhuma viagem selecionada"));
         QCOMPARE(s->vazio()->text(), QString("Abra uma viagem para conferir a produção."));

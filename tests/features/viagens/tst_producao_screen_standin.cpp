@@ -26,9 +26,9 @@ class TstProducaoScreenStandin : public QObject {
     std::unique_ptr<ProducaoTelaStandin> m_f;
 
     std::unique_ptr<ProducaoScreen> open(const QString& role, const std::optional<QString>& id) {
-        auto s = std::make_unique<ProducaoScreen>(m_f->start(role), *m_f->router, id, m_f->window.get());
+        auto s = std::make_unique<ProducaoScreen>(m_f->start(role), m_f->router, id, &m_f->window);
         connect(s.get(), &ProducaoScreen::dialogOpened, this, [this](QDialog* d) { m_f->lastDialog = d; });
-        s->resize(m_f->window->size());
+        s->resize(m_f->window.size());
         s->show();
         return s;
     }

@@ -1,8 +1,4 @@
-#include "app/app_routes.h"
 #include "await_util.h"
-#include "core/auth/session_providers.h"
-#include "core/http/http_client_provider.h"
-#include "core/router/router.h"
 #include "design/tokens/app_colors.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/cadastros/data/cadastros_providers.h"
@@ -19,7 +15,6 @@
 #include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_row_list.h"
 #include "shared/widgets/app_sheet.h"
-#include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
 #include "standin/standin_client.h"
 #include "support/wait.h"
@@ -51,11 +46,9 @@ class TstVendasStandin : public QObject {
         std::optional<QString> build(Ref) override { return std::nullopt; }
     };
 
-    std::unique_ptr<ViagensStandinSetup> m_s;
-    std::unique_ptr<ProviderContainer> m_container;
-    std::unique_ptr<Router> m_router;
-    std::unique_ptr<QWidget> m_window;
-    AppSnackbarHost* m_snackbar = nullptr;
+    std::unique_ptr<ViagensTelaStandin> m_b;
+    ViagensStandinSetup* m_s = nullptr;
+    ProviderContainer* m_container = nullptr;
     QPointer<QDialog> m_lastDialog;
 
     Answer as(const std::string& method, const QString& path, const QByteArray& body = {},
@@ -68,7 +61,7 @@ class TstVendasStandin : public QObject {
     }
     // The latest message, kept after its two seconds on screen: each step's message differs from the
     // one before it, and a loaded machine may look only after the message has gone.
-    QString mensagem() const { return m_snackbar->lastMessage(); }
+    QString mensagem() const { return m_b->mensagem(); }
     std::shared_ptr<HttpViagemRepository> repo(const QString& role = "admin") {
         return std::make_shared<HttpViagemRepository>(m_s->clientAs(role));
     }
@@ -121,21 +114,16 @@ class TstVendasStandin : public QObject {
     }
 
     void container(const QString& role = "admin", bool dono = false) {
-        const std::optional<QString> papel = role;
-        m_container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            httpClientProvider.overrideWithValue(m_s->clientAs(role)),
-            selectedBarcoProvider.overrideWith([] { return std::make_unique<BarcoMemoria>(); }),
-            currentPapelProvider.overrideWith(
-                [papel](Ref) -> QCoro::Task<std::optional<QString>> { co_return papel; }),
-            currentIsAccountOwnerProvider.overrideWith([dono](Ref) -> QCoro::Task<bool> { co_return dono; }),
-        });
+        m_container = &m_b->signInAs(role, dono, {selectedBarcoProvider.overrideWith([] {
+                                         return std::make_unique<BarcoMemoria>();
+                                     })});
     }
     std::unique_ptr<VendasLancarScreen> abrir(const QString& id, bool nova = false,
                                               const QString& role = "admin", bool dono = false) {
         container(role, dono);
-        m_router->go("/viagens");
-        m_router->push("/viagens/" + id + "/vendas-lancar");
-        auto s = std::make_unique<VendasLancarScreen>(*m_container, *m_router, id, nova, m_window.get());
+        m_b->router.go("/viagens");
+        m_b->router.push("/viagens/" + id + "/vendas-lancar");
+        auto s = std::make_unique<VendasLancarScreen>(*m_container, m_b->router, id, nova, &m_b->window);
         connect(s.get(), &VendasLancarScreen::dialogOpened, this, [this](QDialog* d) { m_lastDialog = d; });
         s->setAtrasoSaida(50);
         s->resize(1280, 800);
@@ -160,6 +148,13 @@ class TstVendasStandin : public QObject {
                veio(m_container->read(viagemVendasProvider(id))) && veio(m_container->read(peixesProvider)) &&
                veio(m_container->read(compradoresProvider));
     }
+    // The screen's button of that name a user can press now, or none.
+    static QPushButton* botaoVisivel(QWidget* s, const char* nome) {
+        for (auto* b : s->findChildren<QPushButton*>(QString::fromLatin1(nome)))
+            if (b->isVisibleTo(s) && b->isEnabled())
+                return b;
+        return nullptr;
+    }
     // Fills sale `i` with one line through the screen's own writes.
     static void preencher(VendasLancarScreen* s, int i, const char* cliente, const char* clienteId,
                           const char* produto, const char* produtoId, const char* qtd, const char* kg,
@@ -173,22 +168,11 @@ class TstVendasStandin : public QObject {
 
 private Q_SLOTS:
     void init() {
-        m_s = std::make_unique<ViagensStandinSetup>();
+        m_b = std::make_unique<ViagensTelaStandin>();
+        m_s = &m_b->s;
         registros();
-        m_router = std::make_unique<Router>(appRoutes());
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(1280, 800);
-        m_snackbar = new AppSnackbarHost(m_window.get());
-        AppSnackbarHost::setRoot(m_snackbar);
-        m_window->show();
     }
-    void cleanup() {
-        AppSnackbarHost::setRoot(nullptr);
-        m_container.reset();
-        m_window.reset();
-        m_router.reset();
-        m_s.reset();
-    }
+    void cleanup() { m_b.reset(); }
 
     // ------------------------------------------------------------------------------------ the service
 
@@ -279,6 +263,7 @@ private Q_SLOTS:
     // Finishing: a divergence without a justification is refused with the lines the client renders; with
     // one the trip moves on; a second finishing is refused by the status.
     void finishingChecksTheConference() {
+        const testsupport::DirectWrites direct; // the service's answers, asked for straight
         const QString id = tripIn("b1", "conferencia_fechada").value("id").toString();
         conferencia(id);
         as("POST", "/viagens/" + id + "/vendas", venda("c-porto", {peixe("pa", 103, 1, 1)}));
@@ -624,7 +609,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(),
                                   QString("Venda acima\nA: conferido 100, vendido 101 (excesso 1)"), 10000);
         QTRY_VERIFY(!s->ocupado());
-        QCOMPARE(m_router->currentLocation(), "/viagens/" + id + "/vendas-lancar");
+        QCOMPARE(m_b->router.currentLocation(), "/viagens/" + id + "/vendas-lancar");
 
         s->finalizar();
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(),
@@ -634,7 +619,7 @@ private Q_SLOTS:
                  QJsonObject({{"justificativa_divergencia", "Perda no gelo"}}));
         QCOMPARE(as("GET", "/viagens/" + id).object().value("status").toString(), QString("vendas_lancadas"));
         QCOMPARE(m_container->read(selectedBarcoProvider), std::optional<QString>("b1"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_router->currentLocation(), QString("/viagens"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_b->router.currentLocation(), QString("/viagens"), 5000);
     }
 
     // "Finalizar vendas" whose answer is lost, pressed again: the same intent goes with the same key, so the
@@ -658,7 +643,7 @@ private Q_SLOTS:
         s->finalizar();
         QTRY_VERIFY_WITH_TIMEOUT(m_s->fixture.requestCount("POST", path) >= 1 && !s->ocupado(), 15000);
         if (mensagem() != finalizadas) { // the lost answer reached the screen: the user presses again
-            QCOMPARE(m_router->currentLocation(), "/viagens/" + id + "/vendas-lancar");
+            QCOMPARE(m_b->router.currentLocation(), "/viagens/" + id + "/vendas-lancar");
             s->finalizar();
         }
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(), finalizadas, 10000);
@@ -668,12 +653,12 @@ private Q_SLOTS:
             QCOMPARE(f.header("Idempotency-Key"), fechar.front().header("Idempotency-Key"));
         QVERIFY(!fechar.front().header("Idempotency-Key").isEmpty());
         QCOMPARE(as("GET", "/viagens/" + id).object().value("status").toString(), QString("vendas_lancadas"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_router->currentLocation(), QString("/viagens"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_b->router.currentLocation(), QString("/viagens"), 5000);
     }
 
     void salesListShowsReleasedTripsOfEveryBoat() {
         container();
-        VendasScreen s(*m_container, *m_router, std::nullopt, m_window.get());
+        VendasScreen s(*m_container, m_b->router, std::nullopt, &m_b->window);
         s.show();
         QTRY_VERIFY_WITH_TIMEOUT(s.lista()->isVisible(), 15000);
         QSet<QString> barcos;
@@ -704,7 +689,7 @@ private Q_SLOTS:
     void salesListFailureOffersRetry() {
         container();
         m_s->fixture.failWith("GET", "/viagens", 500, QJsonObject{{"message", "fora"}});
-        VendasScreen s(*m_container, *m_router, std::nullopt, m_window.get());
+        VendasScreen s(*m_container, m_b->router, std::nullopt, &m_b->window);
         s.show();
         QTRY_COMPARE_WITH_TIMEOUT(s.secao()->state(), AppAsyncSectionBase::State::Error, 15000);
         QVERIFY(s.secao()->errorState()->isVisibleTo(&s));
@@ -737,12 +722,14 @@ private Q_SLOTS:
                                     .value("id")
                                     .toString();
         container();
-        VendasConsolidacaoScreen s(*m_container, *m_router, id, m_window.get());
+        VendasConsolidacaoScreen s(*m_container, m_b->router, id, &m_b->window);
         connect(&s, &VendasConsolidacaoScreen::dialogOpened, this, [this](QDialog* d) { m_lastDialog = d; });
         s.resize(1280, 800);
         s.show();
-        QTRY_COMPARE_WITH_TIMEOUT(s.vendas().size(), 1, 10000);
-        QTRY_VERIFY(s.podeEditar());
+        // The user edits from the sale's own button, shown once the registers the edit picks from are read.
+        QPushButton* editar = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(editar = botaoVisivel(&s, "editar"), 10000);
+        QCOMPARE(s.vendas().size(), 1);
         QCOMPARE(s.totalGeral()->text(), QString("R$ 130,00"));
         // The same sale counts the same fish here as on the sale entry: the by-product's kilograms are no
         // count.
@@ -750,7 +737,7 @@ private Q_SLOTS:
         QCOMPARE(s.vendas()[0].qtd, vendaFromApi(servida).qtd());
         QCOMPARE(s.vendas()[0].qtd, 3.0);
         QVERIFY(detalheVendaFechada(s.vendas()[0]).startsWith("3 un · "));
-        s.editarVenda(0);
+        editar->click();
         QTRY_VERIFY(m_lastDialog);
         auto* d = qobject_cast<EditarVendaDialog*>(m_lastDialog.data());
         QVERIFY(d);
@@ -789,7 +776,7 @@ private Q_SLOTS:
         as("POST", "/viagens/" + id + "/vendas", venda("c-porto", {peixe("pa", 3, 10, 10)}));
         m_s->fixture.delay("GET", path, 60000);
         container();
-        VendasConsolidacaoScreen s(*m_container, *m_router, id, m_window.get());
+        VendasConsolidacaoScreen s(*m_container, m_b->router, id, &m_b->window);
         connect(&s, &VendasConsolidacaoScreen::dialogOpened, this, [this](QDialog* d) { m_lastDialog = d; });
         s.resize(1280, 800);
         s.show();
@@ -797,12 +784,7 @@ private Q_SLOTS:
                                      m_container->read(viagemVendasProvider(id)).hasValue(),
                                  10000);
         testsupport::settle();
-        const auto editar = [&s]() -> QPushButton* {
-            for (auto* b : s.findChildren<QPushButton*>("editar"))
-                if (b->isVisibleTo(&s) && b->isEnabled())
-                    return b;
-            return nullptr;
-        };
+        const auto editar = [&s] { return botaoVisivel(&s, "editar"); };
         QVERIFY(!editar());
 
         m_s->fixture.release();
@@ -834,7 +816,7 @@ private Q_SLOTS:
                 .toString();
         QCOMPARE(recebiveisDe(vendaId), 1);
         container();
-        VendasConsolidacaoScreen s(*m_container, *m_router, id, m_window.get());
+        VendasConsolidacaoScreen s(*m_container, m_b->router, id, &m_b->window);
         connect(&s, &VendasConsolidacaoScreen::dialogOpened, this, [this](QDialog* d) { m_lastDialog = d; });
         s.show();
         QTRY_COMPARE_WITH_TIMEOUT(s.vendas().size(), 1, 10000);

@@ -1,9 +1,5 @@
-#include "app/app_routes.h"
-#include "core/auth/session_providers.h"
-#include "core/http/http_client_provider.h"
 #include "features/barcos/data/selected_barco.h"
 #include "features/viagens/presentation/viagem_detalhe_screen.h"
-#include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_text_field.h"
 #include "standin/standin_client.h"
 #include "support/wait.h"
@@ -26,11 +22,8 @@ class TstViagemDetalheStandin : public QObject {
         std::optional<QString> build(Ref) override { return std::nullopt; }
     };
 
-    std::unique_ptr<ViagensStandinSetup> m_s;
-    std::unique_ptr<ProviderContainer> m_container;
-    std::unique_ptr<Router> m_router;
-    std::unique_ptr<QWidget> m_window;
-    AppSnackbarHost* m_snackbar = nullptr;
+    std::unique_ptr<ViagensTelaStandin> m_b;
+    ViagensStandinSetup* m_s = nullptr;
     QPointer<QDialog> m_lastDialog;
 
     Answer as(const std::string& method, const QString& path, const QByteArray& body = {}) {
@@ -41,42 +34,25 @@ class TstViagemDetalheStandin : public QObject {
         const Answer a = as("GET", "/viagens?page=1&size=200&barco_id=" + barco + "&status=" + status);
         return a.object().value("items").toArray().first().toObject();
     }
-    // The latest message, kept after its seconds on screen (each test has a host of its own).
-    QString mensagem() const { return m_snackbar->lastMessage(); }
+    QString mensagem() const { return m_b->mensagem(); }
 
     std::unique_ptr<ViagemDetalheScreen> open(const QString& id) {
-        const std::optional<QString> admin = QStringLiteral("admin");
-        m_container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            httpClientProvider.overrideWithValue(m_s->clientAs("admin")),
-            selectedBarcoProvider.overrideWith([] { return std::make_unique<SemBarco>(); }),
-            currentPapelProvider.overrideWith(
-                [admin](Ref) -> QCoro::Task<std::optional<QString>> { co_return admin; }),
-            currentIsAccountOwnerProvider.overrideWith([](Ref) -> QCoro::Task<bool> { co_return false; }),
-        });
-        auto s = std::make_unique<ViagemDetalheScreen>(*m_container, *m_router, id, m_window.get());
+        ProviderContainer& c =
+            m_b->signInAs("admin", false,
+                          {selectedBarcoProvider.overrideWith([] { return std::make_unique<SemBarco>(); })});
+        auto s = std::make_unique<ViagemDetalheScreen>(c, m_b->router, id, &m_b->window);
         connect(s.get(), &ViagemDetalheScreen::dialogOpened, this, [this](QDialog* d) { m_lastDialog = d; });
         s->show();
-        m_router->go("/viagem-detalhe/" + id);
+        m_b->router.go("/viagem-detalhe/" + id);
         return s;
     }
 
 private Q_SLOTS:
     void init() {
-        m_s = std::make_unique<ViagensStandinSetup>();
-        m_router = std::make_unique<Router>(appRoutes());
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(1280, 800);
-        m_snackbar = new AppSnackbarHost(m_window.get());
-        AppSnackbarHost::setRoot(m_snackbar);
-        m_window->show();
+        m_b = std::make_unique<ViagensTelaStandin>();
+        m_s = &m_b->s;
     }
-    void cleanup() {
-        AppSnackbarHost::setRoot(nullptr);
-        m_container.reset();
-        m_window.reset();
-        m_router.reset();
-        m_s.reset();
-    }
+    void cleanup() { m_b.reset(); }
 
     // The PATCH carries the number and the departure date and nothing else; the trip reloads with them and
     // the card goes away.
@@ -132,7 +108,7 @@ private Q_SLOTS:
         excluir->click();
         QTRY_VERIFY(m_lastDialog);
         m_lastDialog->findChild<QPushButton*>("excluir")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(m_router->currentLocation(), QString("/viagens"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_b->router.currentLocation(), QString("/viagens"), 10000);
         QCOMPARE(mensagem(), QString("Viagem excluída"));
         QCOMPARE(m_s->fixture.requestCount("DELETE", "/viagens/" + id), 1);
         QCOMPARE(as("GET", "/viagens/" + id).status, 404);
@@ -153,7 +129,7 @@ private Q_SLOTS:
         QTRY_VERIFY(m_lastDialog);
         m_lastDialog->findChild<QPushButton*>("excluir")->click();
         QTRY_COMPARE_WITH_TIMEOUT(mensagem(), texto, 10000);
-        QCOMPARE(m_router->currentLocation(), "/viagem-detalhe/" + id);
+        QCOMPARE(m_b->router.currentLocation(), "/viagem-detalhe/" + id);
     }
 };
 

@@ -34,26 +34,10 @@ bool shows(QWidget* screen, const QString& name) {
     return false;
 }
 
-// The trips screen in a container wired as the application wires it, signed in on a stand-in whose
-// organisation has two boats with trips in every status.
-struct Harness : testsupport::SignedInContainer {
-    ViagensStandinSetup setup;
-    Router router{appRoutes()};
-    QWidget window;
-    AppSnackbarHost* snackbar = new AppSnackbarHost(&window);
-    testsupport::MessagesShown messages{snackbar};
-
-    explicit Harness(const QString& papel = QStringLiteral("admin")) {
-        SecureStorageService::Auth auth;
-        auth.token = setup.tokens.value(papel);
-        auth.papel = papel;
-        auth.contaId = QStringLiteral("c1");
-        signIn(setup.fixture.baseUrl(), auth);
-        AppSnackbarHost::setRoot(snackbar);
-        window.resize(1280, 800);
-        window.show();
-    }
-    ~Harness() { AppSnackbarHost::setRoot(nullptr); }
+// The trips screen on the shared signed-in window, its stand-in's organisation having two boats with trips
+// in every status.
+struct Harness : ViagensTelaStandin {
+    explicit Harness(const QString& papel = QStringLiteral("admin")) { signInAs(papel); }
 
     std::unique_ptr<ViagensScreen> open(bool nova = false) {
         auto s = std::make_unique<ViagensScreen>(*container, router, nova, 0, &window);
@@ -62,15 +46,14 @@ struct Harness : testsupport::SignedInContainer {
     }
     // The boat's trip numbers as the service holds them, highest first.
     QList<int> numeros(const QString& barco) {
-        auto repo = std::make_shared<HttpViagemRepository>(setup.clientAs("admin"));
+        auto repo = std::make_shared<HttpViagemRepository>(s.clientAs("admin"));
         QList<int> out;
         for (const auto& v : await(fetchAllViagens(repo, barco)))
             out.append(v.numero);
         std::sort(out.begin(), out.end(), std::greater<>());
         return out;
     }
-    QString mensagem() const { return messages.latest(); }
-    int creations() const { return setup.fixture.requestCount("POST", "/viagens"); }
+    int creations() const { return fixture.requestCount("POST", "/viagens"); }
 };
 
 QStringList titulos(const QList<int>& numeros, int count) {
@@ -103,7 +86,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Viagem %1 criada.").arg(proximo), 10000);
         QVERIFY(h.router.currentLocation().startsWith("/viagem-detalhe/"));
         QCOMPARE(h.creations(), 1);
-        const auto posts = h.setup.fixture.requests("POST", "/viagens");
+        const auto posts = h.fixture.requests("POST", "/viagens");
         QCOMPARE(QJsonDocument::fromJson(posts.front().body).object().value("barco_id").toString(),
                  ViagensStandinSetup::barco2());
         // The dropped list is read again and shows the new trip on top.
@@ -130,7 +113,7 @@ private Q_SLOTS:
         auto s = h.open();
         QTRY_COMPARE_WITH_TIMEOUT(rowTitles(s.get()).size(), 3, 10000);
         const QStringList antes = rowTitles(s.get());
-        h.setup.fixture.failWith("POST", "/viagens", 422, QJsonObject{{"detail", "Barco inativo."}}, 1);
+        h.fixture.failWith("POST", "/viagens", 422, QJsonObject{{"detail", "Barco inativo."}}, 1);
         QTRY_VERIFY(s->addButton()->isVisible());
         s->addButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(h.mensagem(), QString("Barco inativo."), 10000);
@@ -157,9 +140,9 @@ private Q_SLOTS:
         QFETCH(QString, subtitulo);
         Harness h;
         if (falha)
-            h.setup.fixture.failWith("GET", "/barcos", 503, QJsonObject{{"detail", "fora"}});
+            h.fixture.failWith("GET", "/barcos", 503, QJsonObject{{"detail", "fora"}});
         else
-            h.setup.fixture.delay("GET", "/barcos", 60000); // held until the loading state was read
+            h.fixture.delay("GET", "/barcos", 60000); // held until the loading state was read
         auto s = h.open();
         auto* secao = s->barcosSection();
         QTRY_VERIFY_WITH_TIMEOUT(shows(secao, corpo), 10000);
@@ -177,8 +160,8 @@ private Q_SLOTS:
             textos.append(l->text());
         QVERIFY2(textos.contains(subtitulo), qPrintable(textos.join('|')));
         QVERIFY(topbar->chipText().isEmpty());
-        if (!falha) {                      // the boats arrive: the list takes the screen, with the chip
-            h.setup.fixture.clearFaults(); // lets the held read go, and any later one through
+        if (!falha) {                // the boats arrive: the list takes the screen, with the chip
+            h.fixture.clearFaults(); // lets the held read go, and any later one through
             QTRY_VERIFY_WITH_TIMEOUT(shows(s.get(), "tabs"), 10000);
         }
     }
