@@ -5,6 +5,7 @@
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_content_constraint.h"
+#include "shared/widgets/app_focus_keeper.h"
 #include "shared/widgets/app_scroll_area.h"
 #include "shared/widgets/app_tab_order.h"
 #include "shared/widgets/app_wrapped_label.h"
@@ -21,6 +22,8 @@ AppPageScaffold::AppPageScaffold(int contentMaxWidth, QWidget* parent)
       m_headerLayout(new QHBoxLayout(m_header)), m_title(new QLabel), m_subtitle(new AppWrappedLabel) {
     m_outer->setContentsMargins(0, 0, 0, 0);
     m_outer->setSpacing(0);
+    // A page's controls fold, leave and wait for their writes under the keys: the keys stay on the page.
+    AppFocusKeeper::install();
 
     m_header->setObjectName(QStringLiteral("pageHeader"));
     m_headerLayout->setContentsMargins(0, 8, 0, 6);

@@ -1,0 +1,190 @@
+#include "shared/widgets/app_focus_keeper.h"
+
+#include "shared/widgets/app_modal.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+
+// A page its stack swaps out: the page shown next takes the keys, as Qt hands them on.
+bool isSwappedPage(const QWidget* w) {
+    const QWidget* parent = w->parentWidget();
+    return parent && (qobject_cast<const QStackedWidget*>(parent) ||
+                      qobject_cast<const QStackedLayout*>(parent->layout()));
+}
+
+bool takesTab(const QWidget* w, const QWidget* window, const AppModalPanel* panel) {
+    return w->window() == window && !w->isWindow() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
+           w->isEnabled() && isShownNow(w) &&
+           AppModalPanel::of(const_cast<QWidget*>(w)) == panel;
+}
+
+} // namespace
+
+AppFocusKeeper::AppFocusKeeper(QObject* application) : QObject(application) {
+    auto* app = qobject_cast<QApplication*>(application);
+    connect(app, &QApplication::focusChanged, this, &AppFocusKeeper::focusChanged);
+    if (QWidget* focus = QApplication::focusWidget()) {
+        m_last = AppFocusReturn(focus);
+        follow(focus);
+    }
+}
+
+AppFocusKeeper* AppFocusKeeper::instance() {
+    static QPointer<AppFocusKeeper> keeper;
+    if (!keeper && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        keeper = new AppFocusKeeper(QCoreApplication::instance());
+    return keeper;
+}
+
+void AppFocusKeeper::install() {
+    instance();
+}
+
+void AppFocusKeeper::waitOn(QWidget* holder, QWidget* widget) {
+    AppFocusKeeper* keeper = instance();
+    if (!keeper || !holder || !widget)
+        return;
+    keeper->stopWaiting();
+    keeper->m_waitHolder = holder;
+    keeper->m_waitFor = widget;
+    widget->installEventFilter(keeper);
+}
+
+void AppFocusKeeper::waitFor(QWidget* widget) {
+    for (QWidget* p = widget->parentWidget(); p; p = p->parentWidget()) {
+        if (p->isEnabled() && isShownNow(p)) {
+            p->setFocus(Qt::OtherFocusReason);
+            waitOn(p, widget);
+            return;
+        }
+        if (p->isWindow())
+            return;
+    }
+}
+
+void AppFocusKeeper::focusChanged(QWidget* old, QWidget* now) {
+    // The keys went back to the control, or the user moved on from where they waited.
+    if (m_waitHolder && old == m_waitHolder && now && now != m_waitHolder)
+        stopWaiting();
+    if (!now) {
+        unfollow();
+        if (!m_checkQueued) {
+            m_checkQueued = true;
+            QTimer::singleShot(0, this, [this] { checkDropped(); });
+        }
+        return;
+    }
+    // Qt handed the keys on because the control that had them was just disabled: they wait for it instead.
+    // Not when they went into a panel that opened, or to another window.
+    if (old && old != now && !old->isEnabled() && isShownNow(old) && old->window() == now->window() &&
+        AppModalPanel::of(old) == AppModalPanel::of(now) && !old->isAncestorOf(now)) {
+        waitFor(old);
+        return;
+    }
+    m_last = AppFocusReturn(now);
+    follow(now);
+}
+
+void AppFocusKeeper::stopWaiting() {
+    if (m_waitFor && std::find(m_watched.begin(), m_watched.end(), m_waitFor) == m_watched.end())
+        m_waitFor->removeEventFilter(this);
+    m_waitHolder.clear();
+    m_waitFor.clear();
+}
+
+void AppFocusKeeper::follow(QWidget* now) {
+    std::vector<QPointer<QWidget>> path;
+    for (QWidget* w = now; w && !w->isWindow(); w = w->parentWidget())
+        path.emplace_back(w);
+    for (const QPointer<QWidget>& w : m_watched)
+        if (w && w != m_waitFor && std::find(path.begin(), path.end(), w) == path.end())
+            w->removeEventFilter(this);
+    for (const QPointer<QWidget>& w : path)
+        if (std::find(m_watched.begin(), m_watched.end(), w) == m_watched.end())
+            w->installEventFilter(this);
+    m_watched = std::move(path);
+}
+
+void AppFocusKeeper::unfollow() {
+    for (const QPointer<QWidget>& w : m_watched)
+        if (w && w != m_waitFor)
+            w->removeEventFilter(this);
+    m_watched.clear();
+}
+
+void AppFocusKeeper::checkDropped() {
+    m_checkQueued = false;
+    if (QApplication::focusWidget())
+        return;
+    QWidget* w = m_last.widget();
+    // Cleared on purpose (a tap beside a field ends its editing), or the window lost its activation.
+    if (w && isShownNow(w) && w->isEnabled())
+        return;
+    if (w && isShownNow(w)) {
+        waitFor(w);
+        return;
+    }
+    m_last.giveBack();
+}
+
+bool AppFocusKeeper::tabFromWaiting(bool next) {
+    QWidget* from = m_waitFor;
+    if (!from)
+        return false;
+    const QWidget* window = from->window();
+    const AppModalPanel* panel = AppModalPanel::of(from);
+    for (QWidget* w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain())
+        if (takesTab(w, window, panel)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    return false;
+}
+
+bool AppFocusKeeper::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Hide: {
+        // Sent before Qt looks for where the focus goes: it is given a place near the control first.
+        if (!watched->isWidgetType())
+            break;
+        auto* hidden = static_cast<QWidget*>(watched);
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || hidden->isWindow() ||
+            (focus != hidden && !hidden->isAncestorOf(focus)) || isSwappedPage(hidden) ||
+            qobject_cast<AppModalPanel*>(hidden))
+            break;
+        AppFocusReturn(focus).giveBack();
+        break;
+    }
+    case QEvent::EnabledChange:
+        if (watched == m_waitFor && m_waitFor->isEnabled() && isShownNow(m_waitFor) &&
+            QApplication::focusWidget() == m_waitHolder) {
+            QWidget* back = m_waitFor;
+            back->setFocus(Qt::OtherFocusReason);
+        }
+        break;
+    case QEvent::KeyPress:
+        if (watched == m_waitHolder && QApplication::focusWidget() == m_waitHolder) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+            if (plain && key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier))
+                return tabFromWaiting(true);
+            if (plain && (key->key() == Qt::Key_Backtab ||
+                          (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier))))
+                return tabFromWaiting(false);
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
