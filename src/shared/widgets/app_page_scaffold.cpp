@@ -11,10 +11,16 @@
 #include "shared/widgets/app_wrapped_label.h"
 #include "shared/widgets/widget_style.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 AppPageScaffold::AppPageScaffold(int contentMaxWidth, QWidget* parent)
@@ -139,6 +145,25 @@ void AppPageScaffold::restyle() {
     for (const auto& w : std::as_const(m_narrowOnly))
         if (w)
             w->setVisible(!c.isDesktopLight());
+}
+
+void AppPageScaffold::keyPressEvent(QKeyEvent* event) {
+    // Enter a button of the page let go of comes up here: it is pressed, as a click would.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (enter && !event->isAutoRepeat() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)) && isAncestorOf(button) &&
+        button->isEnabled()) {
+        bool emDialogo = false;
+        for (const QWidget* w = button; w && w != this && !emDialogo; w = w->parentWidget())
+            emDialogo = qobject_cast<const QDialog*>(w) != nullptr;
+        if (!emDialogo) {
+            event->accept();
+            button->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 #include "moc_app_page_scaffold.cpp"
