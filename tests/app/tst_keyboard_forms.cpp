@@ -41,6 +41,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -345,8 +346,10 @@ int escolherNoMenuDaLinha(Bancada& b, QAbstractItemView* vista, const QString& a
         while (linhaAtual(vista) > linha)
             QTest::keyClick(vista, Qt::Key_Up);
         QTest::keyClick(vista, Qt::Key_Return);
-        QMenu* menu = nullptr;
-        if (!testsupport::waitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }))
+        // A row's menu opens with the key, or not at all (a row with nothing to do).
+        QCoreApplication::processEvents();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
             continue;
         bool tem = false;
         for (QAction* a : menu->actions())
@@ -575,7 +578,9 @@ void conferencia(Bancada& b) {
     QVERIFY2(falta.isEmpty(), qPrintable(falta));
     QVERIFY(b.ate(QStringLiteral("confirmarConferencia")));
     b.escrever(Qt::Key_Return);
-    if (AppModalPanel* painel = nullptr; testsupport::waitFor([&] { return (painel = b.painel()); }, 1000)) {
+    // A question, when the action asks one, opens with the key.
+    testsupport::settle();
+    if (AppModalPanel* painel = b.painel()) {
         auto* dialog = qobject_cast<AppDialog*>(painel);
         QVERIFY(dialog);
         QVERIFY(b.ate(dialog->actionButton()));
@@ -693,12 +698,16 @@ void aprovarReserva(Bancada& b, const QString& rota) {
     QWidget* pendentes = b.achar(QStringLiteral("pendentesCard"));
     QVERIFY(b.ate(aprovar));
     b.escrever(Qt::Key_Return);
-    if (AppModalPanel* painel = nullptr; testsupport::waitFor([&] { return (painel = b.painel()); }, 1000)) {
+    // A question, when the action asks one, opens with the key.
+    testsupport::settle();
+    if (AppModalPanel* painel = b.painel()) {
         auto* dialog = qobject_cast<AppDialog*>(painel);
         QVERIFY(dialog && b.ate(dialog->actionButton()));
         b.escrever(Qt::Key_Space);
     }
-    const QString falta = b.depoisDaEscrita(pendentes && pendentes->isVisible() ? pendentes : b.pagina());
+    // The card of what waits goes with its last row: then the keys are on the nearest part of the page.
+    QPointer<QWidget> card(pendentes);
+    const QString falta = b.depoisDaEscrita([&b, card] { return card && card->isVisible() ? card.data() : b.pagina(); });
     QVERIFY2(falta.isEmpty(), qPrintable(falta));
 }
 
@@ -718,6 +727,68 @@ void cadastro(Bancada& b, const QString& menu) {
     QVERIFY(salvar && b.ate(salvar));
     b.escrever(Qt::Key_Space);
     const QString falta = b.depoisDaEscrita(adicionar->parentWidget());
+    QVERIFY2(falta.isEmpty(), qPrintable(falta));
+}
+
+// A settlement from the boat's list: Enter on its row opens it; "Fechar Acerto", when its figures are final,
+// closes it by Enter and the keys stay on its page.
+void acerto(Bancada& b) {
+    QVERIFY(b.abrir(QStringLiteral("/acerto")));
+    QAbstractItemView* lista = nullptr;
+    QTRY_FIND(lista, b.achar<QAbstractItemView>(QStringLiteral("acertos")));
+    QTRY_VERIFY(lista->model()->rowCount() > 0);
+    QVERIFY(b.ate(lista));
+    b.tecla(Qt::Key_Home);
+    QTRY_VERIFY(lista->currentIndex().isValid());
+    b.tecla(Qt::Key_Return);
+    QTRY_VERIFY2(b.app->location() == QStringLiteral("/acerto-detalhe") ||
+                     b.app->location() == QStringLiteral("/acerto-bonus"),
+                 qPrintable(b.app->location()));
+    if (b.app->location() != QStringLiteral("/acerto-detalhe"))
+        return;
+    routewalk::settleReads(*b.app->container);
+    QAbstractButton* fechar = b.achar<QAbstractButton>(QStringLiteral("fecharAcerto"));
+    if (!fechar || !fechar->isEnabled())
+        return; // the demo's first settlement has figures still open: nothing to close by keys
+    QVERIFY(b.ate(fechar));
+    b.escrever(Qt::Key_Return);
+    // A question, when the action asks one, opens with the key.
+    testsupport::settle();
+    if (AppModalPanel* painel = b.painel()) {
+        auto* dialog = qobject_cast<AppDialog*>(painel);
+        QVERIFY(dialog && b.ate(dialog->actionButton()));
+        b.escrever(Qt::Key_Space);
+    }
+    const QString falta = b.depoisDaEscrita(b.pagina());
+    QVERIFY2(falta.isEmpty(), qPrintable(falta));
+}
+
+// The report menu: Enter on a report's card opens it.
+void relatorio(Bancada& b) {
+    QVERIFY(b.abrir(QStringLiteral("/relatorios")));
+    QWidget* card = nullptr;
+    QTRY_FIND(card, b.achar(b.largura < 1024 ? QStringLiteral("tipoRow") : QStringLiteral("tipoCard")));
+    QVERIFY(b.ate(card));
+    b.tecla(Qt::Key_Return);
+    QTRY_VERIFY2(b.app->location().startsWith(QStringLiteral("/rel-")), qPrintable(b.app->location()));
+}
+
+// The account's deletion asked for: the confirmation ticked by Space, the request sent by Enter; the keys stay
+// on the page.
+void pedirExclusao(Bancada& b) {
+    QVERIFY(b.abrir(QStringLiteral("/conta/excluir")));
+    QVERIFY(b.ate(QStringLiteral("confirmacao")));
+    b.tecla(Qt::Key_Space);
+    QVERIFY(b.ate(QStringLiteral("confirmarPedido")));
+    b.escrever(Qt::Key_Return);
+    // A question, when the action asks one, opens with the key.
+    testsupport::settle();
+    if (AppModalPanel* painel = b.painel()) {
+        auto* dialog = qobject_cast<AppDialog*>(painel);
+        QVERIFY(dialog && b.ate(dialog->actionButton()));
+        b.escrever(Qt::Key_Space);
+    }
+    const QString falta = b.depoisDaEscrita(b.pagina());
     QVERIFY2(falta.isEmpty(), qPrintable(falta));
 }
 
@@ -771,6 +842,10 @@ const std::vector<Cenario>& cenarios() {
         {"maintenance reserve approval", "/caixa-manut",
          [](Bancada& b) { aprovarReserva(b, QStringLiteral("/caixa-manut")); }},
         {"buyer added", "/ajustes", [](Bancada& b) { cadastro(b, QStringLiteral("menu_compradores")); }},
+        {"settlement opened and closed", "/acerto", acerto},
+        {"settlement opened and closed", "/acerto-detalhe", acerto},
+        {"report opened from the menu", "/relatorios", relatorio},
+        {"account deletion asked", "/conta/excluir", pedirExclusao},
         {"trip opened from the list", "/viagens",
          [](Bancada& b) {
              linhaAbre(b, QStringLiteral("/viagens"), QStringLiteral("viagens"), QStringLiteral("/viagem-detalhe/"));
@@ -785,6 +860,36 @@ const QHash<QString, QString>& semEscrita() {
         {"/conta-encerrada", "a closed account's notice: one button, back to the sign-in"},
         {"/atualizacao-obrigatoria", "the forced update's notice: one button, to the store"},
         {"/sem-permissao", "the denied screen: one button, back"},
+        {"/viagens/:id/vendas", "the trip's sales read: each row opens the consolidation, walked there"},
+        {"/viagens/:id/dre", "the trip's results: figures only"},
+        {"/dre", "the results: figures only"},
+        {"/producao", "production without a trip: it says to open one (walked with its trip)"},
+        {"/conferencia", "the conference without a trip: it says to open one (walked with its trip)"},
+        {"/vendas", "sales of released trips: none in the demo; each row opens its trip's consolidation"},
+        {"/vendas-lancar", "the sale entry without a trip: it says to open one (walked with its trip)"},
+        {"/vendas-consolidacao", "the consolidation without a trip: it says to open one (walked with its trip)"},
+        {"/viagem-financeiro", "the trip financials without a trip: only shortcuts to other screens"},
+        {"/despesas-viagens", "trips of a period opening their detail: none in the demo's period"},
+        {"/consolidado", "consolidated figures: its cards open other screens"},
+        {"/caixa-13", "a reserve box with nothing pending in the demo: its movements only read"},
+        {"/rel-viagem", "a report: filters and its PDF, nothing written"},
+        {"/rel-periodo", "a report: filters and its PDF, nothing written"},
+        {"/rel-barco", "a report: filters and its PDF, nothing written"},
+        {"/rel-caixas", "a report: filters and its PDF, nothing written"},
+        {"/rel-pescador", "a report: filters and its PDF, nothing written"},
+        {"/rel-cliente", "a report: filters and its PDF, nothing written"},
+        {"/rel-fornecedor", "a report: filters and its PDF, nothing written"},
+        {"/rel-vales-retiradas", "a report: filters and its PDF, nothing written"},
+        {"/rel-producao", "a report: filters and its PDF, nothing written"},
+        {"/rel-fiscal", "a report: filters and its PDF, nothing written"},
+        {"/rel-anual", "a report: filters and its PDF, nothing written"},
+        {"/conta", "the account: links to its other screens and \"Sair\""},
+        {"/conta/exportar", "the data export: saved through the system's file dialog"},
+        {"/acerto-receptor", "a receiver's settlement: figures, its PDF and sharing"},
+        {"/acerto-bonus", "the master's bonus: figures, its PDF and sharing"},
+        {"/acerto-fechado", "a closed settlement: figures and its documents"},
+        {"/decimo-quarto", "the 14th salary: figures, its PDF and sharing"},
+        {"/manut-fechamento", "the maintenance closing: figures, its PDF and sharing (closed from the dashboard)"},
     };
     return rotas;
 }
@@ -832,9 +937,14 @@ private Q_SLOTS:
     void byKeysAlone() {
         QFETCH(int, cenario);
         QFETCH(int, largura);
+        QElapsedTimer relogio;
+        relogio.start();
         Bancada b(largura);
+        const qint64 bancada = relogio.elapsed();
         QVERIFY(!b.token.isEmpty());
         cenarios()[size_t(cenario)].roteiro(b);
+        if (qEnvironmentVariableIsSet("DEBUG_TEMPO"))
+            qInfo("tempo %lld ms (bancada %lld)", relogio.elapsed(), bancada);
     }
 };
 

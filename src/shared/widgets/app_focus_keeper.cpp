@@ -13,7 +13,7 @@
 
 namespace {
 
-// A page its stack swaps out: the page shown next takes the keys, as Qt hands them on.
+// A page of a stack: swapped out, the page shown next takes the keys, as Qt hands them on.
 bool isSwappedPage(const QWidget* w) {
     const QWidget* parent = w->parentWidget();
     return parent && (qobject_cast<const QStackedWidget*>(parent) ||
@@ -88,6 +88,17 @@ void AppFocusKeeper::focusChanged(QWidget* old, QWidget* now) {
         AppModalPanel::of(old) == AppModalPanel::of(now) && !old->isAncestorOf(now)) {
         waitFor(old);
         return;
+    }
+    // A stack swapped the page the keys were in for one without a control, and handed them to that page
+    // itself, which shows no focus and from which Tab starts anywhere: back to where they were just before
+    // (where Qt put them as the old page hid), or the control nearest that place.
+    if (old && old != now && isSwappedPage(now) && !(now->focusPolicy() & Qt::TabFocus) &&
+        !now->isAncestorOf(old) && !m_handing) {
+        m_handing = true;
+        AppFocusReturn(old).giveBack();
+        m_handing = false;
+        if (QApplication::focusWidget() != now)
+            return;
     }
     m_last = AppFocusReturn(now);
     follow(now);

@@ -17,7 +17,7 @@
 // - disabled, it waits on the nearest part still enabled and goes back to the control once it is enabled
 //   again, unless the user moved on; meanwhile Tab and Shift+Tab go on from the control's place.
 // A focus cleared on purpose (its widget still shown and enabled) is left alone, and so is a page its stack
-// swaps out (the next page takes the keys).
+// swaps out (the next page takes the keys, or, when it has no control, the one nearest their place).
 class AppFocusKeeper final : public QObject {
 public:
     // Once per application; later calls do nothing. The kit's page scaffold and the window install it.
@@ -50,4 +50,5 @@ private:
     QPointer<QWidget> m_waitHolder;
     QPointer<QWidget> m_waitFor;
     bool m_checkQueued = false;
+    bool m_handing = false;
 };
