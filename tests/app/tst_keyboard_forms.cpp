@@ -924,6 +924,45 @@ private Q_SLOTS:
                                               sobram.join(QStringLiteral(", "))));
     }
 
+    // Tab from the window's first stop goes round every route's page and comes back to it: no group of
+    // controls keeps the keys among themselves.
+    void noPageTrapsTheKeys_data() {
+        QTest::addColumn<QString>("rota");
+        QTest::addColumn<int>("largura");
+        int index = 0;
+        for (const RouteDefinition& r : appRoutes())
+            if (r.pattern != QLatin1String("/") && r.pattern != QLatin1String("/login"))
+                for (int largura : {1280, 400})
+                    if (index++ % groups == group - 1)
+                        QTest::addRow("%s %d", qPrintable(r.pattern), largura) << r.pattern << largura;
+    }
+    void noPageTrapsTheKeys() {
+        QFETCH(QString, rota);
+        QFETCH(int, largura);
+        Bancada b(largura);
+        QString location = rota;
+        location.replace(QStringLiteral(":id"), routewalk::closedTripId(b.standin, b.token));
+        b.app = std::make_unique<AppOverStandin>(b.standin, b.session, QSize(largura, 860));
+        QVERIFY(QTest::qWaitForWindowExposed(b.janela()));
+        b.reativar();
+        testsupport::await(b.app->window->router().go(location));
+        routewalk::settleReads(*b.app->container);
+        testsupport::settle();
+        b.reativar();
+        QWidget* primeira = testsupport::firstStopOf(b.janela());
+        QVERIFY(primeira);
+        primeira->setFocus(Qt::TabFocusReason);
+        QStringList passos;
+        QWidget* volta = testsupport::tabUntil(
+            [&passos, primeira](QWidget* w) {
+                passos << describeStop(w);
+                return passos.size() > 1 && w == primeira;
+            },
+            300);
+        QVERIFY2(volta, qPrintable(QStringLiteral("Tab never came back to the first stop: ") +
+                                   passos.mid(qMax(0, int(passos.size()) - 12)).join(QStringLiteral(", "))));
+    }
+
     void byKeysAlone_data() {
         QTest::addColumn<int>("cenario");
         QTest::addColumn<int>("largura");

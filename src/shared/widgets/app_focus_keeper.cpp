@@ -45,7 +45,8 @@ AppFocusKeeper* AppFocusKeeper::instance() {
 }
 
 void AppFocusKeeper::install() {
-    instance();
+    if (!qEnvironmentVariableIsSet("SEM_KEEPER"))
+        instance();
 }
 
 void AppFocusKeeper::waitOn(QWidget* holder, QWidget* widget) {
