@@ -41,7 +41,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -108,9 +107,7 @@ struct Bancada {
         // The keys go to the active window's focus (a popup took the activation on the offscreen platform).
         QApplication::setActiveWindow(janela());
         vigia = std::make_unique<QObject>();
-        QObject::connect(qApp, &QApplication::focusChanged, vigia.get(), [this](QWidget* antes, QWidget* agora) {
-            if (qEnvironmentVariableIsSet("DEBUG_FOCO"))
-                qInfo("foco: %s -> %s", qPrintable(describeStop(antes)), qPrintable(describeStop(agora)));
+        QObject::connect(qApp, &QApplication::focusChanged, vigia.get(), [this](QWidget*, QWidget* agora) {
             QWidget* p = pagina();
             if (escrevendo && agora && p && !p->isAncestorOf(agora) && !AppModalPanel::of(agora) && !agora->isWindow() &&
                 agora->window() == janela() && !fora.contains(describeStop(agora)))
@@ -976,14 +973,9 @@ private Q_SLOTS:
     void byKeysAlone() {
         QFETCH(int, cenario);
         QFETCH(int, largura);
-        QElapsedTimer relogio;
-        relogio.start();
         Bancada b(largura);
-        const qint64 bancada = relogio.elapsed();
         QVERIFY(!b.token.isEmpty());
         cenarios()[size_t(cenario)].roteiro(b);
-        if (qEnvironmentVariableIsSet("DEBUG_TEMPO"))
-            qInfo("tempo %lld ms (bancada %lld)", relogio.elapsed(), bancada);
     }
 };
 

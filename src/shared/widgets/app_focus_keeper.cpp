@@ -1,10 +1,12 @@
 #include "shared/widgets/app_focus_keeper.h"
 
 #include "shared/widgets/app_modal.h"
+#include "shared/widgets/app_page_scaffold.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QTimer>
@@ -13,11 +15,35 @@
 
 namespace {
 
-// A page of a stack: swapped out, the page shown next takes the keys, as Qt hands them on.
+// Each time the keys are kept from falling off the page: what went, and on which screen. Off by default;
+// "QT_LOGGING_RULES=quillmar.focus.debug=true" lists every control that hides, disables or deletes itself
+// while it has the keys.
+Q_LOGGING_CATEGORY(lcFocusKeeper, "quillmar.focus", QtWarningMsg)
+
+QString whereIs(const QWidget* w) {
+    if (!w)
+        return QStringLiteral("nothing");
+    QString screen;
+    for (const QWidget* p = w; p && screen.isEmpty(); p = p->parentWidget())
+        if (QString::fromLatin1(p->metaObject()->className()).endsWith(QLatin1String("Screen")))
+            screen = QString::fromLatin1(p->metaObject()->className());
+    return QStringLiteral("%1 \"%2\" on %3")
+        .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
+             screen.isEmpty() ? QStringLiteral("the window") : screen);
+}
+
+// A page of a stack.
 bool isSwappedPage(const QWidget* w) {
     const QWidget* parent = w->parentWidget();
     return parent && (qobject_cast<const QStackedWidget*>(parent) ||
                       qobject_cast<const QStackedLayout*>(parent->layout()));
+}
+
+// A screen the window's stack swaps out: the screen shown next takes the keys, as Qt hands them on. A page
+// swapped inside a screen (a form giving way to its "done" view) is a part like any other.
+bool isSwappedScreen(const QWidget* w) {
+    return isSwappedPage(w) &&
+           (qobject_cast<const AppPageScaffold*>(w) || w->findChild<const AppPageScaffold*>());
 }
 
 bool takesTab(const QWidget* w, const QWidget* window, const AppModalPanel* panel) {
@@ -45,8 +71,7 @@ AppFocusKeeper* AppFocusKeeper::instance() {
 }
 
 void AppFocusKeeper::install() {
-    if (!qEnvironmentVariableIsSet("SEM_KEEPER"))
-        instance();
+    instance();
 }
 
 void AppFocusKeeper::waitOn(QWidget* holder, QWidget* widget) {
@@ -87,6 +112,7 @@ void AppFocusKeeper::focusChanged(QWidget* old, QWidget* now) {
     // Not when they went into a panel that opened, or to another window.
     if (old && old != now && !old->isEnabled() && isShownNow(old) && old->window() == now->window() &&
         AppModalPanel::of(old) == AppModalPanel::of(now) && !old->isAncestorOf(now)) {
+        qCDebug(lcFocusKeeper).noquote() << "disabled with the keys:" << whereIs(old);
         waitFor(old);
         return;
     }
@@ -95,6 +121,7 @@ void AppFocusKeeper::focusChanged(QWidget* old, QWidget* now) {
     // (where Qt put them as the old page hid), or the control nearest that place.
     if (old && old != now && isSwappedPage(now) && !(now->focusPolicy() & Qt::TabFocus) &&
         !now->isAncestorOf(old) && !m_handing) {
+        qCDebug(lcFocusKeeper).noquote() << "page swapped with the keys:" << whereIs(old);
         m_handing = true;
         AppFocusReturn(old).giveBack();
         m_handing = false;
@@ -102,6 +129,8 @@ void AppFocusKeeper::focusChanged(QWidget* old, QWidget* now) {
             return;
     }
     m_last = AppFocusReturn(now);
+    if (lcFocusKeeper().isDebugEnabled())
+        m_lastSeen = whereIs(now);
     follow(now);
 }
 
@@ -140,6 +169,8 @@ void AppFocusKeeper::checkDropped() {
     // Cleared on purpose (a tap beside a field ends its editing), or the window lost its activation.
     if (w && isShownNow(w) && w->isEnabled())
         return;
+    qCDebug(lcFocusKeeper).noquote() << (w ? "disabled with its part:" : "deleted with the keys:")
+                                     << (w ? whereIs(w) : m_lastSeen);
     if (w && isShownNow(w)) {
         waitFor(w);
         return;
@@ -170,10 +201,13 @@ bool AppFocusKeeper::eventFilter(QObject* watched, QEvent* event) {
             break;
         auto* hidden = static_cast<QWidget*>(watched);
         QWidget* focus = QApplication::focusWidget();
-        if (!focus || hidden->isWindow() ||
-            (focus != hidden && !hidden->isAncestorOf(focus)) || isSwappedPage(hidden) ||
+        // Only the part hidden itself: the parts inside it hear of it too, and a page a stack swaps out
+        // is left to the stack.
+        if (!focus || hidden->isWindow() || !hidden->isHidden() ||
+            (focus != hidden && !hidden->isAncestorOf(focus)) || isSwappedScreen(hidden) ||
             qobject_cast<AppModalPanel*>(hidden))
             break;
+        qCDebug(lcFocusKeeper).noquote() << "hidden with the keys:" << whereIs(focus);
         AppFocusReturn(focus).giveBack();
         break;
     }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <vector>
 
 // Keeps the keys on the page when the control that has them goes away under them. Left to Qt, a control
@@ -16,8 +17,9 @@
 //   (AppFocusReturn);
 // - disabled, it waits on the nearest part still enabled and goes back to the control once it is enabled
 //   again, unless the user moved on; meanwhile Tab and Shift+Tab go on from the control's place.
-// A focus cleared on purpose (its widget still shown and enabled) is left alone, and so is a page its stack
-// swaps out (the next page takes the keys, or, when it has no control, the one nearest their place).
+// A focus cleared on purpose (its widget still shown and enabled) is left alone, and so is a screen the
+// window's stack swaps out (the next screen takes the keys); a page swapped inside a screen is a part like
+// any other.
 class AppFocusKeeper final : public QObject {
 public:
     // Once per application; later calls do nothing. The kit's page scaffold and the window install it.
@@ -47,6 +49,7 @@ private:
 
     std::vector<QPointer<QWidget>> m_watched;
     AppFocusReturn m_last;
+    QString m_lastSeen; // where m_last was, for the log
     QPointer<QWidget> m_waitHolder;
     QPointer<QWidget> m_waitFor;
     bool m_checkQueued = false;
