@@ -1,6 +1,7 @@
 #include "shared/widgets/app_place_keeper.h"
 
 #include "shared/widgets/app_focus_keeper.h"
+#include "shared/widgets/app_modal.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
@@ -11,10 +12,11 @@ namespace {
 
 constexpr char kKeeperProperty[] = "appPlaceKeeper";
 
-// A control the keys reach in `window` now, as Qt's Tab would take it.
-bool isStopOf(const QWidget* w, const QWidget* window) {
+// A control the keys reach in `window` now, as Qt's Tab would take it, in the same panel as `panel` (none: on
+// the page): the keys never land in a panel that is closing, nor leave one for the page behind it.
+bool isStopOf(QWidget* w, const QWidget* window, const AppModalPanel* panel) {
     return w->window() == window && !w->isWindow() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
-           w->isEnabled() && isShownNow(w);
+           w->isEnabled() && isShownNow(w) && AppModalPanel::of(w) == panel;
 }
 
 } // namespace
@@ -30,10 +32,11 @@ QWidget* nearestStopIn(QWidget* part, QWidget* from) {
     if (!part || !from)
         return nullptr;
     const QWidget* window = from->window();
+    const AppModalPanel* panel = AppModalPanel::of(from);
     int ahead = 0;
     QWidget* next = nullptr;
     for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain(), ++ahead)
-        if (part->isAncestorOf(w) && isStopOf(w, window)) {
+        if (part->isAncestorOf(w) && isStopOf(w, window, panel)) {
             next = w;
             break;
         }
@@ -41,7 +44,7 @@ QWidget* nearestStopIn(QWidget* part, QWidget* from) {
     QWidget* previous = nullptr;
     for (QWidget* w = from->previousInFocusChain(); w && w != from && (!next || back < ahead);
          w = w->previousInFocusChain(), ++back)
-        if (part->isAncestorOf(w) && isStopOf(w, window)) {
+        if (part->isAncestorOf(w) && isStopOf(w, window, panel)) {
             previous = w;
             break;
         }
@@ -158,8 +161,12 @@ AppPlaceKeeper* AppPlaceKeeper::keeperOf(QWidget* widget) {
 }
 
 AppFocusReturn::AppFocusReturn(QWidget* widget) {
-    for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget())
+    // Up to the window: when no part nearer holds a control, the nearest one in the window.
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
         m_path.emplace_back(w);
+        if (w->isWindow())
+            break;
+    }
 }
 
 void AppFocusReturn::giveBack() const {
@@ -181,7 +188,7 @@ void AppFocusReturn::giveBack() const {
         return;
     // No control left near it: the nearest part still shown holds the keys.
     for (size_t i = 1; i < m_path.size(); ++i)
-        if (QWidget* part = m_path[i]; part && isShownNow(part)) {
+        if (QWidget* part = m_path[i]; part && !part->isWindow() && isShownNow(part)) {
             part->setFocus(Qt::OtherFocusReason);
             return;
         }
