@@ -18,6 +18,7 @@
 #include "features/viagens/presentation/widgets/largada_card.h"
 #include "features/viagens/presentation/widgets/peixe_linha.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/app_button_group.h"
 #include "shared/widgets/app_card_footer_button.h"
 #include "shared/widgets/app_choice_list.h"
 #include "shared/widgets/app_data_table.h"
@@ -26,7 +27,6 @@
 #include "shared/widgets/app_row_list.h"
 #include "shared/widgets/app_sheet.h"
 #include "shared/widgets/app_snackbar.h"
-#include "shared/widgets/app_button_group.h"
 #include "shared/widgets/app_text_field.h"
 #include "shared/widgets/app_tint_button.h"
 #include "support/app_over_standin.h"
@@ -41,8 +41,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
-#include <QLabel>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -109,8 +109,8 @@ struct Bancada {
         vigia = std::make_unique<QObject>();
         QObject::connect(qApp, &QApplication::focusChanged, vigia.get(), [this](QWidget*, QWidget* agora) {
             QWidget* p = pagina();
-            if (escrevendo && agora && p && !p->isAncestorOf(agora) && !AppModalPanel::of(agora) && !agora->isWindow() &&
-                agora->window() == janela() && !fora.contains(describeStop(agora)))
+            if (escrevendo && agora && p && !p->isAncestorOf(agora) && !AppModalPanel::of(agora) &&
+                !agora->isWindow() && agora->window() == janela() && !fora.contains(describeStop(agora)))
                 fora << describeStop(agora);
         });
         return app->location() == location;
@@ -219,7 +219,8 @@ struct Bancada {
                 faltas << QStringLiteral("on a holder the keys do not reach, ") + describeStop(f);
             if (!dentro(f))
                 faltas << describeStop(f) + QStringLiteral(" away from ") +
-                              (perto ? describeStop(perto) : QStringLiteral("the part acted on, which is gone"));
+                              (perto ? describeStop(perto)
+                                     : QStringLiteral("the part acted on, which is gone"));
         }
         if (!fora.isEmpty())
             faltas << QStringLiteral("went by ") + fora.join(QStringLiteral(", "));
@@ -307,7 +308,8 @@ QWidget* salvarDoPainel(Bancada& b) {
 // What a user types in a field of that label: money as cents, a name, a note.
 QString valorPadrao(const QString& rotulo) {
     const QString r = rotulo.toLower();
-    if (r.contains(QStringLiteral("valor")) || r.contains(QStringLiteral("r$")) || r.contains(QStringLiteral("0,00")))
+    if (r.contains(QStringLiteral("valor")) || r.contains(QStringLiteral("r$")) ||
+        r.contains(QStringLiteral("0,00")))
         return QStringLiteral("1234");
     if (r.contains(QStringLiteral("data")) || r.contains(QStringLiteral("vencimento")))
         return QString();
@@ -704,7 +706,8 @@ void aprovarReserva(Bancada& b, const QString& rota) {
     }
     // The card of what waits goes with its last row: then the keys are on the nearest part of the page.
     QPointer<QWidget> card(pendentes);
-    const QString falta = b.depoisDaEscrita([&b, card] { return card && card->isVisible() ? card.data() : b.pagina(); });
+    const QString falta =
+        b.depoisDaEscrita([&b, card] { return card && card->isVisible() ? card.data() : b.pagina(); });
     QVERIFY2(falta.isEmpty(), qPrintable(falta));
 }
 
@@ -770,8 +773,8 @@ void relatorio(Bancada& b) {
     QTRY_VERIFY2(b.app->location().startsWith(QStringLiteral("/rel-")), qPrintable(b.app->location()));
 }
 
-// The account's deletion asked for: the confirmation ticked by Space, the request sent by Enter; the keys stay
-// on the page.
+// The account's deletion asked for: the confirmation ticked by Space, the request sent by Enter; the keys
+// stay on the page.
 void pedirExclusao(Bancada& b) {
     QVERIFY(b.abrir(QStringLiteral("/conta/excluir")));
     QVERIFY(b.ate(QStringLiteral("confirmacao")));
@@ -816,21 +819,24 @@ const std::vector<Cenario>& cenarios() {
          [](Bancada& b) { despesaAvulsa(b, QStringLiteral("/despesas-avulsas"), QStringLiteral("nova")); }},
         {"expense edited", "/despesas-avulsas",
          [](Bancada& b) {
-             editarDespesaAvulsa(b, QStringLiteral("the row list's current row after a write is another fix's"));
+             editarDespesaAvulsa(b,
+                                 QStringLiteral("the row list's current row after a write is another fix's"));
          }},
         {"payable authorised", "/pagar",
          [](Bancada& b) { acaoDaLista(b, QStringLiteral("/pagar"), QStringLiteral("Autorizar"), false); }},
         {"payable paid", "/pagar",
          [](Bancada& b) {
              acaoDaLista(b, QStringLiteral("/pagar"), QStringLiteral("Pagar"), true,
-                         b.largura < 1024 ? QStringLiteral("the row list's current row after a write is another fix's")
-                                          : QString());
+                         b.largura < 1024
+                             ? QStringLiteral("the row list's current row after a write is another fix's")
+                             : QString());
          }},
         {"receivable received", "/receber",
          [](Bancada& b) {
              acaoDaLista(b, QStringLiteral("/receber"), QStringLiteral("Baixar"), true,
-                         b.largura < 1024 ? QStringLiteral("the row list's current row after a write is another fix's")
-                                          : QString(),
+                         b.largura < 1024
+                             ? QStringLiteral("the row list's current row after a write is another fix's")
+                             : QString(),
                          QStringLiteral("1000"));
          }},
         {"cash box adjusted", "/caixa", acertoDeCaixa},
@@ -845,7 +851,8 @@ const std::vector<Cenario>& cenarios() {
         {"account deletion asked", "/conta/excluir", pedirExclusao},
         {"trip opened from the list", "/viagens",
          [](Bancada& b) {
-             linhaAbre(b, QStringLiteral("/viagens"), QStringLiteral("viagens"), QStringLiteral("/viagem-detalhe/"));
+             linhaAbre(b, QStringLiteral("/viagens"), QStringLiteral("viagens"),
+                       QStringLiteral("/viagem-detalhe/"));
          }},
     };
     return todos;
@@ -864,7 +871,8 @@ const QHash<QString, QString>& semEscrita() {
         {"/conferencia", "the conference without a trip: it says to open one (walked with its trip)"},
         {"/vendas", "sales of released trips: none in the demo; each row opens its trip's consolidation"},
         {"/vendas-lancar", "the sale entry without a trip: it says to open one (walked with its trip)"},
-        {"/vendas-consolidacao", "the consolidation without a trip: it says to open one (walked with its trip)"},
+        {"/vendas-consolidacao",
+         "the consolidation without a trip: it says to open one (walked with its trip)"},
         {"/viagem-financeiro", "the trip financials without a trip: only shortcuts to other screens"},
         {"/despesas-viagens", "trips of a period opening their detail: none in the demo's period"},
         {"/consolidado", "consolidated figures: its cards open other screens"},
@@ -886,7 +894,8 @@ const QHash<QString, QString>& semEscrita() {
         {"/acerto-bonus", "the master's bonus: figures, its PDF and sharing"},
         {"/acerto-fechado", "a closed settlement: figures and its documents"},
         {"/decimo-quarto", "the 14th salary: figures, its PDF and sharing"},
-        {"/manut-fechamento", "the maintenance closing: figures, its PDF and sharing (closed from the dashboard)"},
+        {"/manut-fechamento",
+         "the maintenance closing: figures, its PDF and sharing (closed from the dashboard)"},
     };
     return rotas;
 }
@@ -967,7 +976,8 @@ private Q_SLOTS:
         for (int i = 0; i < int(cenarios().size()); ++i)
             for (int largura : {1280, 400})
                 if (index++ % groups == group - 1)
-                    QTest::addRow("%s, %s %d", cenarios()[size_t(i)].nome, cenarios()[size_t(i)].rota, largura)
+                    QTest::addRow("%s, %s %d", cenarios()[size_t(i)].nome, cenarios()[size_t(i)].rota,
+                                  largura)
                         << i << largura;
     }
     void byKeysAlone() {

@@ -28,8 +28,8 @@ void AppChoiceList::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
     case Qt::Key_Space:
         if (QListWidgetItem* item = currentItem();
-            item && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
-                                             Qt::MetaModifier))) {
+            item && !(event->modifiers() &
+                      (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
             event->accept();
             Q_EMIT chosen(item);
             return;

@@ -48,8 +48,7 @@ bool isSwappedScreen(const QWidget* w) {
 
 bool takesTab(const QWidget* w, const QWidget* window, const AppModalPanel* panel) {
     return w->window() == window && !w->isWindow() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
-           w->isEnabled() && isShownNow(w) &&
-           AppModalPanel::of(const_cast<QWidget*>(w)) == panel;
+           w->isEnabled() && isShownNow(w) && AppModalPanel::of(const_cast<QWidget*>(w)) == panel;
 }
 
 } // namespace
@@ -221,7 +220,8 @@ bool AppFocusKeeper::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
         if (watched == m_waitHolder && QApplication::focusWidget() == m_waitHolder) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+            const bool plain =
+                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
             if (plain && key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier))
                 return tabFromWaiting(true);
             if (plain && (key->key() == Qt::Key_Backtab ||

@@ -24,7 +24,8 @@ public:
     void begin();
     // The row of `key`, made by `make` the first time, placed after the rows asked for before it. `record`
     // names what the row shows whatever its shape (the key without the shape); empty, the key.
-    QWidget* row(const QString& key, const std::function<QWidget*()>& make, const QString& record = QString());
+    QWidget* row(const QString& key, const std::function<QWidget*()>& make,
+                 const QString& record = QString());
     template <class W, class Make> W* row(const QString& key, Make make) {
         return static_cast<W*>(row(key, std::function<QWidget*()>([&make]() -> QWidget* { return make(); })));
     }

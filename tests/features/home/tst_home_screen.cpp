@@ -580,10 +580,11 @@ private Q_SLOTS:
         QVERIFY(h.answersArrived());
         testsupport::settle();
         QWidget* foco = QApplication::focusWidget();
-        QVERIFY2(foco == recolher, qPrintable(foco ? QStringLiteral("%1 \"%2\"").arg(
-                                                         QString::fromLatin1(foco->metaObject()->className()),
-                                                         foco->objectName())
-                                                   : QStringLiteral("no focus")));
+        QVERIFY2(foco == recolher,
+                 qPrintable(
+                     foco ? QStringLiteral("%1 \"%2\"")
+                                .arg(QString::fromLatin1(foco->metaObject()->className()), foco->objectName())
+                          : QStringLiteral("no focus")));
         QVERIFY(card->cartao()->isExpanded()); // the footer reads "Recolher"
     }
 

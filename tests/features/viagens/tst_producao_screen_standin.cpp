@@ -226,7 +226,8 @@ private Q_SLOTS:
         QTest::keyClicks(peixe, "Atum");
         QTRY_COMPARE(s->largadas().last().peixes.first().peixe, QString("Atum"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(card->linhas().first()->qtd()->lineEdit()));
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     static_cast<QWidget*>(card->linhas().first()->qtd()->lineEdit()));
         QTest::keyClicks(QApplication::focusWidget(), "10");
         QStringList passos;
         for (int i = 0; i < 60 && QApplication::focusWidget() != card->salvarButton(); ++i) {
@@ -239,9 +240,10 @@ private Q_SLOTS:
         QTRY_VERIFY(!card->corpo()->isVisible()); // folded once its animation ends
         testsupport::settle();
         QWidget* foco = QApplication::focusWidget();
-        QVERIFY2(foco && card->isAncestorOf(foco),
-                 qPrintable(foco ? QString::fromLatin1(foco->metaObject()->className()) + " " + foco->objectName()
-                                 : QStringLiteral("no focus")));
+        QVERIFY2(
+            foco && card->isAncestorOf(foco),
+            qPrintable(foco ? QString::fromLatin1(foco->metaObject()->className()) + " " + foco->objectName()
+                            : QStringLiteral("no focus")));
         QVERIFY(foco->isVisible() && foco->isEnabled());
         QVERIFY2(fora.isEmpty(), qPrintable(fora.join(", ")));
     }

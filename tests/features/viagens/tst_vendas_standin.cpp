@@ -669,15 +669,27 @@ private Q_SLOTS:
     // starts on "Cancelar"), "Descartar" leaves. With nothing typed, or a saved sale opened and left as it
     // was, it leaves at once.
     void leavingWithUnsavedTypingAsks_data() {
-        QTest::addColumn<QString>("saida");    // "rota": another route; "voltar": back
-        QTest::addColumn<QString>("venda");    // "nenhuma", "digitada", "aberta" (a saved one opened, unchanged)
+        QTest::addColumn<QString>("saida"); // "rota": another route; "voltar": back
+        QTest::addColumn<QString>("venda"); // "nenhuma", "digitada", "aberta" (a saved one opened, unchanged)
         QTest::addColumn<QString>("resposta"); // "Enter" or "Descartar"; none when nothing is asked
-        QTest::newRow("another route, nothing typed") << "rota" << "nenhuma" << "";
-        QTest::newRow("another route, a saved sale opened unchanged") << "rota" << "aberta" << "";
-        QTest::newRow("another route, typed, Enter keeps it") << "rota" << "digitada" << "Enter";
-        QTest::newRow("back, typed, Enter keeps it") << "voltar" << "digitada" << "Enter";
-        QTest::newRow("another route, typed, discarded") << "rota" << "digitada" << "Descartar";
-        QTest::newRow("back, typed, discarded") << "voltar" << "digitada" << "Descartar";
+        QTest::newRow("another route, nothing typed") << "rota"
+                                                      << "nenhuma"
+                                                      << "";
+        QTest::newRow("another route, a saved sale opened unchanged") << "rota"
+                                                                      << "aberta"
+                                                                      << "";
+        QTest::newRow("another route, typed, Enter keeps it") << "rota"
+                                                              << "digitada"
+                                                              << "Enter";
+        QTest::newRow("back, typed, Enter keeps it") << "voltar"
+                                                     << "digitada"
+                                                     << "Enter";
+        QTest::newRow("another route, typed, discarded") << "rota"
+                                                         << "digitada"
+                                                         << "Descartar";
+        QTest::newRow("back, typed, discarded") << "voltar"
+                                                << "digitada"
+                                                << "Descartar";
     }
     void leavingWithUnsavedTypingAsks() {
         QFETCH(QString, saida);
@@ -686,7 +698,8 @@ private Q_SLOTS:
         const QString id = tripIn("b1", "conferencia_fechada").value("id").toString();
         conferencia(id);
         if (venda == "aberta")
-            as("POST", "/viagens/" + id + "/vendas", TstVendasStandin::venda("c-porto", {peixe("pa", 10, 1, 1)}));
+            as("POST", "/viagens/" + id + "/vendas",
+               TstVendasStandin::venda("c-porto", {peixe("pa", 10, 1, 1)}));
         auto s = lancar(id);
         QApplication::setActiveWindow(m_window.get());
         QTRY_COMPARE_WITH_TIMEOUT(s->modo(), QString("Pendente"), 10000);

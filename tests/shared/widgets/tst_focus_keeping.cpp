@@ -157,10 +157,14 @@ private Q_SLOTS:
     void theChoiceListChoosesByKeys_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("click") << "click" << "Central";
-        QTest::newRow("Enter") << "enter" << "Central";
-        QTest::newRow("Space") << "space" << "Central";
-        QTest::newRow("Down from the search, Enter") << "search" << "Porto";
+        QTest::newRow("click") << "click"
+                               << "Central";
+        QTest::newRow("Enter") << "enter"
+                               << "Central";
+        QTest::newRow("Space") << "space"
+                               << "Central";
+        QTest::newRow("Down from the search, Enter") << "search"
+                                                     << "Porto";
     }
     void theChoiceListChoosesByKeys() {
         QFETCH(QString, how);
@@ -182,7 +186,8 @@ private Q_SLOTS:
             QCOMPARE(focus(), static_cast<QWidget*>(list));
             QTest::keyClick(list, Qt::Key_Return);
         } else if (how == QLatin1String("click")) {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(1)).center());
         } else {
             list->setFocus(Qt::TabFocusReason);
             list->setCurrentRow(1);
@@ -235,8 +240,9 @@ private Q_SLOTS:
             page->addSection(dialog);
             holder = dialog;
         }
-        QAbstractButton* button = kind == QLatin1String("push") ? static_cast<QAbstractButton*>(new QPushButton)
-                                                                : static_cast<QAbstractButton*>(new QToolButton);
+        QAbstractButton* button = kind == QLatin1String("push")
+                                      ? static_cast<QAbstractButton*>(new QPushButton)
+                                      : static_cast<QAbstractButton*>(new QToolButton);
         button->setText(QStringLiteral("ok"));
         button->setFocusPolicy(Qt::StrongFocus);
         if (inDialog)
@@ -258,8 +264,8 @@ private Q_SLOTS:
         auto* column = new QVBoxLayout(&window);
         QList<AppDataColumn<QString>> columns{
             {.label = QStringLiteral("Nome"), .cell = [](const QString& s) { return AppDataCell(s); }}};
-        auto* table = new AppDataTable<QString>(columns, {QStringLiteral("um"), QStringLiteral("dois")}, QIcon(),
-                                                QStringLiteral("Nada"));
+        auto* table = new AppDataTable<QString>(columns, {QStringLiteral("um"), QStringLiteral("dois")},
+                                                QIcon(), QStringLiteral("Nada"));
         column->addWidget(table);
         window.show();
         QApplication::setActiveWindow(&window);
@@ -287,18 +293,20 @@ private Q_SLOTS:
             return row;
         };
         rows.begin();
-        QWidget* first = rows.row(QStringLiteral("r1|a"), [&] { return make(QStringLiteral("a")); },
-                                  QStringLiteral("r1"));
-        rows.row(QStringLiteral("r2|a"), [&] { return make(QStringLiteral("a")); }, QStringLiteral("r2"));
+        QWidget* first = rows.row(
+            QStringLiteral("r1|a"), [&] { return make(QStringLiteral("a")); }, QStringLiteral("r1"));
+        rows.row(
+            QStringLiteral("r2|a"), [&] { return make(QStringLiteral("a")); }, QStringLiteral("r2"));
         rows.end();
         window.show();
         QApplication::setActiveWindow(&window);
         first->findChild<QWidget*>(QStringLiteral("editar"))->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(focus() && focus()->objectName() == QStringLiteral("editar"));
         rows.begin();
-        QWidget* again = rows.row(QStringLiteral("r1|b"), [&] { return make(QStringLiteral("b")); },
-                                  QStringLiteral("r1"));
-        rows.row(QStringLiteral("r2|a"), [&] { return make(QStringLiteral("a")); }, QStringLiteral("r2"));
+        QWidget* again = rows.row(
+            QStringLiteral("r1|b"), [&] { return make(QStringLiteral("b")); }, QStringLiteral("r1"));
+        rows.row(
+            QStringLiteral("r2|a"), [&] { return make(QStringLiteral("a")); }, QStringLiteral("r2"));
         rows.end();
         QVERIFY(again != first);
         QCOMPARE(focus(), again->findChild<QWidget*>(QStringLiteral("editar")));

@@ -241,7 +241,8 @@ void VendasConsolidacaoScreen::preencher() {
     // anew, and takes the keys its old row had.
     m_linhasPorChave.begin();
     for (int i = 0; i < m_vendas.size(); ++i) {
-        QWidget* w = m_linhasPorChave.row(formaDaLinha(i), [this, i] { return linhaDeVenda(i); }, m_vendas[i].id);
+        QWidget* w = m_linhasPorChave.row(
+            formaDaLinha(i), [this, i] { return linhaDeVenda(i); }, m_vendas[i].id);
         w->setObjectName(QStringLiteral("venda%1").arg(i));
     }
     m_linhasPorChave.end();

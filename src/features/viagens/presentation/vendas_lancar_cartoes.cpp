@@ -157,8 +157,8 @@ std::optional<VendasLancarScreen::LugarDoFoco> VendasLancarScreen::lugarDoFoco()
         LugarDoFoco lugar{it.key(), -1, QString()};
         for (QWidget* w = foco; w && w != cartao; w = w->parentWidget()) {
             const QString nome = w->objectName();
-            const bool controle =
-                qobject_cast<AppTextField*>(w) || qobject_cast<PickerField*>(w) || qobject_cast<QAbstractButton*>(w);
+            const bool controle = qobject_cast<AppTextField*>(w) || qobject_cast<PickerField*>(w) ||
+                                  qobject_cast<QAbstractButton*>(w);
             if (lugar.controle.isEmpty() && controle && !nome.isEmpty())
                 lugar.controle = nome;
             bool numero = false;
@@ -175,7 +175,8 @@ void VendasLancarScreen::devolverFoco(const LugarDoFoco& lugar) {
     QWidget* cartao = m_cartaoDaVenda.value(lugar.venda);
     if (!cartao)
         return; // the sale left: the keys stay where the kit put them, next to where it was
-    QWidget* onde = lugar.item >= 0 ? cartao->findChild<QWidget*>(QStringLiteral("item%1").arg(lugar.item)) : cartao;
+    QWidget* onde =
+        lugar.item >= 0 ? cartao->findChild<QWidget*>(QStringLiteral("item%1").arg(lugar.item)) : cartao;
     QWidget* alvo = nullptr;
     if (onde && !lugar.controle.isEmpty())
         for (QWidget* w : onde->findChildren<QWidget*>(lugar.controle)) {

@@ -80,8 +80,8 @@ void PickerField::mousePressEvent(QMouseEvent* event) {
 }
 
 void PickerField::keyPressEvent(QKeyEvent* event) {
-    const bool semModificador =
-        !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool semModificador = !(
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (semModificador &&
         (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
         event->accept();

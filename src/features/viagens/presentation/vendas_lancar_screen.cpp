@@ -141,7 +141,8 @@ VendasLancarScreen::VendasLancarScreen(ProviderContainer& container, Router& rou
     reconstruirCartoes();
     // Whatever takes the user away from here (the side bar, the logo, "Voltar") asks before throwing away a
     // sale typed and not saved.
-    router.setLeaveCheck(this, [self = QPointer<VendasLancarScreen>(this)] { return perguntarAntesDeSair(self); });
+    router.setLeaveCheck(this,
+                         [self = QPointer<VendasLancarScreen>(this)] { return perguntarAntesDeSair(self); });
 }
 
 QCoro::Task<bool> VendasLancarScreen::perguntarAntesDeSair(QPointer<VendasLancarScreen> self) {
