@@ -305,6 +305,16 @@ QWidget* salvarDoPainel(Bancada& b) {
     return painel->findChild<QWidget*>(QStringLiteral("salvar"));
 }
 
+// The question an action asks, when it asks one (it opens with the key), answered by its action.
+void responderPergunta(Bancada& b) {
+    testsupport::settle();
+    if (AppModalPanel* painel = b.painel()) {
+        auto* dialog = qobject_cast<AppDialog*>(painel);
+        QVERIFY(dialog && b.ate(dialog->actionButton()));
+        b.escrever(Qt::Key_Space);
+    }
+}
+
 // What a user types in a field of that label: money as cents, a name, a note.
 QString valorPadrao(const QString& rotulo) {
     const QString r = rotulo.toLower();
@@ -577,14 +587,9 @@ void conferencia(Bancada& b) {
     QVERIFY2(falta.isEmpty(), qPrintable(falta));
     QVERIFY(b.ate(QStringLiteral("confirmarConferencia")));
     b.escrever(Qt::Key_Return);
-    // A question, when the action asks one, opens with the key.
-    testsupport::settle();
-    if (AppModalPanel* painel = b.painel()) {
-        auto* dialog = qobject_cast<AppDialog*>(painel);
-        QVERIFY(dialog);
-        QVERIFY(b.ate(dialog->actionButton()));
-        b.escrever(Qt::Key_Space);
-    }
+    responderPergunta(b);
+    if (QTest::currentTestFailed())
+        return;
     falta = b.depoisDaEscrita(b.pagina());
     QVERIFY2(falta.isEmpty(), qPrintable(falta));
 }
@@ -697,13 +702,9 @@ void aprovarReserva(Bancada& b, const QString& rota) {
     QWidget* pendentes = b.achar(QStringLiteral("pendentesCard"));
     QVERIFY(b.ate(aprovar));
     b.escrever(Qt::Key_Return);
-    // A question, when the action asks one, opens with the key.
-    testsupport::settle();
-    if (AppModalPanel* painel = b.painel()) {
-        auto* dialog = qobject_cast<AppDialog*>(painel);
-        QVERIFY(dialog && b.ate(dialog->actionButton()));
-        b.escrever(Qt::Key_Space);
-    }
+    responderPergunta(b);
+    if (QTest::currentTestFailed())
+        return;
     // The card of what waits goes with its last row: then the keys are on the nearest part of the page.
     QPointer<QWidget> card(pendentes);
     const QString falta =
@@ -752,13 +753,9 @@ void acerto(Bancada& b) {
         return; // the demo's first settlement has figures still open: nothing to close by keys
     QVERIFY(b.ate(fechar));
     b.escrever(Qt::Key_Return);
-    // A question, when the action asks one, opens with the key.
-    testsupport::settle();
-    if (AppModalPanel* painel = b.painel()) {
-        auto* dialog = qobject_cast<AppDialog*>(painel);
-        QVERIFY(dialog && b.ate(dialog->actionButton()));
-        b.escrever(Qt::Key_Space);
-    }
+    responderPergunta(b);
+    if (QTest::currentTestFailed())
+        return;
     const QString falta = b.depoisDaEscrita(b.pagina());
     QVERIFY2(falta.isEmpty(), qPrintable(falta));
 }
@@ -781,13 +778,9 @@ void pedirExclusao(Bancada& b) {
     b.tecla(Qt::Key_Space);
     QVERIFY(b.ate(QStringLiteral("confirmarPedido")));
     b.escrever(Qt::Key_Return);
-    // A question, when the action asks one, opens with the key.
-    testsupport::settle();
-    if (AppModalPanel* painel = b.painel()) {
-        auto* dialog = qobject_cast<AppDialog*>(painel);
-        QVERIFY(dialog && b.ate(dialog->actionButton()));
-        b.escrever(Qt::Key_Space);
-    }
+    responderPergunta(b);
+    if (QTest::currentTestFailed())
+        return;
     const QString falta = b.depoisDaEscrita(b.pagina());
     QVERIFY2(falta.isEmpty(), qPrintable(falta));
 }
