@@ -139,8 +139,7 @@ VendasLancarScreen::VendasLancarScreen(ProviderContainer& container, Router& rou
     m_consumer = new Consumer(container, this, [this] { onInputs(); });
     m_consumer->rebuildNow();
     reconstruirCartoes();
-    // Whatever takes the user away from here (the side bar, the logo, "Voltar") asks before throwing away a
-    // sale typed and not saved.
+    // Any way out of here (the side bar, the logo, "Voltar") asks before a sale typed is thrown away.
     router.setLeaveCheck(this,
                          [self = QPointer<VendasLancarScreen>(this)] { return perguntarAntesDeSair(self); });
 }
