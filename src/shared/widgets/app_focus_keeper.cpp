@@ -42,8 +42,12 @@ bool isSwappedPage(const QWidget* w) {
 // A screen the window's stack swaps out: the screen shown next takes the keys, as Qt hands them on. A page
 // swapped inside a screen (a form giving way to its "done" view) is a part like any other.
 bool isSwappedScreen(const QWidget* w) {
-    return isSwappedPage(w) &&
-           (qobject_cast<const AppPageScaffold*>(w) || w->findChild<const AppPageScaffold*>());
+    if (!isSwappedPage(w))
+        return false;
+    // The window's own stack of screens (a bare screen, the sign-in, has no scaffold), or a screen's scaffold.
+    const QWidget* stack = w->parentWidget();
+    return stack->isWindow() || (stack->parentWidget() && stack->parentWidget()->isWindow()) ||
+           qobject_cast<const AppPageScaffold*>(w) || w->findChild<const AppPageScaffold*>();
 }
 
 bool takesTab(const QWidget* w, const QWidget* window, const AppModalPanel* panel) {
