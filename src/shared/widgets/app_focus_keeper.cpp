@@ -44,15 +44,19 @@ bool isSwappedPage(const QWidget* w) {
 bool isSwappedScreen(const QWidget* w) {
     if (!isSwappedPage(w))
         return false;
-    // The window's own stack of screens (a bare screen, the sign-in, has no scaffold), or a screen's scaffold.
+    // The window's own stack of screens (a bare screen, the sign-in, has no scaffold), or a screen's
+    // scaffold.
     const QWidget* stack = w->parentWidget();
     return stack->isWindow() || (stack->parentWidget() && stack->parentWidget()->isWindow()) ||
            qobject_cast<const AppPageScaffold*>(w) || w->findChild<const AppPageScaffold*>();
 }
 
-bool takesTab(const QWidget* w, const QWidget* window, const AppModalPanel* panel) {
-    return w->window() == window && !w->isWindow() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
-           w->isEnabled() && isShownNow(w) && AppModalPanel::of(const_cast<QWidget*>(w)) == panel;
+// Whether `w` lies on a screen's page that shows.
+bool onAPageShown(const QWidget* w) {
+    for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<const AppPageScaffold*>(p))
+            return isShownNow(p);
+    return false;
 }
 
 } // namespace
@@ -122,8 +126,8 @@ void AppFocusKeeper::focusChanged(QWidget* old, QWidget* now) {
     // A stack swapped the page the keys were in for one without a control, and handed them to that page
     // itself, which shows no focus and from which Tab starts anywhere: back to where they were just before
     // (where Qt put them as the old page hid), or the control nearest that place.
-    if (old && old != now && isSwappedPage(now) && !(now->focusPolicy() & Qt::TabFocus) &&
-        !now->isAncestorOf(old) && !m_handing) {
+    if (old && old != now && isSwappedPage(now) && !isSwappedScreen(now) &&
+        !(now->focusPolicy() & Qt::TabFocus) && !now->isAncestorOf(old) && !m_handing) {
         qCDebug(lcFocusKeeper).noquote() << "page swapped with the keys:" << whereIs(old);
         m_handing = true;
         AppFocusReturn(old).giveBack();
@@ -166,7 +170,11 @@ void AppFocusKeeper::unfollow() {
 
 void AppFocusKeeper::checkDropped() {
     m_checkQueued = false;
-    if (QApplication::focusWidget())
+    // Only on a page still shown in the window the user is in: a window that lost its activation keeps what
+    // it has, and a screen that went (swapped for the next) takes its keys with it, as Qt leaves them.
+    QWidget* left = m_last.nearestLeft();
+    if (QApplication::focusWidget() || !left || QApplication::activeWindow() != left->window() ||
+        !onAPageShown(left))
         return;
     QWidget* w = m_last.widget();
     // Cleared on purpose (a tap beside a field ends its editing), or the window lost its activation.
@@ -185,11 +193,9 @@ bool AppFocusKeeper::tabFromWaiting(bool next) {
     QWidget* from = m_waitFor;
     if (!from)
         return false;
-    const QWidget* window = from->window();
-    const AppModalPanel* panel = AppModalPanel::of(from);
     for (QWidget* w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
          w = next ? w->nextInFocusChain() : w->previousInFocusChain())
-        if (takesTab(w, window, panel)) {
+        if (isTabStopNear(w, from)) {
             w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
@@ -204,8 +210,8 @@ bool AppFocusKeeper::eventFilter(QObject* watched, QEvent* event) {
             break;
         auto* hidden = static_cast<QWidget*>(watched);
         QWidget* focus = QApplication::focusWidget();
-        // Only the part hidden itself: the parts inside it hear of it too, and a page a stack swaps out
-        // is left to the stack.
+        // Only the part hidden itself: the parts inside it hear of it too, and a screen the window's stack
+        // swaps out is left to the stack.
         if (!focus || hidden->isWindow() || !hidden->isHidden() ||
             (focus != hidden && !hidden->isAncestorOf(focus)) || isSwappedScreen(hidden) ||
             qobject_cast<AppModalPanel*>(hidden))

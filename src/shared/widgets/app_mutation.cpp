@@ -48,8 +48,6 @@ void PendingWrites::beginSignOut() {
     m_signOutFailures.clear();
 }
 
-
-
 PendingWrites& PendingWrites::instance() {
     static PendingWrites pending;
     return pending;

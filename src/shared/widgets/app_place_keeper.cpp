@@ -12,14 +12,13 @@ namespace {
 
 constexpr char kKeeperProperty[] = "appPlaceKeeper";
 
-// A control the keys reach in `window` now, as Qt's Tab would take it, in the same panel as `panel` (none: on
-// the page): the keys never land in a panel that is closing, nor leave one for the page behind it.
-bool isStopOf(QWidget* w, const QWidget* window, const AppModalPanel* panel) {
-    return w->window() == window && !w->isWindow() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
-           w->isEnabled() && isShownNow(w) && AppModalPanel::of(w) == panel;
-}
-
 } // namespace
+
+bool isTabStopNear(QWidget* widget, QWidget* from) {
+    return widget->window() == from->window() && !widget->isWindow() &&
+           (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isEnabled() &&
+           isShownNow(widget) && AppModalPanel::of(widget) == AppModalPanel::of(from);
+}
 
 bool isShownNow(const QWidget* widget) {
     if (!widget)
@@ -31,12 +30,10 @@ bool isShownNow(const QWidget* widget) {
 QWidget* nearestStopIn(QWidget* part, QWidget* from) {
     if (!part || !from)
         return nullptr;
-    const QWidget* window = from->window();
-    const AppModalPanel* panel = AppModalPanel::of(from);
     int ahead = 0;
     QWidget* next = nullptr;
     for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain(), ++ahead)
-        if (part->isAncestorOf(w) && isStopOf(w, window, panel)) {
+        if (part->isAncestorOf(w) && isTabStopNear(w, from)) {
             next = w;
             break;
         }
@@ -44,7 +41,7 @@ QWidget* nearestStopIn(QWidget* part, QWidget* from) {
     QWidget* previous = nullptr;
     for (QWidget* w = from->previousInFocusChain(); w && w != from && (!next || back < ahead);
          w = w->previousInFocusChain(), ++back)
-        if (part->isAncestorOf(w) && isStopOf(w, window, panel)) {
+        if (part->isAncestorOf(w) && isTabStopNear(w, from)) {
             previous = w;
             break;
         }
@@ -161,12 +158,8 @@ AppPlaceKeeper* AppPlaceKeeper::keeperOf(QWidget* widget) {
 }
 
 AppFocusReturn::AppFocusReturn(QWidget* widget) {
-    // Up to the window: when no part nearer holds a control, the nearest one in the window.
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
+    for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget())
         m_path.emplace_back(w);
-        if (w->isWindow())
-            break;
-    }
 }
 
 void AppFocusReturn::giveBack() const {
@@ -188,18 +181,22 @@ void AppFocusReturn::giveBack() const {
         return;
     // No control left near it: the nearest part still shown holds the keys.
     for (size_t i = 1; i < m_path.size(); ++i)
-        if (QWidget* part = m_path[i]; part && !part->isWindow() && isShownNow(part)) {
+        if (QWidget* part = m_path[i]; part && isShownNow(part)) {
             part->setFocus(Qt::OtherFocusReason);
             return;
         }
 }
 
+QWidget* AppFocusReturn::nearestLeft() const {
+    for (const QPointer<QWidget>& w : m_path)
+        if (w)
+            return w;
+    return nullptr;
+}
+
 bool AppFocusReturn::giveToNearest() const {
     // Where the widget stood in the Tab chain: itself while it lives, else the nearest part left of it.
-    QWidget* from = nullptr;
-    for (const QPointer<QWidget>& w : m_path)
-        if ((from = w))
-            break;
+    QWidget* from = nearestLeft();
     for (size_t i = 1; from && i < m_path.size(); ++i) {
         QWidget* part = m_path[i];
         if (!part || !isShownNow(part))

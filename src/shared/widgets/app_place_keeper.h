@@ -12,6 +12,10 @@ class QWidget;
 // QWidget::isVisible(), it already answers false for what a part being hidden holds.
 bool isShownNow(const QWidget* widget);
 
+// Whether Tab can take the keys to `widget` now (shown, enabled, a stop of its own), on the same side of any
+// panel as `from`: the keys never land in a panel that is closing, nor leave one for the page behind it.
+bool isTabStopNear(QWidget* widget, QWidget* from);
+
 // The control the keys can reach inside `part` that stands nearest `from`'s place in the Tab chain: the
 // first one after it, or the last one before it when that one is closer. Null when `part` shows none.
 QWidget* nearestStopIn(QWidget* part, QWidget* from);
@@ -28,6 +32,8 @@ public:
     explicit AppFocusReturn(QWidget* widget);
 
     QWidget* widget() const { return m_path.empty() ? nullptr : m_path.front().data(); }
+    // The widget, or the nearest part of it still there.
+    QWidget* nearestLeft() const;
     void giveBack() const;
     // Only to a control near the widget's place, never to the widget itself or a part without one: false
     // when none shows.

@@ -26,7 +26,7 @@
 
 namespace {
 
-// A window laid out as a page: a button before, a row of three buttons, a button after.
+// A screen's page: a button before, a row of three buttons, a button after.
 struct Page {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     QPushButton* before = new QPushButton(QStringLiteral("antes"));
@@ -37,7 +37,13 @@ struct Page {
     QPushButton* after = new QPushButton(QStringLiteral("depois"));
 
     Page() {
-        auto* column = new QVBoxLayout(window.get());
+        // On a screen's page, where the keys are kept.
+        auto* outer = new QVBoxLayout(window.get());
+        auto* page = new AppPageScaffold;
+        outer->addWidget(page);
+        auto* content = new QWidget;
+        page->addSection(content);
+        auto* column = new QVBoxLayout(content);
         column->addWidget(before);
         auto* line = new QHBoxLayout(row);
         for (QPushButton* w : {a, b, c})
