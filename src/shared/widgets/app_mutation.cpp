@@ -48,6 +48,8 @@ void PendingWrites::beginSignOut() {
     m_signOutFailures.clear();
 }
 
+
+
 PendingWrites& PendingWrites::instance() {
     static PendingWrites pending;
     return pending;

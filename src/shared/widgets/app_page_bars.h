@@ -24,8 +24,7 @@ struct AppPageTopBarOptions {
     std::function<void()> onChipTap;
     // A refresh button ("Atualizar dados") that runs this.
     std::function<void()> onRefresh;
-    // The start-page icon left of the title; screens reached from the start page by a back arrow leave it
-    // out.
+    // The start-page icon left of the title; screens reached from the start page by a back arrow leave it out.
     bool showHomeIcon = true;
 };
 

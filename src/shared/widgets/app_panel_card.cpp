@@ -7,9 +7,9 @@
 #include "shared/widgets/box_shadow_painter.h"
 
 #include <QHBoxLayout>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -18,8 +18,8 @@ constexpr qreal kRaio = 16;
 constexpr qreal kRaioCabecalho = 8;
 } // namespace
 
-AppPanelCard::AppPanelCard(AppGlyph icon, const QString& title, std::function<void()> onToggle,
-                           QWidget* trailing, QWidget* parent)
+AppPanelCard::AppPanelCard(AppGlyph icon, const QString& title, std::function<void()> onToggle, QWidget* trailing,
+                           QWidget* parent)
     : QWidget(parent), m_header(new QWidget), m_content(new QVBoxLayout) {
     auto* outer = new QVBoxLayout(this);
     // The room for the small shadow, then the gap below the panel.

@@ -14,10 +14,9 @@ QColor fundo(const AppColorsOf& c) {
 }
 } // namespace
 
-AppPanelRow::AppPanelRow(const QString& title, const QString& subtitle, const QString& trailing,
-                         QWidget* parent)
-    : AppTapSurface({.radius = 8, .fill = fundo, .border = &AppColorsOf::divider}, parent),
-      m_title(new QLabel), m_subtitle(new QLabel), m_trailing(new QLabel) {
+AppPanelRow::AppPanelRow(const QString& title, const QString& subtitle, const QString& trailing, QWidget* parent)
+    : AppTapSurface({.radius = 8, .fill = fundo, .border = &AppColorsOf::divider}, parent), m_title(new QLabel),
+      m_subtitle(new QLabel), m_trailing(new QLabel) {
     auto* h = new QHBoxLayout(this);
     h->setContentsMargins(12, 8, 12, 8);
     h->setSpacing(8);

@@ -147,8 +147,7 @@ int subtitleHeight(const AppListRow& row, int left) {
     // few subtitles (a category and a state) on row after row, so each is laid out once per width.
     static QHash<std::pair<QString, int>, int> kept;
     return keptFor(kept, {row.subtitle, left}, [&] {
-        return m.subtitle
-            .boundingRect(QRect(0, 0, std::max(1, left), INT_MAX), Qt::TextWordWrap, row.subtitle)
+        return m.subtitle.boundingRect(QRect(0, 0, std::max(1, left), INT_MAX), Qt::TextWordWrap, row.subtitle)
             .height();
     });
 }

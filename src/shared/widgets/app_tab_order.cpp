@@ -203,8 +203,7 @@ void threadTabOrder(QWidget* root) {
     // Most passes find the chain as it was (a reload that made nothing new): it is walked once, and left
     // alone when the stops come along it in this order.
     size_t found = 0;
-    for (QWidget* w = root->nextInFocusChain(); w && w != root && found < stops.size();
-         w = w->nextInFocusChain())
+    for (QWidget* w = root->nextInFocusChain(); w && w != root && found < stops.size(); w = w->nextInFocusChain())
         found += w == stops[found];
     if (found == stops.size())
         return;
