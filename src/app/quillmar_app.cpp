@@ -12,6 +12,7 @@
 #include "design/tokens/app_theme.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_async_action_button.h"
+#include "shared/widgets/app_focus_keeper.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_style.h"
 #include "shared/widgets/page_navigator.h"
@@ -37,6 +38,7 @@ QuillmarApp::QuillmarApp(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), m_container(container), m_router(container.read(appRouterProvider)) {
     setObjectName(QStringLiteral("quillmarApp"));
     AppStyle::install();
+    AppFocusKeeper::install();
     // Screens built for this window, before they are placed in it, take its face.
     AppColorsCtx::setAppWindow(this);
     setWindowTitle(QStringLiteral("Quillmar"));

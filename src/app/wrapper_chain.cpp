@@ -32,8 +32,9 @@ void installFirstFrameWrappers(QuillmarApp& app, ProviderContainer& container) {
     app.addLifecycleObject(new SessionExpiredListener(
         container,
         [window](QString location) {
+            // An ended session or a closed account leaves whatever the page holds: nothing can be saved.
             if (window)
-                window->router().go(location);
+                window->router().go(location, Router::Leaving::Now);
         },
         [window](QString message) {
             if (window)

@@ -240,7 +240,8 @@ class TstTypingSurvivesRefresh : public QObject {
         Router& router = m_app->window->router();
         const bool ajustes = screen.startsWith(kAjustes);
         const QString location = ajustes ? QStringLiteral("/ajustes") : screen;
-        testsupport::await(router.go(location));
+        // The last screen's typing was typed to be refreshed, not kept: leave it without its question.
+        testsupport::await(router.go(location, Router::Leaving::Now));
         if (router.currentLocation() != location)
             return false;
         settle();

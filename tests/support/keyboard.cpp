@@ -35,6 +35,56 @@ QList<QWidget*> tabChain(QWidget* from) {
     return stops;
 }
 
+QString describeStop(const QWidget* widget) {
+    if (!widget)
+        return QStringLiteral("nothing");
+    QString name = stopName(widget);
+    if (name.isEmpty())
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            name = button->text().isEmpty() ? button->toolTip() : button->text();
+    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(widget->metaObject()->className()), name);
+}
+
+QWidget* firstStopOf(QWidget* window) {
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisible() && w->isEnabled() &&
+            w->window() == window)
+            return w;
+    return nullptr;
+}
+
+QWidget* tabUntil(const std::function<bool(QWidget*)>& match, int limit, bool backwards) {
+    for (int i = 0; i <= limit; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && match(focus))
+            return focus;
+        if (!focus || i == limit)
+            return nullptr;
+        QWidget* window = focus->window();
+        QTest::keyClick(focus, backwards ? Qt::Key_Backtab : Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        // The offscreen platform hands the activation back late, if at all, after a popup (a row's menu)
+        // closed: the keys go to the window's own focus again, as on a desktop.
+        if (!QApplication::activeWindow() && window->isVisible())
+            QApplication::setActiveWindow(window);
+    }
+    return nullptr;
+}
+
+QWidget* tabTo(const QString& objectName, int limit, bool backwards) {
+    return tabUntil(
+        [&objectName](QWidget* w) {
+            if (stopName(w) == objectName)
+                return true;
+            // A kit text field is named; its editor inside is what takes the keys.
+            for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+                if (p->inherits("AppTextField"))
+                    return p->objectName() == objectName;
+            return false;
+        },
+        limit, backwards);
+}
+
 QString stopName(const QWidget* widget) {
     if (widget->objectName().isEmpty() && qobject_cast<const AppDataTableBase*>(widget->parentWidget()))
         return widget->parentWidget()->objectName();

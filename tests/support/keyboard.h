@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class AppDataTableBase;
 class AppRowList;
@@ -18,6 +19,18 @@ namespace testsupport {
 
 // Tab from `from` round the chain until the focus comes back to the first stop: the stops, in order.
 QList<QWidget*> tabChain(QWidget* from);
+
+// A control as a failure's text names it: its class and its object name, or what it reads.
+QString describeStop(const QWidget* widget);
+
+// Where Tab starts in `window` when nothing there has the focus: its first control the keys reach.
+QWidget* firstStopOf(QWidget* window);
+
+// Presses Tab from the focus (Shift+Tab when `backwards`) until `match` holds for the focused widget, at most
+// `limit` times: that widget, or null.
+QWidget* tabUntil(const std::function<bool(QWidget*)>& match, int limit = 150, bool backwards = false);
+// The same up to the shown control of that object name (a field's editor for a kit text field).
+QWidget* tabTo(const QString& objectName, int limit = 150, bool backwards = false);
 
 // What a Tab stop is called: its object name, or its kit table's for a table's view.
 QString stopName(const QWidget* widget);

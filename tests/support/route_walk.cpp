@@ -28,6 +28,24 @@ QString closedTripId(const StandinFixture& standin, const QString& token) {
     return items.isEmpty() ? QString() : items.first().toObject().value(QStringLiteral("id")).toString();
 }
 
+QString tripInStatus(const StandinFixture& standin, const QString& token, const QString& status,
+                     const QString& barcoId) {
+    httplib::Client cli("127.0.0.1", standin.port());
+    const httplib::Headers headers{{"Authorization", "Bearer " + token.toStdString()}};
+    std::string path = "/v1/viagens?page=1&page_size=200&status=" + status.toStdString();
+    if (!barcoId.isEmpty())
+        path += "&barco_id=" + barcoId.toStdString();
+    const auto res = cli.Get(path, headers);
+    if (!res || res->status != 200)
+        return {};
+    const QJsonArray items =
+        QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object().value("items").toArray();
+    for (const auto& v : items)
+        if (v.toObject().value(QStringLiteral("status")).toString() == status)
+            return v.toObject().value(QStringLiteral("id")).toString();
+    return {};
+}
+
 QStringList locations(const QString& tripId) {
     QStringList out;
     for (const RouteDefinition& route : appRoutes()) {

@@ -13,6 +13,11 @@ namespace routewalk {
 // trip when none is closed; empty when the service lists none).
 QString closedTripId(const StandinFixture& standin, const QString& token);
 
+// The first trip the service lists in that status ("em_viagem", "conferencia_fechada", ...), of the boat
+// when one is given; empty when there is none.
+QString tripInStatus(const StandinFixture& standin, const QString& token, const QString& status,
+                     const QString& barcoId = QString());
+
 // Every route of the route table as a location a signed-in user opens, ":id" being `tripId`; the splash and
 // the sign-in screen are left out (they lead elsewhere or end the session).
 QStringList locations(const QString& tripId);

@@ -48,8 +48,11 @@ void clearLayout(QLayout* layout) {
 namespace {
 
 QCoro::Task<> signOut(QPointer<QWidget> from, ProviderContainer* container, Router* router) {
+    // A page with something typed and not saved asks first, as any other way out of it does.
+    if (!co_await router->mayLeave())
+        co_return;
     const int unsaved = co_await awaitWritesBeforeSignOut(from);
-    auto leave = [router] { return router->go(QStringLiteral("/login")); };
+    auto leave = [router] { return router->go(QStringLiteral("/login"), Router::Leaving::Now); };
     const std::optional<QString> failure = co_await shellPerformLogout(*container, leave);
     SnackbarOptions options;
     options.isError = true;

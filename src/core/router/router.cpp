@@ -96,8 +96,37 @@ QCoro::Task<std::optional<RouteState>> Router::resolve(QString location, quint64
     co_return match(target);
 }
 
-QCoro::Task<void> Router::go(QString location) {
+bool Router::leaveCheckApplies() const {
+    return m_leave.check && m_leave.owner && !m_stack.empty() && m_stack.back().id == m_leave.entry;
+}
+
+void Router::setLeaveCheck(QObject* owner, LeaveCheck check) {
+    m_leave = LeaveGuard{owner, m_stack.empty() ? 0 : m_stack.back().id, std::move(check)};
+}
+
+QCoro::Task<bool> Router::mayLeave() {
+    if (!leaveCheckApplies())
+        co_return true;
+    if (m_askingToLeave)
+        co_return false;
     QPointer<Router> self(this);
+    m_askingToLeave = true;
+    // A copy: the page may set another check, or go, while it asks.
+    const LeaveCheck check = m_leave.check;
+    const bool allowed = co_await check();
+    if (!self)
+        co_return false;
+    m_askingToLeave = false;
+    co_return allowed;
+}
+
+QCoro::Task<void> Router::go(QString location, Leaving leaving) {
+    QPointer<Router> self(this);
+    if (leaving == Leaving::Ask && leaveCheckApplies()) {
+        const bool allowed = co_await mayLeave();
+        if (!self || !allowed)
+            co_return;
+    }
     const auto navigation = ++m_navigation;
     auto state = co_await resolve(location, navigation);
     if (!self || !state)
@@ -147,6 +176,23 @@ void Router::settle(quint64 entryId, const QVariant& result) {
 void Router::pop(QVariant result) {
     if (m_stack.size() <= 1)
         return;
+    if (leaveCheckApplies()) {
+        popOnceAllowed(QPointer<Router>(this), std::move(result));
+        return;
+    }
+    popNow(result);
+}
+
+QCoro::Task<> Router::popOnceAllowed(QPointer<Router> self, QVariant result) {
+    const quint64 top = self->m_stack.back().id;
+    const bool allowed = co_await self->mayLeave();
+    // The page on top may have changed while the question was open.
+    if (!self || !allowed || self->m_stack.size() <= 1 || self->m_stack.back().id != top)
+        co_return;
+    self->popNow(result);
+}
+
+void Router::popNow(const QVariant& result) {
     const auto id = m_stack.back().id;
     m_stack.pop_back();
     Q_EMIT currentChanged(false);

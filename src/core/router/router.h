@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -70,6 +71,11 @@ class Router : public QObject {
 public:
     static constexpr int kMaxRedirects = 5;
     using Redirect = std::function<QCoro::Task<std::optional<QString>>(QString location)>;
+    // What a page asks before the user leaves it (a form with unsaved typing asks whether to discard it):
+    // false keeps the page.
+    using LeaveCheck = std::function<QCoro::Task<bool>()>;
+    // A way out the page on top is asked about first, or one that leaves at once (an ended session).
+    enum class Leaving { Ask, Now };
 
     explicit Router(std::vector<RouteDefinition> routes, QObject* parent = nullptr);
     ~Router() override;
@@ -81,12 +87,22 @@ public:
     const std::vector<RouteDefinition>& routes() const { return m_routes; }
     const RouteDefinition* definitionFor(const RouteState& state) const;
 
-    // Replaces the stack with `location` (after the redirect). Completes when the page is current.
-    QCoro::Task<void> go(QString location);
+    // Replaces the stack with `location` (after the redirect). Completes when the page is current, or when
+    // the page on top refused to be left.
+    QCoro::Task<void> go(QString location, Leaving leaving = Leaving::Ask);
     // Puts `location` on top; completes with the value handed to `pop` (invalid when popped without).
     QCoro::Task<QVariant> push(QString location);
+    // Takes the page on top off, once its leave check (if any) agreed.
     void pop(QVariant result = {});
     bool canPop() const { return m_stack.size() > 1; }
+
+    // The check the page now on top asks before any navigation leaves it, whatever starts it (the side bar,
+    // the logo, "Voltar"). It lapses when `owner` goes or that page leaves the stack; a second call replaces
+    // it.
+    void setLeaveCheck(QObject* owner, LeaveCheck check);
+    // Asks the page on top's check, if it has one: before a way out that is no navigation of its own (the
+    // sign-out, which then leaves at once). One question at a time: a way out taken while it is open stays.
+    QCoro::Task<bool> mayLeave();
 
     const RouteState& current() const;
     QString currentLocation() const { return m_stack.empty() ? QString() : m_stack.back().state.location; }
@@ -115,6 +131,9 @@ private:
         QVariant await_resume() const { return *waiter->result; }
     };
     QCoro::Task<std::optional<RouteState>> resolve(QString location, quint64 navigation);
+    bool leaveCheckApplies() const;
+    void popNow(const QVariant& result);
+    static QCoro::Task<> popOnceAllowed(QPointer<Router> self, QVariant result);
     void popEntries(int keep);
     void settle(quint64 entryId, const QVariant& result);
 
@@ -125,6 +144,13 @@ private:
     std::unordered_map<quint64, std::shared_ptr<Waiter>> m_waiters;
     quint64 m_navigation = 0;
     RouteState m_empty;
+    struct LeaveGuard {
+        QPointer<QObject> owner;
+        quint64 entry = 0;
+        LeaveCheck check;
+    };
+    LeaveGuard m_leave;
+    bool m_askingToLeave = false;
 };
 
 // Normalises a location: a leading "/", the query kept as given, and no fragment: a "#" ends the location,

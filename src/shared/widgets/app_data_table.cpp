@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QCursor>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -398,7 +399,6 @@ AppDataTableBase::AppDataTableBase(QIcon emptyIcon, QString emptyMessage, std::o
     m_view->setFocusPolicy(Qt::StrongFocus);
     // Tab leaves the table; the arrows move within it.
     m_view->setTabKeyNavigation(false);
-    setFocusProxy(m_view);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -417,6 +417,12 @@ AppDataTableBase::AppDataTableBase(QIcon emptyIcon, QString emptyMessage, std::o
         m_view->viewport()->update();
         m_view->horizontalHeader()->viewport()->update();
     });
+}
+
+void AppDataTableBase::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (m_view->isVisible() && m_view->isEnabled())
+        m_view->setFocus(event->reason());
 }
 
 void AppDataTableBase::attachModel(AppDataTableModelBase* model) {

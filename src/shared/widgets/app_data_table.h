@@ -286,6 +286,10 @@ protected:
     void afterRowsChanged(bool empty);
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
+    // The keys given to the table go to its view. Not a focus proxy: Qt takes a widget with one for a Tab
+    // stop of its own where it sits in the chain, far from its view, and Tab then circles between the two and
+    // what lies between them (the cash box's movements kept the keys among them and their buttons).
+    void focusInEvent(QFocusEvent* event) override;
 
     std::optional<int> m_active;
     bool m_ascending;

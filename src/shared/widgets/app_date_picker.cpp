@@ -7,6 +7,7 @@
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_calendar_style.h"
+#include "shared/widgets/app_choice_list.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/widget_style.h"
 
@@ -52,7 +53,7 @@ using namespace app_calendar_style;
 
 AppDatePickerDialog::AppDatePickerDialog(QWidget* context, QDate initial, QDate first, QDate last)
     : AppDialog(context, QString(), QStringLiteral("OK")), m_calendar(new AppCalendar),
-      m_pages(new QStackedWidget), m_years(new QListWidget), m_headerBand(new QWidget),
+      m_pages(new QStackedWidget), m_years(new AppChoiceList), m_headerBand(new QWidget),
       m_headerCaption(new QLabel(QStringLiteral("Selecionar data"))), m_headerDate(new QLabel),
       m_monthButton(new QToolButton),
       m_previous(
@@ -78,7 +79,8 @@ AppDatePickerDialog::AppDatePickerDialog(QWidget* context, QDate initial, QDate 
     connect(m_monthButton, &QToolButton::clicked, this, [this] { setChoosingYear(!isChoosingYear()); });
     connect(m_previous, &QToolButton::clicked, m_calendar, &QCalendarWidget::showPreviousMonth);
     connect(m_next, &QToolButton::clicked, m_calendar, &QCalendarWidget::showNextMonth);
-    connect(m_years, &QListWidget::itemClicked, this,
+    // A year is chosen by a click, or by Enter or Space on the year the arrows reached.
+    connect(m_years, &AppChoiceList::chosen, this,
             [this](QListWidgetItem* item) { chooseYear(item->data(Qt::UserRole).toInt()); });
     connect(m_calendar, &QCalendarWidget::currentPageChanged, this, [this] { syncHeader(); });
     connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this] { syncHeader(); });

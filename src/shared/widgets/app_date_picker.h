@@ -8,7 +8,7 @@
 #include <optional>
 
 class QLabel;
-class QListWidget;
+class AppChoiceList;
 class QStackedWidget;
 class QToolButton;
 
@@ -63,7 +63,7 @@ private:
 
     AppCalendar* m_calendar;
     QStackedWidget* m_pages;
-    QListWidget* m_years;
+    AppChoiceList* m_years;
     QWidget* m_headerBand;
     QLabel* m_headerCaption;
     QLabel* m_headerDate;

@@ -82,6 +82,14 @@ QCoro::Task<bool> AppDialog::confirm(QWidget* context, AppConfirmOptions options
     co_return result == DialogResult::Confirmed;
 }
 
+AppConfirmOptions AppDialog::discardChanges() {
+    AppConfirmOptions pergunta;
+    pergunta.title = QStringLiteral("Descartar alterações?");
+    pergunta.action = QStringLiteral("Descartar");
+    pergunta.destructive = true;
+    return pergunta;
+}
+
 QString AppDialog::title() const {
     return m_title->text();
 }

@@ -42,6 +42,9 @@ public:
     // Asks it and answers true only when the action was chosen; any other end (the context going away
     // included) answers false.
     static QCoro::Task<bool> confirm(QWidget* context, AppConfirmOptions options);
+    // The question before something typed is thrown away (a panel dismissed, a page left): "Descartar
+    // alterações?", whose action "Descartar" is destructive, so Enter keeps what was typed.
+    static AppConfirmOptions discardChanges();
 
     QString title() const;
     QLabel* titleLabel() const { return m_title; }

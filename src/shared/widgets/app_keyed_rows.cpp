@@ -1,5 +1,8 @@
 #include "shared/widgets/app_keyed_rows.h"
 
+#include "shared/widgets/app_place_keeper.h"
+
+#include <QApplication>
 #include <QBoxLayout>
 #include <algorithm>
 
@@ -8,7 +11,7 @@ void AppKeyedRows::begin() {
     m_askedKeys.clear();
 }
 
-QWidget* AppKeyedRows::row(const QString& key, const std::function<QWidget*()>& make) {
+QWidget* AppKeyedRows::row(const QString& key, const std::function<QWidget*()>& make, const QString& record) {
     // Records without an id repeat a key within one fill; each repeat needs a row of its own, or one widget
     // would be asked to stand in two places.
     const int repeat = m_askedKeys[key]++;
@@ -22,10 +25,28 @@ QWidget* AppKeyedRows::row(const QString& key, const std::function<QWidget*()>& 
         m_layout->insertWidget(place, w);
     }
     m_asked.append(w);
+    m_recordOf.insert(w, record.isEmpty() ? key : record);
     return w;
 }
 
 void AppKeyedRows::end() {
+    // The row that has the keys, if a fill leaves it out: the row made for its record takes them.
+    QWidget* focus = QApplication::focusWidget();
+    QPointer<QWidget> leaving;
+    QString leavingControl;
+    for (const QPointer<QWidget>& w : std::as_const(m_rows))
+        if (w && focus && (w == focus || w->isAncestorOf(focus)) && !m_asked.contains(w)) {
+            leaving = w;
+            // The control's own name, not its kit pieces' ("appTextFieldFrame").
+            for (QWidget* p = focus; p && p != w && leavingControl.isEmpty(); p = p->parentWidget())
+                if (!p->objectName().startsWith(QLatin1String("app")))
+                    leavingControl = p->objectName();
+        }
+    QPointer<QWidget> taking;
+    if (leaving)
+        for (const QPointer<QWidget>& w : std::as_const(m_asked))
+            if (w && m_recordOf.value(w) == m_recordOf.value(leaving))
+                taking = w;
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         QWidget* w = it.value();
         if (w && m_asked.contains(w)) {
@@ -46,4 +67,34 @@ void AppKeyedRows::end() {
     for (const QPointer<QWidget>& w : m_asked)
         if (w)
             w->show();
+    QHash<QWidget*, QString> kept;
+    for (const QPointer<QWidget>& w : std::as_const(m_rows))
+        if (w && m_recordOf.contains(w))
+            kept.insert(w, m_recordOf.value(w));
+    m_recordOf = kept;
+    if (taking)
+        giveKeysTo(taking, leavingControl);
+}
+
+void AppKeyedRows::giveKeysTo(QWidget* row, const QString& control) {
+    QWidget* target = nullptr;
+    if (!control.isEmpty())
+        for (QWidget* w : row->findChildren<QWidget*>(control))
+            if (isShownNow(w) && w->isEnabled())
+                target = target ? target : w;
+    if (!target)
+        for (QWidget* w : row->findChildren<QWidget*>())
+            if (isShownNow(w) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+                target = w;
+                break;
+            }
+    // A named field may be a frame around the editor that takes the keys.
+    if (target && !(target->focusPolicy() & Qt::TabFocus))
+        for (QWidget* w : target->findChildren<QWidget*>())
+            if (isShownNow(w) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                target = w;
+                break;
+            }
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
 }

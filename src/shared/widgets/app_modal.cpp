@@ -367,11 +367,7 @@ void AppModalPanel::dismiss() {
 }
 
 QCoro::Task<> AppModalPanel::askDiscard(QPointer<AppModalPanel> self) {
-    AppConfirmOptions pergunta;
-    pergunta.title = QStringLiteral("Descartar alterações?");
-    pergunta.action = QStringLiteral("Descartar");
-    pergunta.destructive = true;
-    QPointer<AppDialog> dialog = AppDialog::confirmation(self, pergunta);
+    QPointer<AppDialog> dialog = AppDialog::confirmation(self, AppDialog::discardChanges());
     self->m_discardQuestion = dialog;
     const DialogResult result = co_await dialog->ask();
     if (dialog)

@@ -5,15 +5,22 @@
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
 #include "shared/widgets/app_content_constraint.h"
+#include "shared/widgets/app_focus_keeper.h"
 #include "shared/widgets/app_scroll_area.h"
 #include "shared/widgets/app_tab_order.h"
 #include "shared/widgets/app_wrapped_label.h"
 #include "shared/widgets/widget_style.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 AppPageScaffold::AppPageScaffold(int contentMaxWidth, QWidget* parent)
@@ -21,6 +28,8 @@ AppPageScaffold::AppPageScaffold(int contentMaxWidth, QWidget* parent)
       m_headerLayout(new QHBoxLayout(m_header)), m_title(new QLabel), m_subtitle(new AppWrappedLabel) {
     m_outer->setContentsMargins(0, 0, 0, 0);
     m_outer->setSpacing(0);
+    // A page's controls fold, leave and wait for their writes under the keys: the keys stay on the page.
+    AppFocusKeeper::install();
 
     m_header->setObjectName(QStringLiteral("pageHeader"));
     m_headerLayout->setContentsMargins(0, 8, 0, 6);
@@ -136,6 +145,25 @@ void AppPageScaffold::restyle() {
     for (const auto& w : std::as_const(m_narrowOnly))
         if (w)
             w->setVisible(!c.isDesktopLight());
+}
+
+void AppPageScaffold::keyPressEvent(QKeyEvent* event) {
+    // Enter a button of the page let go of comes up here: it is pressed, as a click would.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (enter && !event->isAutoRepeat() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)) && isAncestorOf(button) &&
+        button->isEnabled()) {
+        bool emDialogo = false;
+        for (const QWidget* w = button; w && w != this && !emDialogo; w = w->parentWidget())
+            emDialogo = qobject_cast<const QDialog*>(w) != nullptr;
+        if (!emDialogo) {
+            event->accept();
+            button->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 #include "moc_app_page_scaffold.cpp"

@@ -15,7 +15,8 @@ class QVBoxLayout;
 // right, shown only in wide windows, where the top bar steps aside) and holds the screen's sections, and an
 // optional bar below (the narrow bottom navigation). Bars and heading are set once; a screen changes what
 // they show through their own setters and never builds them again, so nothing flickers or goes missing
-// while its data reloads.
+// while its data reloads. Enter on any button of the page presses it, as on the kit's own buttons: a stock
+// push or tool button takes it only as a dialog's default and would let it go by.
 class AppPageScaffold : public QWidget {
     Q_OBJECT
 public:
@@ -61,6 +62,9 @@ Q_SIGNALS:
     // The page's face changed: the theme, or its window crossed the wide breakpoint. A screen that draws
     // with colours or layouts of its own picks them again here; never keep them from construction.
     void faceChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void restyle();

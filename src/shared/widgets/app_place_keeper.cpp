@@ -1,5 +1,8 @@
 #include "shared/widgets/app_place_keeper.h"
 
+#include "shared/widgets/app_focus_keeper.h"
+#include "shared/widgets/app_modal.h"
+
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QVariant>
@@ -10,6 +13,40 @@ namespace {
 constexpr char kKeeperProperty[] = "appPlaceKeeper";
 
 } // namespace
+
+bool isTabStopNear(QWidget* widget, QWidget* from) {
+    return widget->window() == from->window() && !widget->isWindow() &&
+           (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isEnabled() &&
+           isShownNow(widget) && AppModalPanel::of(widget) == AppModalPanel::of(from);
+}
+
+bool isShownNow(const QWidget* widget) {
+    if (!widget)
+        return false;
+    const QWidget* window = widget->window();
+    return window->isVisible() && widget->isVisibleTo(window);
+}
+
+QWidget* nearestStopIn(QWidget* part, QWidget* from) {
+    if (!part || !from)
+        return nullptr;
+    int ahead = 0;
+    QWidget* next = nullptr;
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain(), ++ahead)
+        if (part->isAncestorOf(w) && isTabStopNear(w, from)) {
+            next = w;
+            break;
+        }
+    int back = 0;
+    QWidget* previous = nullptr;
+    for (QWidget* w = from->previousInFocusChain(); w && w != from && (!next || back < ahead);
+         w = w->previousInFocusChain(), ++back)
+        if (part->isAncestorOf(w) && isTabStopNear(w, from)) {
+            previous = w;
+            break;
+        }
+    return previous ? previous : next;
+}
 
 AppPlaceKeeper::AppPlaceKeeper(QWidget* holder, QWidget* part)
     : QObject(holder), m_holder(holder), m_part(part) {
@@ -27,8 +64,9 @@ void AppPlaceKeeper::keep() {
     m_kept = true;
     QWidget* focus = m_holder->window()->focusWidget();
     if (focus && (focus == m_part || m_part->isAncestorOf(focus))) {
-        m_focus = focus;
+        m_focus = AppFocusReturn(focus);
         m_holder->setFocus(Qt::OtherFocusReason);
+        AppFocusKeeper::waitOn(m_holder, focus);
     }
     // A second reload before the page grew back from the first (a write reads several lists again) keeps
     // the place the user was at, not the top the short page fell to.
@@ -79,9 +117,11 @@ void AppPlaceKeeper::giveBack() {
     m_kept = false;
     QWidget* now = m_holder->window()->focusWidget();
     const bool stayed = !now || now == m_holder;
-    if (m_focus && stayed && m_focus->isVisible())
-        m_focus->setFocus(Qt::OtherFocusReason);
-    m_focus.clear();
+    // What had the keys may not come back with the part (the last row acted on left its list): they go to
+    // the control nearest its place.
+    if (m_focus.widget() && stayed)
+        m_focus.giveBack();
+    m_focus = AppFocusReturn();
     for (Kept& k : m_scroll)
         if (k.bar && k.bar->maximum() >= k.value) {
             k.bar->setValue(k.value);
@@ -92,8 +132,9 @@ void AppPlaceKeeper::giveBack() {
 }
 
 void AppPlaceKeeper::keepFocusFor(QWidget* widget) {
-    m_focus = widget;
+    m_focus = AppFocusReturn(widget);
     m_holder->setFocus(Qt::OtherFocusReason);
+    AppFocusKeeper::waitOn(m_holder, widget);
 }
 
 void AppPlaceKeeper::forgetScroll() {
@@ -123,8 +164,12 @@ AppFocusReturn::AppFocusReturn(QWidget* widget) {
 
 void AppFocusReturn::giveBack() const {
     if (QWidget* w = widget()) {
-        if (w->isVisible()) {
+        if (isShownNow(w) && w->isEnabled()) {
             w->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+        if (isShownNow(w)) {
+            AppFocusKeeper::waitFor(w);
             return;
         }
         if (AppPlaceKeeper* keeper = AppPlaceKeeper::keeperOf(w)) {
@@ -132,11 +177,36 @@ void AppFocusReturn::giveBack() const {
             return;
         }
     }
+    if (giveToNearest())
+        return;
+    // No control left near it: the nearest part still shown holds the keys.
     for (size_t i = 1; i < m_path.size(); ++i)
-        if (QWidget* part = m_path[i]; part && part->isVisible()) {
+        if (QWidget* part = m_path[i]; part && isShownNow(part)) {
             part->setFocus(Qt::OtherFocusReason);
             return;
         }
+}
+
+QWidget* AppFocusReturn::nearestLeft() const {
+    for (const QPointer<QWidget>& w : m_path)
+        if (w)
+            return w;
+    return nullptr;
+}
+
+bool AppFocusReturn::giveToNearest() const {
+    // Where the widget stood in the Tab chain: itself while it lives, else the nearest part left of it.
+    QWidget* from = nearestLeft();
+    for (size_t i = 1; from && i < m_path.size(); ++i) {
+        QWidget* part = m_path[i];
+        if (!part || !isShownNow(part))
+            continue;
+        if (QWidget* stop = nearestStopIn(part, from)) {
+            stop->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 #include "moc_app_place_keeper.cpp"

@@ -5,6 +5,7 @@
 #include "design/tokens/theme_context.h"
 #include "shared/utils/text_cut.h"
 #include "shared/widgets/app_icons.h"
+#include "shared/widgets/app_place_keeper.h"
 #include "shared/widgets/widget_style.h"
 
 #include <QAbstractButton>
@@ -184,8 +185,12 @@ void AppTextField::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_options.autofocus && !m_focusedOnce) {
         m_focusedOnce = true;
-        // After the show completes, so the focus lands in the window that is now visible.
-        QTimer::singleShot(0, editor(), [e = editor()] { e->setFocus(Qt::OtherFocusReason); });
+        // After the show completes, so the focus lands in the window that is now visible; not when the
+        // field went away meanwhile (a chooser closed by keys typed ahead of the loop).
+        QTimer::singleShot(0, editor(), [e = editor()] {
+            if (isShownNow(e))
+                e->setFocus(Qt::OtherFocusReason);
+        });
     }
 }
 

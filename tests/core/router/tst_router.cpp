@@ -242,6 +242,71 @@ private Q_SLOTS:
         QCOMPARE(router.currentLocation(), QStringLiteral("/home"));
     }
 
+    // A page with something unsaved asks before any way out of it: go (the side bar, the logo), pop
+    // ("Voltar") and a way out that is no navigation (the sign-out asks mayLeave first). Refused, the page
+    // stays; agreed, it goes. A way out that cannot wait (an ended session) leaves unasked, and the check
+    // lapses with its owner and does not follow the user onto a page pushed over it.
+    void leavingAsksThePageOnTop_data() {
+        QTest::addColumn<QString>("saida");
+        QTest::addColumn<bool>("responde");
+        QTest::addColumn<int>("perguntas");
+        QTest::addColumn<QString>("fica");
+        QTest::newRow("go, refused") << "go" << false << 1 << "/viagens";
+        QTest::newRow("go, agreed") << "go" << true << 1 << "/home";
+        QTest::newRow("pop, refused") << "pop" << false << 1 << "/viagens";
+        QTest::newRow("pop, agreed") << "pop" << true << 1 << "/financeiro";
+        QTest::newRow("sign-out, refused") << "mayLeave" << false << 1 << "/viagens";
+        QTest::newRow("an ended session") << "goNow" << false << 0 << "/login";
+        QTest::newRow("its owner gone") << "ownerGone" << false << 0 << "/home";
+        QTest::newRow("a page pushed over it") << "pushedOver" << false << 0 << "/viagens";
+    }
+    void leavingAsksThePageOnTop() {
+        QFETCH(QString, saida);
+        QFETCH(bool, responde);
+        QFETCH(int, perguntas);
+        QFETCH(QString, fica);
+        Router router(appRoutes());
+        testsupport::await(router.go(QStringLiteral("/financeiro")));
+        auto push = [](Router* r, QString to) -> QCoro::Task<void> { co_await r->push(to); };
+        auto pushed = push(&router, QStringLiteral("/viagens"));
+        QTRY_COMPARE(router.depth(), 2);
+        auto dono = std::make_unique<QObject>();
+        int feitas = 0;
+        int respondidas = 0;
+        struct Pergunta {
+            static QCoro::Task<bool> responder(int* feitas, int* respondidas, bool resposta) {
+                ++*feitas;
+                co_await tick();
+                ++*respondidas;
+                co_return resposta;
+            }
+        };
+        router.setLeaveCheck(dono.get(), [&feitas, &respondidas, responde] {
+            return Pergunta::responder(&feitas, &respondidas, responde);
+        });
+        if (saida == QLatin1String("go")) {
+            testsupport::await(router.go(QStringLiteral("/home")));
+        } else if (saida == QLatin1String("pop")) {
+            router.pop();
+            QTRY_COMPARE(respondidas, 1);
+            testsupport::settle();
+        } else if (saida == QLatin1String("mayLeave")) {
+            QCOMPARE(testsupport::await(router.mayLeave()), responde);
+        } else if (saida == QLatin1String("goNow")) {
+            testsupport::await(router.go(QStringLiteral("/login"), Router::Leaving::Now));
+        } else if (saida == QLatin1String("ownerGone")) {
+            dono.reset();
+            testsupport::await(router.go(QStringLiteral("/home")));
+        } else {
+            auto over = push(&router, QStringLiteral("/vendas"));
+            QTRY_COMPARE(router.depth(), 3);
+            router.pop();
+            QTRY_COMPARE(router.depth(), 2);
+        }
+        QCOMPARE(feitas, perguntas);
+        QCOMPARE(router.currentLocation(), fica);
+    }
+
     // Pages pushed on pages pushed for a result hand each caller its own result, innermost first; each
     // caller's wait is released once, after its resumption ran.
     void nestedPushesHandEachCallerItsOwnResult() {

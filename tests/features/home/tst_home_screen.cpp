@@ -677,6 +677,48 @@ private Q_SLOTS:
         QVERIFY2(desvios.seen().isEmpty(), qPrintable(desvios.seen().join(QStringLiteral(", "))));
     }
 
+    // The last payable waiting, authorised by the keys alone: its row leaves the card with it, and the keys
+    // go to "Recolher", the card's nearest control still shown, not to a holder that shows nothing (from
+    // which the next Tab started at the window's first stop).
+    void autorizarAUltimaPorTeclasDeixaOFocoEmRecolher_data() {
+        QTest::addColumn<int>("largura");
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("400") << 400;
+    }
+    void autorizarAUltimaPorTeclasDeixaOFocoEmRecolher() {
+        QFETCH(int, largura);
+        Harness h(QStringLiteral("dono"), QStringLiteral("Mar Azul"), largura);
+        QApplication::setActiveWindow(&h.window);
+        auto s = h.home();
+        auto* card = testsupport::waitForWidget(
+            [&] { return cartao<HomeAprovacoesCard>(s.get(), HomeSlot::AprovacaoContas); });
+        QTRY_VERIFY(!card->cartao()->isLoading());
+        QCOMPARE(card->cartao()->count(), 1);
+        AppTintButton* recolher = card->cartao()->footer()->button();
+        recolher->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(recolher, Qt::Key_Return);
+        QTRY_COMPARE(card->cartao()->bodyState(), QStringLiteral("linhas"));
+        AppRowList* lista = card->cartao()->list();
+        lista->setFocus(Qt::BacktabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(lista));
+        lista->setCurrentIndex(lista->model()->index(0, 0));
+        QTest::keyClick(lista, Qt::Key_Return);
+        QTRY_VERIFY(s->modal() && s->modal()->isAncestorOf(QApplication::focusWidget()));
+        s->modal()->botaoAutorizar()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(s->modal()->botaoAutorizar(), Qt::Key_Space);
+        QTRY_COMPARE(h.mensagem(), QStringLiteral("Pagamento autorizado."));
+        QTRY_COMPARE(card->cartao()->bodyState(), QStringLiteral("vazio"));
+        QVERIFY(h.answersArrived());
+        testsupport::settle();
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY2(foco == recolher,
+                 qPrintable(
+                     foco ? QStringLiteral("%1 \"%2\"")
+                                .arg(QString::fromLatin1(foco->metaObject()->className()), foco->objectName())
+                          : QStringLiteral("no focus")));
+        QVERIFY(card->cartao()->isExpanded()); // the footer reads "Recolher"
+    }
+
     // A failing source shows its error with a retry in its own cell; the cells beside it show their figures.
     // The cell's failure fits its room at every width: the text on one line (cut with "…", whole in its
     // tooltip) and the retry shown whole, acting on Enter and on a click without opening the cell's list.

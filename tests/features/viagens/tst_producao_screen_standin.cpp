@@ -13,6 +13,7 @@
 #include "shared/widgets/app_text_field.h"
 #include "support/wait.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -184,6 +185,67 @@ private Q_SLOTS:
         QCOMPARE(card->selo(), QString("Salva"));
         QVERIFY(card->seloComCadeado());
         QVERIFY(s->acoes()->novaLargada()->isEnabled());
+    }
+
+    // A haul entered and saved by the keys alone: Enter on "+ Nova Largada" (which turns itself off while
+    // the haul is open) takes the keys into the new haul's first line, not on to "Encerrar Produção"; the
+    // save folds the haul (and hides its button for a master) and the keys stay on the haul, never thrown
+    // to the window's first stop or out of the page.
+    void haulByKeysKeepsTheKeysOnIt_data() {
+        QTest::addColumn<QString>("papel");
+        QTest::addColumn<int>("largura");
+        QTest::newRow("master 1280") << "mestre" << 1280;
+        QTest::newRow("master 400") << "mestre" << 400;
+        QTest::newRow("owner 1280") << "dono" << 1280;
+        QTest::newRow("owner 400") << "dono" << 400;
+    }
+    void haulByKeysKeepsTheKeysOnIt() {
+        QFETCH(QString, papel);
+        QFETCH(int, largura);
+        m_f->window.resize(largura, 860);
+        QApplication::setActiveWindow(&m_f->window);
+        const QString id = m_f->tripId("em_viagem");
+        auto s = openTrip(papel, id);
+        QTRY_COMPARE(s->cards().size(), 2);
+        QStringList fora; // where the keys went outside the page
+        connect(qApp, &QApplication::focusChanged, s.get(), [&](QWidget*, QWidget* agora) {
+            if (agora && !s->isAncestorOf(agora))
+                fora << QString::fromLatin1(agora->metaObject()->className()) + " " + agora->objectName();
+        });
+
+        AppButton* nova = s->acoes()->novaLargada();
+        nova->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(nova, Qt::Key_Return);
+        QTRY_COMPARE(s->cards().size(), 3);
+        LargadaCard* card = s->cards().last();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(card->linhas().first()->peixe()));
+        QVERIFY(QApplication::focusWidget() != s->acoes()->encerrar());
+
+        QComboBox* peixe = card->linhas().first()->peixe();
+        QTRY_VERIFY(peixe->findText("Atum") >= 0);
+        QTest::keyClicks(peixe, "Atum");
+        QTRY_COMPARE(s->largadas().last().peixes.first().peixe, QString("Atum"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     static_cast<QWidget*>(card->linhas().first()->qtd()->lineEdit()));
+        QTest::keyClicks(QApplication::focusWidget(), "10");
+        QStringList passos;
+        for (int i = 0; i < 60 && QApplication::focusWidget() != card->salvarButton(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            passos << QApplication::focusWidget()->objectName();
+        }
+        QVERIFY2(QApplication::focusWidget() == card->salvarButton(), qPrintable(passos.join(", ")));
+        QTest::keyClick(card->salvarButton(), Qt::Key_Return);
+        QTRY_COMPARE(m_f->mensagem(), QString("Largada 3 salva"));
+        QTRY_VERIFY(!card->corpo()->isVisible()); // folded once its animation ends
+        testsupport::settle();
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY2(
+            foco && card->isAncestorOf(foco),
+            qPrintable(foco ? QString::fromLatin1(foco->metaObject()->className()) + " " + foco->objectName()
+                            : QStringLiteral("no focus")));
+        QVERIFY(foco->isVisible() && foco->isEnabled());
+        QVERIFY2(fora.isEmpty(), qPrintable(fora.join(", ")));
     }
 
     // Hauls that could not be read are said, with "Tentar novamente", never shown as a trip without hauls;

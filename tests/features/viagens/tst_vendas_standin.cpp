@@ -12,6 +12,8 @@
 #include "shared/widgets/app_async_section.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_card.h"
+#include "shared/widgets/app_choice_list.h"
+#include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_error_state.h"
 #include "shared/widgets/app_row_list.h"
 #include "shared/widgets/app_sheet.h"
@@ -20,8 +22,10 @@
 #include "support/wait.h"
 #include "viagens_standin_setup.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHash>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -449,7 +453,7 @@ private Q_SLOTS:
         QPointer<AppSheet> sheet;
         QTRY_VERIFY_WITH_TIMEOUT((campo = s->cartoes()->findChild<PickerField*>("cliente")), 10000);
         connect(campo.data(), &PickerField::sheetAberta, this,
-                [&](AppSheet* sh, AppTextField* b, QListWidget* l) {
+                [&](AppSheet* sh, AppTextField* b, AppChoiceList* l) {
                     sheet = sh;
                     busca = b;
                     lista = l;
@@ -469,7 +473,7 @@ private Q_SLOTS:
                     campo->valor() == "Central");
         lista = nullptr;
         connect(campo.data(), &PickerField::sheetAberta, this,
-                [&](AppSheet* sh, AppTextField*, QListWidget* l) {
+                [&](AppSheet* sh, AppTextField*, AppChoiceList* l) {
                     sheet = sh;
                     lista = l;
                 });
@@ -515,7 +519,7 @@ private Q_SLOTS:
         QPointer<AppSheet> sheet;
         QPointer<QListWidget> lista;
         connect(campo.data(), &PickerField::sheetAberta, this,
-                [&](AppSheet* sh, AppTextField*, QListWidget* l) {
+                [&](AppSheet* sh, AppTextField*, AppChoiceList* l) {
                     sheet = sh;
                     lista = l;
                 });
@@ -546,6 +550,179 @@ private Q_SLOTS:
         QCOMPARE(s->vendas()[0].cliente, QString("Porto"));
         QTRY_VERIFY(!cliente(0) && (campo = cliente(1)) && campo->valor() == escolhido);
         QCOMPARE(vendasDe(id).size(), 1);
+    }
+
+    // A sale entered and saved by the keys alone, at both widths: "+ Adicionar" takes the keys to the new
+    // sale's buyer; each picker is a stop with a ring that opens on Enter or Space; in its sheet the search
+    // narrows, Down goes into the list and Enter or Space chooses; after each choice the keys are on the
+    // field chosen, and after "Salvar venda" on the saved sale's card. They never leave the page (the
+    // window's logo or "Voltar", whose next Enter threw the sale away).
+    void saleEnteredAndSavedByKeysAlone_data() {
+        QTest::addColumn<int>("largura");
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("400") << 400;
+    }
+    void saleEnteredAndSavedByKeysAlone() {
+        QFETCH(int, largura);
+        const QString id = tripIn("b1", "conferencia_fechada").value("id").toString();
+        conferencia(id);
+        m_b->window.resize(largura, 860);
+        auto s = lancar(id);
+        s->resize(largura, 860);
+        QApplication::setActiveWindow(&m_b->window);
+        QTRY_COMPARE_WITH_TIMEOUT(s->modo(), QString("Pendente"), 10000);
+        QStringList fora;
+        connect(qApp, &QApplication::focusChanged, s.get(), [&](QWidget*, QWidget* agora) {
+            if (agora && !s->isAncestorOf(agora) && !AppModalPanel::of(agora))
+                fora << QString::fromLatin1(agora->metaObject()->className()) + " " + agora->objectName();
+        });
+        const auto foco = [] { return QApplication::focusWidget(); };
+        const auto campoDaVenda = [&s](const char* nome) -> QWidget* {
+            QWidget* cartao = s->cartoes()->findChild<QWidget*>("venda0");
+            for (QWidget* w : cartao ? cartao->findChildren<QWidget*>(nome) : QList<QWidget*>())
+                if (w->isVisible())
+                    return qobject_cast<AppTextField*>(w) ? static_cast<AppTextField*>(w)->editor() : w;
+            return nullptr;
+        };
+        const auto tabAte = [&](const char* nome) {
+            for (int i = 0; i < 40 && foco() != campoDaVenda(nome); ++i)
+                QTest::keyClick(foco(), Qt::Key_Tab);
+            return foco() == campoDaVenda(nome);
+        };
+        const auto folhaAberta = [this]() -> AppSheet* {
+            for (AppSheet* f : m_b->window.findChildren<AppSheet*>("pickerSheet"))
+                if (f->isVisible())
+                    return f;
+            return nullptr;
+        };
+
+        s->adicionarButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(s->adicionarButton(), Qt::Key_Return);
+        QTRY_VERIFY(campoDaVenda("cliente") && foco() == campoDaVenda("cliente"));
+        auto* cliente = qobject_cast<PickerField*>(foco());
+        QVERIFY(cliente);
+        const QImage comAnel = cliente->grab().toImage();
+        s->adicionarButton()->setFocus(Qt::TabFocusReason);
+        QVERIFY2(cliente->grab().toImage() != comAnel, "the picker shows no ring");
+        cliente->setFocus(Qt::BacktabFocusReason);
+
+        QTest::keyClick(cliente, Qt::Key_Return);
+        AppSheet* folha = nullptr;
+        QTRY_FIND(folha, folhaAberta());
+        QTRY_VERIFY(folha->isAncestorOf(foco()));
+        QTest::keyClicks(foco(), "por");
+        QTest::keyClick(foco(), Qt::Key_Down);
+        QVERIFY(qobject_cast<AppChoiceList*>(foco()));
+        QTest::keyClick(foco(), Qt::Key_Return);
+        QTRY_COMPARE(s->vendas()[0].cliente, QString("Porto"));
+        QTRY_VERIFY(!folhaAberta());
+        QTRY_COMPARE(foco(), campoDaVenda("cliente"));
+
+        QVERIFY(tabAte("produto"));
+        QTest::keyClick(foco(), Qt::Key_Space);
+        QTRY_FIND(folha, folhaAberta());
+        QTRY_VERIFY(folha->isAncestorOf(foco()));
+        QTest::keyClick(foco(), Qt::Key_Down);
+        QTest::keyClick(foco(), Qt::Key_Space);
+        QTRY_COMPARE(s->vendas()[0].itens[0].produto, QString("A"));
+        QTRY_VERIFY(!folhaAberta());
+        QTRY_COMPARE(foco(), campoDaVenda("produto"));
+
+        QVERIFY(tabAte("qtd"));
+        QTest::keyClicks(foco(), "100");
+        QVERIFY(tabAte("kg"));
+        QTest::keyClicks(foco(), "500");
+        QVERIFY(tabAte("preco"));
+        QTest::keyClicks(foco(), "1000");
+        QVERIFY(tabAte("salvar"));
+        QTest::keyClick(foco(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(mensagem(), QString("Venda salva"), 10000);
+        QTRY_VERIFY(s->vendas().size() == 1 && s->vendas()[0].salva);
+        testsupport::settle();
+        QWidget* cartao = s->cartoes()->findChild<QWidget*>("venda0");
+        QVERIFY(cartao && cartao->isVisible());
+        QVERIFY2(foco() && cartao->isAncestorOf(foco()) && foco()->objectName() == "editar",
+                 qPrintable(foco() ? foco()->objectName() : QString("no focus")));
+        QVERIFY2(fora.isEmpty(), qPrintable(fora.join(", ")));
+        const QJsonArray gravadas = vendasDe(id);
+        QCOMPARE(gravadas.size(), 1);
+        QCOMPARE(gravadas.first().toObject().value("comprador_id").toString(), QString("c-porto"));
+    }
+
+    // Leaving the page with a sale typed and not saved asks "Descartar alterações?" first, whatever leaves it
+    // (the logo and the side bar go to another route; "Voltar" goes back): Enter keeps the sale (the focus
+    // starts on "Cancelar"), "Descartar" leaves. With nothing typed, or a saved sale opened and left as it
+    // was, it leaves at once.
+    void leavingWithUnsavedTypingAsks_data() {
+        QTest::addColumn<QString>("saida"); // "rota": another route; "voltar": back
+        QTest::addColumn<QString>("venda"); // "nenhuma", "digitada", "aberta" (a saved one opened, unchanged)
+        QTest::addColumn<QString>("resposta"); // "Enter" or "Descartar"; none when nothing is asked
+        QTest::newRow("another route, nothing typed") << "rota"
+                                                      << "nenhuma"
+                                                      << "";
+        QTest::newRow("another route, a saved sale opened unchanged") << "rota"
+                                                                      << "aberta"
+                                                                      << "";
+        QTest::newRow("another route, typed, Enter keeps it") << "rota"
+                                                              << "digitada"
+                                                              << "Enter";
+        QTest::newRow("back, typed, Enter keeps it") << "voltar"
+                                                     << "digitada"
+                                                     << "Enter";
+        QTest::newRow("another route, typed, discarded") << "rota"
+                                                         << "digitada"
+                                                         << "Descartar";
+        QTest::newRow("back, typed, discarded") << "voltar"
+                                                << "digitada"
+                                                << "Descartar";
+    }
+    void leavingWithUnsavedTypingAsks() {
+        QFETCH(QString, saida);
+        QFETCH(QString, venda);
+        QFETCH(QString, resposta);
+        const QString id = tripIn("b1", "conferencia_fechada").value("id").toString();
+        conferencia(id);
+        if (venda == "aberta")
+            as("POST", "/viagens/" + id + "/vendas",
+               TstVendasStandin::venda("c-porto", {peixe("pa", 10, 1, 1)}));
+        auto s = lancar(id);
+        QApplication::setActiveWindow(&m_b->window);
+        QTRY_COMPARE_WITH_TIMEOUT(s->modo(), QString("Pendente"), 10000);
+        if (venda == "digitada") {
+            s->adicionar();
+            s->escolherCliente(0, {"Porto", QString("c-porto")});
+        } else if (venda == "aberta") {
+            QTRY_COMPARE(s->vendas().size(), 1);
+            s->editar(0);
+        }
+        const QString aqui = m_b->router.currentLocation();
+        if (saida == "rota")
+            m_b->router.go("/home");
+        else
+            m_b->router.pop();
+        if (resposta.isEmpty()) {
+            QTRY_VERIFY(m_b->router.currentLocation() != aqui);
+            return;
+        }
+        AppDialog* pergunta = nullptr;
+        QTRY_FIND(pergunta, [this]() -> AppDialog* {
+            for (AppDialog* d : m_b->window.findChildren<AppDialog*>())
+                if (d->isVisible() && d->title() == "Descartar alterações?")
+                    return d;
+            return nullptr;
+        }());
+        QTRY_VERIFY(pergunta->isAncestorOf(QApplication::focusWidget()));
+        if (resposta == "Enter") {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_VERIFY(!pergunta->isVisible());
+            testsupport::settle();
+            QCOMPARE(m_b->router.currentLocation(), aqui);
+            QCOMPARE(s->vendas()[0].cliente, QString("Porto"));
+        } else {
+            pergunta->actionButton()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(pergunta->actionButton(), Qt::Key_Space);
+            QTRY_VERIFY(m_b->router.currentLocation() != aqui);
+        }
     }
 
     void finishingWithoutJustificationAsksForOne() {

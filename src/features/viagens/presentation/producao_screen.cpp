@@ -14,6 +14,7 @@
 #include "features/viagens/presentation/vendas_comum.h"
 #include "features/viagens/presentation/widgets/consolidado_card.h"
 #include "features/viagens/presentation/widgets/largada_card.h"
+#include "features/viagens/presentation/widgets/peixe_linha.h"
 #include "features/viagens/presentation/widgets/producao_action_bar.h"
 #include "features/viagens/presentation/widgets/somente_leitura_banner.h"
 #include "shared/widgets/app_async_section.h"
@@ -24,6 +25,7 @@
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/widget_style.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QLabel>
 #include <QSet>
@@ -213,6 +215,9 @@ void ProducaoScreen::render() {
             m_listaLayout->removeWidget(card);
             m_listaLayout->insertWidget(i, card);
         }
+        // Shown now, not at Qt's next turn: the keys may go into a haul just opened.
+        if (card->isHidden())
+            card->show();
         card->mostrar(it.largada, m_peixes, m_previsoes, m_readOnly, m_podeEditar, m_verFinanceiro);
     }
     for (auto it = m_cards.begin(); it != m_cards.end();) {
@@ -345,7 +350,21 @@ void ProducaoScreen::novaLargada() {
     const int numero = proximoNumeroLargada(todas);
     m_itens.append(Item{m_proximoUid++, LargadaEntry(numero)});
     render();
+    // "+ Nova Largada" is off while a haul is open: the keys go on into the new haul, not to the next button
+    // ("Encerrar Produção").
+    focarLinha(m_itens.last().uid, 0);
     toast(this, QStringLiteral("Largada %1 aberta").arg(numero));
+}
+
+void ProducaoScreen::focarLinha(quint64 uid, int posicao) {
+    LargadaCard* card = m_cards.value(uid);
+    if (!card)
+        return;
+    const QList<PeixeLinha*> linhas = card->linhas();
+    if (posicao >= 0 && posicao < linhas.size() && linhas[posicao]->peixe()->isEnabled())
+        linhas[posicao]->peixe()->setFocus(Qt::OtherFocusReason);
+    else if (card->adicionarPeixeButton()->isVisibleTo(card))
+        card->adicionarPeixeButton()->setFocus(Qt::OtherFocusReason);
 }
 
 void ProducaoScreen::adicionarPeixe(int indice) {
@@ -354,6 +373,7 @@ void ProducaoScreen::adicionarPeixe(int indice) {
     m_itens[indice].largada.peixes.append(PeixeEntry{});
     m_itens[indice].largada.salva = false;
     render();
+    focarLinha(m_itens[indice].uid, int(m_itens[indice].largada.peixes.size()) - 1);
 }
 
 void ProducaoScreen::removerPeixe(int indice, int posicao) {

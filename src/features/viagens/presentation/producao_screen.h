@@ -82,6 +82,8 @@ private:
     int indiceDe(quint64 uid) const;
     bool temAberta() const;
     LargadaCard* cardPara(quint64 uid);
+    // The keys on a haul's fish line (its species), or on its "+ Peixe" when it has none.
+    void focarLinha(quint64 uid, int posicao);
     QCoro::Task<bool> perguntar(AppConfirmOptions opcoes);
 
     void lerLargadas(AppAsyncSources& s);

@@ -164,6 +164,7 @@ void VendasConsolidacaoScreen::montarVendas(QVBoxLayout* cl) {
     m_linhasLayout = new QVBoxLayout(m_linhas);
     m_linhasLayout->setContentsMargins(0, 0, 0, 0);
     m_linhasLayout->setSpacing(10);
+    m_linhasPorChave = AppKeyedRows(m_linhasLayout, AppKeyedRows::Unasked::Delete);
     vl->addWidget(m_linhas);
     m_totalGeral = rotuloVendas(QString(), 15, QFont::Bold);
     m_totalGeral->setObjectName(QStringLiteral("totalGeral"));
@@ -236,15 +237,39 @@ void VendasConsolidacaoScreen::preencher() {
     setTextColor(m_totalGeral, c.successText());
     setTextColor(m_estado, c.textMuted());
 
-    while (QLayoutItem* item = m_linhasLayout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
+    // A sale's row stays while what it shows is the same (its focus with it); one that changed is made
+    // anew, and takes the keys its old row had.
+    m_linhasPorChave.begin();
+    for (int i = 0; i < m_vendas.size(); ++i) {
+        QWidget* w = m_linhasPorChave.row(
+            formaDaLinha(i), [this, i] { return linhaDeVenda(i); }, m_vendas[i].id);
+        w->setObjectName(QStringLiteral("venda%1").arg(i));
     }
+    m_linhasPorChave.end();
+}
+
+QString VendasConsolidacaoScreen::formaDaLinha(int i) const {
+    const AppColorsOf c = AppColorsCtx::col(this);
+    const VendaFechada& v = m_vendas[i];
+    return QStringList{v.id,
+                       v.compradorNome,
+                       detalheVendaFechada(v),
+                       v.justificativa,
+                       fmtBrlPrefixed(v.total),
+                       v.status,
+                       QString::number(int(m_podeEditar) * 2 + int(m_podeExcluir)),
+                       c.successText().name(),
+                       c.textSecondary().name(),
+                       c.warningText().name(),
+                       c.textMuted().name()}
+        .join(QChar(0x1f));
+}
+
+int VendasConsolidacaoScreen::indiceDaVenda(const QString& id) const {
     for (int i = 0; i < m_vendas.size(); ++i)
-        m_linhasLayout->addWidget(linhaDeVenda(i));
+        if (m_vendas[i].id == id)
+            return i;
+    return -1;
 }
 
 QWidget* VendasConsolidacaoScreen::linhaDeVenda(int i) {
@@ -289,14 +314,14 @@ QWidget* VendasConsolidacaoScreen::linhaDeVenda(int i) {
             auto* e = new AppButton(QStringLiteral("Editar"), AppButton::Kind::Outlined);
             e->setObjectName(QStringLiteral("editar"));
             e->setTones({&AppColorsOf::primarySoft, &AppColorsOf::primary, &AppColorsOf::primaryBorder});
-            connect(e, &QPushButton::clicked, this, [this, i] { editarVenda(i); });
+            connect(e, &QPushButton::clicked, this, [this, id = v.id] { editarVenda(indiceDaVenda(id)); });
             bl->addWidget(e);
         }
         if (m_podeExcluir) {
             auto* x = new AppButton(QStringLiteral("Excluir"), AppButton::Kind::Outlined);
             x->setObjectName(QStringLiteral("excluir"));
             x->setTones({&AppColorsOf::dangerSoft, &AppColorsOf::danger, &AppColorsOf::danger});
-            connect(x, &QPushButton::clicked, this, [this, i] { excluirVenda(i); });
+            connect(x, &QPushButton::clicked, this, [this, id = v.id] { excluirVenda(indiceDaVenda(id)); });
             bl->addWidget(x);
         }
         dl->addWidget(botoes, 0, Qt::AlignRight);

@@ -5,6 +5,7 @@
 #include "features/viagens/data/models/viagem_vendas.h"
 #include "features/viagens/presentation/venda_fechada.h"
 #include "shared/widgets/app_dialog.h"
+#include "shared/widgets/app_keyed_rows.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -54,6 +55,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // What a sale's row shows: a row that shows the same is kept, with its focus.
+    QString formaDaLinha(int i) const;
+    int indiceDaVenda(const QString& id) const;
     void montarFiguras();
     void montarVendas(QVBoxLayout* cl);
     void render(AppAsyncSources& s);
@@ -78,6 +82,8 @@ private:
     QLabel* m_estado = nullptr;
     QWidget* m_linhas = nullptr;
     QVBoxLayout* m_linhasLayout = nullptr;
+    // Each sale's row, by the sale and what its row shows.
+    AppKeyedRows m_linhasPorChave{nullptr, AppKeyedRows::Unasked::Delete};
     AppButton* m_adicionar = nullptr;
     AppButton* m_voltar = nullptr;
     QList<VendaFechada> m_vendas;

@@ -19,6 +19,7 @@
 #include "shared/widgets/app_modal.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_place_keeper.h"
 #include "shared/widgets/app_sheet.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_spinner.h"
@@ -27,6 +28,7 @@
 #include "shared/widgets/text_token.h"
 #include "shared/widgets/widget_style.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoro/QCoroTimer>
 #include <QHBoxLayout>
@@ -111,6 +113,8 @@ void VendasLancarScreen::reconstruirCartoes() {
         return;
     }
     m_redesenharDepois = false;
+    const std::optional<LugarDoFoco> lugar = lugarDoFoco();
+    const QPointer<QWidget> focoAntes = QApplication::focusWidget();
     if (!m_semVendas) {
         m_semVendas = rotulo(
             QStringLiteral("Nenhuma venda lançada.\nUse o botão Adicionar para registrar a primeira venda."));
@@ -121,6 +125,7 @@ void VendasLancarScreen::reconstruirCartoes() {
     }
     m_semVendas->setVisible(m_vendas.isEmpty());
     m_totaisVenda.clear();
+    m_cartaoDaVenda.clear();
     m_cartoesPorChave.begin();
     for (int i = 0; i < m_vendas.size(); ++i) {
         bool novo = false;
@@ -131,10 +136,77 @@ void VendasLancarScreen::reconstruirCartoes() {
         if (!novo)
             preencherCartao(w, i);
         w->setObjectName(QStringLiteral("venda%1").arg(i));
+        m_cartaoDaVenda.insert(m_vendas[i].idempotencyKey, w);
         m_totaisVenda.append(w->findChild<QLabel*>(QStringLiteral("totalVenda")));
     }
     m_cartoesPorChave.end();
     atualizarResumo();
+    // The card the keys were in was made anew: they go to the same control in it.
+    if (lugar && !isShownNow(focoAntes))
+        devolverFoco(*lugar);
+}
+
+std::optional<VendasLancarScreen::LugarDoFoco> VendasLancarScreen::lugarDoFoco() const {
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco || !m_cartoes->isAncestorOf(foco))
+        return std::nullopt;
+    for (auto it = m_cartaoDaVenda.constBegin(); it != m_cartaoDaVenda.constEnd(); ++it) {
+        QWidget* cartao = it.value();
+        if (!cartao || (cartao != foco && !cartao->isAncestorOf(foco)))
+            continue;
+        LugarDoFoco lugar{it.key(), -1, QString()};
+        for (QWidget* w = foco; w && w != cartao; w = w->parentWidget()) {
+            const QString nome = w->objectName();
+            const bool controle = qobject_cast<AppTextField*>(w) || qobject_cast<PickerField*>(w) ||
+                                  qobject_cast<QAbstractButton*>(w);
+            if (lugar.controle.isEmpty() && controle && !nome.isEmpty())
+                lugar.controle = nome;
+            bool numero = false;
+            const int item = nome.startsWith(QLatin1String("item")) ? nome.mid(4).toInt(&numero) : -1;
+            if (numero)
+                lugar.item = item;
+        }
+        return lugar;
+    }
+    return std::nullopt;
+}
+
+void VendasLancarScreen::devolverFoco(const LugarDoFoco& lugar) {
+    QWidget* cartao = m_cartaoDaVenda.value(lugar.venda);
+    if (!cartao)
+        return; // the sale left: the keys stay where the kit put them, next to where it was
+    QWidget* onde =
+        lugar.item >= 0 ? cartao->findChild<QWidget*>(QStringLiteral("item%1").arg(lugar.item)) : cartao;
+    QWidget* alvo = nullptr;
+    if (onde && !lugar.controle.isEmpty())
+        for (QWidget* w : onde->findChildren<QWidget*>(lugar.controle)) {
+            QWidget* foco = qobject_cast<AppTextField*>(w) ? static_cast<AppTextField*>(w)->editor() : w;
+            if (foco && isShownNow(foco) && foco->isEnabled() && (foco->focusPolicy() & Qt::TabFocus)) {
+                alvo = foco;
+                break;
+            }
+        }
+    if (!alvo)
+        alvo = primeiroControle(cartao);
+    if (alvo)
+        alvo->setFocus(Qt::OtherFocusReason);
+    else
+        AppFocusReturn(cartao).giveToNearest();
+}
+
+QWidget* VendasLancarScreen::primeiroControle(QWidget* cartao) {
+    if (!cartao)
+        return nullptr;
+    QWidget* botao = nullptr;
+    for (QWidget* w : cartao->findChildren<QWidget*>()) {
+        if (!isShownNow(w) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (qobject_cast<PickerField*>(w) || qobject_cast<QLineEdit*>(w))
+            return w;
+        if (!botao)
+            botao = w;
+    }
+    return botao;
 }
 
 void VendasLancarScreen::pickerAberto(AppSheet* sheet) {

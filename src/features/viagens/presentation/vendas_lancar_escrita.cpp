@@ -36,6 +36,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -75,17 +76,29 @@ void VendasLancarScreen::mesclarRecarga(const VendasViagem& resposta, const QStr
         else
             novas.append(e);
     }
+    QSet<QString> conhecidas;
+    for (const VendaEntry& e : m_vendas)
+        if (e.id)
+            conhecidas.insert(*e.id);
+    // The sale just saved comes back under a new key: the keys on its card follow it there.
+    std::optional<LugarDoFoco> lugar = lugarDoFoco();
+    if (lugar && lugar->venda != chaveSalva)
+        lugar.reset();
     QList<VendaEntry> out;
     for (const Venda& v : resposta.items) {
         if (const auto it = abertasComId.constFind(v.id); it != abertasComId.constEnd())
             out.append(*it);
         else
             out.append(vendaFromApi(v));
+        if (lugar && (idSalvo ? v.id == *idSalvo : !conhecidas.contains(v.id)))
+            lugar->venda = out.last().idempotencyKey;
     }
     out.append(novas);
     m_vendas = out;
     m_hidratado = true;
     reconstruirCartoes();
+    if (lugar && lugar->venda != chaveSalva)
+        devolverFoco(*lugar);
 }
 namespace {
 
@@ -158,8 +171,6 @@ QCoro::Task<> VendasLancarScreen::salvarVenda(QPointer<VendasLancarScreen> self,
         vendasToast(self, *recusa);
         co_return;
     }
-    if (QWidget* f = QApplication::focusWidget())
-        f->clearFocus();
     const QString viagemId = *self->m_id;
     const std::optional<QString> barco = self->barcoId();
     auto repo = self->m_container.read(viagemRepositoryProvider);
@@ -311,6 +322,8 @@ QCoro::Task<> VendasLancarScreen::finalizarVendas(QPointer<VendasLancarScreen> s
 
 QCoro::Task<> VendasLancarScreen::sairDepoisDeFinalizar(QPointer<VendasLancarScreen> self) {
     self->setOcupado(false);
+    // Everything is saved and finished: the page leaves by itself, with nothing to ask about.
+    self->m_saindo = true;
     SnackbarOptions ok;
     ok.isSuccess = true;
     ok.duration = std::chrono::milliseconds(2000);

@@ -4,16 +4,17 @@
 #include "design/tokens/app_face.h"
 #include "design/tokens/app_typography.h"
 #include "design/tokens/theme_context.h"
+#include "shared/widgets/app_choice_list.h"
 #include "shared/widgets/app_dialog.h"
 #include "shared/widgets/app_icons.h"
 #include "shared/widgets/app_sheet.h"
 #include "shared/widgets/app_text_field.h"
+#include "shared/widgets/focus_ring.h"
 #include "shared/widgets/widget_style.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -71,8 +72,33 @@ void PickerField::preencher(const QString& valor, const QList<OpcaoPicker>& opco
 }
 
 void PickerField::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        // The keys are where the user clicked: the sheet gives them back here.
+        setFocus(Qt::MouseFocusReason);
         abrir();
+    }
+}
+
+void PickerField::keyPressEvent(QKeyEvent* event) {
+    const bool semModificador = !(
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (semModificador &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+        event->accept();
+        abrir();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PickerField::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PickerField::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void PickerField::paintEvent(QPaintEvent*) {
@@ -91,6 +117,8 @@ void PickerField::paintEvent(QPaintEvent*) {
                p.fontMetrics().elidedText(textoMostrado(), Qt::ElideRight, texto.width()));
     p.drawPixmap(QRect(width() - 30, (height() - 18) / 2, 18, 18),
                  tintedPixmap(appIcon(AppGlyph::Search), 18, c.textSecondary(), devicePixelRatioF()));
+    if (hasFocus())
+        paintFocusRing(p, this, r, 10);
 }
 
 void PickerField::abrir() {
@@ -100,8 +128,6 @@ void PickerField::abrir() {
 QCoro::Task<> PickerField::escolher(QPointer<PickerField> self) {
     if (!self)
         co_return;
-    if (QWidget* f = QApplication::focusWidget())
-        f->clearFocus();
     QPointer<AppSheet> sheet = new AppSheet(self, QStringLiteral("Selecionar"));
     sheet->setObjectName(QStringLiteral("pickerSheet"));
     AppTextFieldOptions o;
@@ -112,8 +138,9 @@ QCoro::Task<> PickerField::escolher(QPointer<PickerField> self) {
     busca->setObjectName(QStringLiteral("busca"));
     excludeFromUnsavedChanges(busca); // a search to choose by, not something to keep
     sheet->bodyLayout()->addWidget(busca);
-    auto* lista = new QListWidget;
+    auto* lista = new AppChoiceList;
     lista->setObjectName(QStringLiteral("opcoes"));
+    lista->takeArrowsFrom(busca);
     lista->setMinimumHeight(320);
     lista->setFrameShape(QFrame::NoFrame);
     auto* vazio = new QLabel(QStringLiteral("Nenhum resultado"));
@@ -144,7 +171,7 @@ QCoro::Task<> PickerField::escolher(QPointer<PickerField> self) {
     };
     preencher(QString());
     QObject::connect(busca, &AppTextField::textChanged, lista, preencher);
-    QObject::connect(lista, &QListWidget::itemClicked, sheet, [sheet](QListWidgetItem* item) {
+    QObject::connect(lista, &AppChoiceList::chosen, sheet, [sheet](QListWidgetItem* item) {
         sheet->setProperty("escolha", item->data(Qt::UserRole + 2));
         sheet->setProperty("escolhaId", item->data(Qt::UserRole + 1));
         sheet->accept();

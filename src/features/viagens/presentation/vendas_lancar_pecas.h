@@ -9,12 +9,12 @@
 #include <functional>
 #include <optional>
 
+class AppChoiceList;
 class AppSheet;
 class AppTextField;
 class QLabel;
-class QListWidget;
 // A signal hands the list out; its meta-object code needs the whole class.
-Q_MOC_INCLUDE(<QListWidget>)
+Q_MOC_INCLUDE("shared/widgets/app_choice_list.h")
 
 // The pieces of the sale entry screen's cards and frame.
 namespace vendas_lancar {
@@ -35,7 +35,10 @@ struct OpcaoPicker {
 QList<OpcaoPicker> filtrarOpcoes(const QList<OpcaoPicker>& opcoes, const QString& busca);
 
 // A field that shows a value (or a muted hint) and opens a searchable list of options in a sheet; the chosen
-// option goes to `onEscolha`, also when it is the current value. Closing the sheet chooses nothing.
+// option goes to `onEscolha`, also when it is the current value. Closing the sheet chooses nothing. A Tab
+// stop with the kit's ring that opens on a click, Enter or Space; in the sheet the search field takes the
+// keys, Down goes on into the list, and Enter or Space there chooses. The keys come back to the field when
+// the sheet closes.
 class PickerField : public QWidget {
     Q_OBJECT
 public:
@@ -49,11 +52,14 @@ public:
     void abrir();
 
 Q_SIGNALS:
-    void sheetAberta(AppSheet* sheet, AppTextField* busca, QListWidget* lista);
+    void sheetAberta(AppSheet* sheet, AppTextField* busca, AppChoiceList* lista);
 
 protected:
     void mousePressEvent(class QMouseEvent* event) override;
+    void keyPressEvent(class QKeyEvent* event) override;
     void paintEvent(class QPaintEvent* event) override;
+    void focusInEvent(class QFocusEvent* event) override;
+    void focusOutEvent(class QFocusEvent* event) override;
 
 private:
     static QCoro::Task<> escolher(QPointer<PickerField> self);

@@ -21,6 +21,7 @@
 #include "shared/widgets/app_modal.h"
 #include "shared/widgets/app_mutation.h"
 #include "shared/widgets/app_page_scaffold.h"
+#include "shared/widgets/app_place_keeper.h"
 #include "shared/widgets/app_sheet.h"
 #include "shared/widgets/app_snackbar.h"
 #include "shared/widgets/app_spinner.h"
@@ -49,6 +50,14 @@ using vendas_lancar::rotulo;
 namespace {
 
 constexpr int kJustificativaMax = 500;
+
+// What a sale holds as its form shows it: two sales alike here hold the same for the user.
+QString retratoDaVenda(const VendaEntry& v) {
+    QStringList partes{v.cliente, v.compradorId.value_or(QString())};
+    for (const VendaItemEntry& i : v.itens)
+        partes << i.produto << i.qtdTexto << i.kgTexto << i.precoTexto;
+    return partes.join(QChar(0x1f));
+}
 
 } // namespace
 
@@ -130,6 +139,15 @@ VendasLancarScreen::VendasLancarScreen(ProviderContainer& container, Router& rou
     m_consumer = new Consumer(container, this, [this] { onInputs(); });
     m_consumer->rebuildNow();
     reconstruirCartoes();
+    // Any way out of here (the side bar, the logo, "Voltar") asks before a sale typed is thrown away.
+    router.setLeaveCheck(this,
+                         [self = QPointer<VendasLancarScreen>(this)] { return perguntarAntesDeSair(self); });
+}
+
+QCoro::Task<bool> VendasLancarScreen::perguntarAntesDeSair(QPointer<VendasLancarScreen> self) {
+    if (!self || !self->temAlteracoes())
+        co_return true;
+    co_return co_await AppDialog::confirm(self, AppDialog::discardChanges());
 }
 
 // Without a trip nothing is read: the page only says to open one.
@@ -407,10 +425,12 @@ void VendasLancarScreen::marcarAlterada(int venda) {
 }
 
 void VendasLancarScreen::adicionar() {
-    if (QWidget* f = QApplication::focusWidget())
-        f->clearFocus();
     m_vendas.append(VendaEntry());
+    const QString chave = m_vendas.last().idempotencyKey;
     reconstruirCartoes();
+    // The keys go on to the new sale's first field, not where the button was.
+    if (QWidget* campo = primeiroControle(m_cartaoDaVenda.value(chave)))
+        campo->setFocus(Qt::OtherFocusReason);
 }
 
 void VendasLancarScreen::adicionarItem(int venda) {
@@ -439,8 +459,22 @@ void VendasLancarScreen::removerItem(int venda, int item) {
 void VendasLancarScreen::editar(int venda) {
     if (venda < 0 || venda >= m_vendas.size())
         return;
+    m_abertaComo.insert(m_vendas[venda].idempotencyKey, retratoDaVenda(m_vendas[venda]));
     m_vendas[venda].salva = false;
     reconstruirCartoes();
+}
+
+bool VendasLancarScreen::temAlteracoes() const {
+    if (m_saindo)
+        return false;
+    for (const VendaEntry& v : m_vendas) {
+        if (v.salva)
+            continue;
+        const auto aberta = m_abertaComo.constFind(v.idempotencyKey);
+        if (aberta != m_abertaComo.constEnd() ? *aberta != retratoDaVenda(v) : v.temDados())
+            return true;
+    }
+    return !m_justificativa->text().trimmed().isEmpty();
 }
 
 void VendasLancarScreen::escolherCliente(int venda, const OpcaoPicker& opcao) {

@@ -70,6 +70,9 @@ public:
 
     // The delay before the screen leaves after finishing (tests shorten it).
     void setAtrasoSaida(int ms) { m_atrasoSaida = ms; }
+    // Whether leaving now throws away something typed: an open sale that differs from what it was opened
+    // with, or a justification.
+    bool temAlteracoes() const;
 
 Q_SIGNALS:
     void dialogOpened(QDialog* dialog);
@@ -81,6 +84,18 @@ protected:
 
 private:
     struct Estado;
+    // Where the keys are among the cards: the sale, its item (-1: the sale's own controls) and the control's
+    // name. A card made anew (its form changed) gives them to the same control, or to its first one.
+    struct LugarDoFoco {
+        QString venda;
+        int item = -1;
+        QString controle;
+    };
+    std::optional<LugarDoFoco> lugarDoFoco() const;
+    void devolverFoco(const LugarDoFoco& lugar);
+    // The first control of a sale's card the user fills: its first field, else its first button.
+    static QWidget* primeiroControle(QWidget* cartao);
+    static QCoro::Task<bool> perguntarAntesDeSair(QPointer<VendasLancarScreen> self);
     QWidget* buildVendas();
     QWidget* buildDivergencia();
     void onInputs();
@@ -163,5 +178,11 @@ private:
     QList<QLabel*> m_totaisVenda; // "Total da venda" of each open card, by sale position (null when none)
     // Each sale's card, by the sale's key and the card's form.
     AppKeyedRows m_cartoesPorChave{nullptr, AppKeyedRows::Unasked::Delete};
+    // The card each sale shows in now, by the sale's key.
+    QHash<QString, QPointer<QWidget>> m_cartaoDaVenda;
+    // What each saved sale held when it was opened to be edited, by its key: unchanged, it is nothing to
+    // lose.
+    QHash<QString, QString> m_abertaComo;
+    bool m_saindo = false; // finished: the page leaves by itself
     QLabel* m_semVendas = nullptr;
 };

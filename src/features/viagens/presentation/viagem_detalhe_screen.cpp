@@ -29,6 +29,7 @@
 #include "shared/widgets/app_text_field.h"
 #include "shared/widgets/widget_style.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -351,16 +352,25 @@ void ViagemDetalheScreen::updateConfirma() {
         m_confirma->deleteLater();
         m_confirma = nullptr;
     }
+    bool novo = false;
     if (dados && precisa && !m_confirma) {
         m_confirma = new ConfirmaDataCard(m_container, *m_viagem, m_barcoNome);
         // Between the pill and the cards under it.
         const int at = m_scaffold->column()->indexOf(m_topo) + 1;
         m_scaffold->column()->insertWidget(at, m_confirma);
+        novo = true;
     }
     if (m_confirma) {
         m_confirma->setBarcoNome(m_barcoNome);
         m_confirma->setVisible(dados);
     }
+    // A trip just made opens on the data it asks for: the keys go to its first field, unless the user already
+    // has them in this page's content (the page took over from the list the trip was made on, and Qt left
+    // the keys on the window's first stop).
+    QWidget* foco = QApplication::focusWidget();
+    if (novo && dados && isVisible() && (!foco || !m_scaffold->scrollArea()->isAncestorOf(foco)))
+        if (QWidget* campo = m_confirma->numeroField()->editor())
+            campo->setFocus(Qt::OtherFocusReason);
 }
 
 void ViagemDetalheScreen::editarViagem() {

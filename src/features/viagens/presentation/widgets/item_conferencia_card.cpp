@@ -139,10 +139,12 @@ void ItemConferenciaCard::mostrar(const ItemConferencia& item, bool readOnly, bo
     if (m_qtd->text() != item.qtdTexto)
         m_qtd->setText(item.qtdTexto);
     const bool editavel = !readOnly && !item.conferido;
-    m_qtd->setEnabled(editavel);
-    m_ok->setVisible(!item.conferido);
+    // What replaces a control shows before it hides: "OK" pressed by the keys hands them to "Desmarcar"
+    // beside it, not to the next item's count.
     m_check->setVisible(item.conferido);
     m_cadeado->setVisible(item.conferido);
+    m_ok->setVisible(!item.conferido);
+    m_qtd->setEnabled(editavel);
     m_seta->setVisible(mostraJustificativa);
 
     m_diferenca->setVisible(divergente);

@@ -177,6 +177,8 @@ void LargadaCard::mostrar(const LargadaEntry& l, const QStringList& peixes, cons
         auto* linha = new PeixeLinha;
         m_linhas.append(linha);
         m_linhasLayout->addWidget(linha);
+        // Shown now, not at Qt's next turn: the keys go into a line just added.
+        linha->show();
         connect(linha, &PeixeLinha::peixeEscolhido, this,
                 [this, linha](const QString& n) { Q_EMIT peixeEscolhido(int(m_linhas.indexOf(linha)), n); });
         connect(linha, &PeixeLinha::qtdEditada, this,
