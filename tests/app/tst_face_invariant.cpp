@@ -19,6 +19,7 @@
 #include "features/relatorios/presentation/rel_content_states.h"
 #include "support/app_over_standin.h"
 #include "support/page_reading.h"
+#include "support/row_share.h"
 #include "support/signed_in.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
@@ -661,25 +662,12 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
-    // "-group K/N" is ours; everything else goes to QtTest.
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "-group" && i + 1 < argc) {
-            const QList<QByteArray> kn = QByteArray(argv[++i]).split('/');
-            if (kn.size() == 2) {
-                group = std::max(1, kn[0].toInt());
-                groups = std::max(group, kn[1].toInt());
-            }
-            continue;
-        }
-        args.push_back(argv[i]);
-    }
-    int count = int(args.size());
-    args.push_back(nullptr);
-    QApplication app(count, args.data());
-
+    testsupport::RowShare share = testsupport::takeRowShare(argc, argv);
+    group = share.group;
+    groups = share.groups;
+    QApplication app(share.count, share.args.data());
     TstFaceInvariant test;
-    return QTest::qExec(&test, count, args.data());
+    return QTest::qExec(&test, share.count, share.args.data());
 }
 
 #include "tst_face_invariant.moc"

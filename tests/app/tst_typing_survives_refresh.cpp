@@ -18,6 +18,7 @@
 #include "features/cadastros/data/permissoes_repository.h"
 #include "support/app_over_standin.h"
 #include "support/route_walk.h"
+#include "support/row_share.h"
 #include "support/standin_fixture.h"
 #include "support/wait.h"
 
@@ -412,25 +413,12 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
-    // "-group K/N" is ours; everything else goes to QtTest.
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "-group" && i + 1 < argc) {
-            const QList<QByteArray> kn = QByteArray(argv[++i]).split('/');
-            if (kn.size() == 2 && kn[0].toInt() >= 1 && kn[1].toInt() >= kn[0].toInt()) {
-                group = kn[0].toInt();
-                groups = kn[1].toInt();
-            }
-            continue;
-        }
-        args.push_back(argv[i]);
-    }
-    int count = int(args.size());
-    args.push_back(nullptr);
-    QApplication app(count, args.data());
-
+    testsupport::RowShare share = testsupport::takeRowShare(argc, argv);
+    group = share.group;
+    groups = share.groups;
+    QApplication app(share.count, share.args.data());
     TstTypingSurvivesRefresh test;
-    return QTest::qExec(&test, count, args.data());
+    return QTest::qExec(&test, share.count, share.args.data());
 }
 
 #include "tst_typing_survives_refresh.moc"
