@@ -1,5 +1,7 @@
 #include "support/standin_fixture.h"
 
+#include "standin/standin_client.h"
+
 #include <QJsonDocument>
 #include <httplib.h>
 #include <iostream>
@@ -138,6 +140,9 @@ QJsonObject StandinFixture::signIn(const QString& usuario, const QString& senha,
         {QStringLiteral("senha"), senha},
         {QStringLiteral("pin"), pin.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(pin)}};
     httplib::Client cli("127.0.0.1", port());
+    // httplib's fixed 5 s gave up on a busy machine, and the bench went on signed in as nobody: every read
+    // of the screen under test then failed as a sign-in that had ended.
+    setScaledTimeouts(cli, 5000);
     const auto res =
         cli.Post("/v1/auth/login", QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(),
                  "application/json");

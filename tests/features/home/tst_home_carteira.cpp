@@ -46,6 +46,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -73,25 +74,36 @@ struct Harness : testsupport::SignedInWindow {
     QVariant scalar(const QString& sql, const standin::Store::Params& params = {}) {
         return fixture.server().store().scalar(sql, params);
     }
-    // The dashboard once its boat and the permission map are known (its cards are not rebuilt after), and
-    // its wallet card.
-    HomeCaixaChequeCard* montar() {
+    // The dashboard, shown.
+    void abrir() {
         tela = std::make_unique<HomeScreen>(*container, router, std::function<QWidget*()>{}, &window);
         tela->resize(window.size());
         tela->show();
+    }
+    // The wallet card once the permission map is known (the page is not rebuilt after) and the card is
+    // `doBarco`'s (none: every boat's, as while the boats list loads).
+    HomeCaixaChequeCard* cartaoDe(const std::optional<QString>& doBarco) {
         [&] {
-            QTRY_VERIFY(tela->barco().has_value());
             QTRY_VERIFY(container->exists(minhasPermissoesProvider) &&
                         !container->read(minhasPermissoesProvider).isLoading());
         }();
-        const HomeSlot slot =
-            tela->layoutAtual().largo ? HomeSlot::DesktopCaixaCheque : HomeSlot::CaixaCheque;
-        // A card built before the dashboard's boat arrived is replaced by the boat's own card: wait for that
-        // one.
         return testsupport::waitForWidget([&]() -> HomeCaixaChequeCard* {
+            const HomeSlot slot =
+                tela->layoutAtual().largo ? HomeSlot::DesktopCaixaCheque : HomeSlot::CaixaCheque;
             auto* card = qobject_cast<HomeCaixaChequeCard*>(tela->cartao(slot));
-            return card && card->barcoId() == std::optional<QString>(tela->barco()->id) ? card : nullptr;
+            return card && card->barcoId() == doBarco ? card : nullptr;
         });
+    }
+    // The dashboard once its boat is known, and its wallet card. Until the boats list answers the card is
+    // every boat's; it then follows the boat in place.
+    HomeCaixaChequeCard* montar() {
+        abrir();
+        [&] {
+            QTRY_VERIFY(tela->barco().has_value());
+            // The first boat the dashboard takes is the one selected.
+            QCOMPARE(tela->barco()->id, barco);
+        }();
+        return cartaoDe(barco);
     }
     // The wallet card with its first value.
     HomeCaixaChequeCard* carteira() {
@@ -327,6 +339,54 @@ private Q_SLOTS:
         QCOMPARE(a.status, 409);
         QCOMPARE(a.object().value("message").toString(),
                  QStringLiteral("Um crédito de fornecedor não é compensado."));
+    }
+
+    // The wallet shown is the dashboard boat's alone: while the boat's first read is out, neither the card's
+    // items nor its figure are the wallet's shown before, whether that was every boat's (the boats list
+    // answered after it at the start) or the boat's before a switch.
+    void carteiraSoDoBarcoEmVista_data() {
+        QTest::addColumn<bool>("troca");
+        QTest::newRow("barcos depois da carteira de todos") << false;
+        QTest::newRow("troca de barco") << true;
+    }
+    void carteiraSoDoBarcoEmVista() {
+        QFETCH(bool, troca);
+        Harness h;
+        const QString outro = h.scalar("SELECT id FROM barcos WHERE nome = 'Estrela do Sul'").toString();
+        QVERIFY(!outro.isEmpty());
+        const std::optional<QString> alvo = troca ? outro : h.barco;
+        HomeCaixaChequeCard* card = nullptr;
+        if (troca) {
+            card = h.carteira();
+        } else {
+            h.fixture.hold(QStringLiteral("GET"), QStringLiteral("/barcos"));
+            h.abrir();
+            card = h.cartaoDe(std::nullopt);
+            QVERIFY(card);
+            QTRY_VERIFY(!card->itens().isEmpty());
+        }
+        const auto deOutro = [&] {
+            return std::any_of(card->itens().cbegin(), card->itens().cend(),
+                               [&](const CaixaCheque& c) { return c.barcoId != alvo; });
+        };
+        QVERIFY(deOutro());
+        const QString antes = card->totalTexto();
+
+        h.fixture.hold(QStringLiteral("GET"), QStringLiteral("/caixa-cheques"));
+        if (troca)
+            h.container->notifier(selectedBarcoProvider).select(outro);
+        else
+            h.fixture.release();
+        card = h.cartaoDe(alvo);
+        QVERIFY(card);
+        testsupport::settle();
+        QVERIFY(h.container->read(caixaChequesProvider(alvo)).isLoading());
+        QVERIFY(!deOutro());
+        QVERIFY2(card->totalTexto() != antes, qPrintable(antes));
+
+        h.fixture.release();
+        QTRY_VERIFY(!card->itens().isEmpty());
+        QVERIFY(!deOutro());
     }
 
     // Clearing asks first, books one main-box entry, and the dashboard's balance (the cash box's own

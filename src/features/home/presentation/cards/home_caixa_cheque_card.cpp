@@ -240,6 +240,15 @@ QList<QPushButton*> HomeCaixaChequeCard::botoesCompensar() const {
     return out;
 }
 
+void HomeCaixaChequeCard::seguirBarco(const std::optional<QString>& barcoId) {
+    // The figure keeps the last wallet while a read is out, and the boat's first read has none yet: the
+    // wallet before (the other boat's, or every boat's while the boats list was loading) would stand under
+    // this boat's name until it answers.
+    if (barcoId != this->barcoId())
+        m_itens.clear();
+    HomeCartaoSection::seguirBarco(barcoId);
+}
+
 void HomeCaixaChequeCard::alternar() {
     if (!contexto().estado)
         return;

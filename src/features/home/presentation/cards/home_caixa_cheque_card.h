@@ -21,14 +21,14 @@ class QVBoxLayout;
 // cash box ("Compensar", after a confirmation) and cheques, credits and cash are gathered into a bundle
 // that pays one payable ("Selecionar conta a pagar"). A failed read of the wallet or of the boat's payables
 // shows its error in the card, never an empty wallet. Built once on the kit's section: the wallet's loading
-// shows in the open card under the figure, which keeps the last total meanwhile.
+// shows in the open card under the figure, which keeps the boat's last total meanwhile.
 class HomeCaixaChequeCard : public HomeCartaoSection {
     Q_OBJECT
 public:
     HomeCaixaChequeCard(const HomeCardContexto& contexto, bool largo, QWidget* parent = nullptr);
 
     // What the card shows now.
-    // The boat whose wallet this card shows; a new dashboard boat builds a new card.
+    // The boat whose wallet this card shows: the dashboard's, followed in place.
     const std::optional<QString>& barcoId() const { return contexto().barcoId; }
     const QList<CaixaCheque>& itens() const { return m_itens; }
     QString totalTexto() const;
@@ -50,6 +50,8 @@ public:
     void abrirPacoteCheque();
     // The clearing flow for one cheque row: asks, then clears.
     void compensarCheque(const CaixaCheque& item);
+
+    void seguirBarco(const std::optional<QString>& barcoId) override;
 
 Q_SIGNALS:
     // The bundle dialog has opened; the confirmation of a clearing too.
