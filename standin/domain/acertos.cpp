@@ -20,7 +20,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
-#include <cmath>
 
 namespace standin::viagens {
 QJsonObject viagemJson(Store& store, const QString& contaId, const QString& id);
@@ -295,7 +294,6 @@ Reply fechar(Request& req) {
     // A trip without a crew of its own is sailed by the boat's allocations, as the client reads them.
     const QList<QJsonObject> tripulacaoPadrao =
         tripulacaoSnapshotDeAlocacoes(ajustes::alocacoesDoBarco(store, user.contaId, barcoId));
-    double receitas = 0, despesas = 0, lucro = 0;
     for (const QJsonValue& v : ids) {
         const QString id = v.toString();
         const auto viagem = store.queryOne(
@@ -317,21 +315,8 @@ Reply fechar(Request& req) {
         viagemIds.append(id);
         const QJsonObject dre = dreOuVazio(store, user.contaId, id);
         const Viagem viagemLida = Viagem::fromJson(viagens::viagemJson(store, user.contaId, id));
-        const AcertoViagem av = viagemParaAcerto(viagemLida, dre, tripulacaoPadrao);
-        receitas += dreNumToDouble(dre.value(QLatin1String("total_receitas")));
-        despesas += dreNumToDouble(dre.value(QLatin1String("total_despesas")));
-        lucro += av.resultado.valor();
         guardado.viagens.append(viagemLida);
-        guardado.acertoViagens.append(av);
-    }
-    // The figures must be those of the trips' statements; a cent of rounding is allowed.
-    const std::pair<const char*, double> totais[] = {
-        {"total_receitas", receitas}, {"total_despesas", despesas}, {"lucro_bruto", lucro}};
-    for (const auto& [chave, esperado] : totais) {
-        if (std::fabs(body.value(QLatin1String(chave)).toDouble() - esperado) > 0.01 + 1e-9)
-            throw httpError(
-                422,
-                QStringLiteral("O campo %1 não confere com o DRE das viagens.").arg(QLatin1String(chave)));
+        guardado.acertoViagens.append(viagemParaAcerto(viagemLida, dre, tripulacaoPadrao));
     }
     conferirFechamento(store, guardado, body);
     const BonusMestreCalculo bonus = bonusDoFechamento(store, user.contaId, barcoId, guardado.acertoViagens,

@@ -1,6 +1,7 @@
 #include "domain/acertos_conferencia.h"
 
 #include "features/acertos/data/acerto_fechar.h"
+#include "features/acertos/data/acerto_figuras.h"
 #include "features/acertos/data/acerto_numeros.h"
 #include "features/acertos/data/acerto_periodo.h"
 #include "features/acertos/data/acerto_regra.h"
@@ -95,6 +96,21 @@ void exigirJanela(Store& store, const FechamentoGuardado& g, int n) {
                 .arg(n));
 }
 
+// --- The statements ---------------------------------------------------------------------------------------
+
+// The totals are the trips' statements summed as the client sums them, so they are the same number: a cent
+// apart would be booked and carried on as profit no statement has.
+void exigirTotais(const QJsonObject& body, const TotaisViagensAcerto& totais) {
+    const std::pair<const char*, Dinheiro> esperados[] = {{"total_receitas", totais.receitas},
+                                                          {"total_despesas", totais.despesas},
+                                                          {"lucro_bruto", totais.lucro}};
+    for (const auto& [chave, esperado] : esperados) {
+        if (!mesmoNumero(body.value(QLatin1String(chave)), esperado.valor()))
+            throw recusa(
+                QStringLiteral("O campo %1 não confere com o DRE das viagens.").arg(QLatin1String(chave)));
+    }
+}
+
 // --- The boat's rule --------------------------------------------------------------------------------------
 
 void exigirRegra(const QJsonObject& body, const AcertoRegraCalculada& regra,
@@ -126,10 +142,11 @@ void exigirRegra(const QJsonObject& body, const AcertoRegraCalculada& regra,
 
 // The owner side and the crew, and the receivers' parts of the owner side, are booked and carried on: each
 // must be the one split of what it divides, so the parts add up to their whole to the cent.
-void exigirDivisaoExata(const QJsonObject& body, const QList<AcertoReceptorCalculado>& receptores) {
+void exigirDivisaoExata(const QJsonObject& body, Dinheiro lucro,
+                        const QList<AcertoReceptorCalculado>& receptores) {
     const auto v = [&body](const char* k) { return body.value(QLatin1String(k)); };
-    const DivisaoAcerto divisao = dividirResultadoAcerto(
-        Dinheiro(v("lucro_bruto").toDouble()), v("pct_dono").toDouble(), v("pct_tripulacao").toDouble());
+    const DivisaoAcerto divisao =
+        dividirResultadoAcerto(lucro, v("pct_dono").toDouble(), v("pct_tripulacao").toDouble());
     if (!mesmoValor(v("valor_dono_bruto"), divisao.dono) ||
         !mesmoValor(v("valor_tripulacao"), divisao.tripulacao))
         throw recusa(QStringLiteral("Os valores do dono e da tripulação não conferem com a divisão do "
@@ -379,9 +396,11 @@ void exigirContasDosReceptores(const QJsonObject& body, const FechamentoGuardado
 void conferirFechamento(Store& store, const FechamentoGuardado& g, const QJsonObject& body) {
     const AcertoRegraCalculada regra = regraAcertoDeConfig(g.config);
     const QList<AcertoReceptorCalculado> receptores = receptoresAcertoDeConfig(g.config);
+    const TotaisViagensAcerto totais = totaisViagensAcerto(g.acertoViagens);
+    exigirTotais(body, totais);
     exigirJanela(store, g, regra.viagensPorAcerto);
     exigirRegra(body, regra, receptores);
-    exigirDivisaoExata(body, receptores);
+    exigirDivisaoExata(body, totais.lucro, receptores);
     exigirSaldoTripulacao(body, regra);
     exigirViagens(body, g, regra.pctTripulacao);
     const Periodo periodo = exigirPeriodo(store, body, g);

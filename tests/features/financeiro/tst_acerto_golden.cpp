@@ -258,6 +258,21 @@ private Q_SLOTS:
                            "tripulação 40%).");
         const QString receptores =
             QStringLiteral("Os receptores do acerto não são os da regra do barco: Sócio Ana (25%).");
+        // The totals are the statements' to the last bit: a cent, or a part of one, would be profit that
+        // no statement has, booked and carried on.
+        const auto dre = [](const char* campo) {
+            return QStringLiteral("O campo %1 não confere com o DRE das viagens.").arg(QLatin1String(campo));
+        };
+        QTest::newRow("the revenue a cent above the statements")
+            << "total:total_receitas:0.01" << dre("total_receitas");
+        QTest::newRow("the expenses a tenth of a cent below")
+            << "total:total_despesas:-0.001" << dre("total_despesas");
+        QTest::newRow("the gross profit a cent above, re-split")
+            << "total:lucro_bruto:0.01" << dre("lucro_bruto");
+        QTest::newRow("the gross profit a cent below, re-split")
+            << "total:lucro_bruto:-0.01" << dre("lucro_bruto");
+        QTest::newRow("the gross profit a tenth of a cent above, re-split")
+            << "total:lucro_bruto:0.001" << dre("lucro_bruto");
         QTest::newRow("all to the owner, re-split") << "dono:100" << regra;
         QTest::newRow("the sides swapped, re-split") << "dono:40" << regra;
         QTest::newRow("the receiver at 30 %, re-split") << "receptor:30" << receptores;
@@ -575,6 +590,12 @@ private:
             viagens[0] = primeira;
             c.insert("viagens_snapshot", viagens);
         };
+        if (caso.startsWith("total:")) {
+            // The profit moved is split again, so every figure after it follows and only the total is off.
+            const QStringList partes = caso.split(':');
+            soma(qPrintable(partes[1]), partes[2].toDouble());
+            return partes[1] == "lucro_bruto" ? redividirFechamento(c, c.value("pct_dono").toDouble()) : c;
+        }
         if (caso.startsWith("dono:"))
             return redividirFechamento(c, caso.mid(5).toDouble());
         if (caso.startsWith("receptor:"))

@@ -608,13 +608,15 @@ private Q_SLOTS:
         }
     }
 
-    // Totals within a cent of the statements are the trips' own figures, rounded by the client.
-    void closeAcceptsACentOfRounding() {
+    // Totals are the statements' own figures: a close a cent off them, every figure after it following, is
+    // refused and stores nothing; the statements' figures close.
+    void closeRefusesTotalsACentOffTheStatements() {
         RegistersSession s;
         s.signIn();
         const BarcoTeste b = primeiroBarco(s);
         standin::Store& store = s.standin->server().store();
-        QJsonObject c = corpoDe(b, inserirViagens(store, b, 1, 3));
+        const QJsonObject exato = corpoDe(b, inserirViagens(store, b, 1, 3));
+        QJsonObject c = exato;
         c.insert(QStringLiteral("lucro_bruto"), 300.01);
         c.insert(QStringLiteral("total_despesas"), 599.99);
         // The sides split what was sent, the odd cent the owner's (the tie goes to the first part); the
@@ -622,8 +624,14 @@ private Q_SLOTS:
         c.insert(QStringLiteral("valor_dono_bruto"), 150.01);
         c.insert(QStringLiteral("valor_dono_liquido"), 135.01);
         HttpAcertosRepository repo(s.http);
+        QCOMPARE(mensagemDe([&] {
+                     testsupport::await(repo.fecharAcerto(JsonOrdenado::de(c), IdempotencyKey::generate()));
+                 }),
+                 QStringLiteral("O campo total_despesas não confere com o DRE das viagens."));
+        QCOMPARE(testsupport::await(repo.listAcertos(b.id)).size(), 0);
         QCOMPARE(
-            testsupport::await(repo.fecharAcerto(JsonOrdenado::de(c), IdempotencyKey::generate())).numero, 1);
+            testsupport::await(repo.fecharAcerto(JsonOrdenado::de(exato), IdempotencyKey::generate())).numero,
+            1);
     }
 
     // The service works out the master's bonus itself from the boat's configuration and crew shares: three
