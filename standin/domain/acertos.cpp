@@ -1,5 +1,6 @@
 #include "domain/acertos.h"
 
+#include "core/clock/clock_providers.h"
 #include "domain/acertos_conferencia.h"
 #include "domain/financeiro_despesas.h"
 #include "domain/financeiro_ledger.h"
@@ -288,7 +289,9 @@ Reply fechar(Request& req) {
     guardado.contaId = user.contaId;
     guardado.barcoId = barcoId;
     guardado.config = configDoBarco(store, user.contaId, barcoId);
-    guardado.agora = req.now().toLocalTime();
+    // The client dates, labels and bounds the settlement by the company's calendar, wherever either machine
+    // is: judged at the machine's offset, a close near midnight UTC would be another day's.
+    guardado.agora = req.now().toTimeZone(companyTimeZone());
     guardado.saldoDonoAnterior =
         Dinheiro(anteriores.ultimoFechado.isEmpty() ? 0.0 : saldoDonoCarregado(anteriores.ultimoFechado));
     // A trip without a crew of its own is sailed by the boat's allocations, as the client reads them.

@@ -246,8 +246,8 @@ struct Periodo {
 };
 
 // From the day after the boat's latest earlier trip (the settleable trips numbered below the close's) to
-// the close's day; the body may date the close on any day from its last trip to tomorrow, as the client's
-// calendar day is the user's.
+// the close's day: the company's today, or yesterday for a screen built before midnight and sent after, and
+// never before the last trip.
 Periodo exigirPeriodo(Store& store, const QJsonObject& body, const FechamentoGuardado& g) {
     int primeiro = std::numeric_limits<int>::max();
     for (const Viagem& v : g.viagens)
@@ -277,7 +277,9 @@ Periodo exigirPeriodo(Store& store, const QJsonObject& body, const FechamentoGua
         if (const auto d = dataViagemAcerto(v, g.agora); d && (!ultima || d->date() > *ultima))
             ultima = d->date();
     }
-    if (!fim.isValid() || p.fim.size() != 10 || (ultima && fim < *ultima) || fim > g.agora.date().addDays(1))
+    const QDate hoje = g.agora.date();
+    if (!fim.isValid() || p.fim.size() != 10 || (ultima && fim < *ultima) || fim > hoje ||
+        fim < hoje.addDays(-1))
         throw recusa(
             QStringLiteral("O fim do período do acerto deve ser o dia do fechamento, depois da última "
                            "viagem."));

@@ -25,7 +25,7 @@ struct FechamentoGuardado {
     QList<Viagem> viagens;
     QList<AcertoViagem> acertoViagens;
     Dinheiro saldoDonoAnterior;
-    QDateTime agora; // the service's clock, at the service's local offset
+    QDateTime agora; // the service's clock, in the company's zone
 };
 
 // Every figure of a close body the service can work out from what it holds, as the client works it out:

@@ -144,6 +144,10 @@ struct Servico {
     }
 };
 
+// The service's clock, at the instant the figures tool's clock reads: a close is dated on the service's day.
+const QString kRelogio = QStringLiteral("2025-03-10T12:00:00Z");
+const QDate kHoje(2025, 3, 10);
+
 QJsonObject figuras(const Servico& s) {
     QProcess p;
     p.start(testsupport::builtProgram(FIGURES_EXE), {"--api-base-url", s.url(), "--login", "admin", "--now",
@@ -170,7 +174,7 @@ void iniciar(Servico& s, const char* documento) {
     s.arquivo.write(documento);
     s.arquivo.flush();
     s.processo.start(testsupport::builtProgram(STANDIN_EXE),
-                     {"--port", "0", "--seed-file", s.arquivo.fileName(), "--quiet"});
+                     {"--port", "0", "--seed-file", s.arquivo.fileName(), "--quiet", "--clock", kRelogio});
     if (!s.processo.waitForStarted() || !s.processo.waitForReadyRead(60000))
         return;
     const QString linha = QString::fromUtf8(s.processo.readLine()).trimmed();
@@ -202,8 +206,9 @@ private Q_SLOTS:
         QVERIFY(m_arquivo.open());
         m_arquivo.write(kSemente);
         m_arquivo.flush();
-        m_s.processo.start(testsupport::builtProgram(STANDIN_EXE),
-                           {"--port", "0", "--seed-file", m_arquivo.fileName(), "--quiet"});
+        m_s.processo.start(
+            testsupport::builtProgram(STANDIN_EXE),
+            {"--port", "0", "--seed-file", m_arquivo.fileName(), "--quiet", "--clock", kRelogio});
         QVERIFY(m_s.processo.waitForStarted());
         QVERIFY(m_s.processo.waitForReadyRead(60000));
         const QString linha = QString::fromUtf8(m_s.processo.readLine()).trimmed();
@@ -303,6 +308,8 @@ private Q_SLOTS:
                            "última viagem.");
         QTest::newRow("the period ended before the last trip") << "fim:2025-02-20" << fim;
         QTest::newRow("the period ending in three days") << "fim:+3" << fim;
+        QTest::newRow("the period ending tomorrow") << "fim:+1" << fim;
+        QTest::newRow("the period ended two days ago, after the last trip") << "fim:-2" << fim;
         const QString vales =
             QStringLiteral("Os vales da tripulação não conferem com os vales pagos no período do acerto.");
         QTest::newRow("the crew's advance left out") << "semVales" << vales;
@@ -642,8 +649,8 @@ private:
             c.insert("data_inicio", QStringLiteral("2025-02-13"));
         } else if (caso.startsWith("fim:")) {
             const QString fim = caso.mid(4);
-            c.insert("data_fim", fim.startsWith('+')
-                                     ? QDate::currentDate().addDays(fim.mid(1).toInt()).toString(Qt::ISODate)
+            c.insert("data_fim", fim.startsWith('+') || fim.startsWith('-')
+                                     ? kHoje.addDays(fim.toInt()).toString(Qt::ISODate)
                                      : fim);
         } else if (caso == "semVales") {
             soma("saldo_tripulacao", c.value("total_vales").toDouble());

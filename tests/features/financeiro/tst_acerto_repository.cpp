@@ -1,4 +1,5 @@
 #include "../ajustes/registers_session.h"
+#include "core/clock/clock_providers.h"
 #include "core/http/app_exception.h"
 #include "core/http/http_client_provider.h"
 #include "core/http/http_messages.h"
@@ -129,7 +130,7 @@ QJsonObject corpo(const BarcoTeste& b, const QStringList& ids, const Fechamento&
                                           {"saldo_anterior", saldos.partes[i].valor()},
                                           {"valor", (partes.partes[i] + saldos.partes[i]).valor()},
                                           {"vales", QJsonArray()}});
-    const QString hoje = QDateTime::currentDateTime().date().toString(Qt::ISODate);
+    const QString hoje = companyToday().toString(Qt::ISODate);
     return {{"barco_id", b.id},
             {"viagem_ids", idsJson},
             {"periodo_label", "Março/2025"},
