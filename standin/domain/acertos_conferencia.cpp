@@ -313,25 +313,27 @@ QList<ContaPagar> contasPagasDoBarco(Store& store, const FechamentoGuardado& g) 
     return out;
 }
 
-using ValeChave = std::tuple<QString, QString, qint64>;
+using ValeChave = std::tuple<QString, QString, qint64, QString>;
 
-// The same advances, in any order: each with its date, description and amount in whole cents.
+// The same advances, in any order: each with its date, description, amount in whole cents and payable.
 bool mesmosVales(const QJsonValue& enviados, const QList<AcertoVale>& esperados) {
     if (!enviados.isArray() || enviados.toArray().size() != esperados.size())
         return false;
     QList<ValeChave> a, b;
     for (const QJsonValue& v : enviados.toArray()) {
         const QJsonObject o = v.toObject();
-        if (!v.isObject() || !mesmasChaves(o, {"descricao", "data", "valor"}) ||
+        if (!v.isObject() || !mesmasChaves(o, {"descricao", "data", "valor", "conta_pagar_id"}) ||
             !o.value(QLatin1String("data")).isString() || !o.value(QLatin1String("descricao")).isString() ||
+            !o.value(QLatin1String("conta_pagar_id")).isString() ||
             !mesmoValor(o.value(QLatin1String("valor")),
                         Dinheiro(o.value(QLatin1String("valor")).toDouble())))
             return false;
         a.append({o.value(QLatin1String("data")).toString(), o.value(QLatin1String("descricao")).toString(),
-                  std::llround(o.value(QLatin1String("valor")).toDouble() * 100.0)});
+                  std::llround(o.value(QLatin1String("valor")).toDouble() * 100.0),
+                  o.value(QLatin1String("conta_pagar_id")).toString()});
     }
     for (const AcertoVale& v : esperados)
-        b.append({v.data, v.descricao, std::llround(v.valor.valor() * 100.0)});
+        b.append({v.data, v.descricao, std::llround(v.valor.valor() * 100.0), v.contaPagarId});
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
     return a == b;

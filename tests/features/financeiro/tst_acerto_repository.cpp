@@ -66,37 +66,49 @@ QStringList inserirViagens(standin::Store& store, const BarcoTeste& b, int prime
     return ids;
 }
 
+// A payable the boat paid, as a close lists it.
+struct Pago {
+    QString id;
+    QString dia;
+    double valor = 0;
+};
+
 // A paid crew advance ("vale_tripulacao") or owner's withdrawal ("retirada_dono") of the boat.
-void pagar(standin::Store& store, const BarcoTeste& b, const char* origem, const QString& dia, double valor) {
+Pago pagar(standin::Store& store, const BarcoTeste& b, const char* origem, const QString& dia, double valor) {
     static int n = 0;
+    const QString id = QStringLiteral("teste-pago-%1").arg(++n);
     store.exec(
         QStringLiteral("INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
                        "valor_pago, vencimento, status, pago_em, origem) VALUES (?, ?, ?, 'Vale', ?, ?, "
                        "?, ?, 'paga', ?, ?)"),
-        {QStringLiteral("teste-pago-%1").arg(++n), b.contaId, b.id, QString::fromLatin1(origem), valor, valor,
-         dia, dia, QString::fromLatin1(origem)});
+        {id, b.contaId, b.id, QString::fromLatin1(origem), valor, valor, dia, dia,
+         QString::fromLatin1(origem)});
+    return {id, dia, valor};
 }
 
 // What a close of trips of 100 of profit each holds beyond its trips, as the client works it out.
 struct Fechamento {
     QString inicio = QStringLiteral("2025-03-01"); // the period's first day as shown: the first trip's day
-    QList<std::pair<QString, double>> vales;       // the crew advances paid in the period: day, amount
-    QList<std::pair<QString, double>> retiradas;   // the owner's withdrawals paid in it
+    QList<Pago> vales;                             // the crew advances paid in the period
+    QList<Pago> retiradas;                         // the owner's withdrawals paid in it
     double saldoDonoAnterior = 0;                  // the owner's balance carried in
     bool comReceptor = true;                       // the rule's receiver, "Sócio" at 10 %
 };
 
-QJsonArray valesJson(const QList<std::pair<QString, double>>& vales, const char* origem) {
+QJsonArray valesJson(const QList<Pago>& vales, const char* origem) {
     QJsonArray out;
-    for (const auto& [dia, valor] : vales)
-        out.append(QJsonObject{{"descricao", QString::fromLatin1(origem)}, {"data", dia}, {"valor", valor}});
+    for (const Pago& v : vales)
+        out.append(QJsonObject{{"descricao", QString::fromLatin1(origem)},
+                               {"data", v.dia},
+                               {"valor", v.valor},
+                               {"conta_pagar_id", v.id}});
     return out;
 }
 
-double soma(const QList<std::pair<QString, double>>& vales) {
+double soma(const QList<Pago>& vales) {
     double s = 0;
-    for (const auto& v : vales)
-        s += v.second;
+    for (const Pago& v : vales)
+        s += v.valor;
     return s;
 }
 
@@ -347,10 +359,8 @@ private Q_SLOTS:
         HttpAcertosRepository repo(s.http);
         // The crew paid 190,50 ahead of a share of 150; the owner withdrew 20 and keeps 135 of its 150.
         Fechamento primeiro;
-        primeiro.vales = {{QStringLiteral("2025-03-02"), 190.5}};
-        primeiro.retiradas = {{QStringLiteral("2025-03-02"), 20.0}};
-        pagar(store, b, "vale_tripulacao", QStringLiteral("2025-03-02"), 190.5);
-        pagar(store, b, "retirada_dono", QStringLiteral("2025-03-02"), 20.0);
+        primeiro.vales = {pagar(store, b, "vale_tripulacao", QStringLiteral("2025-03-02"), 190.5)};
+        primeiro.retiradas = {pagar(store, b, "retirada_dono", QStringLiteral("2025-03-02"), 20.0)};
         const AcertoPersistido a1 = testsupport::await(
             repo.fecharAcerto(JsonOrdenado::de(corpo(b, primeiras, primeiro)), IdempotencyKey::generate()));
         QCOMPARE(a1.numero, 1);
@@ -370,9 +380,8 @@ private Q_SLOTS:
         // From the day after trip 903, with advances of 140 and the owner's 115 carried in.
         Fechamento segundo;
         segundo.inicio = QStringLiteral("2025-03-04");
-        segundo.vales = {{QStringLiteral("2025-03-05"), 140.0}};
+        segundo.vales = {pagar(store, b, "vale_tripulacao", QStringLiteral("2025-03-05"), 140.0)};
         segundo.saldoDonoAnterior = 115;
-        pagar(store, b, "vale_tripulacao", QStringLiteral("2025-03-05"), 140.0);
         const AcertoPersistido a2 = testsupport::await(
             repo.fecharAcerto(JsonOrdenado::de(corpo(b, segundas, segundo)), IdempotencyKey::generate()));
         QCOMPARE(a2.saldoTripulacao, 10.0);

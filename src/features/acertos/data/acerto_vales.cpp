@@ -134,7 +134,7 @@ ValesIndexados indexarValesAcerto(const QList<ContaPagar>& contas, const QString
             continue;
         const QDate dia = diaDoPagamentoAcerto(c.pagoEm.value_or(QString()));
         if (dia.isValid())
-            out.itens.append({dia, AcertoVale{c.pagoEm.value_or(QString()), c.descricao, valor}});
+            out.itens.append({dia, AcertoVale{c.pagoEm.value_or(QString()), c.descricao, valor, c.id}});
     }
     return out;
 }
@@ -168,7 +168,7 @@ QList<AcertoVale> doPeriodo(const QList<ContaPagar>& contas, const QString& barc
         const Dinheiro valor = valorDescontoContaAcerto(c);
         if (!(valor > Dinheiro()) || !dataDentroDoPeriodo(c.pagoEm.value_or(QString()), di, df) || !doTipo(c))
             continue;
-        out.append(AcertoVale{c.pagoEm.value_or(QString()), c.descricao, valor});
+        out.append(AcertoVale{c.pagoEm.value_or(QString()), c.descricao, valor, c.id});
     }
     return out;
 }

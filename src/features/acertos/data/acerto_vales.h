@@ -14,6 +14,9 @@ struct AcertoVale {
     QString data;
     QString descricao;
     Dinheiro valor;
+    // The payable it was read from; empty for a stored item that names none. A close keeps it with each
+    // advance and withdrawal it stores.
+    QString contaPagarId;
     bool operator==(const AcertoVale&) const = default;
 };
 
