@@ -294,16 +294,23 @@ Periodo exigirPeriodo(Store& store, const QJsonObject& body, const FechamentoGua
     return p;
 }
 
-// The boat's paid payables: the advances and withdrawals the close's lists are cut from.
+// The boat's paid payables: the advances and withdrawals the close's lists are cut from. Those an earlier
+// closed settlement settled stay out: its close took what was paid up to the day it was closed, past its
+// last trip, where this close's period starts.
 QList<ContaPagar> contasPagasDoBarco(Store& store, const FechamentoGuardado& g) {
+    int primeiro = std::numeric_limits<int>::max();
+    for (const Viagem& v : g.viagens)
+        primeiro = std::min(primeiro, v.numero);
     QList<ContaPagar> out;
-    for (const auto& r :
-         store.query(QStringLiteral(
-                         "SELECT id, COALESCE(categoria, '') AS categoria, COALESCE(descricao, '') AS "
-                         "descricao, CAST(valor AS REAL) AS valor, CAST(valor_pago AS REAL) AS valor_pago, "
-                         "status, barco_id, origem, pago_em FROM contas_pagar WHERE conta_id = ? AND "
-                         "barco_id = ? AND status = 'paga' ORDER BY seq"),
-                     {g.contaId, g.barcoId})) {
+    for (const auto& r : store.query(
+             QStringLiteral(
+                 "SELECT id, COALESCE(categoria, '') AS categoria, COALESCE(descricao, '') AS descricao, "
+                 "CAST(valor AS REAL) AS valor, CAST(valor_pago AS REAL) AS valor_pago, status, barco_id, "
+                 "origem, pago_em FROM contas_pagar c WHERE conta_id = ? AND barco_id = ? AND status = "
+                 "'paga' AND NOT EXISTS (SELECT 1 FROM acertos_contas_acertadas a WHERE a.conta_id = "
+                 "c.conta_id AND a.barco_id = c.barco_id AND a.conta_pagar_id = c.id AND "
+                 "a.ultima_viagem < ?) ORDER BY seq"),
+             {g.contaId, g.barcoId, primeiro})) {
         QJsonObject o;
         for (const char* k : {"id", "categoria", "descricao", "valor", "valor_pago", "status", "barco_id",
                               "origem", "pago_em"})

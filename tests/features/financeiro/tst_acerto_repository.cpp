@@ -396,6 +396,54 @@ private Q_SLOTS:
         QCOMPARE(dono[1].valorDonoLiquido, 135.0);
     }
 
+    // A close takes what was paid up to its day, past its last trip, where the next window's period starts:
+    // the next close that lists it again is refused, and taken without it.
+    void closeLeavesOutWhatAnEarlierCloseSettled_data() {
+        QTest::addColumn<QString>("origem");
+        QTest::addColumn<QString>("recusa");
+        QTest::newRow("a crew advance")
+            << "vale_tripulacao"
+            << "Os vales da tripulação não conferem com os vales pagos no período do "
+               "acerto.";
+        QTest::newRow("an owner's withdrawal")
+            << "retirada_dono"
+            << "As retiradas do dono não conferem com as retiradas pagas no período do acerto.";
+    }
+    void closeLeavesOutWhatAnEarlierCloseSettled() {
+        QFETCH(QString, origem);
+        QFETCH(QString, recusa);
+        RegistersSession s;
+        s.signIn();
+        const BarcoTeste b = primeiroBarco(s);
+        standin::Store& store = s.standin->server().store();
+        const QStringList primeiras = inserirViagens(store, b, 1, 3);
+        const QStringList segundas = inserirViagens(store, b, 4, 3);
+        HttpAcertosRepository repo(s.http);
+        // Paid on 4 March, after trip 903: the first close, today, takes it.
+        const Pago pago = pagar(store, b, qPrintable(origem), QStringLiteral("2025-03-04"), 80.0);
+        const bool vale = origem == QLatin1String("vale_tripulacao");
+        Fechamento primeiro;
+        (vale ? primeiro.vales : primeiro.retiradas) = {pago};
+        testsupport::await(
+            repo.fecharAcerto(JsonOrdenado::de(corpo(b, primeiras, primeiro)), IdempotencyKey::generate()));
+
+        // The next window's period starts on 4 March too.
+        Fechamento segundo;
+        segundo.inicio = QStringLiteral("2025-03-04");
+        segundo.saldoDonoAnterior = 135 - soma(primeiro.retiradas);
+        Fechamento outraVez = segundo;
+        (vale ? outraVez.vales : outraVez.retiradas) = {pago};
+        QCOMPARE(mensagemDe([&] {
+                     testsupport::await(repo.fecharAcerto(JsonOrdenado::de(corpo(b, segundas, outraVez)),
+                                                          IdempotencyKey::generate()));
+                 }),
+                 recusa);
+        QCOMPARE(testsupport::await(repo.fecharAcerto(JsonOrdenado::de(corpo(b, segundas, segundo)),
+                                                      IdempotencyKey::generate()))
+                     .numero,
+                 2);
+    }
+
     // What a close reads of the boat's history: the last closed record carries its balances, an open record
     // does not (though its number counts), and only closed records hold their trips back. The same holds for
     // records stored before the service kept their index.

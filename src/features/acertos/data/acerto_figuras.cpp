@@ -50,7 +50,7 @@ AcertoFiguras figurasAcerto(const AcertoLeitor& leitor, const Acerto& acerto, co
                         : f.regra.descontarVales ? f.valorTripulacao - f.totalVales
                                                  : f.valorTripulacao;
     f.receptores = receptoresAcertoCalculados(configs, barcoNome);
-    f.contas = leitor.contasPagar();
+    f.contas = contasNaoAcertadas(leitor.contasPagar(), acerto.contasJaAcertadas);
     f.retiradas = acerto.retiradasDono
                       ? *acerto.retiradasDono
                       : retiradasDonoDoPeriodo(f.contas, barcoId, acerto.dataInicio, acerto.dataFim);

@@ -193,3 +193,26 @@ QList<AcertoVale> retiradasDonoDoPeriodo(const QList<ContaPagar>& contas, const 
                                          const QString& inicio, const QString& fim) {
     return doPeriodo(contas, barcoId, inicio, fim, &contaPagarEhRetiradaDono);
 }
+
+QList<ContaPagar> contasNaoAcertadas(const QList<ContaPagar>& contas, const QSet<QString>& acertadas) {
+    if (acertadas.isEmpty())
+        return contas;
+    QList<ContaPagar> out;
+    out.reserve(contas.size());
+    for (const ContaPagar& c : contas) {
+        if (c.id.isEmpty() || !acertadas.contains(c.id))
+            out.append(c);
+    }
+    return out;
+}
+
+QList<AcertoVale> valesNaoAcertados(const QList<AcertoVale>& vales, const QSet<QString>& acertadas) {
+    if (acertadas.isEmpty())
+        return vales;
+    QList<AcertoVale> out;
+    for (const AcertoVale& v : vales) {
+        if (v.contaPagarId.isEmpty() || !acertadas.contains(v.contaPagarId))
+            out.append(v);
+    }
+    return out;
+}
