@@ -14,6 +14,7 @@
 #include "store/store.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
     standin::Options options;
     options.seedDemo = false;
     options.fastHashing = true;
+    // The closes are dated on 5 March 2025: the service takes a close dated on its own day only.
+    options.fixedClock = QDateTime(QDate(2025, 3, 5), QTime(15, 0), Qt::UTC);
     standin::Server server(options);
     standin::Store& store = server.store();
     store.exec("INSERT INTO contas (id, nome) VALUES ('c1', 'Pesqueira')");

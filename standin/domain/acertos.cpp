@@ -1,5 +1,6 @@
 #include "domain/acertos.h"
 
+#include "core/clock/clock_providers.h"
 #include "domain/acertos_conferencia.h"
 #include "domain/financeiro_despesas.h"
 #include "domain/financeiro_ledger.h"
@@ -20,7 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
-#include <cmath>
+#include <algorithm>
 
 namespace standin::viagens {
 QJsonObject viagemJson(Store& store, const QString& contaId, const QString& id);
@@ -110,6 +111,48 @@ void indexarRegistro(Store& store, qint64 seq, const QString& contaId, const QSt
         store.exec(QStringLiteral("INSERT INTO acertos_viagens_acertadas (conta_id, barco_id, numero) "
                                   "VALUES (?, ?, ?)"),
                    {contaId, barcoId, n});
+}
+
+// Keeps the payables a closed record settled (its stored advances and withdrawals that name one) with the
+// record's last trip number, so a close of later trips leaves them out without reading the records: a
+// settlement record's crew advances and receivers' advances, a crew record's advances, an owner record's
+// withdrawals, as the client reads each kind.
+void indexarContasAcertadas(Store& store, const QString& contaId, const QString& barcoId, const QString& tipo,
+                            const QJsonObject& r) {
+    if (tipo == QLatin1String("acerto") && !registroFechado(r))
+        return;
+    // Trip numbers as the client reads a record's: only those above 0.
+    int ultima = 0;
+    for (const int n : numerosDoSnapshot(r))
+        ultima = std::max(ultima, n);
+    if (ultima < 1)
+        return;
+    QList<QJsonArray> listas;
+    if (tipo == QLatin1String("acerto")) {
+        listas << r.value(QLatin1String("vales_snapshot")).toArray();
+        for (const QJsonValue& receptor : r.value(QLatin1String("receptores_snapshot")).toArray())
+            listas << receptor.toObject().value(QLatin1String("vales")).toArray();
+    } else if (tipo == QLatin1String("tripulacao")) {
+        listas << r.value(QLatin1String("vales_snapshot")).toArray();
+    } else if (tipo == QLatin1String("dono")) {
+        listas << r.value(QLatin1String(r.contains(QLatin1String("retiradas_snapshot"))
+                                            ? "retiradas_snapshot"
+                                            : "retiradas_dono_snapshot"))
+                      .toArray();
+    }
+    for (const QJsonArray& lista : listas) {
+        for (const QJsonValue& item : lista) {
+            const QJsonValue id = item.toObject().value(QLatin1String("conta_pagar_id"));
+            if (!id.isString() || id.toString().isEmpty())
+                continue;
+            store.exec(
+                QStringLiteral("INSERT INTO acertos_contas_acertadas (conta_id, barco_id, conta_pagar_id, "
+                               "ultima_viagem) VALUES (?, ?, ?, ?) ON CONFLICT (conta_id, barco_id, "
+                               "conta_pagar_id) DO UPDATE SET ultima_viagem = "
+                               "MIN(ultima_viagem, excluded.ultima_viagem)"),
+                {contaId, barcoId, id.toString(), ultima});
+        }
+    }
 }
 
 // What a new close of a boat carries from the records before it.
@@ -289,13 +332,14 @@ Reply fechar(Request& req) {
     guardado.contaId = user.contaId;
     guardado.barcoId = barcoId;
     guardado.config = configDoBarco(store, user.contaId, barcoId);
-    guardado.agora = req.now().toLocalTime();
+    // The client dates, labels and bounds the settlement by the company's calendar, wherever either machine
+    // is: judged at the machine's offset, a close near midnight UTC would be another day's.
+    guardado.agora = req.now().toTimeZone(companyTimeZone());
     guardado.saldoDonoAnterior =
         Dinheiro(anteriores.ultimoFechado.isEmpty() ? 0.0 : saldoDonoCarregado(anteriores.ultimoFechado));
     // A trip without a crew of its own is sailed by the boat's allocations, as the client reads them.
     const QList<QJsonObject> tripulacaoPadrao =
         tripulacaoSnapshotDeAlocacoes(ajustes::alocacoesDoBarco(store, user.contaId, barcoId));
-    double receitas = 0, despesas = 0, lucro = 0;
     for (const QJsonValue& v : ids) {
         const QString id = v.toString();
         const auto viagem = store.queryOne(
@@ -317,21 +361,8 @@ Reply fechar(Request& req) {
         viagemIds.append(id);
         const QJsonObject dre = dreOuVazio(store, user.contaId, id);
         const Viagem viagemLida = Viagem::fromJson(viagens::viagemJson(store, user.contaId, id));
-        const AcertoViagem av = viagemParaAcerto(viagemLida, dre, tripulacaoPadrao);
-        receitas += dreNumToDouble(dre.value(QLatin1String("total_receitas")));
-        despesas += dreNumToDouble(dre.value(QLatin1String("total_despesas")));
-        lucro += av.resultado.valor();
         guardado.viagens.append(viagemLida);
-        guardado.acertoViagens.append(av);
-    }
-    // The figures must be those of the trips' statements; a cent of rounding is allowed.
-    const std::pair<const char*, double> totais[] = {
-        {"total_receitas", receitas}, {"total_despesas", despesas}, {"lucro_bruto", lucro}};
-    for (const auto& [chave, esperado] : totais) {
-        if (std::fabs(body.value(QLatin1String(chave)).toDouble() - esperado) > 0.01 + 1e-9)
-            throw httpError(
-                422,
-                QStringLiteral("O campo %1 não confere com o DRE das viagens.").arg(QLatin1String(chave)));
+        guardado.acertoViagens.append(viagemParaAcerto(viagemLida, dre, tripulacaoPadrao));
     }
     conferirFechamento(store, guardado, body);
     const BonusMestreCalculo bonus = bonusDoFechamento(store, user.contaId, barcoId, guardado.acertoViagens,
@@ -354,6 +385,7 @@ void inserirRegistro(Store& store, const QString& contaId, const QString& tipo, 
     if (tipo == QLatin1String("acerto"))
         indexarRegistro(store, store.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong(),
                         contaId, barcoId, registro);
+    indexarContasAcertadas(store, contaId, barcoId, tipo, registro);
 }
 
 void gravarDre(Store& store, const QString& contaId, const QString& viagemId, const QJsonObject& dre) {
@@ -387,6 +419,13 @@ CREATE TABLE IF NOT EXISTS acertos_viagens_acertadas (
     numero INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS acertos_viagens_acertadas_numero ON acertos_viagens_acertadas (conta_id, barco_id, numero);
+CREATE TABLE IF NOT EXISTS acertos_contas_acertadas (
+    conta_id TEXT NOT NULL,
+    barco_id TEXT NOT NULL,
+    conta_pagar_id TEXT NOT NULL,
+    ultima_viagem INTEGER NOT NULL,
+    PRIMARY KEY (conta_id, barco_id, conta_pagar_id)
+);
 CREATE TABLE IF NOT EXISTS viagens_dre (
     viagem_id TEXT PRIMARY KEY,
     conta_id TEXT NOT NULL,

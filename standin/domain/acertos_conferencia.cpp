@@ -1,6 +1,7 @@
 #include "domain/acertos_conferencia.h"
 
 #include "features/acertos/data/acerto_fechar.h"
+#include "features/acertos/data/acerto_figuras.h"
 #include "features/acertos/data/acerto_numeros.h"
 #include "features/acertos/data/acerto_periodo.h"
 #include "features/acertos/data/acerto_regra.h"
@@ -95,6 +96,21 @@ void exigirJanela(Store& store, const FechamentoGuardado& g, int n) {
                 .arg(n));
 }
 
+// --- The statements ---------------------------------------------------------------------------------------
+
+// The totals are the trips' statements summed as the client sums them, so they are the same number: a cent
+// apart would be booked and carried on as profit no statement has.
+void exigirTotais(const QJsonObject& body, const TotaisViagensAcerto& totais) {
+    const std::pair<const char*, Dinheiro> esperados[] = {{"total_receitas", totais.receitas},
+                                                          {"total_despesas", totais.despesas},
+                                                          {"lucro_bruto", totais.lucro}};
+    for (const auto& [chave, esperado] : esperados) {
+        if (!mesmoNumero(body.value(QLatin1String(chave)), esperado.valor()))
+            throw recusa(
+                QStringLiteral("O campo %1 não confere com o DRE das viagens.").arg(QLatin1String(chave)));
+    }
+}
+
 // --- The boat's rule --------------------------------------------------------------------------------------
 
 void exigirRegra(const QJsonObject& body, const AcertoRegraCalculada& regra,
@@ -126,10 +142,11 @@ void exigirRegra(const QJsonObject& body, const AcertoRegraCalculada& regra,
 
 // The owner side and the crew, and the receivers' parts of the owner side, are booked and carried on: each
 // must be the one split of what it divides, so the parts add up to their whole to the cent.
-void exigirDivisaoExata(const QJsonObject& body, const QList<AcertoReceptorCalculado>& receptores) {
+void exigirDivisaoExata(const QJsonObject& body, Dinheiro lucro,
+                        const QList<AcertoReceptorCalculado>& receptores) {
     const auto v = [&body](const char* k) { return body.value(QLatin1String(k)); };
-    const DivisaoAcerto divisao = dividirResultadoAcerto(
-        Dinheiro(v("lucro_bruto").toDouble()), v("pct_dono").toDouble(), v("pct_tripulacao").toDouble());
+    const DivisaoAcerto divisao =
+        dividirResultadoAcerto(lucro, v("pct_dono").toDouble(), v("pct_tripulacao").toDouble());
     if (!mesmoValor(v("valor_dono_bruto"), divisao.dono) ||
         !mesmoValor(v("valor_tripulacao"), divisao.tripulacao))
         throw recusa(QStringLiteral("Os valores do dono e da tripulação não conferem com a divisão do "
@@ -229,8 +246,8 @@ struct Periodo {
 };
 
 // From the day after the boat's latest earlier trip (the settleable trips numbered below the close's) to
-// the close's day; the body may date the close on any day from its last trip to tomorrow, as the client's
-// calendar day is the user's.
+// the close's day: the company's today, or yesterday for a screen built before midnight and sent after, and
+// never before the last trip.
 Periodo exigirPeriodo(Store& store, const QJsonObject& body, const FechamentoGuardado& g) {
     int primeiro = std::numeric_limits<int>::max();
     for (const Viagem& v : g.viagens)
@@ -260,7 +277,9 @@ Periodo exigirPeriodo(Store& store, const QJsonObject& body, const FechamentoGua
         if (const auto d = dataViagemAcerto(v, g.agora); d && (!ultima || d->date() > *ultima))
             ultima = d->date();
     }
-    if (!fim.isValid() || p.fim.size() != 10 || (ultima && fim < *ultima) || fim > g.agora.date().addDays(1))
+    const QDate hoje = g.agora.date();
+    if (!fim.isValid() || p.fim.size() != 10 || (ultima && fim < *ultima) || fim > hoje ||
+        fim < hoje.addDays(-1))
         throw recusa(
             QStringLiteral("O fim do período do acerto deve ser o dia do fechamento, depois da última "
                            "viagem."));
@@ -275,16 +294,23 @@ Periodo exigirPeriodo(Store& store, const QJsonObject& body, const FechamentoGua
     return p;
 }
 
-// The boat's paid payables: the advances and withdrawals the close's lists are cut from.
+// The boat's paid payables: the advances and withdrawals the close's lists are cut from. Those an earlier
+// closed settlement settled stay out: its close took what was paid up to the day it was closed, past its
+// last trip, where this close's period starts.
 QList<ContaPagar> contasPagasDoBarco(Store& store, const FechamentoGuardado& g) {
+    int primeiro = std::numeric_limits<int>::max();
+    for (const Viagem& v : g.viagens)
+        primeiro = std::min(primeiro, v.numero);
     QList<ContaPagar> out;
-    for (const auto& r :
-         store.query(QStringLiteral(
-                         "SELECT id, COALESCE(categoria, '') AS categoria, COALESCE(descricao, '') AS "
-                         "descricao, CAST(valor AS REAL) AS valor, CAST(valor_pago AS REAL) AS valor_pago, "
-                         "status, barco_id, origem, pago_em FROM contas_pagar WHERE conta_id = ? AND "
-                         "barco_id = ? AND status = 'paga' ORDER BY seq"),
-                     {g.contaId, g.barcoId})) {
+    for (const auto& r : store.query(
+             QStringLiteral(
+                 "SELECT id, COALESCE(categoria, '') AS categoria, COALESCE(descricao, '') AS descricao, "
+                 "CAST(valor AS REAL) AS valor, CAST(valor_pago AS REAL) AS valor_pago, status, barco_id, "
+                 "origem, pago_em FROM contas_pagar c WHERE conta_id = ? AND barco_id = ? AND status = "
+                 "'paga' AND NOT EXISTS (SELECT 1 FROM acertos_contas_acertadas a WHERE a.conta_id = "
+                 "c.conta_id AND a.barco_id = c.barco_id AND a.conta_pagar_id = c.id AND "
+                 "a.ultima_viagem < ?) ORDER BY seq"),
+             {g.contaId, g.barcoId, primeiro})) {
         QJsonObject o;
         for (const char* k : {"id", "categoria", "descricao", "valor", "valor_pago", "status", "barco_id",
                               "origem", "pago_em"})
@@ -294,25 +320,27 @@ QList<ContaPagar> contasPagasDoBarco(Store& store, const FechamentoGuardado& g) 
     return out;
 }
 
-using ValeChave = std::tuple<QString, QString, qint64>;
+using ValeChave = std::tuple<QString, QString, qint64, QString>;
 
-// The same advances, in any order: each with its date, description and amount in whole cents.
+// The same advances, in any order: each with its date, description, amount in whole cents and payable.
 bool mesmosVales(const QJsonValue& enviados, const QList<AcertoVale>& esperados) {
     if (!enviados.isArray() || enviados.toArray().size() != esperados.size())
         return false;
     QList<ValeChave> a, b;
     for (const QJsonValue& v : enviados.toArray()) {
         const QJsonObject o = v.toObject();
-        if (!v.isObject() || !mesmasChaves(o, {"descricao", "data", "valor"}) ||
+        if (!v.isObject() || !mesmasChaves(o, {"descricao", "data", "valor", "conta_pagar_id"}) ||
             !o.value(QLatin1String("data")).isString() || !o.value(QLatin1String("descricao")).isString() ||
+            !o.value(QLatin1String("conta_pagar_id")).isString() ||
             !mesmoValor(o.value(QLatin1String("valor")),
                         Dinheiro(o.value(QLatin1String("valor")).toDouble())))
             return false;
         a.append({o.value(QLatin1String("data")).toString(), o.value(QLatin1String("descricao")).toString(),
-                  std::llround(o.value(QLatin1String("valor")).toDouble() * 100.0)});
+                  std::llround(o.value(QLatin1String("valor")).toDouble() * 100.0),
+                  o.value(QLatin1String("conta_pagar_id")).toString()});
     }
     for (const AcertoVale& v : esperados)
-        b.append({v.data, v.descricao, std::llround(v.valor.valor() * 100.0)});
+        b.append({v.data, v.descricao, std::llround(v.valor.valor() * 100.0), v.contaPagarId});
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
     return a == b;
@@ -379,9 +407,11 @@ void exigirContasDosReceptores(const QJsonObject& body, const FechamentoGuardado
 void conferirFechamento(Store& store, const FechamentoGuardado& g, const QJsonObject& body) {
     const AcertoRegraCalculada regra = regraAcertoDeConfig(g.config);
     const QList<AcertoReceptorCalculado> receptores = receptoresAcertoDeConfig(g.config);
+    const TotaisViagensAcerto totais = totaisViagensAcerto(g.acertoViagens);
+    exigirTotais(body, totais);
     exigirJanela(store, g, regra.viagensPorAcerto);
     exigirRegra(body, regra, receptores);
-    exigirDivisaoExata(body, receptores);
+    exigirDivisaoExata(body, totais.lucro, receptores);
     exigirSaldoTripulacao(body, regra);
     exigirViagens(body, g, regra.pctTripulacao);
     const Periodo periodo = exigirPeriodo(store, body, g);

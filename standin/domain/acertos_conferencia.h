@@ -25,13 +25,14 @@ struct FechamentoGuardado {
     QList<Viagem> viagens;
     QList<AcertoViagem> acertoViagens;
     Dinheiro saldoDonoAnterior;
-    QDateTime agora; // the service's clock, at the service's local offset
+    QDateTime agora; // the service's clock, in the company's zone
 };
 
 // Every figure of a close body the service can work out from what it holds, as the client works it out:
-// the sides and the receivers from the boat's settings, the parts, the balances, the carried owner balance's
-// parts, the trips' numbers, results, dates and crew, the months and the label, the period, and the advances
-// and withdrawals paid in it. The first figure that differs is refused (422, naming it).
+// the statements' totals, the sides (split from those totals) and the receivers from the boat's settings, the
+// parts, the balances, the carried owner balance's parts, the trips' numbers, results, dates and crew, the
+// months and the label, the period, and the advances and withdrawals paid in it. The first figure that
+// differs is refused (422, naming it).
 void conferirFechamento(Store& store, const FechamentoGuardado& guardado, const QJsonObject& body);
 
 } // namespace acertos

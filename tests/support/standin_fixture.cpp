@@ -19,6 +19,7 @@ StandinFixture::StandinFixture(const Config& config) {
     options.fastHashing = true;
     options.extraRoutes = config.extraRoutes;
     options.recordRequests = config.recordRequests;
+    options.fixedClock = config.clock;
     if (config.log || config.logTo)
         options.log = [toStderr = config.log, sink = config.logTo](const std::string& line) {
             if (toStderr)

@@ -3,11 +3,13 @@
 #include "server/server.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QString>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The stand-in service in-process on a free loopback port, with a fresh in-memory database and the demo seed.
 // Make one per test for a fresh database, or hold one in the test class and call clearFaults() in init().
@@ -28,6 +30,9 @@ public:
         // Extra routes for a test (e.g. a probe that calls requirePermission).
         std::function<void(standin::Router&)> extraRoutes;
         QByteArray seedDocument; // an organisation to load instead of the demo's data (--seed-file)
+        // The service's clock stands at this instant (moved only by advanceClock), as with --clock; the
+        // system's clock when none.
+        std::optional<QDateTime> clock;
     };
 
     StandinFixture();

@@ -308,6 +308,7 @@ private Q_SLOTS:
             const QString onde = QStringLiteral("semente %1, caso %2: %3").arg(s).arg(n).arg(c.descrever());
             StandinFixture::Config config;
             config.seedDocument = semente(c);
+            config.clock = Leitor().agora(); // the close is dated on the reader's day
             StandinFixture f(config);
             const QString token = f.signIn("dono").value("access_token").toString();
             const auto fechar = [&](const QJsonObject& b) {

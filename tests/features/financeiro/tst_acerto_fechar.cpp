@@ -24,8 +24,9 @@ struct Leitor : AcertoLeitor {
     std::optional<QJsonObject> dre(const QString&) const override { return std::nullopt; }
 };
 
-ContaPagar paga(const char* origem, const char* descricao, double valor, const char* dia) {
+ContaPagar paga(const char* id, const char* origem, const char* descricao, double valor, const char* dia) {
     ContaPagar c;
+    c.id = QString::fromLatin1(id);
     c.origem = QString::fromLatin1(origem);
     c.descricao = QString::fromUtf8(descricao);
     c.status = EstadoContaPagar::Paga;
@@ -47,8 +48,8 @@ struct Cenario {
         c.descontarValesIndividual = individual;
         c.receptores = {{"ana", "10"}};
         l.configs.insert(QStringLiteral("Mar"), c);
-        l.contas = {paga("retirada_dono", "Retirada", 200, "2025-03-05"),
-                    paga("vale_usuario", "Ana", 50, "2025-03-06")};
+        l.contas = {paga("cp-retirada", "retirada_dono", "Retirada", 200, "2025-03-05"),
+                    paga("cp-ana", "vale_usuario", "Ana", 50, "2025-03-06")};
         a.id = QStringLiteral("acerto-b1-v1-v2");
         a.periodo = QStringLiteral("Março/2025");
         a.status = EstadoAcerto::Aberto;
@@ -126,7 +127,7 @@ private Q_SLOTS:
         QVERIFY(bruto.contains(
             R"({"num":1,"data":"2025-02-10","lucro":6000.0,"pescadores":[{"pescador_id":"","nome":"Zé","funcao":"","partes":1.0,"salario":750.0,"valor":750.0,"viagem_num":1,"viagem_data":"2025-02-10"})"));
         QVERIFY(bruto.contains(
-            R"("retiradas_dono_snapshot":[{"descricao":"Retirada","data":"2025-03-05","valor":200.0}]})"));
+            R"("retiradas_dono_snapshot":[{"descricao":"Retirada","data":"2025-03-05","valor":200.0,"conta_pagar_id":"cp-retirada"}]})"));
     }
 
     void figuresAndReceivers_data() {

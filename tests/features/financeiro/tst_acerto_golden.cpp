@@ -1,6 +1,7 @@
 #include "../../standin/standin_client.h"
 #include "fechamento_redividido.h"
 #include "support/built_program.h"
+#include "support/standin_fixture.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -130,6 +131,43 @@ static const char kSementeFuncoes[] = R"json({
   }
 })json";
 
+// "Cioba": 2 trips a settlement, 50 % / 50 %, crew advances discounted, a receiver ("Sócio Bia", 20 %) with
+// her own advances discounted. Trips 1 and 2 returned on 5 and 20 February, trips 3 and 4 on 4 and 8 March,
+// all closed, 4.000,00 of result each. Paid: a crew advance of 300 during the first window; after its last
+// trip and before it is closed (on 26 February), a crew advance of 400, the receiver's advance of 100 and
+// the owner's withdrawal of 250; a crew advance of 500 during the second window.
+static const char kSementeCioba[] = R"json({
+  "barcos": [{"id": "barco-c", "nome": "Cioba"}],
+  "viagens": [
+    {"id": "c1", "barco_id": "barco-c", "numero": 1, "status": "fechada", "data_saida": "2025-02-01", "data_retorno": "2025-02-05"},
+    {"id": "c2", "barco_id": "barco-c", "numero": 2, "status": "fechada", "data_saida": "2025-02-10", "data_retorno": "2025-02-20"},
+    {"id": "c3", "barco_id": "barco-c", "numero": 3, "status": "fechada", "data_saida": "2025-03-01", "data_retorno": "2025-03-04"},
+    {"id": "c4", "barco_id": "barco-c", "numero": 4, "status": "fechada", "data_saida": "2025-03-05", "data_retorno": "2025-03-08"}
+  ],
+  "dre": {
+    "c1": {"total_receitas": 10000, "total_despesas": 6000, "resultado": 4000},
+    "c2": {"total_receitas": 10000, "total_despesas": 6000, "resultado": 4000},
+    "c3": {"total_receitas": 10000, "total_despesas": 6000, "resultado": 4000},
+    "c4": {"total_receitas": 10000, "total_despesas": 6000, "resultado": 4000}
+  },
+  "acerto_config": {
+    "Cioba": {"viagens": "2", "pctDono": "50", "pctTrip": "50", "descontarVales": true,
+              "receptores": [{"usuario": "Sócio Bia", "pct": "20"}], "descontarValesIndividual": true}
+  },
+  "contas_pagar": [
+    {"id": "cv1", "barco_id": "barco-c", "categoria": "Vale", "descricao": "Tripulação", "valor": 300,
+     "valor_pago": 300, "vencimento": "2025-02-15", "status": "paga", "pago_em": "2025-02-15", "origem": "vale_tripulacao"},
+    {"id": "cv2", "barco_id": "barco-c", "categoria": "Vale", "descricao": "Tripulação", "valor": 400,
+     "valor_pago": 400, "vencimento": "2025-02-24", "status": "paga", "pago_em": "2025-02-24", "origem": "vale_tripulacao"},
+    {"id": "cb1", "barco_id": "barco-c", "categoria": "Vale do receptor", "descricao": "Sócio Bia", "valor": 100,
+     "valor_pago": 100, "vencimento": "2025-02-23", "status": "paga", "pago_em": "2025-02-23"},
+    {"id": "cr1", "barco_id": "barco-c", "categoria": "Retirada do dono", "descricao": "Retirada", "valor": 250,
+     "valor_pago": 250, "vencimento": "2025-02-25", "status": "paga", "pago_em": "2025-02-25", "origem": "retirada_dono"},
+    {"id": "cv3", "barco_id": "barco-c", "categoria": "Vale", "descricao": "Tripulação", "valor": 500,
+     "valor_pago": 500, "vencimento": "2025-03-03", "status": "paga", "pago_em": "2025-03-03", "origem": "vale_tripulacao"}
+  ]
+})json";
+
 namespace {
 struct Servico {
     QProcess processo;
@@ -144,15 +182,25 @@ struct Servico {
     }
 };
 
-QJsonObject figuras(const Servico& s) {
+// The service's clock, at the instant the figures tool's clock reads: a close is dated on the service's day.
+const QString kRelogio = QStringLiteral("2025-03-10T12:00:00Z");
+const QDate kHoje(2025, 3, 10);
+
+// The figures tool's output, its clock at `agora` (a wall time at UTC − `atrasoUtc` minutes).
+QJsonObject figurasEm(const QString& url, const QString& agora, int atrasoUtc = 0) {
     QProcess p;
-    p.start(testsupport::builtProgram(FIGURES_EXE), {"--api-base-url", s.url(), "--login", "admin", "--now",
-                                                     "2025-03-10T12:00:00", "--utc-offset-minutes", "0"});
+    p.start(testsupport::builtProgram(FIGURES_EXE),
+            {"--api-base-url", url, "--login", "admin", "--now", agora, "--utc-offset-minutes",
+             QString::number(-atrasoUtc)});
     if (!p.waitForFinished(120000) || p.exitCode() != 0) {
         qWarning("acerto_figures: %s", p.readAllStandardError().constData());
         return {};
     }
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+QJsonObject figuras(const Servico& s) {
+    return figurasEm(s.url(), QStringLiteral("2025-03-10T12:00:00"));
 }
 
 QJsonObject barco(const QJsonObject& saida, const QString& nome) {
@@ -170,7 +218,7 @@ void iniciar(Servico& s, const char* documento) {
     s.arquivo.write(documento);
     s.arquivo.flush();
     s.processo.start(testsupport::builtProgram(STANDIN_EXE),
-                     {"--port", "0", "--seed-file", s.arquivo.fileName(), "--quiet"});
+                     {"--port", "0", "--seed-file", s.arquivo.fileName(), "--quiet", "--clock", kRelogio});
     if (!s.processo.waitForStarted() || !s.processo.waitForReadyRead(60000))
         return;
     const QString linha = QString::fromUtf8(s.processo.readLine()).trimmed();
@@ -202,8 +250,9 @@ private Q_SLOTS:
         QVERIFY(m_arquivo.open());
         m_arquivo.write(kSemente);
         m_arquivo.flush();
-        m_s.processo.start(testsupport::builtProgram(STANDIN_EXE),
-                           {"--port", "0", "--seed-file", m_arquivo.fileName(), "--quiet"});
+        m_s.processo.start(
+            testsupport::builtProgram(STANDIN_EXE),
+            {"--port", "0", "--seed-file", m_arquivo.fileName(), "--quiet", "--clock", kRelogio});
         QVERIFY(m_s.processo.waitForStarted());
         QVERIFY(m_s.processo.waitForReadyRead(60000));
         const QString linha = QString::fromUtf8(m_s.processo.readLine()).trimmed();
@@ -258,6 +307,21 @@ private Q_SLOTS:
                            "tripulação 40%).");
         const QString receptores =
             QStringLiteral("Os receptores do acerto não são os da regra do barco: Sócio Ana (25%).");
+        // The totals are the statements' to the last bit: a cent, or a part of one, would be profit that
+        // no statement has, booked and carried on.
+        const auto dre = [](const char* campo) {
+            return QStringLiteral("O campo %1 não confere com o DRE das viagens.").arg(QLatin1String(campo));
+        };
+        QTest::newRow("the revenue a cent above the statements")
+            << "total:total_receitas:0.01" << dre("total_receitas");
+        QTest::newRow("the expenses a tenth of a cent below")
+            << "total:total_despesas:-0.001" << dre("total_despesas");
+        QTest::newRow("the gross profit a cent above, re-split")
+            << "total:lucro_bruto:0.01" << dre("lucro_bruto");
+        QTest::newRow("the gross profit a cent below, re-split")
+            << "total:lucro_bruto:-0.01" << dre("lucro_bruto");
+        QTest::newRow("the gross profit a tenth of a cent above, re-split")
+            << "total:lucro_bruto:0.001" << dre("lucro_bruto");
         QTest::newRow("all to the owner, re-split") << "dono:100" << regra;
         QTest::newRow("the sides swapped, re-split") << "dono:40" << regra;
         QTest::newRow("the receiver at 30 %, re-split") << "receptor:30" << receptores;
@@ -288,6 +352,8 @@ private Q_SLOTS:
                            "última viagem.");
         QTest::newRow("the period ended before the last trip") << "fim:2025-02-20" << fim;
         QTest::newRow("the period ending in three days") << "fim:+3" << fim;
+        QTest::newRow("the period ending tomorrow") << "fim:+1" << fim;
+        QTest::newRow("the period ended two days ago, after the last trip") << "fim:-2" << fim;
         const QString vales =
             QStringLiteral("Os vales da tripulação não conferem com os vales pagos no período do acerto.");
         QTest::newRow("the crew's advance left out") << "semVales" << vales;
@@ -452,6 +518,67 @@ private Q_SLOTS:
         QCOMPARE(call(m_s.porta, "POST", "/v1/acertos/fechar", json(corpo), token).status, 422);
     }
 
+    // What was paid after a window's last trip and on or before the day it is closed is settled in that
+    // close: the next window, whose period starts the day after that trip, does not discount it again, and
+    // its close is taken. Each advance and withdrawal counts once over the two closes.
+    void pagoAntesDoFechamentoContaUmaVez() {
+        StandinFixture::Config config;
+        config.seedDocument = kSementeCioba;
+        config.clock = QDateTime::fromString(QStringLiteral("2025-02-26T15:00:00Z"), Qt::ISODate);
+        StandinFixture s(config);
+        const auto vales = [](const QJsonValue& lista) {
+            QStringList out;
+            for (const QJsonValue& v : lista.toArray())
+                out << v.toObject().value("data").toString() + " " +
+                           QString::number(v.toObject().value("valor").toDouble());
+            return out;
+        };
+
+        // Closed on 26 February (12:00 in Brasília), to that day.
+        const QJsonObject primeiro =
+            acertoComViagem(barco(figurasEm(s.baseUrl(), "2025-02-26T12:00:00", 180), "Cioba"), 1);
+        const QJsonObject corpo1 = primeiro.value("fecharPayload").toObject();
+        QCOMPARE(corpo1.value("data_fim").toString(), QStringLiteral("2025-02-26"));
+        QCOMPARE(vales(corpo1.value("vales_snapshot")), (QStringList{"2025-02-15 300", "2025-02-24 400"}));
+        QCOMPARE(vales(corpo1.value("retiradas_dono_snapshot")), QStringList{"2025-02-25 250"});
+        QCOMPARE(vales(corpo1.value("receptores_snapshot").toArray().at(0).toObject().value("vales")),
+                 QStringList{"2025-02-23 100"});
+        const Answer a1 = call(s.port(), "POST", "/v1/acertos/fechar", json(corpo1),
+                               tokenOf(s.port(), QStringLiteral("admin")));
+        QVERIFY2(a1.status == 200, a1.body.constData());
+
+        // The next window on 10 March: its period, as shown, from the day after trip 2; what the first close
+        // settled stays out of it.
+        s.advanceClock(std::chrono::hours(24 * 12));
+        const QJsonObject segundo =
+            acertoComViagem(barco(figurasEm(s.baseUrl(), "2025-03-10T12:00:00", 180), "Cioba"), 3);
+        QCOMPARE(segundo.value("dataInicio").toString(), QStringLiteral("2025-02-21"));
+        QCOMPARE(segundo.value("dataFim").toString(), QStringLiteral("2025-03-10"));
+        QCOMPARE(vales(segundo.value("vales")), QStringList{"2025-03-03 500"});
+        const QJsonObject f2 = segundo.value("figuras").toObject();
+        QCOMPARE(f2.value("totalVales").toDouble(), 500.0);
+        QCOMPARE(f2.value("saldoTripulacao").toDouble(), 4000.0 - 500);
+        QCOMPARE(f2.value("retiradas").toArray().size(), 0);
+        QCOMPARE(f2.value("totalRetiradas").toDouble(), 0.0);
+        // Carried in: the crew's 4.000 less 700, the owner's net 3.200 less the 250 withdrawn.
+        QCOMPARE(segundo.value("saldoTripulacaoAnterior").toDouble(), 3300.0);
+        QCOMPARE(segundo.value("saldoDonoAnterior").toDouble(), 2950.0);
+        const QJsonObject corpo2 = segundo.value("fecharPayload").toObject();
+        const QJsonObject bia = corpo2.value("receptores_snapshot").toArray().at(0).toObject();
+        QCOMPARE(bia.value("total_vales").toDouble(), 0.0);
+        QCOMPARE(bia.value("valor").toDouble(), 800 + 590.0); // her 20 % of 4.000 and of 2.950 carried in
+
+        const Answer a2 = call(s.port(), "POST", "/v1/acertos/fechar", json(corpo2),
+                               tokenOf(s.port(), QStringLiteral("admin")));
+        QVERIFY2(a2.status == 200, a2.body.constData());
+        QCOMPARE(a1.object().value("total_vales").toDouble() + a2.object().value("total_vales").toDouble(),
+                 300.0 + 400 + 500);
+        QCOMPARE(a1.object().value("total_retiradas_dono").toDouble() +
+                     a2.object().value("total_retiradas_dono").toDouble(),
+                 250.0);
+        QCOMPARE(a2.object().value("saldo_tripulacao").toDouble(), 3500.0);
+    }
+
     void arquivoGuardaOQueOServicoResponde() {
         Servico s;
         iniciar(s, kSementeOrigens);
@@ -575,6 +702,12 @@ private:
             viagens[0] = primeira;
             c.insert("viagens_snapshot", viagens);
         };
+        if (caso.startsWith("total:")) {
+            // The profit moved is split again, so every figure after it follows and only the total is off.
+            const QStringList partes = caso.split(':');
+            soma(qPrintable(partes[1]), partes[2].toDouble());
+            return partes[1] == "lucro_bruto" ? redividirFechamento(c, c.value("pct_dono").toDouble()) : c;
+        }
         if (caso.startsWith("dono:"))
             return redividirFechamento(c, caso.mid(5).toDouble());
         if (caso.startsWith("receptor:"))
@@ -621,8 +754,8 @@ private:
             c.insert("data_inicio", QStringLiteral("2025-02-13"));
         } else if (caso.startsWith("fim:")) {
             const QString fim = caso.mid(4);
-            c.insert("data_fim", fim.startsWith('+')
-                                     ? QDate::currentDate().addDays(fim.mid(1).toInt()).toString(Qt::ISODate)
+            c.insert("data_fim", fim.startsWith('+') || fim.startsWith('-')
+                                     ? kHoje.addDays(fim.toInt()).toString(Qt::ISODate)
                                      : fim);
         } else if (caso == "semVales") {
             soma("saldo_tripulacao", c.value("total_vales").toDouble());

@@ -1,9 +1,11 @@
+#include "features/acertos/data/acerto_figuras.h"
 #include "features/acertos/data/acerto_janelas.h"
 #include "support/dinheiro_qtest.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -190,6 +192,137 @@ private Q_SLOTS:
         // Any of the matched ids selects the window.
         QCOMPARE(acertoSelecionadoCalculado(l, QStringLiteral("t2"), kBarco, kNome)->id, w2.id);
         QCOMPARE(acertoSelecionadoCalculado(l, QStringLiteral("nada"), kBarco, kNome)->id, r[0].id);
+    }
+
+    // A window's close takes what was paid up to the day it is closed, past its last trip, where the next
+    // window's period starts: what a closed record's stored lists name by payable stays out of every later
+    // settlement (crew advances, withdrawals, receivers' advances), while its own window and what no record
+    // names keep their place.
+    void whatAnEarlierCloseSettledIsNotCountedAgain_data() {
+        QTest::addColumn<QByteArray>("registros");
+        QTest::addColumn<QByteArray>("tripulacao");
+        QTest::addColumn<QByteArray>("dono");
+        QTest::addColumn<QStringList>("valesDaPrimeira");
+        QTest::addColumn<QStringList>("vales");
+        QTest::addColumn<QStringList>("retiradas");
+        QTest::addColumn<QStringList>("valesDaReceptora");
+
+        // Records of trips 1 to 3; the payables they name are those of the test below.
+        const auto registro = [](const char* chaves) {
+            return QByteArray(R"([{"viagens_snapshot":[{"num":1},{"num":2},{"num":3}],)") + chaves + "}]";
+        };
+        const QByteArray noAcerto = registro(R"("id":"s1","status":"fechado",
+            "vales_snapshot":[{"data":"2025-01-12","descricao":"","valor":40,"conta_pagar_id":"ci"},
+                              {"data":"2025-01-20","descricao":"","valor":100,"conta_pagar_id":"cv"}],
+            "receptores_snapshot":[{"usuario":"ana","vales":[{"data":"2025-01-22","descricao":"ana","valor":30,
+                                                              "conta_pagar_id":"cb"}]}])");
+        const QByteArray dono = registro(R"("id":"d1",
+            "retiradas_snapshot":[{"data":"2025-01-21","descricao":"","valor":50,"conta_pagar_id":"cr"}])");
+        const QByteArray tripulacao = registro(R"("id":"t1",
+            "vales_snapshot":[{"data":"2025-01-20","descricao":"","valor":100,"conta_pagar_id":"cv"}])");
+        const QByteArray semIds = registro(R"("id":"s1","status":"fechado",
+            "vales_snapshot":[{"data":"2025-01-20","descricao":"","valor":100}])");
+        // An open record of trips 4 and 5 (with no start of its own): the open window's own.
+        const QByteArray aberto = R"([{"id":"s2","status":"aberto","viagens_snapshot":[{"num":4},{"num":5}],
+            "vales_snapshot":[{"data":"2025-01-20","descricao":"","valor":100,"conta_pagar_id":"cv"}]}])";
+
+        QTest::newRow("settled by the settlement and owner records")
+            << noAcerto << QByteArray("[]") << dono << QStringList{"ci"} << QStringList{"cn"} << QStringList{}
+            << QStringList{};
+        QTest::newRow("the crew's advance settled by the crew record")
+            << QByteArray("[]") << tripulacao << QByteArray("[]") << QStringList{"cv"} << QStringList{"cn"}
+            << QStringList{"cr"} << QStringList{"cb"};
+        QTest::newRow("records that name no payable")
+            << semIds << QByteArray("[]") << QByteArray("[]") << QStringList{"ci"} << QStringList{"cv", "cn"}
+            << QStringList{"cr"} << QStringList{"cb"};
+        QTest::newRow("an open record of the window's own trips")
+            << aberto << QByteArray("[]") << QByteArray("[]") << QStringList{"ci"} << QStringList{"cv", "cn"}
+            << QStringList{"cr"} << QStringList{"cb"};
+    }
+    void whatAnEarlierCloseSettledIsNotCountedAgain() {
+        QFETCH(QByteArray, registros);
+        QFETCH(QByteArray, tripulacao);
+        QFETCH(QByteArray, dono);
+        QFETCH(QStringList, valesDaPrimeira);
+        QFETCH(QStringList, vales);
+        QFETCH(QStringList, retiradas);
+        QFETCH(QStringList, valesDaReceptora);
+        LeitorFixo l;
+        for (int n = 1; n <= 3; ++n)
+            l.viagem(n, "acertada"); // back on 11, 12 and 13 January
+        l.viagem(4, "fechada");
+        l.viagem(5, "fechada");
+        AcertoConfig c;
+        c.receptores = {{"ana", "10"}};
+        c.descontarValesIndividual = true;
+        l.configs.insert(kNome, c);
+        const auto contaPaga = [&l](const char* id, const char* origem, const char* descricao,
+                                    const char* dia, double valor) {
+            ContaPagar p;
+            p.id = QString::fromLatin1(id);
+            p.origem = QString::fromLatin1(origem);
+            p.descricao = QString::fromLatin1(descricao);
+            p.status = EstadoContaPagar::Paga;
+            p.valor = p.valorPago = Dinheiro(valor);
+            p.pagoEm = QString::fromLatin1(dia);
+            p.barcoId = kBarco;
+            l.contas.append(p);
+        };
+        contaPaga("ci", "vale_tripulacao", "", "2025-01-12", 40);
+        contaPaga("cv", "vale_tripulacao", "", "2025-01-20", 100);
+        contaPaga("cr", "retirada_dono", "", "2025-01-21", 50);
+        contaPaga("cb", "vale_usuario", "ana", "2025-01-22", 30);
+        contaPaga("cn", "vale_tripulacao", "", "2025-01-25", 70);
+        for (const QJsonValue& r : QJsonDocument::fromJson(registros).array())
+            l.regs.append(AcertoPersistido::fromJson(r.toObject()));
+        for (const QJsonValue& r : QJsonDocument::fromJson(tripulacao).array())
+            l.tripRegs.append(AcertoTripulacaoPersistido::fromJson(r.toObject()));
+        for (const QJsonValue& r : QJsonDocument::fromJson(dono).array())
+            l.donoRegs.append(AcertoDonoPersistido::fromJson(r.toObject()));
+        const auto contas = [](const QList<AcertoVale>& l) {
+            QStringList out;
+            for (const AcertoVale& v : l)
+                out << v.contaPagarId;
+            return out;
+        };
+
+        const QList<Acerto> r = acertosCalculadosPorBarco(l, kBarco, kNome);
+        QCOMPARE(ids(r), (QStringList{"acerto-b1-v4-v5:aberto", "acerto-b1-v1-v3:fechado"}));
+        QCOMPARE(contas(r[1].vales), valesDaPrimeira);
+        const Acerto& segunda = r[0];
+        QCOMPARE(segunda.dataInicio, QStringLiteral("2025-01-14")); // the period shown stays
+        QCOMPARE(contas(segunda.vales), vales);
+        QCOMPARE(contas(*segunda.retiradasDono), retiradas);
+        const AcertoFiguras f =
+            figurasAcerto(l, segunda, kBarco, kNome, {QStringLiteral("admin"), std::nullopt});
+        QCOMPARE(contas(f.retiradas), retiradas);
+        QCOMPARE(contas(valesReceptorDoPeriodo(f.contas, kBarco, segunda.dataInicio, segunda.dataFim, "ana")),
+                 valesDaReceptora);
+    }
+
+    // After the last closed window, the next settlement's period starts the day after its last trip: what
+    // that window's close took after the trip is not counted again.
+    void theNextSettlementLeavesOutWhatTheLastCloseSettled() {
+        LeitorFixo l;
+        for (int n = 1; n <= 3; ++n)
+            l.viagem(n, "acertada");
+        for (const auto& [id, dia] : {std::pair{"cv", "2025-01-20"}, std::pair{"cn", "2025-01-25"}}) {
+            ContaPagar p;
+            p.id = QString::fromLatin1(id);
+            p.origem = QStringLiteral("vale_tripulacao");
+            p.status = EstadoContaPagar::Paga;
+            p.valor = p.valorPago = Dinheiro(100);
+            p.pagoEm = QString::fromLatin1(dia);
+            p.barcoId = kBarco;
+            l.contas.append(p);
+        }
+        l.tripRegs = {AcertoTripulacaoPersistido::fromJson(
+            obj(R"({"id":"t1","viagens_snapshot":[{"num":1},{"num":2},{"num":3}],
+            "vales_snapshot":[{"data":"2025-01-20","descricao":"","valor":100,"conta_pagar_id":"cv"}]})"))};
+        const QList<Acerto> r = acertosCalculadosPorBarco(l, kBarco, kNome);
+        QCOMPARE(r[0].id, QStringLiteral("acerto-b1-aberto-proximo"));
+        QCOMPARE(r[0].dataInicio, QStringLiteral("2025-01-14"));
+        QCOMPARE(r[0].vales, (QList<AcertoVale>{{"2025-01-25", "", Dinheiro(100), "cn"}}));
     }
 
     void openStoredRecordBoundsOpenWindows() {

@@ -1,4 +1,5 @@
 #include "../ajustes/registers_session.h"
+#include "core/clock/clock_providers.h"
 #include "core/http/app_exception.h"
 #include "core/http/http_client_provider.h"
 #include "core/http/http_messages.h"
@@ -65,37 +66,49 @@ QStringList inserirViagens(standin::Store& store, const BarcoTeste& b, int prime
     return ids;
 }
 
+// A payable the boat paid, as a close lists it.
+struct Pago {
+    QString id;
+    QString dia;
+    double valor = 0;
+};
+
 // A paid crew advance ("vale_tripulacao") or owner's withdrawal ("retirada_dono") of the boat.
-void pagar(standin::Store& store, const BarcoTeste& b, const char* origem, const QString& dia, double valor) {
+Pago pagar(standin::Store& store, const BarcoTeste& b, const char* origem, const QString& dia, double valor) {
     static int n = 0;
+    const QString id = QStringLiteral("teste-pago-%1").arg(++n);
     store.exec(
         QStringLiteral("INSERT INTO contas_pagar (id, conta_id, barco_id, categoria, descricao, valor, "
                        "valor_pago, vencimento, status, pago_em, origem) VALUES (?, ?, ?, 'Vale', ?, ?, "
                        "?, ?, 'paga', ?, ?)"),
-        {QStringLiteral("teste-pago-%1").arg(++n), b.contaId, b.id, QString::fromLatin1(origem), valor, valor,
-         dia, dia, QString::fromLatin1(origem)});
+        {id, b.contaId, b.id, QString::fromLatin1(origem), valor, valor, dia, dia,
+         QString::fromLatin1(origem)});
+    return {id, dia, valor};
 }
 
 // What a close of trips of 100 of profit each holds beyond its trips, as the client works it out.
 struct Fechamento {
     QString inicio = QStringLiteral("2025-03-01"); // the period's first day as shown: the first trip's day
-    QList<std::pair<QString, double>> vales;       // the crew advances paid in the period: day, amount
-    QList<std::pair<QString, double>> retiradas;   // the owner's withdrawals paid in it
+    QList<Pago> vales;                             // the crew advances paid in the period
+    QList<Pago> retiradas;                         // the owner's withdrawals paid in it
     double saldoDonoAnterior = 0;                  // the owner's balance carried in
     bool comReceptor = true;                       // the rule's receiver, "Sócio" at 10 %
 };
 
-QJsonArray valesJson(const QList<std::pair<QString, double>>& vales, const char* origem) {
+QJsonArray valesJson(const QList<Pago>& vales, const char* origem) {
     QJsonArray out;
-    for (const auto& [dia, valor] : vales)
-        out.append(QJsonObject{{"descricao", QString::fromLatin1(origem)}, {"data", dia}, {"valor", valor}});
+    for (const Pago& v : vales)
+        out.append(QJsonObject{{"descricao", QString::fromLatin1(origem)},
+                               {"data", v.dia},
+                               {"valor", v.valor},
+                               {"conta_pagar_id", v.id}});
     return out;
 }
 
-double soma(const QList<std::pair<QString, double>>& vales) {
+double soma(const QList<Pago>& vales) {
     double s = 0;
-    for (const auto& v : vales)
-        s += v.second;
+    for (const Pago& v : vales)
+        s += v.valor;
     return s;
 }
 
@@ -129,7 +142,7 @@ QJsonObject corpo(const BarcoTeste& b, const QStringList& ids, const Fechamento&
                                           {"saldo_anterior", saldos.partes[i].valor()},
                                           {"valor", (partes.partes[i] + saldos.partes[i]).valor()},
                                           {"vales", QJsonArray()}});
-    const QString hoje = QDateTime::currentDateTime().date().toString(Qt::ISODate);
+    const QString hoje = companyToday().toString(Qt::ISODate);
     return {{"barco_id", b.id},
             {"viagem_ids", idsJson},
             {"periodo_label", "Março/2025"},
@@ -346,10 +359,8 @@ private Q_SLOTS:
         HttpAcertosRepository repo(s.http);
         // The crew paid 190,50 ahead of a share of 150; the owner withdrew 20 and keeps 135 of its 150.
         Fechamento primeiro;
-        primeiro.vales = {{QStringLiteral("2025-03-02"), 190.5}};
-        primeiro.retiradas = {{QStringLiteral("2025-03-02"), 20.0}};
-        pagar(store, b, "vale_tripulacao", QStringLiteral("2025-03-02"), 190.5);
-        pagar(store, b, "retirada_dono", QStringLiteral("2025-03-02"), 20.0);
+        primeiro.vales = {pagar(store, b, "vale_tripulacao", QStringLiteral("2025-03-02"), 190.5)};
+        primeiro.retiradas = {pagar(store, b, "retirada_dono", QStringLiteral("2025-03-02"), 20.0)};
         const AcertoPersistido a1 = testsupport::await(
             repo.fecharAcerto(JsonOrdenado::de(corpo(b, primeiras, primeiro)), IdempotencyKey::generate()));
         QCOMPARE(a1.numero, 1);
@@ -369,9 +380,8 @@ private Q_SLOTS:
         // From the day after trip 903, with advances of 140 and the owner's 115 carried in.
         Fechamento segundo;
         segundo.inicio = QStringLiteral("2025-03-04");
-        segundo.vales = {{QStringLiteral("2025-03-05"), 140.0}};
+        segundo.vales = {pagar(store, b, "vale_tripulacao", QStringLiteral("2025-03-05"), 140.0)};
         segundo.saldoDonoAnterior = 115;
-        pagar(store, b, "vale_tripulacao", QStringLiteral("2025-03-05"), 140.0);
         const AcertoPersistido a2 = testsupport::await(
             repo.fecharAcerto(JsonOrdenado::de(corpo(b, segundas, segundo)), IdempotencyKey::generate()));
         QCOMPARE(a2.saldoTripulacao, 10.0);
@@ -384,6 +394,54 @@ private Q_SLOTS:
         const auto dono = testsupport::await(repo.listAcertosDono(b.id));
         QCOMPARE(dono[0].saldoDonoAnterior, 115.0);
         QCOMPARE(dono[1].valorDonoLiquido, 135.0);
+    }
+
+    // A close takes what was paid up to its day, past its last trip, where the next window's period starts:
+    // the next close that lists it again is refused, and taken without it.
+    void closeLeavesOutWhatAnEarlierCloseSettled_data() {
+        QTest::addColumn<QString>("origem");
+        QTest::addColumn<QString>("recusa");
+        QTest::newRow("a crew advance")
+            << "vale_tripulacao"
+            << "Os vales da tripulação não conferem com os vales pagos no período do "
+               "acerto.";
+        QTest::newRow("an owner's withdrawal")
+            << "retirada_dono"
+            << "As retiradas do dono não conferem com as retiradas pagas no período do acerto.";
+    }
+    void closeLeavesOutWhatAnEarlierCloseSettled() {
+        QFETCH(QString, origem);
+        QFETCH(QString, recusa);
+        RegistersSession s;
+        s.signIn();
+        const BarcoTeste b = primeiroBarco(s);
+        standin::Store& store = s.standin->server().store();
+        const QStringList primeiras = inserirViagens(store, b, 1, 3);
+        const QStringList segundas = inserirViagens(store, b, 4, 3);
+        HttpAcertosRepository repo(s.http);
+        // Paid on 4 March, after trip 903: the first close, today, takes it.
+        const Pago pago = pagar(store, b, qPrintable(origem), QStringLiteral("2025-03-04"), 80.0);
+        const bool vale = origem == QLatin1String("vale_tripulacao");
+        Fechamento primeiro;
+        (vale ? primeiro.vales : primeiro.retiradas) = {pago};
+        testsupport::await(
+            repo.fecharAcerto(JsonOrdenado::de(corpo(b, primeiras, primeiro)), IdempotencyKey::generate()));
+
+        // The next window's period starts on 4 March too.
+        Fechamento segundo;
+        segundo.inicio = QStringLiteral("2025-03-04");
+        segundo.saldoDonoAnterior = 135 - soma(primeiro.retiradas);
+        Fechamento outraVez = segundo;
+        (vale ? outraVez.vales : outraVez.retiradas) = {pago};
+        QCOMPARE(mensagemDe([&] {
+                     testsupport::await(repo.fecharAcerto(JsonOrdenado::de(corpo(b, segundas, outraVez)),
+                                                          IdempotencyKey::generate()));
+                 }),
+                 recusa);
+        QCOMPARE(testsupport::await(repo.fecharAcerto(JsonOrdenado::de(corpo(b, segundas, segundo)),
+                                                      IdempotencyKey::generate()))
+                     .numero,
+                 2);
     }
 
     // What a close reads of the boat's history: the last closed record carries its balances, an open record
@@ -608,13 +666,15 @@ private Q_SLOTS:
         }
     }
 
-    // Totals within a cent of the statements are the trips' own figures, rounded by the client.
-    void closeAcceptsACentOfRounding() {
+    // Totals are the statements' own figures: a close a cent off them, every figure after it following, is
+    // refused and stores nothing; the statements' figures close.
+    void closeRefusesTotalsACentOffTheStatements() {
         RegistersSession s;
         s.signIn();
         const BarcoTeste b = primeiroBarco(s);
         standin::Store& store = s.standin->server().store();
-        QJsonObject c = corpoDe(b, inserirViagens(store, b, 1, 3));
+        const QJsonObject exato = corpoDe(b, inserirViagens(store, b, 1, 3));
+        QJsonObject c = exato;
         c.insert(QStringLiteral("lucro_bruto"), 300.01);
         c.insert(QStringLiteral("total_despesas"), 599.99);
         // The sides split what was sent, the odd cent the owner's (the tie goes to the first part); the
@@ -622,8 +682,14 @@ private Q_SLOTS:
         c.insert(QStringLiteral("valor_dono_bruto"), 150.01);
         c.insert(QStringLiteral("valor_dono_liquido"), 135.01);
         HttpAcertosRepository repo(s.http);
+        QCOMPARE(mensagemDe([&] {
+                     testsupport::await(repo.fecharAcerto(JsonOrdenado::de(c), IdempotencyKey::generate()));
+                 }),
+                 QStringLiteral("O campo total_despesas não confere com o DRE das viagens."));
+        QCOMPARE(testsupport::await(repo.listAcertos(b.id)).size(), 0);
         QCOMPARE(
-            testsupport::await(repo.fecharAcerto(JsonOrdenado::de(c), IdempotencyKey::generate())).numero, 1);
+            testsupport::await(repo.fecharAcerto(JsonOrdenado::de(exato), IdempotencyKey::generate())).numero,
+            1);
     }
 
     // The service works out the master's bonus itself from the boat's configuration and crew shares: three

@@ -1,6 +1,7 @@
 #include "../../shared/pdf/document_fakes.h"
 #include "app/app_routes.h"
 #include "app/shell/shell_widgets.h"
+#include "core/clock/clock_providers.h"
 #include "core/http/app_exception.h"
 #include "core/http/http_client_provider.h"
 #include "core/http/http_messages.h"
@@ -103,6 +104,16 @@ QString valorDe(QWidget* tela, const QString& nome) {
     return {};
 }
 
+// The settlement clock of the screens, which the service's clock shows too: a close is dated on the
+// service's day.
+const QDateTime kAgora(QDate(2025, 6, 15), QTime(10, 0), companyTimeZone());
+
+StandinFixture::Config servicoNoRelogioDasTelas() {
+    StandinFixture::Config c{15 * 60, false, false};
+    c.clock = kAgora;
+    return c;
+}
+
 // A boat of its own in an organisation of its own on a stand-in: three trips worked to "fechada" through
 // the service, a 60/40 rule with one owner-side receiver, and the screens in a container wired as the
 // application wires it. The stand-in has no trip statements yet, so the statement holder alone is fixed here.
@@ -111,8 +122,7 @@ struct Harness : testsupport::SignedInWindow {
     QString token;
     QStringList viagemIds;
 
-    explicit Harness(QString papel = QStringLiteral("admin"))
-        : SignedInWindow(StandinFixture::Config{15 * 60, false, false}) {
+    explicit Harness(QString papel = QStringLiteral("admin")) : SignedInWindow(servicoNoRelogioDasTelas()) {
         installShellPageBars();
         standin::Store& store = fixture.server().store();
         const qint64 now = fixture.server().nowSecs();
@@ -160,8 +170,7 @@ struct Harness : testsupport::SignedInWindow {
                                               .arg(viagemIds[i], QString::fromLatin1(datas[i])),
                                           QJsonObject{}, IdempotencyKey::generate()));
         signIn(fixture.baseUrl(), auth,
-               {acertoRelogioProvider.overrideWithValue(
-                    [] { return QDateTime(QDate(2025, 6, 15), QTime(10, 0)); }),
+               {acertoRelogioProvider.overrideWithValue([] { return kAgora; }),
                 documentServicesProvider.overrideWithValue(documentos.services())});
     }
 

@@ -183,6 +183,8 @@ JsonOrdenado vale(const AcertoVale& v) {
     o.add("descricao", JsonOrdenado::texto(v.descricao));
     o.add("data", JsonOrdenado::texto(v.data));
     o.add("valor", JsonOrdenado::numero(v.valor));
+    // The payable it settles: a later window's close leaves it out.
+    o.add("conta_pagar_id", JsonOrdenado::texto(v.contaPagarId));
     return o;
 }
 

@@ -2,17 +2,29 @@
 
 #include "features/acertos/data/acerto_numeros.h"
 
+TotaisViagensAcerto totaisViagensAcerto(const QList<AcertoViagem>& viagens) {
+    TotaisViagensAcerto t;
+    for (const AcertoViagem& v : viagens) {
+        if (v.status == EtapaViagem::Aberta)
+            continue;
+        t.receitas += v.receitas;
+        t.despesas += v.despesas;
+        t.lucro += v.resultado;
+    }
+    return t;
+}
+
 AcertoFiguras figurasAcerto(const AcertoLeitor& leitor, const Acerto& acerto, const QString& barcoId,
                             const QString& barcoNome, const AcertoUsuario& usuario) {
     AcertoFiguras f;
     for (const AcertoViagem& v : acerto.viagens) {
-        if (v.status == EtapaViagem::Aberta)
-            continue;
-        f.viagensFechadas.append(v);
-        f.totalReceitas += v.receitas;
-        f.totalDespesas += v.despesas;
-        f.lucro += v.resultado;
+        if (v.status != EtapaViagem::Aberta)
+            f.viagensFechadas.append(v);
     }
+    const TotaisViagensAcerto totais = totaisViagensAcerto(f.viagensFechadas);
+    f.totalReceitas = totais.receitas;
+    f.totalDespesas = totais.despesas;
+    f.lucro = totais.lucro;
     const AcertoConfigMap configs = leitor.configuracoes();
     f.regra = regraAcertoCalculada(configs, barcoNome);
     const int n = f.regra.viagensPorAcerto;
@@ -38,7 +50,7 @@ AcertoFiguras figurasAcerto(const AcertoLeitor& leitor, const Acerto& acerto, co
                         : f.regra.descontarVales ? f.valorTripulacao - f.totalVales
                                                  : f.valorTripulacao;
     f.receptores = receptoresAcertoCalculados(configs, barcoNome);
-    f.contas = leitor.contasPagar();
+    f.contas = contasNaoAcertadas(leitor.contasPagar(), acerto.contasJaAcertadas);
     f.retiradas = acerto.retiradasDono
                       ? *acerto.retiradasDono
                       : retiradasDonoDoPeriodo(f.contas, barcoId, acerto.dataInicio, acerto.dataFim);

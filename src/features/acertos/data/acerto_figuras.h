@@ -34,6 +34,15 @@ struct AcertoFiguras {
     AcertoRegraCalculada regraExibida;
 };
 
+// The statements' totals of a settlement's worked trips (any status but Aberta), summed in the trips' order:
+// the one sum the figures show and send and the service checks a close against, to the last bit.
+struct TotaisViagensAcerto {
+    Dinheiro receitas;
+    Dinheiro despesas;
+    Dinheiro lucro;
+};
+TotaisViagensAcerto totaisViagensAcerto(const QList<AcertoViagem>& viagens);
+
 // The user's standing as the close decision needs it; none while the holders have no value.
 struct AcertoUsuario {
     std::optional<QString> papel;

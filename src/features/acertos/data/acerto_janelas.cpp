@@ -3,8 +3,10 @@
 #include "features/acertos/data/acerto_numeros.h"
 #include "features/acertos/data/acerto_periodo.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -69,6 +71,54 @@ Dinheiro saldoDonoFinalCalculado(const Acerto& a, const AcertoRegraCalculada& re
     return liquido + a.saldoDonoAnterior;
 }
 
+// What the boat's closed settlements settled, by payable: the last trip number of the earliest closed record
+// whose stored lists name it. A record whose trips are not known settles nothing here.
+class ContasAcertadas {
+public:
+    ContasAcertadas(const QList<AcertoPersistido>& registros, const QList<QList<int>>& numerosRegistros,
+                    const QList<AcertoTripulacaoPersistido>& tripRegs, const QList<QList<int>>& numerosTrip,
+                    const QList<AcertoDonoPersistido>& donoRegs, const QList<QList<int>>& numerosDono) {
+        for (qsizetype i = 0; i < registros.size(); ++i) {
+            if (registros[i].status == EstadoAcerto::Aberto)
+                continue;
+            marcar(registros[i].valesSnapshot, numerosRegistros[i]);
+            for (const QJsonObject& r : registros[i].receptoresSnapshot)
+                marcar(acerto_leitura::lista(r.value(QLatin1String("vales"))), numerosRegistros[i]);
+        }
+        for (qsizetype i = 0; i < tripRegs.size(); ++i)
+            marcar(tripRegs[i].valesSnapshot, numerosTrip[i]);
+        for (qsizetype i = 0; i < donoRegs.size(); ++i)
+            marcar(donoRegs[i].retiradasSnapshot, numerosDono[i]);
+    }
+
+    // Those settled by a record whose trips all come before `primeiraViagem`.
+    QSet<QString> antesDe(int primeiraViagem) const {
+        QSet<QString> out;
+        for (auto it = m_ultimaViagem.cbegin(); it != m_ultimaViagem.cend(); ++it) {
+            if (it.value() < primeiraViagem)
+                out.insert(it.key());
+        }
+        return out;
+    }
+
+private:
+    void marcar(const QList<QJsonObject>& itens, const QList<int>& numeros) {
+        if (numeros.isEmpty())
+            return;
+        const int ultima = *std::max_element(numeros.cbegin(), numeros.cend());
+        for (const QJsonObject& item : itens) {
+            const QString id = acerto_leitura::str(item.value(QLatin1String("conta_pagar_id")));
+            if (id.isEmpty())
+                continue;
+            const auto it = m_ultimaViagem.constFind(id);
+            if (it == m_ultimaViagem.cend() || ultima < it.value())
+                m_ultimaViagem.insert(id, ultima);
+        }
+    }
+
+    QHash<QString, int> m_ultimaViagem;
+};
+
 JanelaVales janelaProximoAcertoAberto(const Acerto& ultimo, const QDateTime& agora) {
     std::optional<QDateTime> maisRecente;
     for (const AcertoViagem& v : ultimo.viagens) {
@@ -119,6 +169,8 @@ QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QStrin
     const QList<QList<int>> numerosRegistros = numerosDosRegistros(registros);
     const QList<QList<int>> numerosTrip = numerosDosRegistros(tripRegs);
     const QList<QList<int>> numerosDono = numerosDosRegistros(donoRegs);
+    const ContasAcertadas acertadas(registros, numerosRegistros, tripRegs, numerosTrip, donoRegs,
+                                    numerosDono);
     const ValesIndexados valesDoBarco = indexarValesAcerto(contas, barcoId, &contaPagarEhValeTripulacao);
     const ValesIndexados retiradasDoBarco = indexarValesAcerto(contas, barcoId, &contaPagarEhRetiradaDono);
     const std::optional<QList<BarcoAlocacao>> alocacoes = leitor.alocacoes(barcoNome);
@@ -141,8 +193,9 @@ QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QStrin
         }
         if (!fechado && abertoReg && !abertoReg->dataInicio.isEmpty())
             periodo.inicio = abertoReg->dataInicio;
-        const QList<AcertoVale> valesCalculados =
-            valesIndexadosDoPeriodo(valesDoBarco, periodo.inicio, periodo.fim);
+        const QSet<QString> jaAcertadas = acertadas.antesDe(janela.first().numero);
+        const QList<AcertoVale> valesCalculados = valesNaoAcertados(
+            valesIndexadosDoPeriodo(valesDoBarco, periodo.inicio, periodo.fim), jaAcertadas);
 
         QSet<int> nums;
         for (const Viagem& v : janela)
@@ -195,7 +248,9 @@ QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QStrin
         a.status = fechado ? EstadoAcerto::Fechado : EstadoAcerto::Aberto;
         a.dataInicio = periodo.inicio;
         a.dataFim = periodo.fim;
-        a.retiradasDono = valesIndexadosDoPeriodo(retiradasDoBarco, a.dataInicio, a.dataFim);
+        a.retiradasDono = valesNaoAcertados(
+            valesIndexadosDoPeriodo(retiradasDoBarco, a.dataInicio, a.dataFim), jaAcertadas);
+        a.contasJaAcertadas = jaAcertadas;
         if (c)
             a.dataFechamento = c->fechadoEm;
         else if (o)
@@ -231,14 +286,19 @@ QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QStrin
     const bool temAberto = std::any_of(lista.cbegin(), lista.cend(),
                                        [](const Acerto& a) { return a.status == EstadoAcerto::Aberto; });
     if (!temAberto) {
+        // After every window: whatever a closed settlement settled.
+        const QSet<QString> jaAcertadas = acertadas.antesDe(std::numeric_limits<int>::max());
         if (abertoReg) {
             const AcertoPersistido& r = *abertoReg;
             Acerto a;
             const QString hoje = isoDiaAcerto(agora);
             a.dataFim = hoje;
             a.dataInicio = r.dataInicio.isEmpty() ? hoje : r.dataInicio;
-            a.vales = valesIndexadosDoPeriodo(valesDoBarco, a.dataInicio, a.dataFim);
-            a.retiradasDono = valesIndexadosDoPeriodo(retiradasDoBarco, a.dataInicio, a.dataFim);
+            a.vales = valesNaoAcertados(valesIndexadosDoPeriodo(valesDoBarco, a.dataInicio, a.dataFim),
+                                        jaAcertadas);
+            a.retiradasDono = valesNaoAcertados(
+                valesIndexadosDoPeriodo(retiradasDoBarco, a.dataInicio, a.dataFim), jaAcertadas);
+            a.contasJaAcertadas = jaAcertadas;
             a.id = !r.id.isEmpty() ? r.id : QStringLiteral("acerto-aberto-%1-%2").arg(barcoId).arg(r.numero);
             a.periodo = !r.periodoLabel.isEmpty() ? r.periodoLabel : periodoAcerto({}, agora);
             a.mesesAcerto = r.mesesAcerto >= 1 ? r.mesesAcerto : 1;
@@ -258,8 +318,10 @@ QList<Acerto> acertosCalculadosPorBarco(const AcertoLeitor& leitor, const QStrin
             const JanelaVales j = janelaProximoAcertoAberto(ultimo, agora);
             a.dataInicio = j.inicio;
             a.dataFim = j.fim;
-            a.vales = valesIndexadosDoPeriodo(valesDoBarco, j.inicio, j.fim);
-            a.retiradasDono = valesIndexadosDoPeriodo(retiradasDoBarco, j.inicio, j.fim);
+            a.vales = valesNaoAcertados(valesIndexadosDoPeriodo(valesDoBarco, j.inicio, j.fim), jaAcertadas);
+            a.retiradasDono =
+                valesNaoAcertados(valesIndexadosDoPeriodo(retiradasDoBarco, j.inicio, j.fim), jaAcertadas);
+            a.contasJaAcertadas = jaAcertadas;
             a.id = QStringLiteral("acerto-%1-aberto-proximo").arg(barcoId);
             a.periodo = periodoAcerto({}, agora);
             a.mesesAcerto = 1;

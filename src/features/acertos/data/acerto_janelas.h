@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -48,6 +49,10 @@ struct Acerto {
     // in the same evaluation; none for a settlement built otherwise (the figures then read them from the
     // payables).
     std::optional<QList<AcertoVale>> retiradasDono;
+    // The payables an earlier closed settlement of the boat already settled: its close took what was paid
+    // up to the day it was closed, past its last trip, where this one's period may start. They stay out of
+    // every list this one reads from the payables (advances, withdrawals, receivers' advances).
+    QSet<QString> contasJaAcertadas;
     std::optional<QString> acertoPersistidoId;
     std::optional<QString> acertoTripulacaoId;
     std::optional<QString> acertoDonoId;

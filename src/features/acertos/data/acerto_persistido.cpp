@@ -170,6 +170,9 @@ AcertoDonoPersistido AcertoDonoPersistido::fromJson(const QJsonObject& o) {
     d.valorDonoLiquido = dinheiro(k("valor_dono_liquido"));
     d.saldoDonoAnterior = dinheiro(k("saldo_dono_anterior"));
     d.viagensSnapshot = lista(k("viagens_snapshot"));
+    d.retiradasSnapshot =
+        lista(o.contains(QLatin1String("retiradas_snapshot")) ? k("retiradas_snapshot")
+                                                              : k("retiradas_dono_snapshot"));
     d.fechadoEm = str(k("fechado_em"));
     d.bonusDecimoValor = dinheiro(k("bonus_decimo_valor"));
     d.bonusDecimoSnapshot = mapStr(k("bonus_decimo_snapshot"));

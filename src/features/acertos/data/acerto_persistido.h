@@ -88,6 +88,9 @@ struct AcertoDonoPersistido {
     Dinheiro valorDonoLiquido;
     Dinheiro saldoDonoAnterior;
     QList<QJsonObject> viagensSnapshot;
+    // The withdrawals the close settled, kept for the payables they name ("retiradas_snapshot", or
+    // "retiradas_dono_snapshot" as the close request calls it).
+    QList<QJsonObject> retiradasSnapshot;
     QString fechadoEm;
     Dinheiro bonusDecimoValor;
     QJsonObject bonusDecimoSnapshot;

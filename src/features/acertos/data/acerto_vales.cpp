@@ -134,7 +134,7 @@ ValesIndexados indexarValesAcerto(const QList<ContaPagar>& contas, const QString
             continue;
         const QDate dia = diaDoPagamentoAcerto(c.pagoEm.value_or(QString()));
         if (dia.isValid())
-            out.itens.append({dia, AcertoVale{c.pagoEm.value_or(QString()), c.descricao, valor}});
+            out.itens.append({dia, AcertoVale{c.pagoEm.value_or(QString()), c.descricao, valor, c.id}});
     }
     return out;
 }
@@ -168,7 +168,7 @@ QList<AcertoVale> doPeriodo(const QList<ContaPagar>& contas, const QString& barc
         const Dinheiro valor = valorDescontoContaAcerto(c);
         if (!(valor > Dinheiro()) || !dataDentroDoPeriodo(c.pagoEm.value_or(QString()), di, df) || !doTipo(c))
             continue;
-        out.append(AcertoVale{c.pagoEm.value_or(QString()), c.descricao, valor});
+        out.append(AcertoVale{c.pagoEm.value_or(QString()), c.descricao, valor, c.id});
     }
     return out;
 }
@@ -192,4 +192,27 @@ QList<AcertoVale> valesReceptorDoPeriodo(const QList<ContaPagar>& contas, const 
 QList<AcertoVale> retiradasDonoDoPeriodo(const QList<ContaPagar>& contas, const QString& barcoId,
                                          const QString& inicio, const QString& fim) {
     return doPeriodo(contas, barcoId, inicio, fim, &contaPagarEhRetiradaDono);
+}
+
+QList<ContaPagar> contasNaoAcertadas(const QList<ContaPagar>& contas, const QSet<QString>& acertadas) {
+    if (acertadas.isEmpty())
+        return contas;
+    QList<ContaPagar> out;
+    out.reserve(contas.size());
+    for (const ContaPagar& c : contas) {
+        if (c.id.isEmpty() || !acertadas.contains(c.id))
+            out.append(c);
+    }
+    return out;
+}
+
+QList<AcertoVale> valesNaoAcertados(const QList<AcertoVale>& vales, const QSet<QString>& acertadas) {
+    if (acertadas.isEmpty())
+        return vales;
+    QList<AcertoVale> out;
+    for (const AcertoVale& v : vales) {
+        if (v.contaPagarId.isEmpty() || !acertadas.contains(v.contaPagarId))
+            out.append(v);
+    }
+    return out;
 }

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 // Money paid out ahead of a settlement, read from the paid payables: crew advances, advances of an
@@ -14,6 +15,9 @@ struct AcertoVale {
     QString data;
     QString descricao;
     Dinheiro valor;
+    // The payable it was read from; empty for a stored item that names none. A closed settlement keeps it in
+    // its stored lists, so what that close settled is known by payable and never settled again.
+    QString contaPagarId;
     bool operator==(const AcertoVale&) const = default;
 };
 
@@ -58,3 +62,9 @@ QList<AcertoVale> valesReceptorDoPeriodo(const QList<ContaPagar>& contas, const 
                                          const QString& inicio, const QString& fim, const QString& usuario);
 QList<AcertoVale> retiradasDonoDoPeriodo(const QList<ContaPagar>& contas, const QString& barcoId,
                                          const QString& inicio, const QString& fim);
+
+// The payables, or the items read from them, that an earlier closed settlement has not already settled: a
+// window's period starts the day after the last window's last trip, while that window's close took what was
+// paid up to the day it was closed.
+QList<ContaPagar> contasNaoAcertadas(const QList<ContaPagar>& contas, const QSet<QString>& acertadas);
+QList<AcertoVale> valesNaoAcertados(const QList<AcertoVale>& vales, const QSet<QString>& acertadas);

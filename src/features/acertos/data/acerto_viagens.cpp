@@ -115,7 +115,8 @@ QList<AcertoVale> valesTripulacaoFromSnapshot(const QList<QJsonObject>& snapshot
     QList<AcertoVale> out;
     for (const QJsonObject& m : snapshot)
         out.append({str(m.value(QLatin1String("data"))), str(m.value(QLatin1String("descricao"))),
-                    dreDinheiro(m.value(QLatin1String("valor")))});
+                    dreDinheiro(m.value(QLatin1String("valor"))),
+                    str(m.value(QLatin1String("conta_pagar_id")))});
     return out;
 }
 

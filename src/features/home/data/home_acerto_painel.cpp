@@ -408,7 +408,7 @@ std::optional<AcertoPdfData> buildAcertoPdfDataPrevia(const AcertoLeitor& leitor
     p.valorDonoBruto = divisao.dono;
     p.valorDonoLiquido = p.valorDonoBruto;
     p.receptores = receptoresAcertoCalculados(configs, barcoNome);
-    p.contas = leitor.contasPagar();
+    p.contas = contasNaoAcertadas(leitor.contasPagar(), a.contasJaAcertadas);
     for (const AcertoVale& v : retiradasDonoDoPeriodo(p.contas, barcoId, a.dataInicio, a.dataFim))
         p.totalRetiradas += v.valor;
     const BonusMestreCalculo calculo = bonusMestreCalculado(leitor, a, barcoNome);
